@@ -1,0 +1,44 @@
+# qx_add_plugin(<name> SOURCES <files...> [EDITOR] [NO_ENGINE])
+#
+# A plug-in is a shared module named after its deliverable. It links the
+# frame (and, unless NO_ENGINE, the rules engine and utilities) with its
+# mission source, resolves the host's scripting functions from the host
+# library, and exports GetMisnAPI and nothing else.
+set(QX_PLUGIN_EXPORTS "${CMAKE_CURRENT_LIST_DIR}/plugin-exports.map")
+
+function(qx_add_plugin name)
+  cmake_parse_arguments(PLUGIN "EDITOR;NO_ENGINE" "" "SOURCES" ${ARGN})
+  add_library(${name} MODULE ${PLUGIN_SOURCES})
+  set_target_properties(${name} PROPERTIES
+    PREFIX ""
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON
+    LIBRARY_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/plugins")
+  if(PLUGIN_EDITOR)
+    target_link_libraries(${name} PRIVATE qx_editor_build)
+  else()
+    target_link_libraries(${name} PRIVATE qx_game_build)
+  endif()
+  if(PLUGIN_NO_ENGINE)
+    target_link_libraries(${name} PRIVATE qx_frame qxhost)
+  else()
+    if(TARGET qx_utilities)
+      target_link_libraries(${name} PRIVATE qx_utilities)
+    endif()
+    target_link_libraries(${name} PRIVATE qx_engine qx_frame qxhost)
+  endif()
+  target_link_options(${name} PRIVATE
+    "LINKER:--version-script=${QX_PLUGIN_EXPORTS}"
+    "LINKER:--undefined=GetMisnAPI"
+    "LINKER:--gc-sections"
+    "LINKER:--no-undefined")
+  set_property(GLOBAL APPEND PROPERTY QX_PLUGINS ${name})
+endfunction()
+
+# The shared code is compiled once, position-independent, with hidden
+# visibility and a section per function so that each module keeps only what
+# its mission uses.
+function(qx_static_settings target)
+  target_compile_options(${target} PRIVATE -ffunction-sections -fdata-sections)
+  set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+endfunction()

@@ -1,0 +1,4 @@
+// Bookkeeping for an object leaving the world.
+#include "RulesEngine.h"
+
+void RulesEngine::ObjectRemoved(Handle) {}

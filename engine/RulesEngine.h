@@ -1,0 +1,129 @@
+// The rules engine: the first-edition rules state that every single-player
+// mission object (and the deathmatch) holds by value, and the operations that
+// classify objects, run the rules every frame and save and load the state.
+//
+// The state is one fixed-size record. Most of it sits in four typed blocks,
+// saved whole; EngineLayout.h names every element range of them.
+#pragma once
+
+#include <cassert>
+#include <utility>
+#include <vector>
+
+#include "EngineLayout.h"
+#include "HostFunctions.h"
+
+inline constexpr int kEngineTeams = 16;
+inline constexpr int kListEntries = 128;   // entries of a per-team list
+inline constexpr int kEngineNameSize = 64; // characters of a name in the engine's tables
+inline constexpr int kLavaFields = 64;
+inline constexpr int kOnFootWeaponSlots = 5;
+// An outline read back from a saved game may hold at most this many points;
+// a larger (or negative) count is taken as a damaged saved game.
+inline constexpr int kMaxLavaOutlinePoints = 4096;
+
+// The first element and the count of each of four typed blocks, in the order
+// bools, floats, handles, ints.
+struct VariableBlocks {
+  bool* bools = nullptr;
+  int boolCount = 0;
+  float* floats = nullptr;
+  int floatCount = 0;
+  Handle* handles = nullptr;
+  int handleCount = 0;
+  int* ints = nullptr;
+  int intCount = 0;
+};
+
+using NameTable = char[kEngineTeams][kListEntries][kEngineNameSize];
+using MatrixTable = Matrix[kEngineTeams][kListEntries];
+using LavaOutline = std::vector<std::pair<float, float>>;  // (x, z) points
+
+class RulesEngine {
+ public:
+  RulesEngine() { Init(); }
+  RulesEngine(const RulesEngine&) = delete;
+  RulesEngine& operator=(const RulesEngine&) = delete;
+  ~RulesEngine();
+
+  // ---- state and saved state ----
+  void Init();
+  bool Save();
+  bool Load(bool fresh);
+  const VariableBlocks& Blocks() const { return blocks; }
+
+  // ---- frame, session, objects ----
+  void Update();
+  void ObjectAdded(Handle h);
+  void ObjectRemoved(Handle h);
+  void ParkHiddenHelpers();
+
+  // ---- typed access to the blocks, by named range ----
+  bool& Bool(layout::Range r, int k = 0) { return bools[Index(r, k, layout::kBoolCount)]; }
+  float& Float(layout::Range r, int k = 0) { return floats[Index(r, k, layout::kFloatCount)]; }
+  Handle& Hnd(layout::Range r, int k = 0) { return handles[Index(r, k, layout::kHandleCount)]; }
+  int& Int(layout::Range r, int k = 0) { return ints[Index(r, k, layout::kIntCount)]; }
+  // A per-team list's per-entry field: element first + 128t + n.
+  bool& Bool(layout::ListRows rows, int t, int n) { return bools[Row(rows.first, t, n, layout::kBoolCount)]; }
+  float& Float(layout::ListRows rows, int t, int n) { return floats[Row(rows.first, t, n, layout::kFloatCount)]; }
+  Handle& Hnd(layout::ListRows rows, int t, int n) { return handles[Row(rows.first, t, n, layout::kHandleCount)]; }
+  int& Int(layout::ListRows rows, int t, int n) { return ints[Row(rows.first, t, n, layout::kIntCount)]; }
+  // A per-team group of handles: element first + stride * t + k.
+  Handle& Hnd(layout::TeamStride s, int t, int k) {
+    assert(t >= 0 && t < kEngineTeams && k >= 0 && k < s.perTeam);
+    return handles[s.first + s.stride * t + k];
+  }
+
+  // ---- the fields the missions and utilities use ----
+  int& updateCount() { return Int(layout::kUpdateCount); }
+  int& maxPilots(int team) { return Int(layout::kMaxPilots, team); }
+  int& currentPilots(int team) { return Int(layout::kCurrentPilots, team); }
+  Handle& recycler(int team) { return Hnd(layout::kRecycler, team); }
+  Handle& factory(int team) { return Hnd(layout::kFactory, team); }
+  Handle& armory(int team) { return Hnd(layout::kArmory, team); }
+  bool& useQX1Pilots(int team) { return Bool(layout::kUseQX1Pilots, team); }
+  bool& useQX1Limits(int team) { return Bool(layout::kUseQX1Limits, team); }
+
+  // ---- the record: four typed blocks, then the tables, in save order ----
+  bool bools[layout::kBoolCount];
+  float floats[layout::kFloatCount];
+  Handle handles[layout::kHandleCount];
+  int ints[layout::kIntCount];
+  MatrixTable portalExitMatrix;           // table 0
+  NameTable portalEffectIn;               // table 1
+  NameTable portalEffectOut;              // table 2
+  NameTable portalEffectVehicle;          // table 3
+  NameTable portalUnitName;               // table 4
+  NameTable launchPadTransportName;       // table 5
+  char raceLetter[kEngineTeams];
+  MatrixTable replaceOnDeathMatrix;
+  NameTable replaceOnDeathOdf;
+  unsigned int LavaFadeColor;
+  NameTable commandPostWarningSound;
+  char planName[kEngineTeams][kEngineNameSize];
+  char LavaDamageEmitter[kEngineNameSize];
+  Vector FarPosition;
+  char savedOnFootWeapons[kOnFootWeaponSlots][kEngineTeams][kEngineNameSize];
+  LavaOutline lavaOutlines[kLavaFields];
+
+  // Not saved.
+  VariableBlocks blocks;
+  int tickRate = 10;
+
+ private:
+  static int Index(layout::Range r, int k, int blockSize) {
+    assert(k >= 0 && k < r.count && r.first + k < blockSize);
+    (void)blockSize;
+    return r.first + k;
+  }
+  static int Row(int first, int t, int n, int blockSize) {
+    assert(t >= 0 && t < kEngineTeams && n >= 0 && n < kListEntries);
+    int index = first + kListEntries * t + n;
+    assert(index < blockSize);
+    (void)blockSize;
+    return index;
+  }
+  bool LoadLavaOutlines(bool readsOk);
+};
+
+static_assert(sizeof(NameTable) == 131072 && sizeof(MatrixTable) == 131072, "tables of 16 x 128 rows");

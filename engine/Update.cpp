@@ -1,0 +1,4 @@
+// The engine's per-frame update.
+#include "RulesEngine.h"
+
+void RulesEngine::Update() {}

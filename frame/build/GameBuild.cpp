@@ -1,0 +1,3 @@
+#include "BuildKind.h"
+
+bool IsEditorBuild() { return false; }

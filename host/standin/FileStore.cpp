@@ -1,0 +1,121 @@
+#include "FileStore.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace qxs {
+
+std::string Lower(std::string_view text) {
+  std::string out(text);
+  std::transform(out.begin(), out.end(), out.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return out;
+}
+
+namespace {
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+  return s;
+}
+
+std::string_view StripComment(std::string_view line) {
+  bool quoted = false;
+  for (size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == '"') quoted = !quoted;
+    if (quoted) continue;
+    if (line[i] == ';') return line.substr(0, i);
+    if (line[i] == '/' && i + 1 < line.size() && line[i + 1] == '/') return line.substr(0, i);
+  }
+  return line;
+}
+
+std::string Unquote(std::string_view value) {
+  if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
+    value = value.substr(1, value.size() - 2);
+  }
+  return std::string(value);
+}
+
+}  // namespace
+
+IniFile::IniFile(std::string_view text) : text_(text) {
+  std::string section;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = Trim(StripComment(text.substr(start, end - start)));
+    start = end + 1;
+    if (line.empty()) continue;
+    if (line.front() == '[') {
+      size_t close = line.find(']');
+      section = Lower(Trim(line.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1)));
+      sections_[section];
+      continue;
+    }
+    size_t eq = line.find('=');
+    if (eq == std::string_view::npos) continue;
+    std::string key = Lower(Trim(line.substr(0, eq)));
+    if (key.empty()) continue;
+    sections_[section].emplace(std::move(key), Unquote(Trim(line.substr(eq + 1))));
+  }
+}
+
+const std::string* IniFile::Find(std::string_view section, std::string_view key) const {
+  auto s = sections_.find(Lower(section));
+  if (s == sections_.end()) return nullptr;
+  auto k = s->second.find(Lower(key));
+  return k == s->second.end() ? nullptr : &k->second;
+}
+
+bool IniFile::HasSection(std::string_view section) const { return sections_.count(Lower(section)) != 0; }
+
+int FileStore::AddFolder(const std::string& folder) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  int added = 0;
+  for (const auto& entry : fs::directory_iterator(folder, ec)) {
+    if (!entry.is_regular_file(ec)) continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    Add(entry.path().filename().string(), text.str());
+    ++added;
+  }
+  return added;
+}
+
+void FileStore::Add(std::string_view name, std::string_view text) {
+  files_[Lower(name)] = Entry{std::string(name), std::make_shared<const IniFile>(text)};
+}
+
+void FileStore::Remove(std::string_view name) { files_.erase(Lower(name)); }
+
+bool FileStore::Exists(std::string_view name) const { return !name.empty() && files_.count(Lower(name)) != 0; }
+
+std::string FileStore::OdfFileName(std::string_view odf) {
+  std::string name(odf);
+  if (name.size() < 4 || Lower(name.substr(name.size() - 4)) != ".odf") name += ".odf";
+  return name;
+}
+
+bool FileStore::OdfExists(std::string_view odf) const { return !odf.empty() && Exists(OdfFileName(odf)); }
+
+const IniFile* FileStore::Ini(std::string_view name) const {
+  if (name.empty()) return nullptr;
+  auto it = files_.find(Lower(name));
+  return it == files_.end() ? nullptr : it->second.ini.get();
+}
+
+std::vector<std::string> FileStore::Names() const {
+  std::vector<std::string> names;
+  for (const auto& [key, entry] : files_) names.push_back(entry.name);
+  return names;
+}
+
+}  // namespace qxs

@@ -1,0 +1,59 @@
+// The stand-in's files: ODF, TRN, AI plans and any other file a plug-in names.
+// Names match without regard to case, as the game's do. Files come from folders
+// (read once, when added) or are given inline; nothing is ever resolved against
+// the real file system after that.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qxs {
+
+std::string Lower(std::string_view text);
+
+// One INI-style file: [Section] headers and key = value lines. Comments start
+// with ';' or "//". Section and key names match without regard to case; the
+// first occurrence of a key in a section wins.
+class IniFile {
+ public:
+  IniFile() = default;
+  explicit IniFile(std::string_view text);
+
+  const std::string* Find(std::string_view section, std::string_view key) const;
+  bool HasSection(std::string_view section) const;
+  const std::string& Text() const { return text_; }
+
+ private:
+  std::string text_;
+  std::map<std::string, std::map<std::string, std::string>> sections_;
+};
+
+class FileStore {
+ public:
+  // Adds every regular file of the folder (not its subfolders). Gives the number added.
+  int AddFolder(const std::string& folder);
+  void Add(std::string_view name, std::string_view text);
+  void Remove(std::string_view name);
+
+  bool Exists(std::string_view name) const;
+  // An ODF name with or without ".odf".
+  bool OdfExists(std::string_view odf) const;
+  // The parsed file, or null. `name` is a file name; use OdfFileName for bare ODF names.
+  const IniFile* Ini(std::string_view name) const;
+  std::vector<std::string> Names() const;
+
+  // "avtank" -> "avtank.odf"; a name that already ends in ".odf" is kept.
+  static std::string OdfFileName(std::string_view odf);
+
+ private:
+  struct Entry {
+    std::string name;  // as given
+    std::shared_ptr<const IniFile> ini;
+  };
+  std::map<std::string, Entry> files_;  // by lower-case name
+};
+
+}  // namespace qxs

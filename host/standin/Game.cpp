@@ -1,0 +1,352 @@
+#include "Game.h"
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "Calls.h"
+
+namespace qxs {
+
+using namespace calls;
+
+// ------------------------------------------------------------ host services
+
+namespace {
+
+void ServiceLoseMission(float when, const char* debriefing) {
+  if (World* w = W()) w->End(Outcome::Lost, when, debriefing);
+}
+
+void ServiceWinMission(float when, const char* debriefing) {
+  if (World* w = W()) w->End(Outcome::Won, when, debriefing);
+}
+
+void ServiceService3() {
+  if (World* w = W()) ++w->service3Calls;
+}
+
+void ServiceAddTeamScrap(int team, int amount) {
+  World* w = W();
+  if (!w || !TeamOk(team)) return;
+  Team& t = w->teams[team];
+  t.scrap = static_cast<int>(std::clamp<long>(static_cast<long>(t.scrap) + amount, 0, t.scrapCapacity));
+}
+
+void ServiceSetTeamScrap(int team, int amount) {
+  World* w = W();
+  if (!w || !TeamOk(team)) return;
+  Note(*w, "SetTeamScrap", {N(team), N(amount)});
+  w->teams[team].scrap = std::clamp(amount, 0, w->teams[team].scrapCapacity);
+}
+
+int ServiceGetTeamScrap(int team) {
+  World* w = W();
+  return w && TeamOk(team) ? w->teams[team].scrap : 0;
+}
+
+int ServiceGetTeamScrapCapacity(int team) {
+  World* w = W();
+  return w && TeamOk(team) ? w->teams[team].scrapCapacity : 0;
+}
+
+Handle ServiceGetCarrier(Handle h) {
+  World* w = W();
+  Object* o = Obj(w, h);
+  return o && w->Find(o->carrier) ? o->carrier : 0;
+}
+
+bool ServiceIsCarrying(Handle h) {
+  World* w = W();
+  if (!Obj(w, h)) return false;
+  for (Handle other : w->Handles()) {
+    if (w->Find(other)->carrier == h) return true;
+  }
+  return false;
+}
+
+// Larger than any distance the plug-ins test against.
+constexpr float kNoDistance = 1.0e10f;
+
+float ServiceGetObjectDistance(Handle& a, Handle& b) {
+  World* w = W();
+  Object* oa = Obj(w, a);
+  Object* ob = Obj(w, b);
+  return oa && ob ? Distance(oa->where.posit, ob->where.posit) : kNoDistance;
+}
+
+float ServiceGetPathPointDistance(Handle& h, const char* path, int point) {
+  World* w = W();
+  Object* o = Obj(w, h);
+  const Path* p = o && path ? w->FindPath(path) : nullptr;
+  if (!p || point < 0 || point >= static_cast<int>(p->points.size())) return kNoDistance;
+  return FlatDistance(o->where.posit, p->points[point].first, p->points[point].second);
+}
+
+void ServiceReserved() {}
+
+// The object nearest to point 0 of the path among those of team `team`
+// (every caller passes 1: the player's side).
+Handle ServiceFindNearestToPath(const char* path, int team) {
+  World* w = W();
+  const Path* p = w && path ? w->FindPath(path) : nullptr;
+  if (!p || p->points.empty()) return 0;
+  Handle best = 0;
+  float bestDistance = kNoDistance;
+  for (Handle h : w->Handles()) {
+    const Object* o = w->Find(h);
+    if (o->team != team) continue;
+    float d = FlatDistance(o->where.posit, p->points[0].first, p->points[0].second);
+    if (d < bestDistance) {
+      bestDistance = d;
+      best = h;
+    }
+  }
+  return best;
+}
+
+Handle Nearest(Handle h, bool enemiesOnly) {
+  World* w = W();
+  Object* from = Obj(w, h);
+  if (!from) return 0;
+  Handle best = 0;
+  float bestDistance = kNoDistance;
+  for (Handle other : w->Handles()) {
+    const Object* o = w->Find(other);
+    if (other == h || o->removing) continue;
+    if (enemiesOnly && (o->team == 0 || o->health <= 0 || w->teams[from->team].allied[o->team])) continue;
+    float d = Distance(from->where.posit, o->where.posit);
+    if (d < bestDistance) {
+      bestDistance = d;
+      best = other;
+    }
+  }
+  return best;
+}
+
+Handle ServiceFindNearestObject(Handle h) { return Nearest(h, false); }
+Handle ServiceFindNearestEnemy(Handle h) { return Nearest(h, true); }
+
+}  // namespace
+
+HostServices MakeHostServices() {
+  HostServices s{};
+  s.gameTime = 0.0f;
+  s.LoseMission = ServiceLoseMission;
+  s.WinMission = ServiceWinMission;
+  s.Service3 = ServiceService3;
+  s.AddTeamScrap = ServiceAddTeamScrap;
+  s.SetTeamScrap = ServiceSetTeamScrap;
+  s.GetTeamScrap = ServiceGetTeamScrap;
+  s.GetTeamScrapCapacity = ServiceGetTeamScrapCapacity;
+  s.GetCarrier = ServiceGetCarrier;
+  s.IsCarrying = ServiceIsCarrying;
+  s.GetObjectDistance = ServiceGetObjectDistance;
+  s.GetPathPointDistance = ServiceGetPathPointDistance;
+  s.Reserved12 = ServiceReserved;
+  s.Reserved13 = ServiceReserved;
+  s.Reserved14 = ServiceReserved;
+  s.FindNearestToPath = ServiceFindNearestToPath;
+  s.FindNearestObject = ServiceFindNearestObject;
+  s.FindNearestEnemy = ServiceFindNearestEnemy;
+  return s;
+}
+
+// ------------------------------------------------------------------- module
+
+Module::~Module() { Close(); }
+
+void Module::Close() {
+  if (library_) dlclose(library_);
+  library_ = nullptr;
+  entry_ = nullptr;
+}
+
+bool Module::Open(const std::string& path, bool privateCopy, std::string* error) {
+  namespace fs = std::filesystem;
+  std::string load = path;
+  if (privateCopy) {
+    static int copies = 0;
+    fs::path dir = fs::temp_directory_path() / ("qxhost-" + std::to_string(getpid()));
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    load = (dir / (std::to_string(++copies) + "-" + fs::path(path).filename().string())).string();
+    fs::copy_file(path, load, fs::copy_options::overwrite_existing, ec);
+    if (ec) {
+      if (error) *error = "cannot copy " + path + ": " + ec.message();
+      return false;
+    }
+  }
+  library_ = dlopen(load.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (privateCopy) {
+    std::error_code ec;
+    fs::remove(load, ec);  // the loaded image stays mapped
+  }
+  if (!library_) {
+    if (error) *error = dlerror();
+    return false;
+  }
+  entry_ = reinterpret_cast<GetMisnAPIFunction>(dlsym(library_, "GetMisnAPI"));
+  if (!entry_) {
+    if (error) *error = path + " exports no GetMisnAPI";
+    return false;
+  }
+  path_ = path;
+  return true;
+}
+
+// --------------------------------------------------------------------- game
+
+Game::Game() : Game(World()) {}
+
+Game::Game(World world) : world_(std::make_unique<World>(std::move(world))), services_(MakeHostServices()) {
+  world_->Attach(this);
+  Install();
+}
+
+// The module goes first, while this world is still installed: what its
+// mission objects do as they are destroyed reaches this world, not another.
+Game::~Game() {
+  World* previous = Current();
+  Install();
+  exports_ = nullptr;
+  module_.Close();
+  qxs::Install(previous == world_.get() ? nullptr : previous);
+}
+
+void Game::Install() { qxs::Install(world_.get()); }
+
+bool Game::Load(const std::string& modulePath, bool privateCopy, std::string* error) {
+  if (!module_.Open(modulePath, privateCopy, error)) return false;
+  return Bind(module_.Entry(), error);
+}
+
+bool Game::Bind(GetMisnAPIFunction entry, std::string* error) {
+  Install();
+  services_.gameTime = world_->Time();
+  MissionExports* exports = entry ? entry(&services_) : nullptr;
+  if (!exports || exports->signature1 != kInterfaceSignature1 || exports->signature2 != kInterfaceSignature2 ||
+      !exports->services) {
+    if (error) *error = "the plug-in's interface signature does not match";
+    return false;
+  }
+  exports_ = exports;
+  world_->SetTimeWord(&exports_->services->gameTime);
+  world_->WriteTimeWord();
+  return true;
+}
+
+void Game::StartNew(bool freshLoad) {
+  Install();
+  if (!exports_) return;
+  exports_->Start();
+  if (freshLoad) exports_->LoadState(true);
+  for (Handle h : world_->mapObjects_) {
+    if (world_->Find(h)) exports_->ObjectAdded(h);
+  }
+}
+
+void Game::Frame() {
+  Install();
+  world_->AdvanceClock();
+  if (exports_) exports_->Update();
+  world_->AfterFrame();
+}
+
+void Game::Frames(int count) {
+  for (int i = 0; i < count; ++i) Frame();
+}
+
+bool Game::RunUntilDecided(int maxFrames) {
+  for (int i = 0; i < maxFrames && world_->Result().kind == Outcome::Running; ++i) Frame();
+  return world_->Result().kind != Outcome::Running;
+}
+
+SavedGame Game::Save() {
+  Install();
+  world_->stream.BeginWrite();
+  SavedGame saved;
+  saved.saveResult = SaveState(false);
+  saved.bytes = world_->stream.Bytes();
+  saved.world = std::make_shared<const World>(world_->RestoredCopy());
+  return saved;
+}
+
+bool Game::Restore(const SavedGame& saved) {
+  PluginEvents* keep = this;
+  float* timeWord = exports_ ? &exports_->services->gameTime : nullptr;
+  *world_ = *saved.world;
+  world_->Attach(keep);
+  world_->SetTimeWord(timeWord);
+  world_->WriteTimeWord();
+  world_->stream.SetBytes(saved.bytes);
+  world_->log.Add(world_->Frame(), world_->Time(), "~Loaded", {std::to_string(saved.bytes.size())});
+  bool loaded = LoadState(false);
+  AfterLoad(false);
+  return loaded;
+}
+
+void Game::Finish() {
+  Install();
+  if (exports_) exports_->Finish();
+}
+
+void Game::SwitchWorld(int world) {
+  Install();
+  if (exports_) exports_->WorldSwitched(world);
+}
+
+bool Game::SaveState(bool skip) {
+  Install();
+  return exports_ && exports_->SaveState(skip);
+}
+
+bool Game::LoadState(bool fresh) {
+  Install();
+  world_->stream.BeginRead();
+  return exports_ && exports_->LoadState(fresh);
+}
+
+bool Game::AfterLoad(bool fresh) {
+  Install();
+  return exports_ && exports_->AfterLoad(fresh);
+}
+
+bool Game::PlayerJoined(int id, int team, bool flag) {
+  Install();
+  return exports_ && exports_->PlayerJoined(id, team, flag);
+}
+
+int Game::OwnLoss(Handle h) {
+  Install();
+  return exports_ ? exports_->OwnLoss(h) : 0;
+}
+
+int Game::KillNotice(Handle victim, Handle killer) {
+  Install();
+  return exports_ ? exports_->KillNotice(victim, killer) : 0;
+}
+
+int Game::PersonKillNotice(Handle victim, Handle killer) {
+  Install();
+  return exports_ ? exports_->PersonKillNotice(victim, killer) : 0;
+}
+
+std::string Game::RespawnOdf(int team) {
+  Install();
+  const char* odf = exports_ ? exports_->RespawnOdf(team) : nullptr;
+  return odf ? odf : "";
+}
+
+void Game::ObjectAdded(Handle h) {
+  if (exports_) exports_->ObjectAdded(h);
+}
+
+void Game::ObjectRemoved(Handle h) {
+  if (exports_) exports_->ObjectRemoved(h);
+}
+
+}  // namespace qxs

@@ -1,0 +1,285 @@
+// Objects: create, remove, exist, identify; position, motion, terrain, paths.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "Calls.h"
+
+using namespace qxs;
+using namespace qxs::calls;
+
+namespace qxs::calls {
+
+float Distance(const Vector& a, const Vector& b) {
+  float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
+  return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+float FlatDistance(const Vector& a, float x, float z) {
+  float dx = a.x - x, dz = a.z - z;
+  return std::sqrt(dx * dx + dz * dz);
+}
+
+}  // namespace qxs::calls
+
+namespace {
+
+float Floor(const World& w, float x, float z) { return w.terrain ? w.terrain(x, z) : w.terrainHeight; }
+
+Handle BuildAndNote(World& w, const char* odf, int team, const Matrix& m, const std::string& where) {
+  Handle h = 0;
+  // The build is noted before the plug-in hears of the object, so that what
+  // its ObjectAdded does follows the build in the log.
+  size_t at = w.log.Events().size();
+  Note(w, "BuildObject", {S(odf), N(team), where, "0"});
+  h = w.Build(odf ? odf : "", team, m);
+  const_cast<Event&>(w.log.Events()[at]).args[3] = N(h);
+  return h;
+}
+
+std::string Where(const Vector& v) { return F(v.x) + " " + F(v.y) + " " + F(v.z); }
+
+void CopyText(const std::string& text, char (&out)[kInfoTextSize]) {
+  size_t n = std::min(text.size(), static_cast<size_t>(kInfoTextSize - 1));
+  std::memcpy(out, text.data(), n);
+  out[n] = '\0';
+}
+
+std::string WeaponClassOf(const World& w, const std::string& weapon) {
+  const IniFile* ini = w.Files().Ini(FileStore::OdfFileName(weapon));
+  if (!ini) return {};
+  const std::string* label = ini->Find("WeaponClass", "classLabel");
+  if (!label) label = ini->Find("GameObjectClass", "classLabel");
+  if (!label || label->empty()) return {};
+  std::string sig = "CLASS_";
+  for (char c : *label) sig += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return sig;
+}
+
+}  // namespace
+
+Handle BuildObject(const char* odf, int team, const char* path) {
+  World* w = W();
+  if (!w) return 0;
+  const Path* p = path ? w->FindPath(path) : nullptr;
+  if (!p || p->points.empty()) {
+    Note(*w, "BuildObject", {S(odf), N(team), "path " + S(path), "0"});
+    return 0;
+  }
+  Matrix m;
+  m.posit = Vector{p->points[0].first, Floor(*w, p->points[0].first, p->points[0].second), p->points[0].second};
+  return BuildAndNote(*w, odf, team, m, "path " + S(path));
+}
+
+Handle BuildObject(const char* odf, int team, const Matrix& where) {
+  World* w = W();
+  return w ? BuildAndNote(*w, odf, team, where, Where(where.posit)) : 0;
+}
+
+Handle BuildObject(const char* odf, int team, const Vector& where) {
+  World* w = W();
+  if (!w) return 0;
+  Matrix m;
+  m.posit = where;
+  return BuildAndNote(*w, odf, team, m, Where(where));
+}
+
+void RemoveObject(Handle h) {
+  World* w = W();
+  if (!Obj(w, h)) return;
+  Note(*w, "RemoveObject", {N(h), w->Find(h)->odf});
+  w->Remove(h);
+}
+
+bool IsAround(Handle h) {
+  World* w = W();
+  Object* o = Obj(w, h);
+  return o && !o->removing;
+}
+
+bool IsAlive(Handle& h) {
+  Object* o = Obj(W(), h);
+  return o && !o->removing && o->health > 0;
+}
+
+void SetLifespan(Handle h, float seconds) {
+  World* w = W();
+  Object* o = Obj(w, h);
+  if (!o) return;
+  Note(*w, "SetLifespan", {N(h), F(seconds)});
+  o->lifespanEnd = w->Time() + std::max(0.0f, seconds);
+}
+
+void SetNoScrapFlagByHandle(Handle h) {
+  if (Object* o = Obj(W(), h)) o->noScrap = true;
+}
+
+void PreloadODF(const char* odf) {
+  World* w = W();
+  if (!w || !odf) return;
+  w->preloaded.insert(Lower(odf));
+  Note(*w, "PreloadODF", {S(odf)});
+}
+
+bool GetObjInfo(Handle h, ObjectInfoType type, char (&out)[kInfoTextSize]) {
+  out[0] = '\0';
+  World* w = W();
+  Object* o = Obj(w, h);
+  if (!o) return false;
+  int t = static_cast<int>(type);
+  std::string text;
+  if (t == InfoOdfName) {
+    text = o->rawName;
+  } else if (t == InfoOdfFile) {
+    text = FileStore::OdfFileName(o->odf);
+  } else if (t == InfoClass) {
+    text = o->classSig;
+  } else if (t >= InfoWeapon0 && t < InfoWeapon0 + kWeaponSlots) {
+    text = o->weapons[t - InfoWeapon0];
+  } else if (t >= InfoWeaponFile0 && t < InfoWeaponFile0 + kWeaponSlots) {
+    const std::string& weapon = o->weapons[t - InfoWeaponFile0];
+    if (!weapon.empty()) text = FileStore::OdfFileName(weapon);
+  } else if (t >= InfoItemClass0 && t < InfoItemClass0 + kWeaponSlots) {
+    text = WeaponClassOf(*w, o->weapons[t - InfoItemClass0]);
+  } else {
+    return false;
+  }
+  CopyText(text, out);
+  return !text.empty();
+}
+
+const char* GetLabel(Handle h) {
+  Object* o = Obj(W(), h);
+  return o ? o->label.c_str() : "";
+}
+
+Handle GetHandle(const char* label) {
+  World* w = W();
+  return w && label ? w->FindByLabel(label) : 0;
+}
+
+int GetTeamNum(Handle h) {
+  Object* o = Obj(W(), h);
+  return o ? o->team : 0;
+}
+
+void SetTeamNum(Handle h, int team) {
+  World* w = W();
+  if (!Obj(w, h)) return;
+  Note(*w, "SetTeamNum", {N(h), N(team)});
+  w->SetTeam(h, team);
+}
+
+char GetRace(Handle h) {
+  Object* o = Obj(W(), h);
+  return o ? o->race : 0;
+}
+
+char GetRaceOfTeam(int team) {
+  World* w = W();
+  return w && TeamOk(team) ? w->teams[team].race : 0;
+}
+
+void GetPosition(Handle h, Matrix& out) {
+  Object* o = Obj(W(), h);
+  out = o ? o->where : Matrix{};
+}
+
+void GetPosition(Handle h, Vector& out) {
+  Object* o = Obj(W(), h);
+  out = o ? o->where.posit : Vector{};
+}
+
+void SetPosition(Handle h, const Matrix& where) {
+  if (Object* o = Obj(W(), h)) o->where = where;
+}
+
+Vector GetVelocity(Handle h) {
+  Object* o = Obj(W(), h);
+  return o ? o->velocity : Vector{};
+}
+
+void SetVelocity(Handle h, const Vector& velocity) {
+  if (Object* o = Obj(W(), h)) o->velocity = velocity;
+}
+
+float TerrainFindFloor(float x, float z) {
+  World* w = W();
+  return w ? Floor(*w, x, z) : 0.0f;
+}
+
+Vector GetPositionNear(const Vector& centre, float minRadius, float maxRadius) {
+  World* w = W();
+  if (!w) return centre;
+  float angle = w->Random(6.2831853f);
+  float radius = minRadius + w->Random(std::max(0.0f, maxRadius - minRadius));
+  Vector p{centre.x + radius * std::cos(angle), 0.0f, centre.z + radius * std::sin(angle)};
+  p.y = Floor(*w, p.x, p.z);
+  return p;
+}
+
+// Power-ups are the objects whose class begins "CLASS_POWERUP", and weapon
+// crates (CLASS_WEAPON).
+Handle GetNearestPowerup(Handle h, bool, float radius) {
+  World* w = W();
+  Object* from = Obj(w, h);
+  if (!from) return 0;
+  Handle best = 0;
+  float bestDistance = radius;
+  for (Handle other : w->Handles()) {
+    const Object* o = w->Find(other);
+    if (other == h || !(o->classSig.rfind("CLASS_POWERUP", 0) == 0 || o->classSig == "CLASS_WEAPON")) continue;
+    float d = Distance(from->where.posit, o->where.posit);
+    if (d <= bestDistance) {
+      bestDistance = d;
+      best = other;
+    }
+  }
+  return best;
+}
+
+int CountUnitsNearObject(Handle h, float radius, int team, const char* odf) {
+  World* w = W();
+  Object* from = Obj(w, h);
+  if (!from) return 0;
+  int count = 0;
+  for (Handle other : w->Handles()) {
+    const Object* o = w->Find(other);
+    if (other == h || o->team != team) continue;
+    if (odf && *odf && Lower(o->odf) != Lower(odf)) continue;
+    if (Distance(from->where.posit, o->where.posit) <= radius) ++count;
+  }
+  return count;
+}
+
+bool GetPathPoints(const char* path, int& count, float* xzPairs) {
+  World* w = W();
+  const Path* p = w && path ? w->FindPath(path) : nullptr;
+  if (!p) {
+    count = 0;
+    return false;
+  }
+  int available = static_cast<int>(p->points.size());
+  if (!xzPairs) {
+    count = available;
+    return true;
+  }
+  int n = std::clamp(count, 0, available);
+  for (int i = 0; i < n; ++i) {
+    xzPairs[2 * i] = p->points[i].first;
+    xzPairs[2 * i + 1] = p->points[i].second;
+  }
+  count = n;
+  return true;
+}
+
+void GetAiPaths(int& count, const char* const*& names) {
+  static std::vector<std::string> storage;
+  static std::vector<const char*> pointers;
+  World* w = W();
+  storage = w ? w->PathNames() : std::vector<std::string>{};
+  pointers.clear();
+  for (const std::string& s : storage) pointers.push_back(s.c_str());
+  count = static_cast<int>(pointers.size());
+  names = pointers.data();
+}

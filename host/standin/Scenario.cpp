@@ -1,0 +1,162 @@
+#include "Scenario.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "Game.h"
+
+namespace qxs {
+
+namespace {
+
+float Number(const std::vector<std::string>& w, size_t i, float fallback = 0.0f) {
+  if (i >= w.size()) return fallback;
+  try {
+    return std::stof(w[i]);
+  } catch (...) {
+    return fallback;
+  }
+}
+
+}  // namespace
+
+bool Scenario::Parse(const std::string& text, std::string* error) {
+  std::istringstream in(text);
+  std::string line;
+  int number = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    line = line.substr(0, line.find('#'));
+    std::istringstream words(line);
+    std::string at;
+    if (!(words >> at)) continue;
+    ScenarioStep step;
+    step.line = number;
+    if (at != "at" || !(words >> step.frame) || step.frame < 0) {
+      if (error) *error = "line " + std::to_string(number) + ": expected 'at <frame> <action>'";
+      return false;
+    }
+    std::string word;
+    while (words >> word) step.words.push_back(word);
+    if (step.words.empty()) {
+      if (error) *error = "line " + std::to_string(number) + ": no action";
+      return false;
+    }
+    steps_.push_back(std::move(step));
+  }
+  std::stable_sort(steps_.begin(), steps_.end(),
+                   [](const ScenarioStep& a, const ScenarioStep& b) { return a.frame < b.frame; });
+  return true;
+}
+
+bool Scenario::LoadFile(const std::string& path, std::string* error) {
+  std::ifstream in(path);
+  if (!in) {
+    if (error) *error = "cannot read " + path;
+    return false;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  return Parse(text.str(), error);
+}
+
+Handle Scenario::Select(const World& world, const std::vector<std::string>& w, size_t& at) {
+  if (at >= w.size()) return 0;
+  const std::string& kind = w[at++];
+  if (kind == "player") return world.LocalPlayer();
+  if (at >= w.size()) return 0;
+  const std::string& value = w[at++];
+  if (kind == "label") return world.FindByLabel(value);
+  if (kind == "handle") return std::atoi(value.c_str());
+  if (kind == "odf") {
+    Handle newest = 0;
+    for (Handle h : world.Handles()) {
+      if (Lower(world.Find(h)->odf) == Lower(value)) newest = h;
+    }
+    return newest;
+  }
+  return 0;
+}
+
+bool Scenario::ApplyDue(Game& game) {
+  bool ok = true;
+  while (next_ < steps_.size() && steps_[next_].frame <= game.world().Frame()) {
+    ok = Apply(game, steps_[next_++]) && ok;
+  }
+  return ok;
+}
+
+bool Scenario::Apply(Game& game, const ScenarioStep& step) {
+  World& world = game.world();
+  const std::vector<std::string>& w = step.words;
+  const std::string& action = w[0];
+  world.log.Add(world.Frame(), world.Time(), "~Scenario", w);
+  auto fail = [&](const std::string& why) {
+    world.console.push_back("scenario line " + std::to_string(step.line) + ": " + why);
+    return false;
+  };
+  size_t at = 1;
+  if (action == "finish-audio") {
+    world.FinishAllAudio();
+    return true;
+  }
+  if (action == "cancel-camera") {
+    world.camera.cancelled = true;
+    return true;
+  }
+  if (action == "set") {  // set iface|ivar <name> <value>
+    if (w.size() < 4) return fail("set needs a kind, a name and a value");
+    (w[1] == "ivar" ? world.sessionInts : world.ifaceInts)[w[2]] = std::atoi(w[3].c_str());
+    return true;
+  }
+  Handle h = Select(world, w, at);
+  if (!world.Find(h)) return fail("no object for '" + action + "'");
+  Object& o = *world.Find(h);
+  if (action == "move") {  // move <sel> (path <name> [<point>] | near <sel> <distance> | at <x> <z>)
+    std::string how = at < w.size() ? w[at++] : "";
+    float x = 0, z = 0;
+    if (how == "path" && at < w.size()) {
+      const Path* p = world.FindPath(w[at++]);
+      size_t point = static_cast<size_t>(Number(w, at, 0));
+      if (!p || point >= p->points.size()) return fail("no such path point");
+      x = p->points[point].first;
+      z = p->points[point].second;
+    } else if (how == "near") {
+      Handle other = Select(world, w, at);
+      const Object* target = world.Find(other);
+      if (!target) return fail("nothing to move near");
+      x = target->where.posit.x + Number(w, at, 5.0f);
+      z = target->where.posit.z;
+    } else if (how == "at") {
+      x = Number(w, at);
+      z = Number(w, at + 1);
+    } else {
+      return fail("move needs path, near or at");
+    }
+    o.where.posit = Vector{x, world.terrain ? world.terrain(x, z) : world.terrainHeight, z};
+    return true;
+  }
+  if (action == "kill" || action == "damage") {  // kill <sel> [by <sel>]; damage <sel> <amount> [by <sel>]
+    float amount = action == "damage" ? Number(w, at++, 0.0f) : 0.0f;
+    Handle by = 0;
+    if (at < w.size() && w[at] == "by") {
+      ++at;
+      by = Select(world, w, at);
+    }
+    if (action == "kill") world.Kill(h, by);
+    else world.Damage(h, amount, by);
+    return true;
+  }
+  if (action == "team") {
+    world.SetTeam(h, static_cast<int>(Number(w, at, 0)));
+    return true;
+  }
+  if (action == "enter") {  // the local player takes this object
+    world.SetPlayer(world.localTeam, h);
+    return true;
+  }
+  return fail("unknown action '" + action + "'");
+}
+
+}  // namespace qxs

@@ -1,0 +1,439 @@
+// Health, ammunition, weapons; pilots and players; teams and groups; orders;
+// animation, taps, power and scavengers.
+#include <algorithm>
+#include <cmath>
+
+#include "Calls.h"
+
+using namespace qxs;
+using namespace qxs::calls;
+
+namespace {
+
+// The hardpoint type of a weapon: [WeaponClass] "wpnCategory" of its ODF.
+std::string WeaponType(const World& w, const char* weapon) {
+  const IniFile* ini = w.Files().Ini(FileStore::OdfFileName(weapon));
+  const std::string* category = ini ? ini->Find("WeaponClass", "wpnCategory") : nullptr;
+  return category ? Lower(*category) : std::string();
+}
+
+// Characters 4-7 of a "weaponHard%d" value, up to an underscore
+// ("HP_CANNON_1" -> "cann", "HP_GUN_1" -> "gun").
+std::string HardpointType(const std::string& hardpoint) {
+  if (hardpoint.size() <= 3) return {};
+  std::string type = hardpoint.substr(3, 4);
+  return Lower(type.substr(0, type.find('_')));
+}
+
+void Order(Handle h, int command, int priority, Handle who, const std::string& path, const char* call) {
+  World* w = W();
+  Object* o = Obj(w, h);
+  if (!o) return;
+  o->command = command;
+  o->priority = priority;
+  o->who = who;
+  o->commandPath = path;
+  Note(*w, call, {N(h), path.empty() ? N(who) : path, N(priority)});
+}
+
+}  // namespace
+
+// ---- health, damage, ammunition, weapons ------------------------------------
+
+float GetHealth(Handle h) {
+  Object* o = Obj(W(), h);
+  return o && o->maxHealth > 0 ? static_cast<float>(o->health) / static_cast<float>(o->maxHealth) : 0.0f;
+}
+
+int GetCurHealth(Handle h) {
+  Object* o = Obj(W(), h);
+  return o ? o->health : 0;
+}
+
+int GetMaxHealth(Handle h) {
+  Object* o = Obj(W(), h);
+  return o ? o->maxHealth : 0;
+}
+
+void SetCurHealth(Handle h, int health) {
+  World* w = W();
+  Object* o = Obj(w, h);
+  if (!o) return;
+  if (health <= 0) {
+    w->Kill(h);
+    return;
+  }
+  o->health = std::min(health, o->maxHealth);
+}
+
+void AddHealth(Handle h, int amount) {
+  World* w = W();
+  Object* o = Obj(w, h);
+  if (!o) return;
+  Note(*w, "AddHealth", {N(h), N(amount)});
+  if (amount < 0) {
+    w->Damage(h, static_cast<float>(-amount));
+    return;
+  }
+  o->health = static_cast<int>(std::min<long>(static_cast<long>(o->health) + amount, o->maxHealth));
+}
+
+void Damage(Handle h, int amount) {
+  World* w = W();
+  if (!Obj(w, h)) return;
+  Note(*w, "Damage", {N(h), N(amount)});
+  w->Damage(h, static_cast<float>(amount));
+}
+
+void DamageF(Handle h, float amount) {
+  World* w = W();
+  if (Obj(w, h)) w->Damage(h, amount);
+}
+
+void SelfDamage(Handle h, float amount) {
+  World* w = W();
+  if (!Obj(w, h)) return;
+  Note(*w, "SelfDamage", {N(h), F(amount)});
+  w->Damage(h, amount);
+}
+
+int GetCurAmmo(Handle h) {
+  Object* o = Obj(W(), h);
+  return o ? o->ammo : 0;
+}
+
+int GetMaxAmmo(Handle h) {
+  Object* o = Obj(W(), h);
+  return o ? o->maxAmmo : 0;
+}
+
+void SetCurAmmo(Handle h, int ammo) {
+  if (Object* o = Obj(W(), h)) o->ammo = std::clamp(ammo, 0, o->maxAmmo);
+}
+
+void AddAmmo(Handle h, int amount) {
+  if (Object* o = Obj(W(), h)) {
+    o->ammo = static_cast<int>(std::clamp<long>(static_cast<long>(o->ammo) + amount, 0, o->maxAmmo));
+  }
+}
+
+float GetCurLocalAmmo(Handle h, int slot) {
+  Object* o = Obj(W(), h);
+  return o && slot >= 0 && slot < kWeaponSlots ? o->localAmmo[slot] : 0.0f;
+}
+
+float GetMaxLocalAmmo(Handle h, int slot) {
+  Object* o = Obj(W(), h);
+  return o && slot >= 0 && slot < kWeaponSlots ? o->maxLocalAmmo[slot] : 0.0f;
+}
+
+void SetCurLocalAmmo(Handle h, float ammo, int slot) {
+  Object* o = Obj(W(), h);
+  if (o && slot >= 0 && slot < kWeaponSlots) o->localAmmo[slot] = std::clamp(ammo, 0.0f, o->maxLocalAmmo[slot]);
+}
+
+void AddLocalAmmo(Handle h, float amount, int slot) {
+  Object* o = Obj(W(), h);
+  if (o && slot >= 0 && slot < kWeaponSlots) {
+    o->localAmmo[slot] = std::clamp(o->localAmmo[slot] + amount, 0.0f, o->maxLocalAmmo[slot]);
+  }
+}
+
+// Mounts the weapon on the next hardpoint of its type: each call for a type
+// takes the hardpoint after the one the last call for that type filled.
+void GiveWeapon(Handle h, const char* weapon) {
+  World* w = W();
+  Object* o = Obj(w, h);
+  if (!o || !weapon || !*weapon) return;
+  Note(*w, "GiveWeapon", {N(h), S(weapon)});
+  std::string type = WeaponType(*w, weapon);
+  std::vector<int> slots;
+  for (int s = 0; s < kWeaponSlots; ++s) {
+    if (!type.empty() && HardpointType(o->hardpoints[s]) == type) slots.push_back(s);
+  }
+  if (slots.empty()) return;
+  auto cursor = o->giveCursor.find(type);
+  size_t next = 0;
+  if (cursor != o->giveCursor.end()) {
+    auto at = std::find(slots.begin(), slots.end(), cursor->second);
+    next = at == slots.end() ? 0 : (static_cast<size_t>(at - slots.begin()) + 1) % slots.size();
+  }
+  o->weapons[slots[next]] = weapon;
+  o->giveCursor[type] = slots[next];
+}
+
+// ---- pilots, players, user --------------------------------------------------
+
+bool IsPlayer(Handle h) {
+  World* w = W();
+  if (!Obj(w, h)) return false;
+  for (const Team& t : w->teams) {
+    if (t.player == h) return true;
+  }
+  return false;
+}
+
+Handle GetPlayerHandle() {
+  World* w = W();
+  return w ? w->LocalPlayer() : 0;
+}
+
+Handle GetPlayerHandle(int team) {
+  World* w = W();
+  return w ? w->Player(team) : 0;
+}
+
+int GetLocalPlayerTeamNumber() {
+  World* w = W();
+  return w && TeamOk(w->localTeam) ? w->localTeam : 0;
+}
+
+void SetAsUser(Handle h, int team) {
+  World* w = W();
+  if (!Obj(w, h) || !TeamOk(team)) return;
+  Note(*w, "SetAsUser", {N(h), N(team)});
+  w->SetPlayer(team, h);
+}
+
+bool IsAliveAndPilot2(Handle h) {
+  Object* o = Obj(W(), h);
+  return o && !o->removing && o->health > 0 && o->pilot;
+}
+
+bool IsNotDeadAndPilot2(Handle h) { return IsAliveAndPilot2(h); }
+
+bool IsPerson(Handle h) {
+  Object* o = Obj(W(), h);
+  return o && IsPersonClass(o->classSig);
+}
+
+void RemovePilotAI(Handle h) {
+  if (Object* o = Obj(W(), h)) o->pilot = false;
+}
+
+void KillPilot(Handle h) {
+  World* w = W();
+  Object* o = Obj(w, h);
+  if (!o) return;
+  Note(*w, "KillPilot", {N(h)});
+  o->pilot = false;
+}
+
+void SetPilotClass(Handle h, const char* odf) {
+  World* w = W();
+  Object* o = Obj(w, h);
+  if (!o) return;
+  Note(*w, "SetPilotClass", {N(h), S(odf)});
+  o->pilotClass = odf ? odf : "";
+  o->pilot = true;
+}
+
+// ---- teams, alliances, slots, groups, AI ------------------------------------
+
+bool IsTeamAllied(int a, int b) {
+  World* w = W();
+  return w && TeamOk(a) && TeamOk(b) && w->teams[a].allied[b];
+}
+
+int GetCommanderTeam(int team) {
+  World* w = W();
+  if (!w || !TeamOk(team)) return 0;
+  int commander = w->teams[team].commander;
+  return TeamOk(commander) ? commander : team;
+}
+
+bool IsTeamplayOn() {
+  World* w = W();
+  return w && w->teamplay;
+}
+
+Handle GetObjectByTeamSlot(int team, int slot) {
+  World* w = W();
+  if (!w || !TeamOk(team) || slot <= 0 || slot >= kTeamSlots) return 0;
+  Handle h = w->teams[team].slots[slot];
+  return w->Find(h) ? h : 0;
+}
+
+// Puts the object into the slot its class takes on its team, in place of
+// whatever held that slot.
+void ResetTeamSlot(Handle h) {
+  World* w = W();
+  Object* o = Obj(w, h);
+  if (!o) return;
+  int slot = TeamSlotOfClass(o->classSig);
+  if (slot == 0 || o->team == 0) return;
+  Note(*w, "ResetTeamSlot", {N(h), N(slot)});
+  Handle& held = w->teams[o->team].slots[slot];
+  if (Object* previous = Obj(w, held)) previous->teamSlot = 0;
+  held = h;
+  o->teamSlot = slot;
+}
+
+int GetFirstEmptyGroup(int team) {
+  World* w = W();
+  if (!w || !TeamOk(team)) return -1;
+  bool used[kGroups] = {};
+  for (Handle h : w->Handles()) {
+    const Object* o = w->Find(h);
+    if (o->team == team && o->group >= 0 && o->group < kGroups) used[o->group] = true;
+  }
+  for (int g = 0; g < kGroups; ++g) {
+    if (!used[g]) return g;
+  }
+  return -1;
+}
+
+// Joins a group of the same ODF on the team, else the first empty one.
+void SetBestGroup(Handle h) {
+  World* w = W();
+  Object* o = Obj(w, h);
+  if (!o) return;
+  for (Handle other : w->Handles()) {
+    const Object* p = w->Find(other);
+    if (other != h && p->team == o->team && p->group >= 0 && Lower(p->odf) == Lower(o->odf)) {
+      o->group = p->group;
+      return;
+    }
+  }
+  int group = GetFirstEmptyGroup(o->team);
+  if (group >= 0) o->group = group;
+}
+
+void SetSkill(Handle h, int skill) {
+  if (Object* o = Obj(W(), h)) o->skill = skill;
+}
+
+void SetIndependence(Handle h, int independence) {
+  if (Object* o = Obj(W(), h)) o->independence = independence;
+}
+
+void SetPlan(const char* planFile, int team) {
+  World* w = W();
+  if (!w || !TeamOk(team)) return;
+  Note(*w, "SetPlan", {S(planFile), N(team)});
+  w->teams[team].plan = planFile ? planFile : "";
+}
+
+// ---- orders -----------------------------------------------------------------
+
+void SetCommand(Handle h, int command, int priority, Handle who, const char* path, int) {
+  Order(h, command, priority, who, path ? path : "", "SetCommand");
+}
+
+int GetCurrentCommand(Handle h) {
+  Object* o = Obj(W(), h);
+  return o ? o->command : 0;
+}
+
+Handle GetCurrentWho(Handle h) {
+  World* w = W();
+  Object* o = Obj(w, h);
+  return o && w->Find(o->who) ? o->who : 0;
+}
+
+Handle GetTarget(Handle h) {
+  World* w = W();
+  Object* o = Obj(w, h);
+  return o && w->Find(o->target) ? o->target : 0;
+}
+
+Handle GetWhoShotMe(Handle h) {
+  World* w = W();
+  Object* o = Obj(w, h);
+  return o && w->Find(o->whoShotMe) ? o->whoShotMe : 0;
+}
+
+float GetLastEnemyShot(Handle h) {
+  Object* o = Obj(W(), h);
+  return o ? o->lastEnemyShotAt : 0.0f;
+}
+
+void Goto(Handle h, Handle target, int priority) { Order(h, kCmdGoto, priority, target, "", "Goto"); }
+void Goto(Handle h, const char* path, int priority) { Order(h, kCmdGoto, priority, 0, S(path), "Goto"); }
+void Follow(Handle h, Handle target, int priority) { Order(h, kCmdFollow, priority, target, "", "Follow"); }
+void Attack(Handle h, Handle target, int priority) { Order(h, kCmdAttack, priority, target, "", "Attack"); }
+void Defend(Handle h, int priority) { Order(h, kCmdDefend, priority, 0, "", "Defend"); }
+void Stop(Handle h, int priority) { Order(h, kCmdStop, priority, 0, "", "Stop"); }
+void Retreat(Handle h, Handle target, int priority) { Order(h, kCmdRetreat, priority, target, "", "Retreat"); }
+void Retreat(Handle h, const char* path, int priority) { Order(h, kCmdRetreat, priority, 0, S(path), "Retreat"); }
+void Mine(Handle h, const char* path, int priority) { Order(h, kCmdMine, priority, 0, S(path), "Mine"); }
+void Patrol(Handle h, const char* path, int priority) { Order(h, kCmdPatrol, priority, 0, S(path), "Patrol"); }
+void FireAt(Handle h, Handle target, bool) { Order(h, kCmdFireAt, 0, target, "", "FireAt"); }
+
+// Deploy toggles: a deployed object undeploys at once; otherwise it deploys
+// after the world's deploy time.
+void Deploy(Handle h) {
+  World* w = W();
+  Object* o = Obj(w, h);
+  if (!o) return;
+  Note(*w, "Deploy", {N(h)});
+  if (o->deployed || o->deployCountdown > 0) {
+    o->deployed = false;
+    o->deployCountdown = -1;
+  } else if (w->deployFrames > 0) {
+    o->deployCountdown = w->deployFrames;
+  } else {
+    o->deployed = true;
+  }
+}
+
+bool IsDeployed(Handle h) {
+  Object* o = Obj(W(), h);
+  return o && o->deployed;
+}
+
+// ---- animation, taps, power, scavengers -------------------------------------
+
+void SetAnimation(Handle h, const char* name, int mode) {
+  World* w = W();
+  Object* o = Obj(w, h);
+  if (!o) return;
+  Note(*w, "SetAnimation", {N(h), S(name), N(mode)});
+  o->animName = name ? name : "";
+  o->animMode = mode;
+  o->animFrame = 0.0f;
+  o->animRunning = false;
+}
+
+void StartAnimation(Handle h) {
+  if (Object* o = Obj(W(), h)) o->animRunning = true;
+}
+
+float GetAnimationFrame(Handle h, const char* name) {
+  Object* o = Obj(W(), h);
+  return o && name && Lower(o->animName) == Lower(name) ? o->animFrame : 0.0f;
+}
+
+Handle GetTap(Handle h, int index) {
+  World* w = W();
+  Object* o = Obj(w, h);
+  if (!o || index < 0 || index >= kTaps) return 0;
+  return w->Find(o->taps[index]) ? o->taps[index] : 0;
+}
+
+void SetTap(Handle base, int index, Handle tap) {
+  World* w = W();
+  Object* o = Obj(w, base);
+  if (!o || index < 0 || index >= kTaps) return;
+  Note(*w, "SetTap", {N(base), N(index), N(tap)});
+  o->taps[index] = tap;
+}
+
+int GetPower(int team) {
+  World* w = W();
+  return w && TeamOk(team) ? w->teams[team].power : 0;
+}
+
+int GetMaxPower(int team) {
+  World* w = W();
+  return w && TeamOk(team) ? w->teams[team].maxPower : 0;
+}
+
+int GetScavengerCurScrap(Handle h) {
+  Object* o = Obj(W(), h);
+  return o ? o->scavengerScrap : 0;
+}
+
+void SetScavengerCurScrap(Handle h, int scrap) {
+  if (Object* o = Obj(W(), h)) o->scavengerScrap = std::max(0, scrap);
+}

@@ -1,0 +1,509 @@
+#include "World.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace qxs {
+
+namespace {
+
+World* gCurrent = nullptr;
+
+std::string Upper(std::string_view text) {
+  std::string out(text);
+  std::transform(out.begin(), out.end(), out.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return out;
+}
+
+int IntKey(const IniFile* ini, const char* section, const char* key, int fallback) {
+  const std::string* v = ini ? ini->Find(section, key) : nullptr;
+  if (!v) return fallback;
+  char* end = nullptr;
+  long value = std::strtol(v->c_str(), &end, 10);
+  return end == v->c_str() ? fallback : static_cast<int>(std::clamp<long>(value, -1000000000L, 1000000000L));
+}
+
+std::string StringKey(const IniFile* ini, const char* section, const char* key) {
+  const std::string* v = ini ? ini->Find(section, key) : nullptr;
+  return v ? *v : std::string();
+}
+
+Matrix MatrixAt(float x, float y, float z, float headingDegrees) {
+  Matrix m;
+  float a = headingDegrees * 3.14159265f / 180.0f;
+  m.front = Vector{std::sin(a), 0.0f, std::cos(a)};
+  m.right = Vector{std::cos(a), 0.0f, -std::sin(a)};
+  m.posit = Vector{x, y, z};
+  return m;
+}
+
+}  // namespace
+
+World* Current() { return gCurrent; }
+void Install(World* world) { gCurrent = world; }
+
+bool IsPersonClass(std::string_view classSig) { return Upper(classSig) == "CLASS_PERSON"; }
+
+bool IsCraftClass(std::string_view classSig) {
+  static const std::set<std::string> kCraft = {
+      "CLASS_APC",         "CLASS_ARMORY_VEHICLE", "CLASS_ARTILLERY",      "CLASS_ASSAULTTANK",
+      "CLASS_BOMBER",      "CLASS_COMMVEHICLE",    "CLASS_CONSTRUCTIONRIG", "CLASS_CRAFT",
+      "CLASS_DEPLOYABLE",  "CLASS_HOWITZER",       "CLASS_MINELAYER",       "CLASS_MORPHTANK",
+      "CLASS_RECYCLERVEHICLE", "CLASS_SCAVENGER",  "CLASS_SCAVENGERH",      "CLASS_SERVICE",
+      "CLASS_SERVICEH",    "CLASS_TRACKEDDEPLOYABLE", "CLASS_TRACKEDVEHICLE", "CLASS_TUG",
+      "CLASS_TURRETTANK",  "CLASS_WALKER",         "CLASS_WINGMAN",         "CLASS_AIR",
+      "CLASS_SATELLITE"};
+  return kCraft.count(Upper(classSig)) != 0;
+}
+
+// Which team slot an object of a class takes when it enters the world (0: none).
+int TeamSlotOfClass(std::string_view classSig) {
+  static const std::map<std::string, int> kSlots = {
+      {"CLASS_RECYCLER", 1},  {"CLASS_RECYCLERVEHICLE", 1}, {"CLASS_FACTORY", 2},
+      {"CLASS_ARMORY", 3},    {"CLASS_CONSTRUCTIONRIG", 4}, {"CLASS_BARRACKS", 9},
+      {"CLASS_COMMTOWER", 10}, {"CLASS_SUPPLYDEPOT", 11},   {"CLASS_SILO", 12},
+      {"CLASS_TELEPORTAL", 13}, {"CLASS_POWERED", 14}};
+  auto it = kSlots.find(Upper(classSig));
+  return it == kSlots.end() ? 0 : it->second;
+}
+
+World::World() : files_(std::make_shared<FileStore>()), random_(12345u) {
+  for (int t = 0; t < kTeams; ++t) teams[t].allied[t] = true;
+}
+
+// ---------------------------------------------------------------- map set-up
+
+bool World::LoadMapFolder(const std::string& folder) {
+  if (files_->AddFolder(folder) == 0) return false;
+  std::ifstream in(folder + "/map.txt");
+  if (!in) return true;
+  std::string line;
+  int number = 0;
+  bool ok = true;
+  while (std::getline(in, line)) {
+    ++number;
+    std::string error;
+    if (!AddMapLine(line, &error)) {
+      console.push_back("map.txt:" + std::to_string(number) + ": " + error);
+      ok = false;
+    }
+  }
+  return ok;
+}
+
+bool World::AddMapLine(const std::string& raw, std::string* error) {
+  auto fail = [&](const std::string& why) {
+    if (error) *error = why;
+    return false;
+  };
+  std::string line = raw.substr(0, raw.find('#'));
+  std::istringstream in(line);
+  std::string word;
+  if (!(in >> word)) return true;
+  if (word == "trn") {
+    if (!(in >> trnName)) return fail("trn needs a file name");
+    return true;
+  }
+  if (word == "terrain") {
+    if (!(in >> terrainHeight)) return fail("terrain needs a height");
+    return true;
+  }
+  if (word == "tickrate") {
+    if (!(in >> tickRate) || tickRate <= 0) return fail("tickrate needs a positive number");
+    return true;
+  }
+  if (word == "path") {
+    std::string name;
+    if (!(in >> name)) return fail("path needs a name");
+    std::vector<std::pair<float, float>> points;
+    float x, z;
+    while (in >> x >> z) points.emplace_back(x, z);
+    AddPath(name, std::move(points));
+    return true;
+  }
+  if (word == "team") {
+    int t;
+    std::string key;
+    if (!(in >> t >> key) || t < 0 || t >= kTeams) return fail("team needs a number 0-15 and a key");
+    Team& team = teams[t];
+    if (key == "race") {
+      std::string r;
+      if (!(in >> r)) return fail("race needs a letter");
+      team.race = r[0];
+    } else if (key == "power") {
+      if (!(in >> team.power >> team.maxPower)) return fail("power needs two numbers");
+    } else if (key == "scrap") {
+      if (!(in >> team.scrap)) return fail("scrap needs a number");
+    } else if (key == "ally") {
+      int other;
+      while (in >> other) {
+        if (other < 0 || other >= kTeams) return fail("ally team out of range");
+        team.allied[other] = teams[other].allied[t] = true;
+      }
+    } else {
+      return fail("unknown team key " + key);
+    }
+    return true;
+  }
+  if (word == "ivar" || word == "svar" || word == "iface") {
+    std::string name, value;
+    if (!(in >> name >> value)) return fail(word + " needs a name and a value");
+    if (word == "svar") sessionStrings[name] = value;
+    else if (word == "ivar") sessionInts[name] = std::atoi(value.c_str());
+    else ifaceInts[name] = std::atoi(value.c_str());
+    return true;
+  }
+  if (word == "network") {
+    std::string mode;
+    in >> mode;
+    networkOn = true;
+    server = mode != "client";
+    return true;
+  }
+  if (word == "object") {
+    // object <odf> <team> (at <x> <z> | path <name>) [heading <deg>] [label <text>] [player]
+    std::string odf, where;
+    int team;
+    if (!(in >> odf >> team >> where) || team < 0 || team >= kTeams) return fail("object needs odf, team, place");
+    float x = 0, z = 0, heading = 0;
+    if (where == "at") {
+      if (!(in >> x >> z)) return fail("at needs x and z");
+    } else if (where == "path") {
+      std::string name;
+      in >> name;
+      const Path* p = FindPath(name);
+      if (!p || p->points.empty()) return fail("no path " + name);
+      x = p->points[0].first;
+      z = p->points[0].second;
+    } else {
+      return fail("object place must be 'at' or 'path'");
+    }
+    std::string label;
+    bool player = false;
+    while (in >> word) {
+      if (word == "heading") in >> heading;
+      else if (word == "label") in >> label;
+      else if (word == "player") player = true;
+      else return fail("unknown object option " + word);
+    }
+    float y = terrain ? terrain(x, z) : terrainHeight;
+    Handle h = PlaceMapObject(odf, team, MatrixAt(x, y, z, heading), label);
+    if (!h) return fail("no ODF " + odf);
+    if (player) SetPlayer(team, h);
+    return true;
+  }
+  return fail("unknown line '" + word + "'");
+}
+
+void World::AddPath(const std::string& name, std::vector<std::pair<float, float>> points) {
+  for (Path& p : paths_) {
+    if (p.name == name) {
+      p.points = std::move(points);
+      return;
+    }
+  }
+  paths_.push_back(Path{name, std::move(points)});
+}
+
+const Path* World::FindPath(std::string_view name) const {
+  for (const Path& p : paths_) {
+    if (p.name == name) return &p;
+  }
+  return nullptr;
+}
+
+std::vector<std::string> World::PathNames() const {
+  std::vector<std::string> names;
+  for (const Path& p : paths_) names.push_back(p.name);
+  return names;
+}
+
+Handle World::PlaceMapObject(const std::string& odf, int team, const Matrix& where, const std::string& label) {
+  Handle h = Create(odf, team, where, label);
+  if (h) mapObjects_.push_back(h);
+  return h;
+}
+
+// ------------------------------------------------------------------- objects
+
+Object* World::Find(Handle h) {
+  auto it = objects_.find(h);
+  return it == objects_.end() ? nullptr : &it->second;
+}
+
+const Object* World::Find(Handle h) const {
+  auto it = objects_.find(h);
+  return it == objects_.end() ? nullptr : &it->second;
+}
+
+Handle World::FindByLabel(std::string_view label) const {
+  if (label.empty()) return 0;
+  for (const auto& [h, o] : objects_) {
+    if (Lower(o.label) == Lower(label)) return h;
+  }
+  return 0;
+}
+
+std::vector<Handle> World::Handles() const {
+  std::vector<Handle> out;
+  out.reserve(objects_.size());
+  for (const auto& [h, o] : objects_) out.push_back(h);
+  return out;
+}
+
+const IniFile* World::OdfOf(const Object& o) const { return files_->Ini(FileStore::OdfFileName(o.odf)); }
+
+Handle World::Create(std::string_view name, int team, const Matrix& where, const std::string& label) {
+  if (name.empty()) return 0;
+  std::string odf(name);
+  if (!files_->OdfExists(odf)) {
+    odf = odf.substr(0, odf.find(':'));
+    if (!files_->OdfExists(odf)) return 0;
+  }
+  const IniFile* ini = files_->Ini(FileStore::OdfFileName(odf));
+  Object o;
+  o.handle = NewHandle();
+  o.rawName = std::string(name.substr(0, kInfoTextSize - 1));
+  o.odf = odf;
+  std::string classLabel = StringKey(ini, "GameObjectClass", "classLabel");
+  o.classSig = classLabel.empty() ? std::string() : "CLASS_" + Upper(classLabel);
+  o.label = label;
+  o.team = std::clamp(team, 0, kTeams - 1);
+  o.race = static_cast<char>(std::tolower(static_cast<unsigned char>(odf[0])));
+  o.where = where;
+  o.maxHealth = std::max(0, IntKey(ini, "GameObjectClass", "maxHealth", 1000));
+  o.health = o.maxHealth;
+  o.maxAmmo = std::max(0, IntKey(ini, "GameObjectClass", "maxAmmo", 0));
+  o.ammo = o.maxAmmo;
+  for (int s = 0; s < kWeaponSlots; ++s) {
+    std::string n = std::to_string(s + 1);
+    o.weapons[s] = StringKey(ini, "GameObjectClass", ("weaponName" + n).c_str());
+    o.hardpoints[s] = StringKey(ini, "GameObjectClass", ("weaponHard" + n).c_str());
+  }
+  o.pilot = IsCraftClass(o.classSig);
+  o.bornAt = time_;
+  Handle h = o.handle;
+  auto& stored = objects_.emplace(h, std::move(o)).first->second;
+  TakeTeamSlot(stored);
+  return h;
+}
+
+void World::TakeTeamSlot(Object& o) {
+  int slot = TeamSlotOfClass(o.classSig);
+  if (slot == 0 || o.team == 0) return;
+  Handle& held = teams[o.team].slots[slot];
+  if (held == 0 || !Find(held)) {
+    held = o.handle;
+    o.teamSlot = slot;
+  }
+}
+
+Handle World::Build(std::string_view odf, int team, const Matrix& where) {
+  Handle h = Create(odf, team, where, "");
+  if (h && plugin_) plugin_->ObjectAdded(h);
+  return h;
+}
+
+void World::Remove(Handle h) {
+  Object* o = Find(h);
+  if (!o || o->removing) return;
+  o->removing = true;
+  if (plugin_) plugin_->ObjectRemoved(h);
+  for (Team& t : teams) {
+    if (t.player == h) t.player = 0;
+    for (Handle& s : t.slots) {
+      if (s == h) s = 0;
+    }
+  }
+  for (auto& [other, obj] : objects_) {
+    if (obj.carrier == h) obj.carrier = 0;
+  }
+  objects_.erase(h);
+}
+
+void World::Kill(Handle h, Handle killer) {
+  Object* o = Find(h);
+  if (!o) return;
+  o->health = 0;
+  if (killer) o->whoShotMe = killer;
+  log.Add(frame_, time_, "~Killed", {std::to_string(h), o->odf, std::to_string(killer)});
+  Remove(h);
+}
+
+void World::Damage(Handle h, float amount, Handle shooter) {
+  Object* o = Find(h);
+  if (!o) return;
+  if (shooter) {
+    o->whoShotMe = shooter;
+    const Object* s = Find(shooter);
+    if (s && !teams[o->team].allied[s->team]) o->lastEnemyShotAt = time_;
+  }
+  double left = static_cast<double>(o->health) - static_cast<double>(amount);
+  if (!(left > 0.0)) {  // also catches NaN damage
+    Kill(h, shooter);
+    return;
+  }
+  o->health = static_cast<int>(std::min(left, static_cast<double>(o->maxHealth)));
+}
+
+void World::SetTeam(Handle h, int team) {
+  Object* o = Find(h);
+  if (!o) return;
+  team = std::clamp(team, 0, kTeams - 1);
+  if (o->teamSlot && teams[o->team].slots[o->teamSlot] == h) teams[o->team].slots[o->teamSlot] = 0;
+  o->teamSlot = 0;
+  o->team = team;
+  TakeTeamSlot(*o);
+}
+
+void World::SetPlayer(int team, Handle h) {
+  if (team < 0 || team >= kTeams) return;
+  teams[team].player = h;
+}
+
+Handle World::Player(int team) const {
+  if (team < 0 || team >= kTeams) return 0;
+  Handle h = teams[team].player;
+  return Find(h) ? h : 0;
+}
+
+// ---------------------------------------------------------------------- time
+
+float World::AdvanceClock() {
+  ++frame_;
+  time_ = static_cast<float>(frame_) / static_cast<float>(tickRate > 0 ? tickRate : 10);
+  WriteTimeWord();
+  return time_;
+}
+
+void World::AfterFrame() {
+  ExpireLifespans();
+  for (auto& [h, o] : objects_) {
+    if (o.deployCountdown > 0 && --o.deployCountdown == 0) o.deployed = true;
+  }
+  if (camera.ready) ++camera.framesRun;
+  RecomputeScrapCapacity();
+}
+
+void World::ExpireLifespans() {
+  std::vector<Handle> due;
+  for (const auto& [h, o] : objects_) {
+    if (o.lifespanEnd >= 0.0f && time_ >= o.lifespanEnd) due.push_back(h);
+  }
+  for (Handle h : due) Remove(h);
+}
+
+// A team's scrap capacity is the sum of the "scrapCapacity" of the objects it
+// owns ([GameObjectClass], the object's ODF, else the ODF its class label names).
+void World::RecomputeScrapCapacity() {
+  int capacity[kTeams] = {};
+  for (const auto& [h, o] : objects_) {
+    const IniFile* ini = OdfOf(o);
+    const std::string* v = ini ? ini->Find("GameObjectClass", "scrapCapacity") : nullptr;
+    if (!v && ini) {
+      std::string classLabel = StringKey(ini, "GameObjectClass", "classLabel");
+      const IniFile* base = files_->Ini(FileStore::OdfFileName(classLabel));
+      v = base ? base->Find("GameObjectClass", "scrapCapacity") : nullptr;
+    }
+    if (v) capacity[o.team] += std::max(0, std::atoi(v->c_str()));
+  }
+  for (int t = 0; t < kTeams; ++t) {
+    teams[t].scrapCapacity = capacity[t];
+    teams[t].scrap = std::clamp(teams[t].scrap, 0, capacity[t]);
+  }
+}
+
+// -------------------------------------------------------------- presentation
+
+int World::StartAudio(std::string_view file) {
+  auto it = audioLengths_.find(Lower(file));
+  float length = it == audioLengths_.end() ? defaultAudioLength : it->second;
+  audio_.push_back(Audio{nextAudioId_++, std::string(file), time_, length, false});
+  return audio_.back().id;
+}
+
+bool World::AudioDone(int id) const {
+  for (const Audio& a : audio_) {
+    if (a.id == id) return a.stopped || time_ >= a.startedAt + a.length;
+  }
+  return true;  // 0 and ids never given out: nothing is playing
+}
+
+void World::FinishAudio(int id) {
+  for (Audio& a : audio_) {
+    if (a.id == id) a.stopped = true;
+  }
+}
+
+void World::FinishAllAudio() {
+  for (Audio& a : audio_) a.stopped = true;
+}
+
+void World::End(Outcome::Kind kind, float when, const char* debriefing) {
+  log.Add(frame_, time_, kind == Outcome::Won ? "WinMission" : "LoseMission",
+          {std::to_string(when), debriefing ? debriefing : ""});
+  if (outcome_.kind != Outcome::Running) return;  // the first ending holds
+  outcome_.kind = kind;
+  outcome_.when = when;
+  outcome_.debriefing = debriefing ? debriefing : "";
+  outcome_.frame = frame_;
+}
+
+float World::Random(float range) {
+  if (!randomQueue_.empty()) {
+    float v = randomQueue_.front();
+    randomQueue_.erase(randomQueue_.begin());
+    return v;
+  }
+  float unit = std::uniform_real_distribution<float>(0.0f, 1.0f)(random_);
+  if (unit >= 1.0f) unit = 0.0f;
+  return unit * range;
+}
+
+// ---------------------------------------------------------------- saved game
+
+Handle World::ConvertHandle(Handle saved) const {
+  if (saved == 0) return 0;
+  auto it = restoredHandles_.find(saved);
+  if (it != restoredHandles_.end()) return it->second;
+  return restoredHandles_.empty() && Find(saved) ? saved : 0;
+}
+
+World World::RestoredCopy() const {
+  World copy = *this;
+  copy.plugin_ = nullptr;
+  copy.timeWord_ = nullptr;
+  copy.objects_.clear();
+  copy.restoredHandles_.clear();
+  std::map<Handle, Handle>& map = copy.restoredHandles_;
+  for (const auto& [h, o] : objects_) map[h] = copy.NewHandle();
+  auto renumber = [&map](Handle h) {
+    auto it = map.find(h);
+    return it == map.end() ? 0 : it->second;
+  };
+  for (const auto& [h, o] : objects_) {
+    Object n = o;
+    n.handle = renumber(h);
+    n.who = renumber(o.who);
+    n.target = renumber(o.target);
+    n.whoShotMe = renumber(o.whoShotMe);
+    n.carrier = renumber(o.carrier);
+    for (Handle& t : n.taps) t = renumber(t);
+    copy.objects_.emplace(n.handle, std::move(n));
+  }
+  for (Team& t : copy.teams) {
+    t.player = renumber(t.player);
+    for (Handle& s : t.slots) s = renumber(s);
+  }
+  copy.camera.object = renumber(camera.object);
+  copy.camera.target = renumber(camera.target);
+  copy.mapObjects_.clear();
+  copy.stream = SaveStream();
+  return copy;
+}
+
+}  // namespace qxs

@@ -1,0 +1,310 @@
+// The stand-in host's world: everything the game would keep that the plug-ins
+// can see or change through the scripting functions, and the control API that
+// tests, scenarios and the runner use to change it the way play would.
+//
+// The world answers the plug-in's calls and applies the changes it is asked to
+// make; it never decides what a mission does.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "EventLog.h"
+#include "FileStore.h"
+#include "HostFunctions.h"
+#include "SaveStream.h"
+
+namespace qxs {
+
+inline constexpr int kTeams = 16;
+inline constexpr int kWeaponSlots = 5;
+inline constexpr int kTaps = 8;
+inline constexpr int kTeamSlots = 15;  // slots 1-14 are used; 0 is none
+inline constexpr int kGroups = 10;
+
+// Commands the stand-in records for the order functions. The plug-ins name
+// only the values of AiCommand; these others are the stand-in's own.
+enum StandInCommand : int {
+  kCmdGoto = 3,
+  kCmdFollow = 4,
+  kCmdAttack = 5,
+  kCmdDefend = 6,
+  kCmdStop = 7,
+  kCmdRetreat = 8,
+  kCmdMine = 9,
+  kCmdPatrol = 10,
+  kCmdFireAt = 11,
+};
+
+struct Object {
+  Handle handle = 0;
+  std::string rawName;   // what GetObjInfo selector 0 reports, e.g. "avtank:1"
+  std::string odf;       // the ODF it was built from, no extension
+  std::string classSig;  // "CLASS_..." from the ODF's class label
+  std::string label;     // map label, "" for built objects
+  int team = 0;
+  char race = 0;
+  Matrix where;
+  Vector velocity;
+  int health = 0;
+  int maxHealth = 0;
+  int ammo = 0;
+  int maxAmmo = 0;
+  float localAmmo[kWeaponSlots] = {};
+  float maxLocalAmmo[kWeaponSlots] = {};
+  std::string weapons[kWeaponSlots];     // weapon ODF names by slot
+  std::string hardpoints[kWeaponSlots];  // hardpoint types, characters 4-7 of "weaponHard%d"
+  bool pilot = false;
+  std::string pilotClass;
+  int command = 0;
+  int priority = 0;
+  Handle who = 0;
+  std::string commandPath;
+  Handle target = 0;
+  Handle whoShotMe = 0;
+  float lastEnemyShotAt = 0.0f;
+  Handle taps[kTaps] = {};
+  bool deployed = false;
+  int deployCountdown = -1;  // frames until a pending Deploy completes
+  Handle carrier = 0;
+  float lifespanEnd = -1.0f;  // game time at which it removes itself; < 0 none
+  bool noScrap = false;
+  std::string animName;
+  int animMode = 0;
+  float animFrame = 0.0f;
+  bool animRunning = false;
+  int skill = 0;
+  int independence = 1;
+  int group = -1;
+  bool objectiveOn = false;
+  std::string objectiveName;
+  int scavengerScrap = 0;
+  int teamSlot = 0;
+  float bornAt = 0.0f;
+  bool removing = false;                 // ObjectRemoved is being delivered
+  std::map<std::string, int> giveCursor;  // last hardpoint filled, by weapon type
+};
+
+struct Team {
+  int scrap = 0;
+  int scrapCapacity = 0;
+  int power = 0;
+  int maxPower = 0;
+  char race = 0;
+  std::string plan;
+  Handle player = 0;      // the object this team's player occupies, 0 none
+  int commander = -1;     // commander team in team play; -1: the team itself
+  Handle slots[kTeamSlots] = {};
+  bool allied[kTeams] = {};
+};
+
+struct Path {
+  std::string name;  // exact case
+  std::vector<std::pair<float, float>> points;  // (x, z)
+};
+
+struct Audio {
+  int id = 0;
+  std::string file;
+  float startedAt = 0.0f;
+  float length = 0.0f;
+  bool stopped = false;
+};
+
+struct Objective {
+  std::string file;
+  unsigned long colour = 0;
+  float seconds = 0.0f;
+};
+
+struct Outcome {
+  enum Kind { Running, Won, Lost } kind = Running;
+  float when = 0.0f;          // the game time the plug-in asked for
+  std::string debriefing;     // "" when none was given
+  int frame = 0;              // the frame of the call that decided it
+};
+
+struct Camera {
+  bool ready = false;
+  bool cancelled = false;
+  int framesRun = 0;          // frames since the current sequence began
+  std::string path;           // current path move, "" none
+  Handle object = 0;          // object of the last CameraObject step
+  Vector offset;
+  Handle target = 0;
+};
+
+// What the world tells the loaded plug-in as objects come and go.
+class PluginEvents {
+ public:
+  virtual ~PluginEvents() = default;
+  virtual void ObjectAdded(Handle h) = 0;
+  virtual void ObjectRemoved(Handle h) = 0;
+};
+
+class World {
+ public:
+  World();
+
+  // ---- set-up ----
+  // Reads a map folder: every file into the file store, and "map.txt" (if any)
+  // for the TRN name, terrain height, paths and the map's own objects.
+  bool LoadMapFolder(const std::string& folder);
+  // One line of the map description (see data/README.md); false for a bad line.
+  bool AddMapLine(const std::string& line, std::string* error = nullptr);
+  void AddPath(const std::string& name, std::vector<std::pair<float, float>> points);
+  const Path* FindPath(std::string_view name) const;
+  std::vector<std::string> PathNames() const;
+
+  // An object that belongs to the map: it exists before the mission starts and
+  // is reported to the plug-in when the game starts.
+  Handle PlaceMapObject(const std::string& odf, int team, const Matrix& where, const std::string& label = "");
+
+  // ---- objects ----
+  Object* Find(Handle h);
+  const Object* Find(Handle h) const;
+  Handle FindByLabel(std::string_view label) const;
+  std::vector<Handle> Handles() const;  // every object around, in handle order
+  int ObjectCount() const { return static_cast<int>(objects_.size()); }
+
+  // Builds an object and reports it to the plug-in before returning. Gives 0
+  // when no ODF of that name exists (or the name is empty).
+  Handle Build(std::string_view odf, int team, const Matrix& where);
+  // Removes an object; the plug-in is told while the object can still be queried.
+  void Remove(Handle h);
+  // Destroys an object as combat would: health 0, then removed.
+  void Kill(Handle h, Handle killer = 0);
+  void Damage(Handle h, float amount, Handle shooter = 0);
+  void SetTeam(Handle h, int team);
+  void SetPlayer(int team, Handle h);
+  Handle Player(int team) const;
+  Handle LocalPlayer() const { return Player(localTeam); }
+
+  // ---- time ----
+  int Frame() const { return frame_; }
+  float Time() const { return time_; }
+  // Starts the next frame: advances the clock. Returns the new game time.
+  float AdvanceClock();
+  // Everything the simulation does between frames: lifespans, deploys,
+  // scrap capacity, audio and camera progress.
+  void AfterFrame();
+
+  // ---- files ----
+  FileStore& Files() { return *files_; }
+  const FileStore& Files() const { return *files_; }
+  // The ODF of an object, falling back to "name" cut at ':' when needed.
+  const IniFile* OdfOf(const Object& o) const;
+
+  // ---- presentation records ----
+  int StartAudio(std::string_view file);
+  bool AudioDone(int id) const;
+  void FinishAudio(int id);        // a scenario or test ends a message now
+  void FinishAllAudio();
+  int LastAudioId() const { return audio_.empty() ? 0 : audio_.back().id; }
+  const std::vector<Audio>& AudioLog() const { return audio_; }
+  void SetAudioLength(std::string_view file, float seconds) { audioLengths_[Lower(file)] = seconds; }
+
+  void End(Outcome::Kind kind, float when, const char* debriefing);
+  const Outcome& Result() const { return outcome_; }
+
+  // ---- random numbers ----
+  float Random(float range);
+  void QueueRandom(float value) { randomQueue_.push_back(value); }
+  void Seed(std::uint32_t seed) { random_.seed(seed); }
+
+  // ---- saved game ----
+  // Maps handles of the saved world to the ones that stand for them after a load.
+  Handle ConvertHandle(Handle saved) const;
+  // A copy of this world as a load restores it: every object under a new
+  // handle, every reference between objects renumbered, and the old-to-new map
+  // kept for ConvertHandles. No plug-in is attached to the copy.
+  World RestoredCopy() const;
+
+  // ---- plug-in link ----
+  void Attach(PluginEvents* plugin) { plugin_ = plugin; }
+  PluginEvents* Plugin() const { return plugin_; }
+  // The word of the plug-in's HostServices copy that holds gameTime.
+  void SetTimeWord(float* word) { timeWord_ = word; }
+  void WriteTimeWord() const {
+    if (timeWord_) *timeWord_ = time_;
+  }
+
+  // ---- plain state, read and set by the scripting functions and by tests ----
+  Team teams[kTeams];
+  int tickRate = 10;
+  int localTeam = 1;
+  bool networkOn = false;
+  bool server = true;
+  bool teamplay = false;
+  float terrainHeight = 0.0f;
+  std::function<float(float, float)> terrain;  // overrides terrainHeight when set
+  std::string trnName;
+  std::map<std::string, int> ifaceInts;
+  std::map<std::string, float> ifaceFloats;
+  std::map<std::string, std::string> ifaceStrings;
+  std::map<std::string, int> sessionInts;
+  std::map<std::string, std::string> sessionStrings;
+  std::vector<std::string> console;
+  std::vector<std::pair<std::string, unsigned long>> messageBox;
+  std::vector<Objective> objectives;
+  Camera camera;
+  int cameraPathFrames = 100;  // a path move ends after this many frames
+  int deployFrames = 0;        // frames a Deploy takes; 0 deploys at once
+  int animationLength = 20;    // frames of every animation
+  Handle userTarget = 0;
+  std::set<std::string> preloaded;
+  bool randomTracks = true;
+  bool autoGroup = true;
+  int service3Calls = 0;
+  std::string gameoverNote;
+  float doGameoverSeconds = -1.0f;
+  int openOdfs = 0;  // OpenODF calls not yet closed
+  float defaultAudioLength = 5.0f;
+  EventLog log;
+  SaveStream stream;
+  std::uint64_t calls = 0;  // every scripting function call, for cost accounting
+
+ private:
+  Handle NewHandle() { return nextHandle_++; }
+  Handle Create(std::string_view odf, int team, const Matrix& where, const std::string& label);
+  void RecomputeScrapCapacity();
+  void ExpireLifespans();
+  void TakeTeamSlot(Object& o);
+
+  std::map<Handle, Object> objects_;
+  std::vector<Handle> mapObjects_;
+  std::vector<Path> paths_;
+  std::shared_ptr<FileStore> files_;
+  Handle nextHandle_ = 1;
+  int frame_ = 0;
+  float time_ = 0.0f;
+  std::vector<Audio> audio_;
+  std::map<std::string, float> audioLengths_;
+  int nextAudioId_ = 1;
+  Outcome outcome_;
+  std::mt19937 random_;
+  std::vector<float> randomQueue_;
+  std::map<Handle, Handle> restoredHandles_;  // saved -> live, after a load
+  PluginEvents* plugin_ = nullptr;
+  float* timeWord_ = nullptr;
+
+  friend class Game;
+};
+
+// The world that the scripting functions act on; null when none is installed.
+World* Current();
+void Install(World* world);
+
+// Stand-in classification helpers, shared by the functions and tests.
+bool IsCraftClass(std::string_view classSig);
+bool IsPersonClass(std::string_view classSig);
+int TeamSlotOfClass(std::string_view classSig);
+
+}  // namespace qxs

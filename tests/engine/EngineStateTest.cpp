@@ -1,0 +1,186 @@
+// The engine record: its fresh state, and its saved stream part by part.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <random>
+
+#include "RulesEngine.h"
+#include "World.h"
+
+namespace {
+
+// Payload bytes of each save step, in order (the 64 outline counts follow).
+constexpr size_t kStepBytes[19] = {100580, 123264, 338304, 174184, 131072, 131072, 131072,
+                                   131072, 131072, 131072, 16,     131072, 131072, 4,
+                                   131072, 1024,   64,     12,     5120};
+constexpr size_t kEmptyEngineBytes = 1922476;
+
+class EngineStateTest : public ::testing::Test {
+ protected:
+  void SetUp() override { qxs::Install(&world); }
+  void TearDown() override { qxs::Install(nullptr); }
+
+  // Fills every part of the record with values derived from `seed`.
+  static void Fill(RulesEngine& e, unsigned seed) {
+    std::mt19937 random(seed);
+    auto fill = [&random](void* p, size_t n) {
+      auto* bytes = static_cast<unsigned char*>(p);
+      for (size_t i = 0; i < n; ++i) bytes[i] = static_cast<unsigned char>(random());
+    };
+    for (bool& b : e.bools) b = random() & 1;
+    for (float& f : e.floats) f = static_cast<float>(random() % 1000) * 0.5f;
+    fill(e.handles, sizeof e.handles);
+    fill(e.ints, sizeof e.ints);
+    fill(e.portalExitMatrix, sizeof e.portalExitMatrix);
+    for (NameTable* t : {&e.portalEffectIn, &e.portalEffectOut, &e.portalEffectVehicle, &e.portalUnitName,
+                         &e.launchPadTransportName, &e.replaceOnDeathOdf, &e.commandPostWarningSound}) {
+      fill(*t, sizeof *t);
+    }
+    fill(e.raceLetter, sizeof e.raceLetter);
+    fill(e.replaceOnDeathMatrix, sizeof e.replaceOnDeathMatrix);
+    e.LavaFadeColor = static_cast<unsigned>(random());
+    fill(e.planName, sizeof e.planName);
+    fill(e.LavaDamageEmitter, sizeof e.LavaDamageEmitter);
+    e.FarPosition = Vector{-4000.0f, 12.0f, -4000.0f};
+    fill(e.savedOnFootWeapons, sizeof e.savedOnFootWeapons);
+    e.lavaOutlines[3] = {{1, 2}, {3, 4}, {5, 6}, {7, 8}, {9, 10}};
+    e.lavaOutlines[63] = {{-1, -2}};
+  }
+
+  // Compares the saved parts from..to-1 (0-based, in save order).
+  static void ExpectSameParts(const RulesEngine& a, const RulesEngine& b, int from = 0, int to = 19) {
+    const void* pa[19] = {a.bools, a.floats, a.handles, a.ints, a.portalExitMatrix, a.portalEffectIn,
+                          a.portalEffectOut, a.portalEffectVehicle, a.portalUnitName, a.launchPadTransportName,
+                          a.raceLetter, a.replaceOnDeathMatrix, a.replaceOnDeathOdf, &a.LavaFadeColor,
+                          a.commandPostWarningSound, a.planName, a.LavaDamageEmitter, &a.FarPosition,
+                          a.savedOnFootWeapons};
+    const void* pb[19] = {b.bools, b.floats, b.handles, b.ints, b.portalExitMatrix, b.portalEffectIn,
+                          b.portalEffectOut, b.portalEffectVehicle, b.portalUnitName, b.launchPadTransportName,
+                          b.raceLetter, b.replaceOnDeathMatrix, b.replaceOnDeathOdf, &b.LavaFadeColor,
+                          b.commandPostWarningSound, b.planName, b.LavaDamageEmitter, &b.FarPosition,
+                          b.savedOnFootWeapons};
+    for (int i = from; i < to; ++i) EXPECT_EQ(std::memcmp(pa[i], pb[i], kStepBytes[i]), 0) << "part " << i + 1;
+  }
+
+  qxs::World world;
+};
+
+}  // namespace
+
+TEST_F(EngineStateTest, FreshRecordIsZeroWithTickRateTen) {
+  auto e = std::make_unique<RulesEngine>();
+  EXPECT_EQ(e->tickRate, 10);
+  EXPECT_EQ(e->Blocks().boolCount, 100580);
+  EXPECT_EQ(e->Blocks().floatCount, 30816);
+  EXPECT_EQ(e->Blocks().handleCount, 84576);
+  EXPECT_EQ(e->Blocks().intCount, 43546);
+  EXPECT_EQ(e->updateCount(), 0);
+  for (const LavaOutline& o : e->lavaOutlines) EXPECT_TRUE(o.empty());
+}
+
+TEST_F(EngineStateTest, StreamLayoutIsExactAndEndsWithSixtyFourCounts) {
+  auto e = std::make_unique<RulesEngine>();
+  world.stream.BeginWrite();
+  ASSERT_TRUE(e->Save());
+  const auto& records = world.stream.Records();
+  ASSERT_EQ(records.size(), 19u + 64u);
+  for (int i = 0; i < 19; ++i) EXPECT_EQ(records[i].bytes, kStepBytes[i]) << "step " << i + 1;
+  EXPECT_EQ(world.stream.Bytes().size(), kEmptyEngineBytes);
+  for (size_t i = 19; i < records.size(); ++i) {
+    int count = -1;
+    std::memcpy(&count, world.stream.Bytes().data() + kEmptyEngineBytes - 4 * (records.size() - i), 4);
+    EXPECT_EQ(count, 0);
+  }
+}
+
+TEST_F(EngineStateTest, RoundTripRestoresEveryPart) {
+  auto saved = std::make_unique<RulesEngine>();
+  Fill(*saved, 1);
+  saved->currentPilots(5) = 17;
+  world.stream.BeginWrite();
+  ASSERT_TRUE(saved->Save());
+  EXPECT_EQ(world.stream.Bytes().size(), kEmptyEngineBytes + 8 * 6);
+
+  auto loaded = std::make_unique<RulesEngine>();
+  loaded->tickRate = 20;
+  world.stream.BeginRead();
+  ASSERT_TRUE(loaded->Load(false));
+  ExpectSameParts(*saved, *loaded);
+  EXPECT_EQ(loaded->currentPilots(5), 17);
+  EXPECT_EQ(loaded->lavaOutlines[3], saved->lavaOutlines[3]);
+  EXPECT_EQ(loaded->lavaOutlines[63], saved->lavaOutlines[63]);
+  EXPECT_EQ(loaded->tickRate, 20) << "the tick rate is not saved";
+}
+
+TEST_F(EngineStateTest, AFailedReadStopsTheChainAndEmptiesTheOutlines) {
+  auto saved = std::make_unique<RulesEngine>();
+  Fill(*saved, 2);
+  world.stream.BeginWrite();
+  ASSERT_TRUE(saved->Save());
+  for (int failAt = 1; failAt <= 20; ++failAt) {
+    SCOPED_TRACE(failAt);
+    auto before = std::make_unique<RulesEngine>();
+    Fill(*before, 3);
+    auto e = std::make_unique<RulesEngine>();
+    Fill(*e, 3);
+    world.stream.BeginRead();
+    world.stream.FailAtCall(failAt);
+    EXPECT_FALSE(e->Load(false));
+    world.stream.FailAtCall(0);
+    int partsRead = std::min(failAt - 1, 19);
+    ExpectSameParts(*saved, *e, 0, partsRead);
+    ExpectSameParts(*before, *e, partsRead, 19);  // the failed part and every later one untouched
+    for (const LavaOutline& o : e->lavaOutlines) EXPECT_TRUE(o.empty());
+  }
+}
+
+TEST_F(EngineStateTest, FreshLoadZeroesTheBlocksAndKeepsTablesAndOutlines) {
+  world.tickRate = 30;
+  auto e = std::make_unique<RulesEngine>();
+  Fill(*e, 4);
+  std::strcpy(e->planName[2], "misn03.aip");
+  ASSERT_TRUE(e->Load(true));
+  EXPECT_EQ(e->tickRate, 30);
+  EXPECT_STREQ(e->planName[2], "misn03.aip");
+  EXPECT_EQ(e->lavaOutlines[3].size(), 5u);
+  EXPECT_EQ(e->updateCount(), 0);
+  EXPECT_FALSE(e->Bool(layout::kSessionSetUp));
+  EXPECT_TRUE(e->Bool(layout::kHelpersParked)) << "the hidden helpers were parked";
+  for (int i = 0; i < layout::kIntCount; ++i) {
+    if (e->ints[i] != 0) FAIL() << "int " << i;
+  }
+}
+
+TEST_F(EngineStateTest, OutlineCountsFromASavedGameAreBounded) {
+  auto e = std::make_unique<RulesEngine>();
+  world.stream.BeginWrite();
+  ASSERT_TRUE(e->Save());
+  std::vector<std::uint8_t> bytes = world.stream.Bytes();
+  const size_t firstCount = kEmptyEngineBytes - 64 * 4;
+  for (int bad : {-1, kMaxLavaOutlinePoints + 1, 0x7FFFFFFF}) {
+    SCOPED_TRACE(bad);
+    std::memcpy(bytes.data() + firstCount, &bad, 4);
+    world.stream.SetBytes(bytes);
+    auto loaded = std::make_unique<RulesEngine>();
+    EXPECT_FALSE(loaded->Load(false));
+    for (const LavaOutline& o : loaded->lavaOutlines) EXPECT_TRUE(o.empty());
+  }
+}
+
+TEST_F(EngineStateTest, StreamsCutShortOrOfOtherBytesNeverCrash) {
+  std::mt19937 random(5);
+  for (size_t size : {size_t{0}, size_t{3}, size_t{100580}, size_t{736331}, kEmptyEngineBytes - 1,
+                      kEmptyEngineBytes + 4000}) {
+    std::vector<std::uint8_t> bytes(size);
+    for (auto& b : bytes) b = static_cast<std::uint8_t>(random());
+    world.stream.SetBytes(bytes);
+    auto e = std::make_unique<RulesEngine>();
+    bool ok = e->Load(false);
+    if (size < kEmptyEngineBytes) {
+      EXPECT_FALSE(ok) << size;
+    }
+    for (const LavaOutline& o : e->lavaOutlines) EXPECT_LE(o.size(), static_cast<size_t>(kMaxLavaOutlinePoints));
+  }
+}

@@ -1,0 +1,124 @@
+// The single-player base class: saving and loading the engine and the
+// mission's blocks, through a mission module as the host drives it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Game.h"
+#include "RulesEngine.h"
+#include "SPMission.h"
+
+namespace {
+
+const std::string kProbe = std::string(QX_TEST_PLUGIN_DIR) + "/ProbeMission.so";
+
+// Host calls the engine makes to save itself: 19 parts and 64 outline counts
+// (every outline empty).
+constexpr int kEngineSaveCalls = 19 + kLavaFields;
+
+class SPMissionTest : public ::testing::Test {
+ protected:
+  static void Open(qxs::Game& g, bool withFloats = true) {
+    if (!withFloats) g.world().ifaceInts["probe.nofloats"] = 1;
+    std::string error;
+    ASSERT_TRUE(g.Load(kProbe, true, &error)) << error;
+    g.StartNew();
+  }
+  void Open() { Open(game); }
+  qxs::Game game;
+};
+
+}  // namespace
+
+TEST_F(SPMissionTest, SkippedSaveWritesNothing) {
+  Open();
+  game.world().stream.BeginWrite();
+  EXPECT_TRUE(game.SaveState(true));
+  EXPECT_TRUE(game.world().stream.Bytes().empty());
+}
+
+TEST_F(SPMissionTest, SaveWritesTheEngineThenTheBlocksAndSkipsEmptyOnes) {
+  for (bool floats : {true, false}) {
+    SCOPED_TRACE(floats ? "with floats" : "without floats");
+    qxs::Game g;
+    Open(g, floats);
+    g.world().stream.BeginWrite();
+    ASSERT_TRUE(g.SaveState(false));
+    auto records = g.world().stream.Records();
+    ASSERT_EQ(records.size(), static_cast<size_t>(kEngineSaveCalls + (floats ? 4 : 3)));
+    std::string tail;
+    for (size_t i = kEngineSaveCalls; i < records.size(); ++i) {
+      tail += records[i].type + std::to_string(records[i].count) + " ";
+    }
+    EXPECT_EQ(tail, floats ? "b3 f2 i2 i3 " : "b3 i2 i3 ");
+  }
+}
+
+TEST_F(SPMissionTest, FailedBoolReadStopsTheLoad) {
+  Open();
+  qxs::SavedGame saved = game.Save();
+  qxs::Game loaded;
+  ASSERT_TRUE(loaded.Load(kProbe, true));
+  loaded.world() = *saved.world;
+  loaded.world().Attach(&loaded);
+  loaded.world().stream.SetBytes(saved.bytes);
+  loaded.world().stream.BeginRead();
+  loaded.world().stream.FailAtCall(kEngineSaveCalls + 1);
+  EXPECT_FALSE(loaded.exports()->LoadState(false));
+  EXPECT_EQ(loaded.world().stream.Calls(), kEngineSaveCalls + 1) << "no block after the bools is read";
+}
+
+TEST_F(SPMissionTest, LoadRestoresAndConvertsEngineHandlesBeforeTheMissions) {
+  game.world().Files().Add("avtank.odf", "[GameObjectClass]\nclassLabel = wingman\n");
+  Open();
+  game.world().Build("avtank", 2, Matrix{});
+  game.Frames(3);
+  qxs::SavedGame saved = game.Save();
+  ASSERT_TRUE(saved.saveResult);
+  qxs::Game loaded;
+  ASSERT_TRUE(loaded.Load(kProbe, true));
+  ASSERT_TRUE(loaded.Restore(saved));
+  auto converts = loaded.world().log.All("ConvertHandles");
+  ASSERT_EQ(converts.size(), 2u);
+  EXPECT_EQ(converts[0]->Arg(0), std::to_string(layout::kHandleCount));
+  EXPECT_EQ(converts[1]->Arg(0), "2");
+  EXPECT_EQ(loaded.world().log.Count("PrintConsoleMessage", "first frame 1 floats 99999"), 1)
+      << "a loaded mission does not run its first-frame set-up again";
+  loaded.Frame();
+  EXPECT_EQ(loaded.world().console.back(), "update 1 at 0.4");
+}
+
+TEST_F(SPMissionTest, SkillRuleSparesThePlayersTeam) {
+  game.world().Files().Add("avtank.odf", "[GameObjectClass]\nclassLabel = wingman\n");
+  game.world().ifaceInts["options.play.difficulty"] = 2;
+  Open();
+  Handle mine = game.world().Build("avtank", 1, Matrix{});
+  Handle theirs = game.world().Build("avtank", 2, Matrix{});
+  EXPECT_EQ(game.world().Find(mine)->skill, 0);
+  EXPECT_EQ(game.world().Find(theirs)->skill, 3);
+}
+
+// The world letter is read by the base class's constructor, in this process.
+namespace {
+class LetterMission : public SPMission {
+ public:
+  void FirstFrameSetup() override {}
+};
+}  // namespace
+
+TEST(WorldLetter, ReadFromTheMapOrLeftEmpty) {
+  struct Case {
+    const char* trn;
+    char letter;
+  } cases[] = {{"[World]\nWorldLetter = bq\n", 'b'}, {"[Size]\nWidth = 10\n", '\0'}};
+  for (const Case& c : cases) {
+    qxs::World world;
+    world.trnName = "test.trn";
+    world.Files().Add("test.trn", c.trn);
+    qxs::Install(&world);
+    auto mission = std::make_unique<LetterMission>();
+    EXPECT_EQ(WorldLetter(), c.letter) << c.trn;
+    EXPECT_EQ(world.openOdfs, 0) << "the TRN is closed again";
+    qxs::Install(nullptr);
+  }
+}

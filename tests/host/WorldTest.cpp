@@ -1,0 +1,147 @@
+#include "Game.h"
+#include "host/StandInFixture.h"
+
+using qxs::Outcome;
+
+TEST_F(StandInTest, BuildReportsTheObjectBeforeReturningAndHandlesAreNeverReused) {
+  Handle seenDuringAdd = 0;
+  plugin.onAdded = [&](Handle h) { seenDuringAdd = IsAround(h) ? h : -1; };
+  Handle a = BuildObject("avtank", 1, At(0, 0));
+  EXPECT_EQ(seenDuringAdd, a) << "the plug-in hears of the object while BuildObject runs";
+  RemoveObject(a);
+  Handle b = BuildObject("AVTANK", 1, At(0, 0));
+  EXPECT_NE(a, b);
+  EXPECT_GT(b, a);
+  EXPECT_EQ(BuildObject("nothing", 1, At(0, 0)), 0);
+  EXPECT_EQ(BuildObject("", 1, At(0, 0)), 0);
+  EXPECT_EQ(BuildObject("avtank", 1, "no path"), 0);
+}
+
+TEST_F(StandInTest, NestedBuildsInsideObjectAddedAreDeliveredToo) {
+  int depth = 0;
+  plugin.onAdded = [&](Handle) {
+    if (depth++ == 0) BuildObject("abstor", 0, At(-4000, -4000));
+  };
+  Handle h = BuildObject("avtank", 2, At(5, 5));
+  ASSERT_EQ(plugin.events.size(), 2u);
+  EXPECT_EQ(plugin.events[0], "added " + std::to_string(h));
+  EXPECT_EQ(world.ObjectCount(), 2);
+}
+
+TEST_F(StandInTest, RemovedObjectCanStillBeQueriedDuringObjectRemoved) {
+  Handle h = BuildObject("avtank", 3, At(10, 20));
+  std::string odf;
+  int team = -1;
+  plugin.onRemoved = [&](Handle gone) {
+    char name[kInfoTextSize];
+    GetObjInfo(gone, InfoOdfName, name);
+    odf = name;
+    team = GetTeamNum(gone);
+    RemoveObject(gone);  // a plug-in removing it again must not recurse
+  };
+  RemoveObject(h);
+  EXPECT_EQ(odf, "avtank");
+  EXPECT_EQ(team, 3);
+  EXPECT_FALSE(IsAround(h));
+  EXPECT_EQ(plugin.events.back(), "removed " + std::to_string(h));
+}
+
+TEST_F(StandInTest, GoneAndZeroHandlesAnswerNeutrally) {
+  Handle gone = BuildObject("avtank", 1, At(0, 0));
+  RemoveObject(gone);
+  for (Handle h : {Handle{0}, gone, Handle{-5}, Handle{999999}}) {
+    SCOPED_TRACE(h);
+    Handle copy = h;
+    EXPECT_FALSE(IsAround(h));
+    EXPECT_FALSE(IsAlive(copy));
+    EXPECT_FALSE(IsPlayer(h));
+    EXPECT_EQ(GetHealth(h), 0.0f);
+    EXPECT_STREQ(GetLabel(h), "");
+    char text[kInfoTextSize] = "junk";
+    EXPECT_FALSE(GetObjInfo(h, InfoOdfName, text));
+    EXPECT_STREQ(text, "");
+    Handle other = BuildObject("avtank", 1, At(1, 1));
+    HostServices services = qxs::MakeHostServices();
+    EXPECT_GT(services.GetObjectDistance(copy, other), 100000.0f);
+    EXPECT_GT(services.GetPathPointDistance(copy, "anywhere", 0), 100000.0f);
+    RemoveObject(h);
+    SetTeamNum(h, 4);
+    SelfDamage(h, 1e20f);
+    Vector v{1, 2, 3};
+    GetPosition(h, v);
+    EXPECT_EQ(v.x, 0.0f);
+    RemoveObject(other);
+  }
+}
+
+TEST_F(StandInTest, TeamsAreAlwaysZeroToFifteen) {
+  Handle h = BuildObject("avtank", 40, At(0, 0));
+  EXPECT_EQ(GetTeamNum(h), 15);
+  SetTeamNum(h, -3);
+  EXPECT_EQ(GetTeamNum(h), 0);
+  EXPECT_EQ(GetPlayerHandle(99), 0);
+  EXPECT_FALSE(IsTeamAllied(-1, 3));
+  EXPECT_TRUE(IsTeamAllied(3, 3)) << "a team is allied with itself";
+}
+
+TEST_F(StandInTest, ScrapCapacityFollowsTheBuildingsAfterTheFrame) {
+  Handle recycler = BuildObject("avrecy", 0, At(0, 0));
+  world.AfterFrame();
+  EXPECT_EQ(world.teams[1].scrapCapacity, 0);
+  SetTeamNum(recycler, 1);
+  EXPECT_EQ(world.teams[1].scrapCapacity, 0) << "not within the hand-over frame";
+  world.AfterFrame();
+  EXPECT_EQ(world.teams[1].scrapCapacity, 40);
+  EXPECT_EQ(world.teams[0].scrapCapacity, 0);
+}
+
+TEST_F(StandInTest, TheFirstEndingHolds) {
+  world.End(Outcome::Lost, 12.0f, "ORLA01fl.des");
+  world.End(Outcome::Won, 13.0f, "ORLA01wn.des");
+  EXPECT_EQ(world.Result().kind, Outcome::Lost);
+  EXPECT_EQ(world.Result().debriefing, "ORLA01fl.des");
+  EXPECT_EQ(world.log.Count("WinMission"), 1) << "the later call is still logged";
+}
+
+TEST_F(StandInTest, AudioIsDoneAfterItsLengthOrWhenFinished) {
+  world.SetAudioLength("long.wav", 3.0f);
+  int id = AudioMessage("long.wav", false);
+  EXPECT_FALSE(IsAudioMessageDone(id));
+  while (world.Time() < 2.9f) world.AdvanceClock();
+  EXPECT_FALSE(IsAudioMessageDone(id));
+  world.AdvanceClock();
+  world.AdvanceClock();
+  EXPECT_TRUE(IsAudioMessageDone(id));
+  int other = AudioMessage("", false);
+  world.FinishAudio(other);
+  EXPECT_TRUE(IsAudioMessageDone(other));
+  EXPECT_TRUE(IsAudioMessageDone(0));
+}
+
+TEST_F(StandInTest, RestoredWorldRenumbersHandlesAndConvertsSavedOnes) {
+  Handle tank = BuildObject("avtank", 1, At(3, 4));
+  Handle store = BuildObject("abstor", 2, At(5, 6));
+  world.Find(store)->taps[0] = tank;
+  world.SetPlayer(1, tank);
+  qxs::World copy = world.RestoredCopy();
+  Handle newTank = copy.ConvertHandle(tank);
+  Handle newStore = copy.ConvertHandle(store);
+  EXPECT_NE(newTank, tank);
+  ASSERT_NE(copy.Find(newTank), nullptr);
+  EXPECT_EQ(copy.Find(newStore)->taps[0], newTank);
+  EXPECT_EQ(copy.Player(1), newTank);
+  EXPECT_EQ(copy.ConvertHandle(0), 0);
+  EXPECT_EQ(copy.ConvertHandle(123456), 0) << "a value that was no object converts to none";
+}
+
+TEST_F(StandInTest, ScriptedRandomValuesComeFirstThenTheSeededSource) {
+  world.QueueRandom(0.5f);
+  EXPECT_EQ(GetRandomFloat(10.0f), 0.5f);
+  qxs::World a, b;
+  a.Seed(7);
+  b.Seed(7);
+  EXPECT_EQ(a.Random(100.0f), b.Random(100.0f));
+  float negative = a.Random(-4.0f);
+  EXPECT_LE(negative, 0.0f);
+  EXPECT_GE(negative, -4.0f);
+}
