@@ -1,0 +1,100 @@
+#include "OdfLookup.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+#include "HostLink.h"
+
+void MakeOdfFileName(const char* odf, OdfFileName& file) {
+  const char* name = odf ? odf : "";
+  size_t n = std::strlen(name);
+  bool hasExtension = n >= 4 && RawNameBegins(name + n - 4, ".odf");
+  std::snprintf(file, sizeof file, hasExtension ? "%s" : "%s.odf", name);
+}
+
+void OdfFileOfRawName(const char* rawName, OdfFileName& file) {
+  char name[kNameSize] = {};
+  std::snprintf(name, sizeof name, "%s", rawName ? rawName : "");
+  if (!DoesODFExist(name)) {
+    char* colon = std::strchr(name, ':');
+    if (colon) *colon = '\0';
+  }
+  MakeOdfFileName(name, file);
+}
+
+void OdfFileOf(Handle h, OdfFileName& file) {
+  char raw[kInfoTextSize] = {};
+  GetObjInfo(h, InfoOdfName, raw);
+  OdfFileOfRawName(raw, file);
+}
+
+namespace {
+
+// Reads the key from the object's ODF, then from its class-label ODF.
+template <typename Read>
+bool InheritedLookup(const char* odfFile, Read read) {
+  if (!odfFile || !*odfFile) return false;
+  OpenODF(odfFile);
+  bool found = read(odfFile);
+  char classLabel[kNameSize] = {};
+  bool hasClassLabel = !found && GetODFString(odfFile, "GameObjectClass", "classlabel", kNameSize, classLabel, nullptr) &&
+                       classLabel[0] != '\0';
+  CloseODF(odfFile);
+  if (found || !hasClassLabel) return found;
+  OdfFileName baseFile;
+  MakeOdfFileName(classLabel, baseFile);
+  OpenODF(baseFile);
+  found = read(baseFile);
+  CloseODF(baseFile);
+  return found;
+}
+
+}  // namespace
+
+bool LookupString(const char* odfFile, const char* section, const char* key, char* out, int size,
+                  const char* fallback) {
+  bool found = InheritedLookup(odfFile, [&](const char* file) {
+    return GetODFString(file, section, key, size, out, nullptr);
+  });
+  if (!found && fallback && out && size > 0) std::snprintf(out, static_cast<size_t>(size), "%s", fallback);
+  return found;
+}
+
+bool LookupInt(const char* odfFile, const char* section, const char* key, int& out, int fallback) {
+  out = fallback;
+  return InheritedLookup(odfFile, [&](const char* file) { return GetODFInt(file, section, key, &out, fallback); });
+}
+
+bool LookupFloat(const char* odfFile, const char* section, const char* key, float& out, float fallback) {
+  out = fallback;
+  return InheritedLookup(odfFile, [&](const char* file) { return GetODFFloat(file, section, key, &out, fallback); });
+}
+
+bool LookupBool(const char* odfFile, const char* section, const char* key, bool& out, bool fallback) {
+  out = fallback;
+  return InheritedLookup(odfFile, [&](const char* file) { return GetODFBool(file, section, key, &out, fallback); });
+}
+
+bool LabelIs(const char* label, const char* prefix) { return RawNameBegins(label, prefix); }
+
+bool ClassIs(const char* classText, const char* name) {
+  if (!classText || !name) return false;
+  for (; *classText && *name; ++classText, ++name) {
+    if (std::tolower(static_cast<unsigned char>(*classText)) != std::tolower(static_cast<unsigned char>(*name))) {
+      return false;
+    }
+  }
+  return *classText == '\0' && *name == '\0';
+}
+
+bool RawNameBegins(const char* rawName, const char* prefix) {
+  if (!rawName || !prefix) return false;
+  for (; *prefix; ++rawName, ++prefix) {
+    if (!*rawName ||
+        std::tolower(static_cast<unsigned char>(*rawName)) != std::tolower(static_cast<unsigned char>(*prefix))) {
+      return false;
+    }
+  }
+  return true;
+}
