@@ -35,6 +35,9 @@ struct VariableBlocks {
   int intCount = 0;
 };
 
+// A matrix of all zeros, as a cleared table row holds.
+inline constexpr Matrix kZeroMatrix{{0, 0, 0}, 0, {0, 0, 0}, 0, {0, 0, 0}, 0, {0, 0, 0}, 0};
+
 using NameTable = char[kEngineTeams][kListEntries][kEngineNameSize];
 using MatrixTable = Matrix[kEngineTeams][kListEntries];
 using LavaOutline = std::vector<std::pair<float, float>>;  // (x, z) points

@@ -1,0 +1,141 @@
+#include "TeamList.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr int kSlots = 8;
+constexpr int kTaps = 8;
+
+int SlotIndex(const layout::SlotRows& rows, int t, int s, int n) {
+  return rows.first + kListEntries * kSlots * t + kListEntries * s + n;
+}
+
+bool IsTeam(int team) { return team >= 0 && team < kEngineTeams; }
+
+}  // namespace
+
+const ListFields TeamList::kNoFields{};
+
+TeamList::TeamList(RulesEngine& engine, const layout::ListLayout& list, const ListFields& fields)
+    : engine_(engine), list_(list), fields_(fields) {}
+
+int TeamList::Count(int t) const {
+  if (!IsTeam(t)) return 0;
+  return std::clamp(engine_.ints[list_.count.first + t], 0, kListEntries);
+}
+
+void TeamList::SetCount(int t, int count) { engine_.Int(list_.count, t) = count; }
+
+bool TeamList::Contains(int t, Handle h) const {
+  for (int n = 0; n < Count(t); ++n) {
+    if (engine_.handles[list_.entriesFirst + kListEntries * t + n] == h) return true;
+  }
+  return false;
+}
+
+int TeamList::Append(int t, Handle h) {
+  int n = Count(t);
+  if (!IsTeam(t) || n >= kListEntries) return -1;
+  Entry(t, n) = h;
+  ClearFields(t, n);
+  SetCount(t, n + 1);
+  return n;
+}
+
+void TeamList::RemoveAt(int t, int n) {
+  int count = Count(t);
+  if (!IsTeam(t) || n < 0 || n >= count) return;
+  for (int m = n; m + 1 < count; ++m) {
+    Entry(t, m) = Entry(t, m + 1);
+    CopyFields(t, m + 1, t, m);
+  }
+  Entry(t, count - 1) = 0;
+  ClearFields(t, count - 1);
+  SetCount(t, count - 1);
+}
+
+int TeamList::MoveTo(int t, int n, int u) {
+  if (!IsTeam(t) || !IsTeam(u) || n < 0 || n >= Count(t)) return -1;
+  int m = Count(u);
+  if (m < kListEntries) {
+    Entry(u, m) = Entry(t, n);
+    CopyFields(t, n, u, m);
+    SetCount(u, m + 1);
+  } else {
+    m = -1;
+  }
+  RemoveAt(t, n);
+  return m;
+}
+
+void TeamList::Upkeep() {
+  for (int t = 0; t < kEngineTeams; ++t) {
+    int n = 0;
+    while (n < Count(t)) {
+      Handle h = Entry(t, n);
+      if (!IsAround(h)) {
+        RemoveAt(t, n);
+        continue;
+      }
+      int u = GetTeamNum(h);
+      if (u != t && IsTeam(u)) {
+        if (fields_.moveTaps) {
+          for (int i = 0; i < kTaps; ++i) {
+            Handle tap = GetTap(h, i);
+            if (IsAround(tap)) SetTeamNum(tap, u);
+          }
+        }
+        MoveTo(t, n, u);
+        continue;
+      }
+      ++n;
+    }
+  }
+}
+
+void TeamList::DropGone() {
+  for (int t = 0; t < kEngineTeams; ++t) {
+    int n = 0;
+    while (n < Count(t)) {
+      if (IsAround(Entry(t, n))) {
+        ++n;
+      } else {
+        RemoveAt(t, n);
+      }
+    }
+  }
+}
+
+void TeamList::CopyFields(int t, int n, int u, int m) {
+  RulesEngine& e = engine_;
+  for (auto rows : fields_.bools) e.Bool(rows, u, m) = e.Bool(rows, t, n);
+  for (auto rows : fields_.floats) e.Float(rows, u, m) = e.Float(rows, t, n);
+  for (auto rows : fields_.handles) e.Hnd(rows, u, m) = e.Hnd(rows, t, n);
+  for (auto rows : fields_.ints) e.Int(rows, u, m) = e.Int(rows, t, n);
+  for (const auto& rows : fields_.slotBools) {
+    for (int s = 0; s < rows.slots; ++s) e.bools[SlotIndex(rows, u, s, m)] = e.bools[SlotIndex(rows, t, s, n)];
+  }
+  for (const auto& rows : fields_.slotHandles) {
+    for (int s = 0; s < rows.slots; ++s) e.handles[SlotIndex(rows, u, s, m)] = e.handles[SlotIndex(rows, t, s, n)];
+  }
+  for (auto table : fields_.names) std::memcpy((e.*table)[u][m], (e.*table)[t][n], kEngineNameSize);
+  for (auto table : fields_.matrices) (e.*table)[u][m] = (e.*table)[t][n];
+}
+
+void TeamList::ClearFields(int t, int n) {
+  RulesEngine& e = engine_;
+  for (auto rows : fields_.bools) e.Bool(rows, t, n) = false;
+  for (auto rows : fields_.floats) e.Float(rows, t, n) = 0.0f;
+  for (auto rows : fields_.handles) e.Hnd(rows, t, n) = 0;
+  for (auto rows : fields_.ints) e.Int(rows, t, n) = 0;
+  for (const auto& rows : fields_.slotBools) {
+    for (int s = 0; s < rows.slots; ++s) e.bools[SlotIndex(rows, t, s, n)] = false;
+  }
+  for (const auto& rows : fields_.slotHandles) {
+    for (int s = 0; s < rows.slots; ++s) e.handles[SlotIndex(rows, t, s, n)] = 0;
+  }
+  for (auto table : fields_.names) std::memset((e.*table)[t][n], 0, kEngineNameSize);
+  for (auto table : fields_.matrices) (e.*table)[t][n] = kZeroMatrix;
+}

@@ -1,0 +1,56 @@
+// A per-team list of the engine: for each team a count (an int) and up to 128
+// entries (handles), with per-entry fields kept in parallel in any of the
+// blocks and tables. Every list-based feature reaches its list through this
+// piece, so the rules for adding, dropping and moving entries are written once.
+#pragma once
+
+#include <vector>
+
+#include "RulesEngine.h"
+
+struct ListFields {
+  std::vector<layout::ListRows> bools, floats, handles, ints;
+  std::vector<layout::SlotRows> slotBools, slotHandles;  // eight values per entry
+  std::vector<NameTable RulesEngine::*> names;
+  std::vector<MatrixTable RulesEngine::*> matrices;
+  // The entries are buildings: when one changes team, its taps join that team first.
+  bool moveTaps = false;
+};
+
+class TeamList {
+ public:
+  TeamList(RulesEngine& engine, const layout::ListLayout& list, const ListFields& fields = kNoFields);
+
+  // The number of entries of team t (a damaged saved game's count is read as 0 to 128).
+  int Count(int t) const;
+  Handle& Entry(int t, int n) { return engine_.Hnd(layout::ListRows{list_.entriesFirst}, t, n); }
+  bool Contains(int t, Handle h) const;
+
+  // Appends h to team t's list with every field cleared. Gives the new entry's
+  // index, or -1 when the list already holds 128 entries (the addition is ignored).
+  int Append(int t, Handle h);
+  // Takes entry n out: later entries move down one place and the freed last
+  // place is cleared.
+  void RemoveAt(int t, int n);
+  // Moves entry n of team t, with all its fields, to the end of team u's list;
+  // when u's list is full the entry is dropped. Gives the new index or -1.
+  int MoveTo(int t, int n, int u);
+
+  // The per-frame upkeep: from entry 0 of every team, an entry whose object is
+  // gone is dropped and one whose object now belongs to another team moves to
+  // that team's list; order is kept.
+  void Upkeep();
+  // Only drops entries whose object is gone (for lists that never move).
+  void DropGone();
+
+  static const ListFields kNoFields;
+
+ private:
+  void CopyFields(int t, int n, int u, int m);
+  void ClearFields(int t, int n);
+  void SetCount(int t, int count);
+
+  RulesEngine& engine_;
+  const layout::ListLayout& list_;
+  const ListFields& fields_;
+};
