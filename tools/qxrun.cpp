@@ -2,17 +2,21 @@
 // it asked of the host, ending with the outcome.
 //
 //   qxrun <plug-in> --map <folder> [--frames N] [--scenario FILE]
-//         [--save-load-at FRAME] [--editor] [--no-fresh-load]
+//         [--save-load-at FRAME] [--editor] [--no-fresh-load] [--ivar NAME=VALUE ...]
 //
 // <plug-in> is a module path, or a deliverable name looked up beside the runner.
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Game.h"
 #include "Scenario.h"
@@ -29,12 +33,26 @@ struct Options {
   int saveLoadAt = -1;
   bool editor = false;
   bool freshLoad = true;
+  std::vector<std::pair<std::string, int>> sessionInts;  // set after the map's own
 };
 
 int Usage() {
   std::cerr << "usage: qxrun <plug-in> --map <folder> [--frames N] [--scenario FILE] "
-               "[--save-load-at FRAME] [--editor] [--no-fresh-load]\n";
+               "[--save-load-at FRAME] [--editor] [--no-fresh-load] [--ivar NAME=VALUE ...]\n";
   return 2;
+}
+
+// "name=value" with a whole number for the value.
+bool ParseSessionInt(const std::string& text, std::pair<std::string, int>& out) {
+  size_t equals = text.find('=');
+  if (equals == 0 || equals == std::string::npos || equals + 1 == text.size()) return false;
+  std::string value = text.substr(equals + 1);
+  char* end = nullptr;
+  errno = 0;
+  long parsed = std::strtol(value.c_str(), &end, 10);
+  if (*end != '\0' || errno == ERANGE || parsed < INT32_MIN || parsed > INT32_MAX) return false;
+  out = {text.substr(0, equals), static_cast<int>(parsed)};
+  return true;
 }
 
 bool ParseArgs(int argc, char** argv, Options& o) {
@@ -56,6 +74,13 @@ bool ParseArgs(int argc, char** argv, Options& o) {
     } else if (a == "--save-load-at") {
       if (!value(v)) return false;
       o.saveLoadAt = std::atoi(v.c_str());
+    } else if (a == "--ivar") {
+      std::pair<std::string, int> setting;
+      if (!value(v) || !ParseSessionInt(v, setting)) {
+        std::cerr << "qxrun: --ivar takes NAME=VALUE with a whole number for the value\n";
+        return false;
+      }
+      o.sessionInts.push_back(setting);
     } else if (a == "--editor") {
       o.editor = true;
     } else if (a == "--no-fresh-load") {
@@ -100,6 +125,7 @@ int main(int argc, char** argv) {
     for (const auto& line : game->world().console) std::cerr << "  " << line << "\n";
     return 1;
   }
+  for (const auto& [name, value] : o.sessionInts) game->world().sessionInts[name] = value;
   qxs::Scenario scenario;
   std::string error;
   if (!o.scenario.empty() && !scenario.LoadFile(o.scenario, &error)) {

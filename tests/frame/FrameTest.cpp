@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "Game.h"
 
@@ -133,14 +136,34 @@ TEST_F(FrameTest, KillNoticeDefaultsDependOnWhetherTheVictimIsAPlayer) {
   EXPECT_EQ(api().KillNotice(player, other), 0) << "the same answers with no mission";
 }
 
-TEST(PluginModule, ExportsGetMisnAPIOnly) {
-  std::string command = "nm -D --defined-only " + kProbe + " 2>/dev/null";
-  FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  char line[512];
-  std::vector<std::string> symbols;
-  while (fgets(line, sizeof line, pipe)) symbols.emplace_back(line);
-  pclose(pipe);
-  ASSERT_EQ(symbols.size(), 1u) << (symbols.empty() ? "nothing exported" : symbols[1]);
-  EXPECT_NE(symbols[0].find(" T GetMisnAPI"), std::string::npos) << symbols[0];
+// Every module the build makes, deliverables and test modules alike: each
+// exports GetMisnAPI and nothing else, and binds through the loader.
+TEST(PluginModule, EveryBuiltModuleExportsGetMisnAPIOnlyAndBinds) {
+  std::vector<std::string> modules;
+  for (const char* folder : {QX_PLUGIN_DIR, QX_TEST_PLUGIN_DIR}) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+      if (entry.path().extension() == ".so") modules.push_back(entry.path().string());
+    }
+  }
+  std::sort(modules.begin(), modules.end());
+  ASSERT_NE(std::find(modules.begin(), modules.end(), std::string(QX_PLUGIN_DIR) + "/BlankEditor.so"), modules.end())
+      << "the deliverables are built before this test";
+  ASSERT_NE(std::find(modules.begin(), modules.end(), kProbe), modules.end());
+  for (const std::string& module : modules) {
+    SCOPED_TRACE(module);
+    std::string command = "nm -D --defined-only '" + module + "' 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char line[512];
+    std::vector<std::string> symbols;
+    while (fgets(line, sizeof line, pipe)) symbols.emplace_back(line);
+    EXPECT_EQ(pclose(pipe), 0);
+    ASSERT_EQ(symbols.size(), 1u) << (symbols.empty() ? "nothing exported" : symbols[1]);
+    EXPECT_NE(symbols[0].find(" T GetMisnAPI"), std::string::npos) << symbols[0];
+
+    qxs::Game game;
+    std::string error;
+    EXPECT_TRUE(game.Load(module, true, &error)) << error;
+  }
 }
