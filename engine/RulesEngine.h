@@ -42,6 +42,8 @@ using NameTable = char[kEngineTeams][kListEntries][kEngineNameSize];
 using MatrixTable = Matrix[kEngineTeams][kListEntries];
 using LavaOutline = std::vector<std::pair<float, float>>;  // (x, z) points
 
+struct ObjectFacts;
+
 class RulesEngine {
  public:
   RulesEngine() { Init(); }
@@ -127,6 +129,16 @@ class RulesEngine {
     return index;
   }
   bool LoadLavaOutlines(bool readsOk);
+
+  // ---- the steps of ObjectAdded, in the order it runs them ----
+  ObjectFacts StartClassification(Handle h);               // 1
+  void PlayDeployedMessage(const ObjectFacts& o);          // 2
+  void ReadTeamRuleFlags(const ObjectFacts& o);            // 3
+  void PlacePoolsOnce(const ObjectFacts& o);               // 4
+  void ApplyHeightOffsetAndGroup(const ObjectFacts& o);    // 6
+  void FileHiddenMarker(const ObjectFacts& o);             // 19
+  void FileInClassLists(const ObjectFacts& o);             // 21
+  void ListScrapWithinObjectLimit(const ObjectFacts& o);   // 22
 };
 
 static_assert(sizeof(NameTable) == 131072 && sizeof(MatrixTable) == 131072, "tables of 16 x 128 rows");

@@ -98,6 +98,18 @@ TEST_F(SPMissionTest, SkillRuleSparesThePlayersTeam) {
   EXPECT_EQ(game.world().Find(theirs)->skill, 3);
 }
 
+TEST_F(SPMissionTest, EveryObjectReachesTheMissionsEngine) {
+  for (const char* marker : {"QXRsatviewon.odf", "QXRsatviewoff.odf"}) {
+    game.world().Files().Add(marker, "[GameObjectClass]\nclassLabel = i76building\n");
+  }
+  Open();
+  Handle off = game.world().Build("QXRsatviewoff", 2, Matrix{});
+  Handle on = game.world().Build("QXRsatviewon", 2, Matrix{});
+  EXPECT_EQ(game.world().Find(off), nullptr) << "the engine filed both markers and kept the newest";
+  EXPECT_NE(game.world().Find(on), nullptr);
+  EXPECT_EQ(game.world().Find(on)->skill, 1) << "the mission's own filing still follows";
+}
+
 // The world letter is read by the base class's constructor, in this process.
 namespace {
 class LetterMission : public SPMission {

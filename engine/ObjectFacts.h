@@ -1,0 +1,30 @@
+// What the engine reads about an object once, as it enters or leaves the
+// world. Every classification step works from these facts instead of asking
+// the host again.
+#pragma once
+
+#include "HostFunctions.h"
+#include "OdfLookup.h"
+#include "RulesEngine.h"
+
+struct ObjectFacts {
+  Handle handle = 0;
+  char rawName[kInfoTextSize] = {};    // as the host reports it; may carry ":n"
+  char classText[kInfoTextSize] = {};  // e.g. "CLASS_RECYCLER"
+  int team = 0;
+  Matrix where;                        // position and orientation when read
+  OdfFileName odfFile = {};            // the ODF the lookups read, ".odf" included
+  char label[kInfoTextSize] = {};      // [GameObjectClass] "QXRClasslabel"; "" when neither ODF has it
+
+  // A host may report a team outside 0-15; per-team fields are then left alone.
+  bool HasTeam() const { return team >= 0 && team < kEngineTeams; }
+  bool LabelBegins(const char* prefix) const { return LabelIs(label, prefix); }
+  // The whole label, any case.
+  bool LabelEquals(const char* text) const { return ClassIs(label, text); }
+  bool IsClass(const char* name) const { return ClassIs(classText, name); }
+  bool NameBegins(const char* prefix) const { return RawNameBegins(rawName, prefix); }
+  // The label of a production building or unit: "recy", "muf" or "slf".
+  bool HasProductionLabel() const;
+};
+
+ObjectFacts ReadObjectFacts(Handle h);
