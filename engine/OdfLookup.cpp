@@ -78,14 +78,14 @@ bool LookupBool(const char* odfFile, const char* section, const char* key, bool&
 
 bool LabelIs(const char* label, const char* prefix) { return RawNameBegins(label, prefix); }
 
-bool ClassIs(const char* classText, const char* name) {
-  if (!classText || !name) return false;
-  for (; *classText && *name; ++classText, ++name) {
-    if (std::tolower(static_cast<unsigned char>(*classText)) != std::tolower(static_cast<unsigned char>(*name))) {
-      return false;
-    }
+bool ClassIs(const char* classText, const char* name) { return SameText(classText, name); }
+
+bool SameText(const char* a, const char* b) {
+  if (!a || !b) return false;
+  for (; *a && *b; ++a, ++b) {
+    if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b))) return false;
   }
-  return *classText == '\0' && *name == '\0';
+  return *a == '\0' && *b == '\0';
 }
 
 bool RawNameBegins(const char* rawName, const char* prefix) {

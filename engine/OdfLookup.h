@@ -32,5 +32,7 @@ bool LookupBool(const char* odfFile, const char* section, const char* key, bool&
 bool LabelIs(const char* label, const char* prefix);
 // The whole class text is `name`.
 bool ClassIs(const char* classText, const char* name);
+// The two texts are the same (weapon names, ODF names).
+bool SameText(const char* a, const char* b);
 // The raw ODF name begins with `prefix`, compared over the prefix's length.
 bool RawNameBegins(const char* rawName, const char* prefix);

@@ -139,8 +139,9 @@ void AddLocalAmmo(Handle h, float amount, int slot) {
   }
 }
 
-// Mounts the weapon on the next hardpoint of its type: each call for a type
-// takes the hardpoint after the one the last call for that type filled.
+// Mounts the weapon on a hardpoint of its type. Calls that give the same
+// weapon again fill that type's hardpoints one after another (from the first,
+// round again after the last); a call with another weapon starts at the first.
 void GiveWeapon(Handle h, const char* weapon) {
   World* w = W();
   Object* o = Obj(w, h);
@@ -152,14 +153,14 @@ void GiveWeapon(Handle h, const char* weapon) {
     if (!type.empty() && HardpointType(o->hardpoints[s]) == type) slots.push_back(s);
   }
   if (slots.empty()) return;
-  auto cursor = o->giveCursor.find(type);
+  Object::GivenWeapon& last = o->lastGiven[type];
   size_t next = 0;
-  if (cursor != o->giveCursor.end()) {
-    auto at = std::find(slots.begin(), slots.end(), cursor->second);
+  if (Lower(last.weapon) == Lower(weapon)) {
+    auto at = std::find(slots.begin(), slots.end(), last.slot);
     next = at == slots.end() ? 0 : (static_cast<size_t>(at - slots.begin()) + 1) % slots.size();
   }
   o->weapons[slots[next]] = weapon;
-  o->giveCursor[type] = slots[next];
+  last = Object::GivenWeapon{slots[next], weapon};
 }
 
 // ---- pilots, players, user --------------------------------------------------

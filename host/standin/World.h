@@ -89,7 +89,11 @@ struct Object {
   int teamSlot = 0;
   float bornAt = 0.0f;
   bool removing = false;                 // ObjectRemoved is being delivered
-  std::map<std::string, int> giveCursor;  // last hardpoint filled, by weapon type
+  struct GivenWeapon {
+    int slot = -1;       // the hardpoint the last call filled
+    std::string weapon;  // the weapon that call gave
+  };
+  std::map<std::string, GivenWeapon> lastGiven;  // by hardpoint type
 };
 
 struct Team {

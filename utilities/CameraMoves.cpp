@@ -1,0 +1,98 @@
+#include "CameraMoves.h"
+
+#include <cmath>
+
+#include "HostLink.h"
+
+namespace {
+
+constexpr int kNoEndTime = 999999999;
+constexpr float kRadiansPerDegree = 0.017453292f;
+// An orbit angle past this is taken back by this much before it advances.
+constexpr float kAngleWrap = 359.0f;
+
+CameraStepState gCamera;
+
+float Length(const Vector& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
+
+// The host's rate, or the usual 10 should it ever report none.
+float StepsPerSecond() { return gCamera.rate > 0 ? static_cast<float>(gCamera.rate) : 10.0f; }
+
+void EndMove() {
+  gCamera.done = true;
+  gCamera.active = false;
+  gCamera.timed = false;
+  CameraFinish();
+}
+
+// Shows the camera at the current offset; ends the move when the camera
+// sequence ends, the player cancels, or the target is gone.
+bool ShowStep(Handle object, Handle target) {
+  bool over = CameraObject(object, gCamera.offset.x, gCamera.offset.y, gCamera.offset.z, target);
+  return over || CameraCancelled() || !IsAround(target);
+}
+
+// Whole seconds, kept within the "no end" time.
+int WholeSeconds(float seconds) {
+  if (!(seconds < static_cast<float>(kNoEndTime))) return kNoEndTime;
+  return static_cast<int>(seconds);
+}
+
+float Wrapped(float degrees) { return degrees > kAngleWrap ? degrees - kAngleWrap : degrees; }
+
+}  // namespace
+
+CameraStepState& CameraMoves() { return gCamera; }
+
+bool GlideCameraStep(const Vector& start, Handle object, Handle target, const Vector& end, float speed) {
+  EnableHighTPS(gCamera.rate);
+  if (!gCamera.active) {
+    gCamera.offset = start;
+    gCamera.step = Vector{};
+    gCamera.endTime = kNoEndTime;
+    gCamera.done = false;
+    gCamera.active = true;
+    gCamera.timed = false;
+  }
+  gCamera.offset.x += gCamera.step.x;
+  gCamera.offset.y += gCamera.step.y;
+  gCamera.offset.z += gCamera.step.z;
+  bool over = ShowStep(object, target) || GameTime() > static_cast<float>(gCamera.endTime);
+  if (over) EndMove();
+
+  Vector d{end.x - start.x, end.y - start.y, end.z - start.z};
+  float duration = Length(d) / (speed * 0.01f);
+  // A glide of no length (or no speed) has nowhere to go: it ends at once.
+  if (!(duration > 0.0f) || !std::isfinite(duration)) {
+    gCamera.step = Vector{};
+    if (!over) EndMove();
+    return gCamera.done;
+  }
+  // Each step covers half of its share of the way, so the offset moves at
+  // half the given speed; the end time still follows the full speed.
+  float perStep = 0.5f / (duration * StepsPerSecond());
+  gCamera.step = Vector{d.x * perStep, d.y * perStep, d.z * perStep};
+  if (!gCamera.timed) {
+    gCamera.endTime = WholeSeconds(GameTime() + duration);
+    gCamera.timed = true;
+  }
+  return gCamera.done;
+}
+
+bool OrbitCameraStep(Handle object, float x0, float y0, float z0, Handle target, float a, float b, float c) {
+  float r = Length(Vector{x0, y0, z0});
+  if (!gCamera.active) {
+    gCamera.offset = Vector{x0, y0, z0};
+    gCamera.done = false;
+    gCamera.active = true;
+  }
+  if (ShowStep(object, target)) EndMove();
+  float rate = StepsPerSecond();
+  gCamera.angle1 = Wrapped(gCamera.angle1) + (a + b) / rate;
+  gCamera.angle2 = Wrapped(gCamera.angle2) + (a + c) / rate;
+  gCamera.angle3 = Wrapped(gCamera.angle3) + (b + c) / rate;
+  gCamera.offset = Vector{r * portable_sin(gCamera.angle1 * kRadiansPerDegree),
+                          r * portable_cos(gCamera.angle2 * kRadiansPerDegree),
+                          r * portable_cos(gCamera.angle3 * kRadiansPerDegree)};
+  return gCamera.done;
+}

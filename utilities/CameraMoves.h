@@ -1,0 +1,34 @@
+// Cut-scene camera moves relative to an object, one step per frame: a glide
+// from one offset to another, and an orbit on three turning angles. Each step
+// reports when the move is over (it ran out, the player cancelled, or the
+// target is gone); the next call after that starts a new move. The caller
+// starts the sequence with CameraReady before the first step.
+#pragma once
+
+#include "HostFunctions.h"
+
+// The moves' state: one per plug-in, never saved, shared by both moves (a
+// mission that uses both shares rate, active, done and offset).
+struct CameraStepState {
+  int rate = 10;              // steps per second; the glide has the host write it
+  bool active = false;        // a move is under way
+  bool done = false;          // the move ended in the last step
+  Vector offset;              // the camera offset of the next step
+  Vector step;                // glide: change of the offset per step
+  int endTime = 999999999;    // glide: game time (whole seconds) after which it ends
+  bool timed = false;         // glide: endTime is set for this glide
+  float angle1 = 0.0f;        // orbit angles in degrees; they carry over to the next orbit
+  float angle2 = 0.0f;
+  float angle3 = 0.0f;
+};
+
+CameraStepState& CameraMoves();
+
+// One step of a glide from `start` to `end` (offsets from `object`) at `speed`
+// hundredths of a distance unit per second. True when the glide is over.
+bool GlideCameraStep(const Vector& start, Handle object, Handle target, const Vector& end, float speed);
+
+// One step of an orbit at the distance of (x0, y0, z0) from `object`; a, b and
+// c are turning rates in degrees per second, combined in pairs. True when the
+// orbit is over.
+bool OrbitCameraStep(Handle object, float x0, float y0, float z0, Handle target, float a, float b, float c);

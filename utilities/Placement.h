@@ -1,0 +1,44 @@
+// Placing units for the mission scripts. Every placement follows three rules:
+// a vehicle ODF is replaced by its world-letter variant when the map's world
+// has one, the unit's pilot cost is charged to its team from the engine's
+// second update on, and a vehicle joins the best free group.
+//
+// The forms the missions use are this one routine with trailing values left
+// at their defaults (the usual placement: best group, pilot kept; heading 0
+// when the mission gives none); the forms that fix a team, a heading or an ODF
+// pass it.
+#pragma once
+
+#include "HostFunctions.h"
+#include "HostLink.h"
+#include "RulesEngine.h"
+
+inline constexpr int kBestGroup = -1;  // any group below 0: the best free group
+
+// A unit at the start of `path`, facing `heading` (hundredths of a degree; 0
+// faces +z), on the terrain. group < 0 puts a vehicle into the best free group;
+// noPilot keeps the team's pilots and builds the vehicle without its pilot AI.
+// Gives 0 when nothing was built (no such path or ODF).
+Handle BuildUnitAtPath(const char* odf, const char* path, RulesEngine& mission, int team, int heading = 0,
+                       int group = kBestGroup, bool noPilot = false);
+
+// A unit where `near` stands: a vehicle takes near's orientation, anything else
+// faces +z. Gives 0 when nothing was built.
+Handle BuildUnitNearObject(const char* odf, RulesEngine& mission, int team, Handle near);
+
+// ---- the rules shared with unit replacement ----
+
+// A vehicle ODF has 'v' or 'V' as its second character ("avtank").
+bool IsVehicleOdf(const char* odf);
+
+// The ODF name to build for `odf`: for a vehicle, its world-letter variant
+// ("avtank" + 'a') when that ODF exists, kept in `variant`; otherwise odf.
+const char* BuildNameFor(const char* odf, char (&variant)[kNameSize]);
+
+// [GameObjectClass] "pilotCost" of the ODF, else of its class-label ODF; 0 when
+// neither has it.
+int PilotCostOf(const char* odf);
+
+// Adds the cost to the team's current pilots once the engine is past its first
+// update (the set-up update builds the map's starting units free).
+void ChargePilots(RulesEngine& mission, int team, int cost);
