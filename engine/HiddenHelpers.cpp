@@ -5,13 +5,12 @@ void RulesEngine::ParkHiddenHelpers() {
   using namespace layout;
   Bool(kHelpersParked) = true;
   Matrix park;  // identity orientation
-  park.posit = Vector{-4000.0f, TerrainFindFloor(-4000.0f, -4000.0f), -4000.0f};
+  park.posit = Vector{kFarPosition.x, TerrainFindFloor(kFarPosition.x, kFarPosition.z), kFarPosition.z};
   auto parkIfAround = [&park](Handle h) {
     if (IsAround(h)) SetPosition(h, park);
   };
-  constexpr int kScrapHoldKinds = 4;  // recycler, factory, armory, construction rig
   for (int t = 0; t < kEngineTeams; ++t) {
-    for (int kind = 0; kind < kScrapHoldKinds; ++kind) parkIfAround(Hnd(kScrapHoldObject, kEngineTeams * kind + t));
+    for (int kind = 0; kind < kProductionKinds; ++kind) parkIfAround(scrapHold(ProductionKind(kind), t));
     for (int k = 0; k < kLimitMarker.perTeam; ++k) parkIfAround(Hnd(kLimitMarker, t, k));
     parkIfAround(Hnd(kSatViewOnMarker, t));
     parkIfAround(Hnd(kSatViewOffMarker, t));

@@ -22,6 +22,19 @@ inline constexpr int kOnFootWeaponSlots = 5;
 // a larger (or negative) count is taken as a damaged saved game.
 inline constexpr int kMaxLavaOutlinePoints = 4096;
 
+// Hidden helper objects are built here, off the map.
+inline constexpr Vector kFarPosition{-4000.0f, 0.0f, -4000.0f};
+
+// The four production buildings a team may have, in the engine's order. Each
+// has a hidden scrap-hold object for its team while it stands.
+enum ProductionKind : int { kRecyclerKind, kFactoryKind, kArmoryKind, kConstructionRigKind };
+inline constexpr int kProductionKinds = 4;
+
+inline bool IsEngineTeam(int team) { return team >= 0 && team < kEngineTeams; }
+
+// The distance in three dimensions between two objects, b's position minus a's.
+float DistanceBetween(Handle a, Handle b);
+
 // The first element and the count of each of four typed blocks, in the order
 // bools, floats, handles, ints.
 struct VariableBlocks {
@@ -59,6 +72,7 @@ class RulesEngine {
 
   // ---- frame, session, objects ----
   void Update();
+  void SessionSetup();
   void ObjectAdded(Handle h);
   void ObjectRemoved(Handle h);
   void ParkHiddenHelpers();
@@ -86,6 +100,13 @@ class RulesEngine {
   Handle& recycler(int team) { return Hnd(layout::kRecycler, team); }
   Handle& factory(int team) { return Hnd(layout::kFactory, team); }
   Handle& armory(int team) { return Hnd(layout::kArmory, team); }
+  Handle& constructionRig(int team) { return Hnd(layout::kConstructionRig, team); }
+  Handle& productionBuilding(ProductionKind kind, int team) {
+    constexpr layout::Range kBuildings[kProductionKinds] = {layout::kRecycler, layout::kFactory, layout::kArmory,
+                                                            layout::kConstructionRig};
+    return Hnd(kBuildings[kind], team);
+  }
+  Handle& scrapHold(ProductionKind kind, int team) { return Hnd(layout::kScrapHoldObject, kEngineTeams * kind + team); }
   bool& useQX1Pilots(int team) { return Bool(layout::kUseQX1Pilots, team); }
   bool& useQX1Limits(int team) { return Bool(layout::kUseQX1Limits, team); }
 
@@ -129,6 +150,9 @@ class RulesEngine {
     return index;
   }
   bool LoadLavaOutlines(bool readsOk);
+
+  // The per-class feature routines, in their fixed order.
+  void RunFeatureRoutines();
 
   // ---- the steps of ObjectAdded, in the order it runs them ----
   ObjectFacts StartClassification(Handle h);               // 1

@@ -1,10 +1,12 @@
 // qxrun: plays a plug-in in the stand-in host, frame by frame, and prints what
 // it asked of the host, ending with the outcome.
 //
-//   qxrun <plug-in> --map <folder> [--frames N] [--scenario FILE]
+//   qxrun <plug-in> --map <folder> [--shared <folder>] [--frames N] [--scenario FILE]
 //         [--save-load-at FRAME] [--editor] [--no-fresh-load] [--ivar NAME=VALUE ...]
 //
 // <plug-in> is a module path, or a deliverable name looked up beside the runner.
+// The product's shared data is read before the map folder: by default the
+// folder "common" beside the map folder.
 #include <unistd.h>
 
 #include <cerrno>
@@ -28,6 +30,7 @@ namespace {
 struct Options {
   std::string plugin;
   std::string map;
+  std::string shared;  // "" : "common" beside the map folder
   std::string scenario;
   int frames = 3000;
   int saveLoadAt = -1;
@@ -37,7 +40,7 @@ struct Options {
 };
 
 int Usage() {
-  std::cerr << "usage: qxrun <plug-in> --map <folder> [--frames N] [--scenario FILE] "
+  std::cerr << "usage: qxrun <plug-in> --map <folder> [--shared <folder>] [--frames N] [--scenario FILE] "
                "[--save-load-at FRAME] [--editor] [--no-fresh-load] [--ivar NAME=VALUE ...]\n";
   return 2;
 }
@@ -66,6 +69,8 @@ bool ParseArgs(int argc, char** argv, Options& o) {
     std::string v;
     if (a == "--map") {
       if (!value(o.map)) return false;
+    } else if (a == "--shared") {
+      if (!value(o.shared)) return false;
     } else if (a == "--scenario") {
       if (!value(o.scenario)) return false;
     } else if (a == "--frames") {
@@ -103,6 +108,13 @@ std::string ModulePath(const std::string& plugin, bool editor, const char* argv0
   return (self.parent_path() / "plugins" / (name + ".so")).string();
 }
 
+std::string SharedFolder(const Options& o) {
+  if (!o.shared.empty()) return o.shared;
+  fs::path map = fs::absolute(o.map).lexically_normal();
+  if (!map.has_filename()) map = map.parent_path();
+  return (map.parent_path() / "common").string();
+}
+
 void PrintOutcome(const qxs::World& world) {
   const qxs::Outcome& r = world.Result();
   const char* kind = r.kind == qxs::Outcome::Won ? "won" : r.kind == qxs::Outcome::Lost ? "lost" : "running";
@@ -120,6 +132,14 @@ int main(int argc, char** argv) {
   Options o;
   if (!ParseArgs(argc, argv, o)) return Usage();
   auto game = std::make_unique<qxs::Game>();
+  std::string shared = SharedFolder(o);
+  if (!game->world().LoadSharedData(shared)) {
+    if (!o.shared.empty()) {
+      std::cerr << "qxrun: cannot read the shared data folder " << shared << "\n";
+      return 1;
+    }
+    std::cerr << "qxrun: note: no shared data in " << shared << "\n";
+  }
   if (!game->world().LoadMapFolder(o.map)) {
     std::cerr << "qxrun: cannot read the map folder " << o.map << "\n";
     for (const auto& line : game->world().console) std::cerr << "  " << line << "\n";

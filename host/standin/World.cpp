@@ -77,6 +77,8 @@ World::World() : files_(std::make_shared<FileStore>()), random_(12345u) {
 
 // ---------------------------------------------------------------- map set-up
 
+bool World::LoadSharedData(const std::string& folder) { return files_->AddFolder(folder) > 0; }
+
 bool World::LoadMapFolder(const std::string& folder) {
   if (files_->AddFolder(folder) == 0) return false;
   std::ifstream in(folder + "/map.txt");

@@ -158,6 +158,10 @@ class World {
   World();
 
   // ---- set-up ----
+  // Reads the product's shared data folder (every file into the file store,
+  // no map description). Load it before the map folder, so that a map's own
+  // file of the same name wins. False when the folder holds no file.
+  bool LoadSharedData(const std::string& folder);
   // Reads a map folder: every file into the file store, and "map.txt" (if any)
   // for the TRN name, terrain height, paths and the map's own objects.
   bool LoadMapFolder(const std::string& folder);

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Game.h"
 #include "HostLink.h"
@@ -26,9 +27,13 @@ class EngineTest : public ::testing::Test {
     BindHostServices(&services);
     plugin.engine = engine.get();
     world.Attach(&plugin);
+    world.SetTimeWord(&Host().gameTime);
     qxs::Install(&world);
   }
-  void TearDown() override { qxs::Install(nullptr); }
+  void TearDown() override {
+    world.SetTimeWord(nullptr);
+    qxs::Install(nullptr);
+  }
 
   void Odf(const std::string& name, const std::string& text) { world.Files().Add(name + ".odf", text); }
   static Matrix At(float x, float z, float y = 0.0f) {
@@ -40,6 +45,37 @@ class EngineTest : public ::testing::Test {
     return world.Build(odf, team, where);
   }
   bool Around(Handle h) const { return world.Find(h) != nullptr; }
+
+  // The installed product's files (data/common), as qxrun reads them.
+  void LoadProductData() { ASSERT_TRUE(world.LoadSharedData(std::string(QX_DATA_DIR) + "/common")); }
+  // A new engine record in place of the old one, hearing of objects as before.
+  void FreshEngine() {
+    engine = std::make_unique<RulesEngine>();
+    plugin.engine = engine.get();
+  }
+  // One frame as the host runs it: the clock, the update, the world moving on.
+  void Frame() {
+    world.AdvanceClock();
+    engine->Update();
+    world.AfterFrame();
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) Frame();
+  }
+  // BuildObject calls the engine made for this ODF.
+  int Built(const std::string& odf) const { return world.log.Count("BuildObject", odf); }
+  // The objects of this ODF around now, oldest first.
+  std::vector<Handle> Standing(const std::string& odf) const {
+    std::vector<Handle> out;
+    for (Handle h : world.Handles()) {
+      if (world.Find(h)->odf == odf) out.push_back(h);
+    }
+    return out;
+  }
+  std::string OdfOf(Handle h) const {
+    const qxs::Object* o = world.Find(h);
+    return o ? o->odf : std::string("(gone)");
+  }
 
   qxs::World world;
   std::unique_ptr<RulesEngine> engine = std::make_unique<RulesEngine>();
