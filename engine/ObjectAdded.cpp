@@ -41,7 +41,7 @@ void RulesEngine::ObjectAdded(Handle h) {
 
 ObjectFacts RulesEngine::StartClassification(Handle h) {
   ++Int(layout::kObjectCount);
-  FarPosition = Vector{-4000.0f, 0.0f, -4000.0f};
+  FarPosition = kFarPosition;
   return ReadObjectFacts(h);
 }
 
