@@ -75,6 +75,12 @@ QXHOST_API int GetTeamNum(Handle h);
 QXHOST_API void SetTeamNum(Handle h, int team);
 QXHOST_API char GetRace(Handle h);
 QXHOST_API char GetRaceOfTeam(int team);
+// An empty craft (no pilot) of that ODF for the team, at a point on the terrain
+// between the two radii from the object; 0 when the ODF does not exist.
+QXHOST_API Handle BuildEmptyCraftNear(Handle near, const char* odf, int team, float minRadius, float maxRadius);
+QXHOST_API void MakeInert(Handle h);
+QXHOST_API void SetRandomHeadingAngle(Handle h);
+QXHOST_API bool IsFlying(Handle h);
 
 // ---- position, motion, terrain, paths, searches -----------------------------
 QXHOST_API void GetPosition(Handle h, Matrix& out);
@@ -91,12 +97,18 @@ QXHOST_API int CountUnitsNearObject(Handle h, float radius, int team, const char
 QXHOST_API bool GetPathPoints(const char* path, int& count, float* xzPairs);
 // The map's AI path names in the host's order; the names stay valid until the next call.
 QXHOST_API void GetAiPaths(int& count, const char* const*& names);
+// Spawn points: the map's objects of class "CLASS_SPAWNPNT". A team of -1 means any team.
+QXHOST_API Vector GetSpawnpoint(int team);
+QXHOST_API Handle GetSpawnpointHandle(int team);
+QXHOST_API Vector GetSafestSpawnpoint();
+QXHOST_API Vector GetRandomSpawnpoint(int team = -1);
 
 // ---- health, damage, ammunition, weapons ------------------------------------
 QXHOST_API float GetHealth(Handle h);
 QXHOST_API int GetCurHealth(Handle h);
 QXHOST_API int GetMaxHealth(Handle h);
 QXHOST_API void SetCurHealth(Handle h, int health);
+QXHOST_API void SetMaxHealth(Handle h, int health);
 QXHOST_API void AddHealth(Handle h, int amount);
 QXHOST_API void Damage(Handle h, int amount);
 QXHOST_API void DamageF(Handle h, float amount);
@@ -123,11 +135,27 @@ QXHOST_API bool IsPerson(Handle h);
 QXHOST_API void RemovePilotAI(Handle h);
 QXHOST_API void KillPilot(Handle h);
 QXHOST_API void SetPilotClass(Handle h, const char* odf);
+QXHOST_API void AddPilotByHandle(Handle h);
+// Alive and carrying a pilot of its own: a person, or a craft flown by a pilot
+// who is no player (a player's craft answers false).
+QXHOST_API bool IsAliveAndPilot(Handle h);
+// The name of the player whose object h is; "" for 0, a gone handle or no player.
+QXHOST_API const char* GetPlayerName(Handle h);
+// The craft ODF a team's player chose in vehicle set 0, 1 or 2.
+QXHOST_API const char* GetPlayerODF(int team, int set);
+QXHOST_API int CountPlayers();
 
 // ---- teams, alliances, slots, groups, AI ------------------------------------
 QXHOST_API bool IsTeamAllied(int a, int b);
 QXHOST_API int GetCommanderTeam(int team);
 QXHOST_API bool IsTeamplayOn();
+QXHOST_API void Ally(int a, int b);
+QXHOST_API void UnAlly(int a, int b);
+// The team-play group of a team (0 or 1), -1 when it is in none.
+QXHOST_API int WhichTeamGroup(int team);
+QXHOST_API int GetFirstAlliedTeam(int team);
+QXHOST_API int GetLastAlliedTeam(int team);
+QXHOST_API void SetMPTeamRace(int group, char race);
 QXHOST_API Handle GetObjectByTeamSlot(int team, int slot);
 QXHOST_API void ResetTeamSlot(Handle h);
 QXHOST_API int GetFirstEmptyGroup(int team);
@@ -184,6 +212,7 @@ QXHOST_API void AddToMessagesBox2(const char* text, unsigned long colour);
 QXHOST_API void SetColorFade(float ratio, float rate, unsigned long colour);
 QXHOST_API void NoteGameoverWithCustomMessage(const char* text);
 QXHOST_API void DoGameover(float seconds);
+QXHOST_API void WantBotKillMessages();
 QXHOST_API void CameraReady();
 QXHOST_API bool CameraPath(const char* path, int height, int speed, Handle target);
 QXHOST_API bool CameraObject(Handle object, float x, float y, float z, Handle target);
@@ -194,6 +223,11 @@ QXHOST_API void CameraFinish();
 QXHOST_API bool IsNetworkOn();
 QXHOST_API bool ImServer();
 QXHOST_API int GetVarItemInt(const char* name);
+QXHOST_API const char* GetVarItemStr(const char* name);
+// Per-team session values; item 0 is the team's team-play group.
+QXHOST_API int GetCVarItemInt(int team, int item);
+QXHOST_API void SetGravity(float gravity);
+QXHOST_API void IFace_ConsoleCmd(const char* command, bool now);
 QXHOST_API int IFace_GetInteger(const char* name);
 QXHOST_API void IFace_SetFloat(const char* name, float value);
 QXHOST_API void IFace_SetInteger(const char* name, int value);

@@ -105,9 +105,19 @@ bool Scenario::Apply(Game& game, const ScenarioStep& step) {
     world.camera.cancelled = true;
     return true;
   }
-  if (action == "set") {  // set iface|ivar <name> <value>
+  if (action == "set") {  // set iface|ivar|svar <name> <value>
     if (w.size() < 4) return fail("set needs a kind, a name and a value");
-    (w[1] == "ivar" ? world.sessionInts : world.ifaceInts)[w[2]] = std::atoi(w[3].c_str());
+    if (w[1] == "svar") world.sessionStrings[w[2]] = w[3];
+    else (w[1] == "ivar" ? world.sessionInts : world.ifaceInts)[w[2]] = std::atoi(w[3].c_str());
+    return true;
+  }
+  if (action == "join") {  // join <id> <team> [<name>]: a network player joins
+    int team = w.size() >= 3 ? std::atoi(w[2].c_str()) : -1;
+    if (team < 0 || team >= kTeams) return fail("join needs an id and a team 0-15");
+    std::string name;
+    for (size_t k = 3; k < w.size(); ++k) name += (name.empty() ? "" : " ") + w[k];
+    world.JoinPlayer(std::atoi(w[1].c_str()), team, name);
+    game.PlayerJoined(std::atoi(w[1].c_str()), team, true);
     return true;
   }
   Handle h = Select(world, w, at);
@@ -150,6 +160,10 @@ bool Scenario::Apply(Game& game, const ScenarioStep& step) {
   }
   if (action == "team") {
     world.SetTeam(h, static_cast<int>(Number(w, at, 0)));
+    return true;
+  }
+  if (action == "land") {  // the object comes down onto the terrain
+    o.where.posit.y = world.FloorAt(o.where.posit.x, o.where.posit.z);
     return true;
   }
   if (action == "enter") {  // the local player takes this object

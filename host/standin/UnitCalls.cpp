@@ -240,7 +240,9 @@ int GetCommanderTeam(int team) {
   World* w = W();
   if (!w || !TeamOk(team)) return 0;
   int commander = w->teams[team].commander;
-  return TeamOk(commander) ? commander : team;
+  if (TeamOk(commander)) return commander;
+  int group = w->GroupOf(team);
+  return group < 0 ? team : 1 + group * kGroupSize;
 }
 
 bool IsTeamplayOn() {

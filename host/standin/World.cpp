@@ -140,6 +140,13 @@ bool World::AddMapLine(const std::string& raw, std::string* error) {
       if (!(in >> team.power >> team.maxPower)) return fail("power needs two numbers");
     } else if (key == "scrap") {
       if (!(in >> team.scrap)) return fail("scrap needs a number");
+    } else if (key == "name") {
+      std::getline(in >> std::ws, team.playerName);
+      if (team.playerName.empty()) return fail("name needs a text");
+    } else if (key == "odf") {
+      for (int set = 0; set < kVehicleSets && in >> team.playerOdf[set]; ++set) {
+      }
+      if (team.playerOdf[0].empty()) return fail("odf needs an ODF name");
     } else if (key == "ally") {
       int other;
       while (in >> other) {
@@ -157,6 +164,18 @@ bool World::AddMapLine(const std::string& raw, std::string* error) {
     if (word == "svar") sessionStrings[name] = value;
     else if (word == "ivar") sessionInts[name] = std::atoi(value.c_str());
     else ifaceInts[name] = std::atoi(value.c_str());
+    return true;
+  }
+  if (word == "teamplay") {
+    teamplay = true;
+    return true;
+  }
+  if (word == "localteam") {
+    if (!(in >> localTeam) || localTeam < 0 || localTeam >= kTeams) return fail("localteam needs a team 0-15");
+    return true;
+  }
+  if (word == "playerodf") {
+    if (!(in >> defaultPlayerOdf)) return fail("playerodf needs an ODF name");
     return true;
   }
   if (word == "network") {
@@ -344,6 +363,7 @@ void World::Damage(Handle h, float amount, Handle shooter) {
     const Object* s = Find(shooter);
     if (s && !teams[o->team].allied[s->team]) o->lastEnemyShotAt = time_;
   }
+  if (o->indestructible) return;
   double left = static_cast<double>(o->health) - static_cast<double>(amount);
   if (!(left > 0.0)) {  // also catches NaN damage
     Kill(h, shooter);
@@ -371,6 +391,36 @@ Handle World::Player(int team) const {
   if (team < 0 || team >= kTeams) return 0;
   Handle h = teams[team].player;
   return Find(h) ? h : 0;
+}
+
+void World::JoinPlayer(int id, int team, const std::string& name) {
+  if (team < 0 || team >= kTeams) return;
+  Team& t = teams[team];
+  t.inSession = true;
+  t.playerId = id;
+  if (!name.empty()) t.playerName = name;
+  log.Add(frame_, time_, "~Joined", {std::to_string(id), std::to_string(team), t.playerName});
+}
+
+int World::PlayersInSession() const {
+  int count = 0;
+  for (int t = 0; t < kTeams; ++t) {
+    if (t == localTeam || teams[t].inSession) ++count;
+  }
+  return count;
+}
+
+int World::GroupOf(int team) const {
+  if (!teamplay || team < 1 || team > 2 * kGroupSize) return -1;
+  return (team - 1) / kGroupSize;
+}
+
+std::vector<Handle> World::Spawnpoints(int team) const {
+  std::vector<Handle> out;
+  for (const auto& [h, o] : objects_) {
+    if (!o.removing && o.classSig == "CLASS_SPAWNPNT" && (team < 0 || o.team == team)) out.push_back(h);
+  }
+  return out;
 }
 
 // ---------------------------------------------------------------------- time

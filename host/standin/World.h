@@ -87,6 +87,8 @@ struct Object {
   std::string objectiveName;
   int scavengerScrap = 0;
   int teamSlot = 0;
+  bool inert = false;          // MakeInert: takes no part in play
+  bool indestructible = false; // SetMaxHealth(h, 0): damage leaves it
   float bornAt = 0.0f;
   bool removing = false;                 // ObjectRemoved is being delivered
   struct GivenWeapon {
@@ -104,10 +106,19 @@ struct Team {
   char race = 0;
   std::string plan;
   Handle player = 0;      // the object this team's player occupies, 0 none
-  int commander = -1;     // commander team in team play; -1: the team itself
+  int commander = -1;     // commander team in team play; -1: the first team of its group
+  // The network session's player on this team.
+  bool inSession = false;  // joined (the local team is always in the session)
+  int playerId = 0;
+  std::string playerName;  // "" until named: then "Player <team>"
+  std::string playerOdf[3];  // the craft chosen per vehicle set; "" takes set 0, then the world's
   Handle slots[kTeamSlots] = {};
   bool allied[kTeams] = {};
 };
+
+inline constexpr int kVehicleSets = 3;
+// Team play puts teams 1-5 in group 0 and teams 6-10 in group 1.
+inline constexpr int kGroupSize = 5;
 
 struct Path {
   std::string name;  // exact case
@@ -193,6 +204,15 @@ class World {
   void SetTeam(Handle h, int team);
   void SetPlayer(int team, Handle h);
   Handle Player(int team) const;
+  // A network player joins the session on a team (the host then calls
+  // PlayerJoined; Game and the scenario do both).
+  void JoinPlayer(int id, int team, const std::string& name = "");
+  int PlayersInSession() const;
+  // The team-play group of a team, -1 when team play is off or it is in none.
+  int GroupOf(int team) const;
+  float FloorAt(float x, float z) const { return terrain ? terrain(x, z) : terrainHeight; }
+  // Every spawn point (class "CLASS_SPAWNPNT") of the team, or of all teams for -1.
+  std::vector<Handle> Spawnpoints(int team) const;
   Handle LocalPlayer() const { return Player(localTeam); }
 
   // ---- time ----
@@ -259,6 +279,9 @@ class World {
   std::map<std::string, std::string> ifaceStrings;
   std::map<std::string, int> sessionInts;
   std::map<std::string, std::string> sessionStrings;
+  std::string defaultPlayerOdf;  // the craft of a player who chose none
+  float gravity = 0.0f;          // the last SetGravity
+  bool botKillMessages = false;
   std::vector<std::string> console;
   std::vector<std::pair<std::string, unsigned long>> messageBox;
   std::vector<Objective> objectives;

@@ -1,0 +1,354 @@
+#include "Deathmatch.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "OdfLookup.h"
+
+namespace {
+
+RespawnPointTable gRespawnPoints;
+TauntState gTaunts;
+char gOdfName[kNameSize];
+char gMessage[kDmMessageSize];
+bool gRaceMarkersRefreshed = false;
+
+constexpr float kDestroy = 1e20f;
+
+}  // namespace
+
+RespawnPointTable& RespawnPoints() { return gRespawnPoints; }
+TauntState& Taunts() { return gTaunts; }
+char (&DmOdfBuffer())[kNameSize] { return gOdfName; }
+char (&DmMessageBuffer())[kDmMessageSize] { return gMessage; }
+bool& RaceMarkersRefreshed() { return gRaceMarkersRefreshed; }
+
+DLLBase* CreateMission() { return new (std::nothrow) Deathmatch; }
+
+int Deathmatch::Checked(int k, int count) {
+  assert(k >= 0 && k < count);
+  (void)count;
+  return k;
+}
+
+Deathmatch::Deathmatch() {
+  AllowRandomTracks(true);
+  variables = VariableBlocks{bools, kBoolCount, floats, kFloatCount, handles, kHandleCount, ints, kIntCount};
+  ClearBlocks();
+  char trn[kTrnNameSize] = {};
+  std::snprintf(trn, sizeof trn, "%s", GetMapTRNFilename() ? GetMapTRNFilename() : "");
+  OpenODF(trn);
+  GetODFString(trn, "World", "WorldLetter", kNameSize, WorldLetterBuffer(), nullptr);
+  GetODFBool(trn, "DLL", "AllowScrap", &bools[kAllowScrap], false);
+  CloseODF(trn);
+}
+
+void Deathmatch::ClearBlocks() {
+  std::fill(std::begin(ints), std::end(ints), 0);
+  std::fill(std::begin(bools), std::end(bools), false);
+  std::fill(std::begin(floats), std::end(floats), 0.0f);
+  std::fill(std::begin(handles), std::end(handles), 0);
+}
+
+void Deathmatch::Start() { bools[kSessionSetUp] = false; }
+
+// ---------------------------------------------------------------- saved game
+
+bool Deathmatch::SaveState(bool skip) {
+  if (skip) return true;
+  bool ok = Write(bools, kBoolCount);
+  ok = ok && Write(floats, kFloatCount);
+  ok = ok && Write(handles, kHandleCount);
+  ok = ok && Write(ints, kIntCount);
+  int points = static_cast<int>(hillPath.size());
+  ok = ok && Write(&points, 1);
+  for (const auto& [x, z] : hillPath) {
+    float xz[2] = {x, z};
+    ok = ok && Write(static_cast<const void*>(xz), static_cast<int>(sizeof xz));
+  }
+  int counters[4] = {objectsAdded, reserved, ints[kTimeLimitMinutes], ints[kFrameCounter]};
+  ok = ok && Write(counters, 4);
+  ok = ok && Write(static_cast<const void*>(WorldLetterBuffer()), kNameSize);
+  if (!ok) return false;
+  RespawnPointTable& table = RespawnPoints();
+  Write(&table.count, 1);
+  if (table.count > 0) {
+    Write(static_cast<const void*>(table.points), table.count * static_cast<int>(sizeof(RespawnPoint)));
+    Write(table.objects, table.count);
+  }
+  return true;
+}
+
+bool Deathmatch::LoadState(bool fresh) {
+  SetAutoGroupUnits(false);
+  EnableHighTPS(tickRate);
+  TauntState& taunts = Taunts();
+  std::fill(std::begin(taunts.lastShown), std::end(taunts.lastShown), -1);
+  std::snprintf(taunts.teamName, sizeof taunts.teamName, "%s", "Bots");
+  taunts.nameSet = true;
+  WantBotKillMessages();
+  if (fresh) {
+    ClearObjectives();
+    ShowObjectives();
+    ClearBlocks();
+    return true;
+  }
+  bool ok = ReadStream();
+  // The objective shown is the loaded game's, so it follows the blocks.
+  ClearObjectives();
+  ShowObjectives();
+  return ok;
+}
+
+bool Deathmatch::ReadStream() {
+  bool ok = Read(bools, kBoolCount);
+  ok = ok && Read(floats, kFloatCount);
+  ok = ok && Read(handles, kHandleCount);
+  ok = ok && Read(ints, kIntCount);
+  int points = 0;
+  ok = ok && Read(&points, 1);
+  if (!ok || points < 0 || points > kMaxHillPoints) {
+    ok = false;
+    points = 0;
+  }
+  hillPath.assign(static_cast<size_t>(points), {0.0f, 0.0f});
+  for (auto& point : hillPath) {
+    float xz[2] = {0.0f, 0.0f};
+    ok = ok && Read(static_cast<void*>(xz), static_cast<int>(sizeof xz));
+    point = {xz[0], xz[1]};
+  }
+  int counters[4] = {objectsAdded, reserved, ints[kTimeLimitMinutes], ints[kFrameCounter]};
+  if (ok && (ok = Read(counters, 4))) {
+    objectsAdded = counters[0];
+    reserved = counters[1];
+    ints[kTimeLimitMinutes] = counters[2];
+    ints[kFrameCounter] = counters[3];
+  }
+  char letter[kNameSize] = {};
+  if (ok && (ok = Read(static_cast<void*>(letter), kNameSize))) {
+    letter[kNameSize - 1] = '\0';
+    std::memcpy(WorldLetterBuffer(), letter, kNameSize);
+  }
+  CheckLoadedBlocks();
+  SetGravity(static_cast<float>(ints[kGravityTimesTwo]) * 0.5f);
+
+  RespawnPointTable& table = RespawnPoints();
+  int count = 0;
+  Read(&count, 1);
+  table.count = std::clamp(count, 0, RespawnPointTable::kCapacity);
+  if (table.count > 0) {
+    Read(static_cast<void*>(table.points), table.count * static_cast<int>(sizeof(RespawnPoint)));
+    Read(table.objects, table.count);
+  }
+  for (int k = 0; k < table.count; ++k) {
+    RespawnPoint& p = table.points[k];
+    p.path[kNameSize - 1] = '\0';
+    p.odf[kNameSize - 1] = '\0';
+    p.waiting = p.waiting ? 1 : 0;
+  }
+  return ok;
+}
+
+// Values that later serve as indexes or loop bounds are brought back into
+// their ranges, so that a damaged or crafted saved game cannot reach outside
+// a table.
+void Deathmatch::CheckLoadedBlocks() {
+  struct Bound {
+    int index, low, high;
+  };
+  const int lastHillPoint = static_cast<int>(hillPath.size()) - 1;
+  const Bound bounds[] = {
+      {kEmptyCraftCount, 0, kEmptyCraftCapacity},
+      {kHillPointIndex, -1, lastHillPoint},
+      {kFlagDefenders, 0, 5},
+      {kLootGoalsToPlace, 0, kMaxLootGoals},
+      {kLootGoalsTracked, 0, kMaxLootGoals},
+      {kRaceLeader, -1, kDmTeams - 1},
+      {kComputerSkill, 0, 4},
+      {kBotsPresent, 0, kMaxBots},
+      {kBotsWanted, 0, kMaxBots},
+      {kRoamersPresent, 0, kMaxRoamers},
+      {kRoamersWanted, 0, kMaxRoamers},
+      {kRabbitTeam, -1, kDmTeams - 1},
+      {kPreviousRabbitTeam, -1, kDmTeams - 1},
+      {kHunterTeam, -1, kDmTeams - 1},
+  };
+  for (const Bound& b : bounds) ints[b.index] = std::clamp(ints[b.index], b.low, std::max(b.low, b.high));
+  // The roaming units' ODF name is text: it ends inside its 64 characters.
+  reinterpret_cast<char*>(&ints[kRoamerOdf])[kNameSize - 1] = '\0';
+}
+
+bool Deathmatch::AfterLoad(bool fresh) {
+  if (!fresh) {
+    ConvertHandles(handles, kHandleCount);
+    RespawnPointTable& table = RespawnPoints();
+    ConvertHandles(table.objects, table.count);
+    // Rabbit hunt: the saved rabbit becomes the rabbit again here.
+  }
+  return true;
+}
+
+// ------------------------------------------------------------ object events
+
+void Deathmatch::ObjectAdded(Handle h) {
+  engine.ObjectAdded(h);
+  OdfFileName file;
+  OdfFileOf(h, file);
+  bool dropScrapAnyway = false;
+  LookupBool(file, "GameObjectClass", "DropScrapAnyway", dropScrapAnyway, false);
+  if (!bools[kAllowScrap] && !dropScrapAnyway) SetNoScrapFlagByHandle(h);
+  if (!IsPlayer(h)) {
+    int r = static_cast<int>(GetRandomFloat(4.0f));
+    if (r == 4) r = 3;
+    SetSkill(h, ints[kComputerSkill] < 4 ? ints[kComputerSkill] : r);
+  }
+  ++objectsAdded;
+}
+
+void Deathmatch::ObjectRemoved(Handle h) { engine.ObjectRemoved(h); }
+
+// --------------------------------------------------------------------- frame
+
+// The whole frame in its fixed order. The game modes' own steps run in the
+// slots marked below, each when its mode is in force.
+void Deathmatch::Update() {
+  engine.Update();
+  if (!bools[kSessionSetUp]) SessionSetup();
+  EmptyCraftList(*this).Trim();
+  // slot: race update (race games)
+  // slot: rabbit update (bools[kRabbitHunt])
+  // slot: one-shot kills (bools[kOneShotKills])
+  // slot: hill marker and hill moves (king of the hill)
+  // slot: loot update (loot games)
+  RemoveUnusedCheckpoints();
+  // slot: win checks
+  // slot: game timer; the frame counter is its first step
+  ++ints[kFrameCounter];
+  // slot: computer players (ints[kBotsWanted] not 0)
+  // slot: roaming units (ints[kRoamersWanted] not 0, not in loot games)
+  UpdateRespawnPoints();
+  LeaveWhenOutOfLives();
+  LandPilots();
+}
+
+// Maps carry race checkpoints that only a race uses.
+void Deathmatch::RemoveUnusedCheckpoints() {
+  if (IsRace() || ints[kFrameCounter] != 0) return;
+  char label[kNameSize];
+  for (int k = 0; k < objectsAdded; ++k) {
+    std::snprintf(label, sizeof label, "checkpoint%d", k);
+    Handle h = GetHandle(label);
+    if (IsAround(h)) RemoveObject(h);
+  }
+}
+
+void Deathmatch::LeaveWhenOutOfLives() {
+  int local = GetLocalPlayerTeamNumber();
+  if (ints[kLivesPerPlayer] > 0 && IsTeam(local) && bools[kOutOfLives + local] &&
+      GetVarItemInt("network.session.civar7") == 0) {
+    IFace_ConsoleCmd("mission.escape", true);
+  }
+}
+
+// A pilot who bailed out or respawned on foot gets an empty craft beside him
+// once he is on the ground.
+void Deathmatch::LandPilots() {
+  for (int t = 0; t < kDmTeams; ++t) {
+    if (!bools[kLandingPending + t]) continue;
+    Handle pilot = GetPlayerHandle(t);
+    if (pilot == 0 || IsFlying(pilot)) continue;
+    bools[kLandingPending + t] = false;
+    if (!bools[kLowAltitudeRespawn + t]) {
+      const char* odf = CraftOdf(t);
+      if (odf[0] && odf[1] != 's' && odf[1] != 'S') {
+        Handle craft = BuildEmptyCraftNear(pilot, odf, t, 10.0f, 20.0f);
+        if (craft) {
+          SetTeamNum(craft, 0);
+          EmptyCraftList(*this).Add(craft);
+        }
+      }
+    }
+    bools[kLowAltitudeRespawn + t] = false;
+  }
+}
+
+bool Deathmatch::PlayerJoined(int, int team, bool build) {
+  if (!bools[kSessionSetUp]) SessionSetup();
+  if (build) {
+    Handle h = SpawnPlayer(team);
+    if (h) {
+      SetAsUser(h, team);
+      AddPilotByHandle(h);
+    }
+  }
+  return true;
+}
+
+const char* Deathmatch::RespawnOdf(int team) { return GetPlayerODF(team, 0); }
+
+// ---------------------------------------------------------------- game mode
+
+bool Deathmatch::IsKingOfTheHill() const {
+  return ints[kGameType] == kTypeKingOfTheHill || ints[kMapType] == kTypeKingOfTheHill;
+}
+bool Deathmatch::IsCaptureTheFlag() const {
+  return ints[kGameType] == kTypeCaptureTheFlag || ints[kMapType] == kTypeCaptureTheFlag;
+}
+bool Deathmatch::IsLoot() const { return ints[kGameType] == kTypeLoot || ints[kMapType] == kTypeLoot; }
+bool Deathmatch::IsRace() const {
+  return ints[kGameType] == kTypeRace || ints[kGameType] == kTypeRaceDirect || ints[kMapType] == kMapTypeRace;
+}
+
+// --------------------------------------------------------- empty craft list
+
+int EmptyCraftList::Count() const {
+  return std::clamp(dm_.Int(Deathmatch::kEmptyCraftCount), 0, Deathmatch::kEmptyCraftCapacity);
+}
+
+void EmptyCraftList::Compact() {
+  int kept = 0;
+  for (int n = 0; n < Deathmatch::kEmptyCraftCapacity; ++n) {
+    Handle h = Entry(n);
+    if (h) Entry(kept++) = h;
+  }
+  for (int n = kept; n < Deathmatch::kEmptyCraftCapacity; ++n) Entry(n) = 0;
+  dm_.Int(Deathmatch::kEmptyCraftCount) = kept;
+}
+
+void EmptyCraftList::DestroyOldest() {
+  SelfDamage(Entry(0), kDestroy);
+  Entry(0) = 0;
+  Compact();
+}
+
+void EmptyCraftList::Trim() {
+  int count = Count();
+  if (count == 0) return;
+  bool cleared = false;
+  for (int n = 0; n < count; ++n) {
+    Handle h = Entry(n);
+    if (!IsAround(h) || IsPlayer(h) || IsAliveAndPilot(h)) {
+      Entry(n) = 0;
+      cleared = true;
+    }
+  }
+  if (cleared) Compact();
+  int players = CountPlayers();
+  if (Count() > players + players / 2 + 1) DestroyOldest();
+}
+
+void EmptyCraftList::Add(Handle h) {
+  if (h == 0) return;
+  if (Count() >= Deathmatch::kEmptyCraftCapacity) {
+    Trim();
+    if (Entry(0) != 0) DestroyOldest();
+  }
+  int count = Count();
+  if (count < Deathmatch::kEmptyCraftCapacity) {
+    Entry(count) = h;
+    dm_.Int(Deathmatch::kEmptyCraftCount) = count + 1;
+  }
+}
