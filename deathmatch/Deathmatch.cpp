@@ -344,7 +344,8 @@ void EmptyCraftList::Add(Handle h) {
   if (h == 0) return;
   if (Count() >= Deathmatch::kEmptyCraftCapacity) {
     Trim();
-    if (Entry(0) != 0) DestroyOldest();
+    // Trimming may already have made room; only a list still full loses its oldest.
+    if (Count() >= Deathmatch::kEmptyCraftCapacity && Entry(0) != 0) DestroyOldest();
   }
   int count = Count();
   if (count < Deathmatch::kEmptyCraftCapacity) {

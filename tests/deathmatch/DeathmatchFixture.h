@@ -1,0 +1,63 @@
+// A deathmatch mission object in this process, in a stand-in world read from
+// the sample deathmatch map, with the world's object events forwarded to it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "Deathmatch.h"
+#include "Game.h"
+#include "World.h"
+
+class DeathmatchFixture : public ::testing::Test, public qxs::PluginEvents {
+ protected:
+  void SetUp() override {
+    services = qxs::MakeHostServices();
+    BindHostServices(&services);
+    world.Attach(this);
+    world.SetTimeWord(&Host().gameTime);
+    qxs::Install(&world);
+    ASSERT_TRUE(world.LoadMapFolder(std::string(QX_DATA_DIR) + "/deathmatch"));
+  }
+  void TearDown() override {
+    dm.reset();
+    qxs::Install(nullptr);
+  }
+
+  // A new mission object on the host's fresh-load path.
+  Deathmatch& Make() {
+    dm = std::make_unique<Deathmatch>();
+    dm->LoadState(true);
+    return *dm;
+  }
+  // Sets "network.session.ivar<k>".
+  void Ivar(int k, int value) { world.sessionInts["network.session.ivar" + std::to_string(k)] = value; }
+  void Svar(int k, const std::string& value) {
+    world.sessionStrings["network.session.svar" + std::to_string(k)] = value;
+  }
+  void Frame() {
+    world.AdvanceClock();
+    dm->Update();
+    world.AfterFrame();
+  }
+  const qxs::Object& Obj(Handle h) {
+    const qxs::Object* o = world.Find(h);
+    EXPECT_NE(o, nullptr) << "no object " << h;
+    static const qxs::Object kNone;
+    return o ? *o : kNone;
+  }
+  int Builds(const std::string& odf) { return world.log.Count("BuildObject", odf); }
+
+  void ObjectAdded(Handle h) override {
+    if (dm) dm->ObjectAdded(h);
+  }
+  void ObjectRemoved(Handle h) override {
+    if (dm) dm->ObjectRemoved(h);
+  }
+
+  qxs::World world;
+  HostServices services{};
+  std::unique_ptr<Deathmatch> dm;
+};

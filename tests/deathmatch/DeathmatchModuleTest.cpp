@@ -1,0 +1,301 @@
+// The deathmatch module as the host drives it: its saved stream byte for byte,
+// save and load at any frame, damaged saved games, players joining.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Game.h"
+#include "Scenario.h"
+
+namespace {
+
+const std::string kModule = std::string(QX_PLUGIN_DIR) + "/QXRDeathmatch.so";
+const std::string kMap = std::string(QX_DATA_DIR) + "/deathmatch";
+
+// Byte offsets of the saved stream's parts.
+constexpr size_t kFloatsAt = 466;
+constexpr size_t kHandlesAt = kFloatsAt + 58 * 4;
+constexpr size_t kIntsAt = kHandlesAt + 784 * 4;
+constexpr size_t kHillCountAt = kIntsAt + 433 * 4;
+constexpr size_t kFixedSize = 5654;
+
+int IntAt(const std::vector<std::uint8_t>& bytes, size_t at) {
+  int v = 0;
+  std::memcpy(&v, bytes.data() + at, sizeof v);
+  return v;
+}
+void SetIntAt(std::vector<std::uint8_t>& bytes, size_t at, int v) { std::memcpy(bytes.data() + at, &v, sizeof v); }
+int SavedInt(const std::vector<std::uint8_t>& bytes, int k) { return IntAt(bytes, kIntsAt + 4 * static_cast<size_t>(k)); }
+
+class DeathmatchModuleTest : public ::testing::Test {
+ protected:
+  void Open(qxs::Game& g) {
+    ASSERT_TRUE(g.world().LoadMapFolder(kMap));
+    std::string error;
+    ASSERT_TRUE(g.Load(kModule, true, &error)) << error;
+  }
+  void Start(int frames = 0) {
+    Open(game);
+    game.StartNew();
+    game.Frames(frames);
+  }
+  // A fresh copy of the module loading the saved game.
+  std::unique_ptr<qxs::Game> Loaded(const qxs::SavedGame& saved, bool* result = nullptr) {
+    auto g = std::make_unique<qxs::Game>();
+    std::string error;
+    EXPECT_TRUE(g->Load(kModule, true, &error)) << error;
+    bool ok = g->Restore(saved);
+    if (result) *result = ok;
+    return g;
+  }
+  // Loads raw bytes (a damaged saved game) into a fresh copy.
+  std::unique_ptr<qxs::Game> LoadedBytes(const qxs::SavedGame& saved, std::vector<std::uint8_t> bytes, bool* result) {
+    qxs::SavedGame damaged = saved;
+    damaged.bytes = std::move(bytes);
+    return Loaded(damaged, result);
+  }
+  void KingOfTheHill() {
+    game.world().sessionInts["network.session.ivar7"] = 1;
+    game.world().sessionInts["network.session.ivar0"] = 5;
+  }
+
+  qxs::Game game;
+};
+
+}  // namespace
+
+TEST_F(DeathmatchModuleTest, SavedStreamLayoutByteForByte) {
+  Open(game);
+  KingOfTheHill();
+  game.StartNew();
+  game.Frames(12);
+  qxs::SavedGame saved = game.Save();
+  ASSERT_TRUE(saved.saveResult);
+  const auto& bytes = saved.bytes;
+  const int hillPoints = 3, respawnPoints = 1;
+  ASSERT_EQ(bytes.size(), kFixedSize + 8 * hillPoints + 144 * respawnPoints);
+
+  std::string layout;
+  for (const auto& r : game.world().stream.Records()) layout += r.type + std::to_string(r.count) + " ";
+  EXPECT_EQ(layout, "b466 f58 i784 i433 i1 r8 r8 r8 i4 r64 i1 r140 i1 ");
+
+  EXPECT_EQ(SavedInt(bytes, 3), 300) << "goal in seconds on the hill";
+  EXPECT_EQ(IntAt(bytes, kHillCountAt), hillPoints);
+  float x = 0.0f;
+  std::memcpy(&x, bytes.data() + kHillCountAt + 4 + 8, 4);
+  EXPECT_FLOAT_EQ(x, 20.0f) << "the second \"kothpath\" point";
+  size_t counters = kHillCountAt + 4 + 8 * hillPoints;
+  EXPECT_GT(IntAt(bytes, counters), 0) << "objects added";
+  EXPECT_EQ(IntAt(bytes, counters + 4), 0) << "the reserved int";
+  EXPECT_EQ(IntAt(bytes, counters + 8), 15) << "int 0 again: the time limit";
+  EXPECT_EQ(IntAt(bytes, counters + 12), 12) << "int 1 again: the frame counter";
+  EXPECT_EQ(bytes[counters + 16], 'a') << "the world letter";
+  size_t table = counters + 16 + 64;
+  EXPECT_EQ(IntAt(bytes, table), respawnPoints);
+  const std::uint8_t* record = bytes.data() + table + 4;
+  float delay = 0.0f;
+  std::memcpy(&delay, record + 4, 4);
+  EXPECT_FLOAT_EQ(delay, 15.0f);
+  EXPECT_STREQ(reinterpret_cast<const char*>(record + 8), "apammo_15");
+  EXPECT_STREQ(reinterpret_cast<const char*>(record + 72), "apammo");
+  EXPECT_EQ(record[136], 0);
+  Handle ammo = IntAt(bytes, table + 4 + 140);
+  ASSERT_NE(game.world().Find(ammo), nullptr);
+  EXPECT_EQ(game.world().Find(ammo)->odf, "apammo");
+}
+
+TEST_F(DeathmatchModuleTest, EmptyHillPathAndNoRespawnPointsSaveAsSingleInts) {
+  qxs::Game bare;  // a map with no TRN, paths or hill
+  bare.world().trnName = "none.trn";
+  std::string error;
+  ASSERT_TRUE(bare.Load(kModule, true, &error)) << error;
+  bare.StartNew();
+  bare.Frames(2);
+  qxs::SavedGame saved = bare.Save();
+  EXPECT_EQ(saved.bytes.size(), kFixedSize);
+  EXPECT_EQ(IntAt(saved.bytes, kHillCountAt), 0);
+  EXPECT_EQ(IntAt(saved.bytes, saved.bytes.size() - 4), 0) << "count 0 and nothing after it";
+}
+
+TEST_F(DeathmatchModuleTest, SkippedSaveWritesNothingAndAFreshLoadLeavesFloatsAtZero) {
+  Start();
+  game.world().stream.BeginWrite();
+  EXPECT_TRUE(game.SaveState(true));
+  EXPECT_TRUE(game.world().stream.Bytes().empty());
+  qxs::SavedGame saved = game.Save();
+  for (size_t at = kFloatsAt; at < kHandlesAt; ++at) ASSERT_EQ(saved.bytes[at], 0) << "float byte " << at;
+}
+
+TEST_F(DeathmatchModuleTest, LoadedGameCarriesOnAsTheOriginal) {
+  Open(game);
+  KingOfTheHill();
+  qxs::Scenario scenario;
+  ASSERT_TRUE(scenario.LoadFile(kMap + "/join.scn"));
+  game.StartNew();
+  for (int f = 0; f < 40; ++f) {
+    scenario.ApplyDue(game);
+    game.Frame();
+  }
+  qxs::SavedGame saved = game.Save();
+  bool ok = false;
+  auto loaded = Loaded(saved, &ok);
+  ASSERT_TRUE(ok);
+  qxs::World& w = loaded->world();
+  const int gravityBefore = game.world().log.Count("SetGravity");
+  EXPECT_EQ(w.log.Count("ConvertHandles", "784"), 1);
+  EXPECT_EQ(w.log.Count("ConvertHandles", "1"), 1) << "the respawn point's object";
+  const qxs::Event* objective = w.log.Last("AddObjective");
+  ASSERT_NE(objective, nullptr);
+  EXPECT_EQ(objective->Arg(0).rfind("Objective: Be King of the Hill for 5 Minutes!", 0), 0u)
+      << "the loaded game's objective, shown once its blocks are read";
+  EXPECT_FLOAT_EQ(w.gravity, 10.0f);
+
+  // Saved again, the game gives the same stream but for renumbered handles.
+  qxs::SavedGame again = loaded->Save();
+  ASSERT_EQ(again.bytes.size(), saved.bytes.size());
+  EXPECT_TRUE(std::equal(saved.bytes.begin(), saved.bytes.begin() + kHandlesAt, again.bytes.begin()));
+  EXPECT_TRUE(std::equal(saved.bytes.begin() + kIntsAt, saved.bytes.end() - 4, again.bytes.begin() + kIntsAt));
+
+  // The ammo killed at frame 30 comes back 15 s later in both games.
+  int before = w.log.Count("BuildObject", "apammo");
+  loaded->Frames(160);
+  game.Frames(160);
+  EXPECT_EQ(w.log.Count("BuildObject", "apammo"), before + 1);
+  EXPECT_EQ(game.world().log.Count("BuildObject", "apammo"), 2);
+  EXPECT_EQ(w.log.Count("SetGravity"), gravityBefore + 1) << "set by the load; the set-up does not run again";
+}
+
+TEST_F(DeathmatchModuleTest, FailureAtEachSavedItem) {
+  Open(game);
+  KingOfTheHill();
+  game.StartNew();
+  game.Frames(3);
+  qxs::SavedGame good = game.Save();
+  const int blockCalls = 4 + 1 + 3 + 1 + 1;  // items 1-8 with three hill points
+  const int allCalls = blockCalls + 3;
+  for (int k = 1; k <= allCalls; ++k) {
+    SCOPED_TRACE("failing call " + std::to_string(k));
+    game.world().stream.BeginWrite();
+    game.world().stream.FailAtCall(k);
+    EXPECT_EQ(game.SaveState(false), k > blockCalls);
+    EXPECT_EQ(game.world().stream.Calls(), k <= blockCalls ? k : allCalls) << "the chain stops at the failure";
+    game.world().stream.FailAtCall(0);
+
+    auto g = std::make_unique<qxs::Game>();
+    ASSERT_TRUE(g->Load(kModule, true));
+    g->world() = *good.world;
+    g->world().Attach(g.get());
+    g->world().stream.SetBytes(good.bytes);
+    g->world().stream.BeginRead();
+    g->world().stream.FailAtCall(k);
+    int gravity = g->world().log.Count("SetGravity");
+    EXPECT_EQ(g->exports()->LoadState(false), k > blockCalls);
+    EXPECT_EQ(g->world().log.Count("SetGravity"), gravity + 1) << "gravity is set whatever was read";
+    g->exports()->AfterLoad(false);
+    g->Frames(2);
+  }
+}
+
+TEST_F(DeathmatchModuleTest, DamagedCountsLoadSafely) {
+  Open(game);
+  KingOfTheHill();
+  game.StartNew();
+  game.Frames(3);
+  qxs::SavedGame saved = game.Save();
+  size_t table = kHillCountAt + 4 + 8 * 3 + 16 + 64;
+  struct Case {
+    const char* what;
+    size_t at;
+    int value;
+    bool loads;
+  } cases[] = {
+      {"huge hill count", kHillCountAt, 0x40000000, false},
+      {"negative hill count", kHillCountAt, -7, false},
+      {"respawn count above the table", table, 1000, true},
+      {"negative respawn count", table, -3, true},
+      {"empty-craft count", kIntsAt + 4 * 6, 999, true},
+      {"hill point index", kIntsAt + 4 * 24, 77, true},
+      {"computer players", kIntsAt + 4 * 153, 100000, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::uint8_t> bytes = saved.bytes;
+    SetIntAt(bytes, c.at, c.value);
+    bool ok = true;
+    auto g = LoadedBytes(saved, bytes, &ok);
+    EXPECT_EQ(ok, c.loads);
+    g->Frames(3);
+    qxs::SavedGame again = g->Save();
+    ASSERT_GE(again.bytes.size(), kFixedSize);
+    int hill = IntAt(again.bytes, kHillCountAt);
+    EXPECT_TRUE(hill == 0 || hill == 3);
+    EXPECT_LE(SavedInt(again.bytes, 6), 32);
+    EXPECT_LE(SavedInt(again.bytes, 24), hill - 1);
+    EXPECT_LE(SavedInt(again.bytes, 153), 256);
+    int respawns = IntAt(again.bytes, kHillCountAt + 4 + 8 * static_cast<size_t>(hill) + 16 + 64);
+    EXPECT_GE(respawns, 0);
+    EXPECT_LE(respawns, 100);
+  }
+  // Garbage of every kind of length: the load fails or not, but nothing breaks.
+  for (size_t size : {size_t{0}, size_t{3}, size_t{700}, kFixedSize - 1, kFixedSize + 40, size_t{20000}}) {
+    std::vector<std::uint8_t> bytes(size);
+    for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>(0xA5 ^ (i * 37));
+    bool ok = true;
+    auto g = LoadedBytes(saved, bytes, &ok);
+    g->Frames(2);
+  }
+}
+
+TEST_F(DeathmatchModuleTest, PlayerJoiningBeforeTheFirstFrameSetsTheSessionUpFirst) {
+  Start();
+  qxs::World& w = game.world();
+  w.JoinPlayer(7, 2, "Early");
+  EXPECT_TRUE(game.PlayerJoined(7, 2, true));
+  const qxs::Event* gravity = w.log.First("SetGravity");
+  const qxs::Event* spawn = w.log.First("BuildObject", "avtanka");
+  ASSERT_NE(gravity, nullptr);
+  ASSERT_NE(spawn, nullptr);
+  EXPECT_LT(gravity, spawn) << "set-up, then the joining player's spawn";
+  EXPECT_NE(w.Player(2), 0);
+  game.Frames(2);
+  EXPECT_EQ(w.log.Count("SetGravity"), 1) << "the set-up runs once";
+  EXPECT_TRUE(game.PlayerJoined(8, 3, false));
+  EXPECT_EQ(w.Player(3), 0) << "without build, nobody is spawned";
+  EXPECT_TRUE(game.PlayerJoined(9, -2, true));
+  EXPECT_EQ(game.RespawnOdf(2), "avtank");
+}
+
+TEST_F(DeathmatchModuleTest, SessionScenarioWithPlayersJoining) {
+  Open(game);
+  qxs::Scenario scenario;
+  ASSERT_TRUE(scenario.LoadFile(kMap + "/join.scn"));
+  game.StartNew();
+  for (int f = 0; f < 200; ++f) {
+    EXPECT_TRUE(scenario.ApplyDue(game));
+    game.Frame();
+  }
+  qxs::World& w = game.world();
+  for (int t : {1, 2, 3}) EXPECT_NE(w.Player(t), 0) << "team " << t;
+  EXPECT_EQ(w.Find(w.Player(2))->pilotClass, "sspilo_m");
+  EXPECT_EQ(w.log.Count("BuildObject", "apammo"), 2) << "killed at frame 30, rebuilt 15 s later";
+  EXPECT_EQ(w.Result().kind, qxs::Outcome::Running);
+}
+
+TEST_F(DeathmatchModuleTest, HostWithoutLoadStateOrAfterFinishKeepsRunning) {
+  Open(game);
+  MissionExports& api = *game.exports();
+  api.Start();
+  game.Frames(3);
+  api.Finish();
+  api.Start();
+  game.Frames(3);
+  api.WorldSwitched(1);
+  api.Start();
+  game.Frames(2);
+  api.WorldSwitched(0);
+  game.Frames(2);
+  api.Finish();
+  SUCCEED();
+}
