@@ -40,6 +40,7 @@ Deathmatch::Deathmatch() {
   ClearBlocks();
   char trn[kTrnNameSize] = {};
   std::snprintf(trn, sizeof trn, "%s", GetMapTRNFilename() ? GetMapTRNFilename() : "");
+  std::memset(WorldLetterBuffer(), 0, kNameSize);
   OpenODF(trn);
   GetODFString(trn, "World", "WorldLetter", kNameSize, WorldLetterBuffer(), nullptr);
   GetODFBool(trn, "DLL", "AllowScrap", &bools[kAllowScrap], false);

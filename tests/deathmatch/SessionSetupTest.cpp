@@ -312,3 +312,16 @@ TEST_F(SessionSetupTest, RespawnPointsStopAtAHundredAndRebuildAfterTheirDelay) {
   EXPECT_TRUE(world.Find(table.objects[0]));
   EXPECT_EQ(table.points[0].waiting, 0);
 }
+
+TEST_F(SessionSetupTest, EveryLoadResetsTheTauntState) {
+  Make();
+  TauntState& taunts = Taunts();
+  taunts.lastShown[3] = 7;
+  std::snprintf(taunts.teamName, sizeof taunts.teamName, "%s", "Computer Team 2");
+  taunts.nameSet = false;
+  dm->LoadState(true);
+  EXPECT_EQ(taunts.lastShown[3], -1);
+  EXPECT_EQ(taunts.lastShown[11], -1);
+  EXPECT_STREQ(taunts.teamName, "Bots");
+  EXPECT_TRUE(taunts.nameSet);
+}
