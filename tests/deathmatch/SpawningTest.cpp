@@ -29,6 +29,16 @@ class SpawningTest : public DeathmatchFixture {
     }
     return best;
   }
+  // Empty craft on team 0, each added to the list; gives them oldest first.
+  std::vector<Handle> AddEmptyCraft(EmptyCraftList& list, int count) {
+    std::vector<Handle> craft;
+    for (int k = 0; k < count; ++k) {
+      craft.push_back(world.Build("avtank", 0, Matrix{}));
+      world.Find(craft.back())->pilot = false;
+      list.Add(craft.back());
+    }
+    return craft;
+  }
   Handle Respawn(int team) {
     EXPECT_EQ(dm->RespawnPlayer(team, world.Player(team)), 2);
     return world.Player(team);
@@ -218,12 +228,7 @@ TEST_F(SpawningTest, TeamsOutsideZeroToFifteenAreRefused) {
 TEST_F(SpawningTest, EmptyCraftListDestroysTheOldestWhenFull) {
   Session();
   EmptyCraftList list(*dm);
-  std::vector<Handle> craft;
-  for (int k = 0; k < 33; ++k) {
-    craft.push_back(world.Build("avtank", 0, Matrix{}));
-    world.Find(craft.back())->pilot = false;
-    list.Add(craft.back());
-  }
+  std::vector<Handle> craft = AddEmptyCraft(list, 33);
   EXPECT_EQ(list.Count(), 32);
   EXPECT_EQ(world.Find(craft[0]), nullptr) << "the oldest is destroyed";
   EXPECT_EQ(dm->Hnd(DM::kEmptyCraft), craft[1]);
@@ -236,12 +241,7 @@ TEST_F(SpawningTest, EmptyCraftBeyondWhatThePlayersNeedGoOnePerFrame) {
   Session();
   world.JoinPlayer(2, 2);  // two players: at most 2 + 1 + 1 = 4 craft stay
   EmptyCraftList list(*dm);
-  std::vector<Handle> craft;
-  for (int k = 0; k < 5; ++k) {
-    craft.push_back(world.Build("avtank", 0, Matrix{}));
-    world.Find(craft.back())->pilot = false;
-    list.Add(craft.back());
-  }
+  std::vector<Handle> craft = AddEmptyCraft(list, 5);
   Handle taken = world.Build("avtank", 0, Matrix{});
   list.Add(taken);  // a pilot climbs back in: the list lets it go
   EXPECT_EQ(list.Count(), 6);
