@@ -19,6 +19,8 @@ class DeathmatchFixture : public ::testing::Test, public qxs::PluginEvents {
     world.Attach(this);
     world.SetTimeWord(&Host().gameTime);
     qxs::Install(&world);
+    // The installed product's files, then the map.
+    ASSERT_TRUE(world.LoadSharedData(std::string(QX_DATA_DIR) + "/common"));
     ASSERT_TRUE(world.LoadMapFolder(std::string(QX_DATA_DIR) + "/deathmatch"));
   }
   void TearDown() override {

@@ -13,6 +13,7 @@ namespace {
 
 const std::string kModule = std::string(QX_PLUGIN_DIR) + "/QXRDeathmatch.so";
 const std::string kMap = std::string(QX_DATA_DIR) + "/deathmatch";
+const std::string kShared = std::string(QX_DATA_DIR) + "/common";
 
 // Byte offsets of the saved stream's parts.
 constexpr size_t kFloatsAt = 466;
@@ -32,6 +33,7 @@ int SavedInt(const std::vector<std::uint8_t>& bytes, int k) { return IntAt(bytes
 class DeathmatchModuleTest : public ::testing::Test {
  protected:
   void Open(qxs::Game& g) {
+    ASSERT_TRUE(g.world().LoadSharedData(kShared));
     ASSERT_TRUE(g.world().LoadMapFolder(kMap));
     std::string error;
     ASSERT_TRUE(g.Load(kModule, true, &error)) << error;
@@ -109,6 +111,7 @@ TEST_F(DeathmatchModuleTest, SavedStreamLayoutByteForByte) {
 TEST_F(DeathmatchModuleTest, EmptyHillPathAndNoRespawnPointsSaveAsSingleInts) {
   qxs::Game bare;  // a map with no TRN, paths or hill
   bare.world().trnName = "none.trn";
+  ASSERT_TRUE(bare.world().LoadSharedData(kShared));
   std::string error;
   ASSERT_TRUE(bare.Load(kModule, true, &error)) << error;
   bare.StartNew();

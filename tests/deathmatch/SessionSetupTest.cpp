@@ -9,7 +9,7 @@ namespace {
 
 using DM = Deathmatch;
 
-class SessionSetupTest : public DeathmatchFixture {
+class DeathmatchSessionTest : public DeathmatchFixture {
  protected:
   // The set-up as the first frame runs it.
   Deathmatch& SetUpSession() {
@@ -28,7 +28,7 @@ class SessionSetupTest : public DeathmatchFixture {
 
 }  // namespace
 
-TEST_F(SessionSetupTest, GameTypeAndMapTypeDecideTheMode) {
+TEST_F(DeathmatchSessionTest, GameTypeAndMapTypeDecideTheMode) {
   struct Case {
     int gameType, mapType;
     const char* objective;
@@ -61,7 +61,7 @@ TEST_F(SessionSetupTest, GameTypeAndMapTypeDecideTheMode) {
   }
 }
 
-TEST_F(SessionSetupTest, SessionOptionsAreReadAndBounded) {
+TEST_F(DeathmatchSessionTest, SessionOptionsAreReadAndBounded) {
   Ivar(9, 300);
   Ivar(52, 9);
   Ivar(27, 12);
@@ -95,7 +95,7 @@ TEST_F(SessionSetupTest, SessionOptionsAreReadAndBounded) {
   EXPECT_EQ(world.log.Count("SetTeamScrap", "12"), 1);
 }
 
-TEST_F(SessionSetupTest, OfflineHasNoComputerPlayersStandardGravityAndSkillThree) {
+TEST_F(DeathmatchSessionTest, OfflineHasNoComputerPlayersStandardGravityAndSkillThree) {
   world.networkOn = false;
   Ivar(9, 6);
   Ivar(22, 1);
@@ -107,7 +107,7 @@ TEST_F(SessionSetupTest, OfflineHasNoComputerPlayersStandardGravityAndSkillThree
   EXPECT_NE(world.Player(1), 0) << "offline, this machine spawns its player";
 }
 
-TEST_F(SessionSetupTest, ExtremeSessionValuesStayInRange) {
+TEST_F(DeathmatchSessionTest, ExtremeSessionValuesStayInRange) {
   Ivar(13, 2000000000);
   Ivar(54, -5);
   Ivar(1, 2000000000);
@@ -126,7 +126,7 @@ TEST_F(SessionSetupTest, ExtremeSessionValuesStayInRange) {
   EXPECT_EQ(dm->Int(DM::kGoal), INT32_MAX);
 }
 
-TEST_F(SessionSetupTest, GoalIsScaledAndTheObjectiveShowsThePlayersFigure) {
+TEST_F(DeathmatchSessionTest, GoalIsScaledAndTheObjectiveShowsThePlayersFigure) {
   struct Case {
     int gameType, mapType, ivar0;
     bool oneWay;
@@ -162,7 +162,7 @@ TEST_F(SessionSetupTest, GoalIsScaledAndTheObjectiveShowsThePlayersFigure) {
   }
 }
 
-TEST_F(SessionSetupTest, DefaultAlliesStopAtTheFirstMissingEntryAndSkipBadTeams) {
+TEST_F(DeathmatchSessionTest, DefaultAlliesStopAtTheFirstMissingEntryAndSkipBadTeams) {
   world.Files().Add("deathmatch.trn", "[DefaultAllies]\nEntry1 = 2_3\nEntry2 = 4_20\nEntry3 = x_5\nEntry5 = 6_7\n");
   SetUpSession();
   EXPECT_TRUE(world.teams[2].allied[3]);
@@ -170,7 +170,7 @@ TEST_F(SessionSetupTest, DefaultAlliesStopAtTheFirstMissingEntryAndSkipBadTeams)
   EXPECT_EQ(world.log.Count("Ally"), 1) << "only Entry1 names two teams 1-15; reading stops at Entry4";
 }
 
-TEST_F(SessionSetupTest, AlliedSessionAlliesTeamsOneToEleven) {
+TEST_F(DeathmatchSessionTest, AlliedSessionAlliesTeamsOneToEleven) {
   Ivar(50, 1);
   SetUpSession();
   EXPECT_TRUE(world.teams[1].allied[11]);
@@ -179,7 +179,7 @@ TEST_F(SessionSetupTest, AlliedSessionAlliesTeamsOneToEleven) {
   EXPECT_EQ(world.log.Count("Ally"), 110 + 1) << "every ordered pair, and the map's default pair";
 }
 
-TEST_F(SessionSetupTest, StartingPlanWhoseFileIsMissingIsIgnored) {
+TEST_F(DeathmatchSessionTest, StartingPlanWhoseFileIsMissingIsIgnored) {
   world.Files().Add("deathmatch.trn", "[DLL]\nSetStartingAIP3 = nothere.aip\nSetStartingAIP4 = dmbots.aip\n");
   SetUpSession();
   EXPECT_EQ(world.log.Count("SetPlan"), 1);
@@ -187,7 +187,7 @@ TEST_F(SessionSetupTest, StartingPlanWhoseFileIsMissingIsIgnored) {
   EXPECT_STREQ(dm->Engine().planName[4], "dmbots.aip");
 }
 
-TEST_F(SessionSetupTest, TheTweakedVehicleListEndsTheGame) {
+TEST_F(DeathmatchSessionTest, TheTweakedVehicleListEndsTheGame) {
   struct Case {
     int ivar55, ivar65;
     bool ends;
@@ -205,7 +205,7 @@ TEST_F(SessionSetupTest, TheTweakedVehicleListEndsTheGame) {
   }
 }
 
-TEST_F(SessionSetupTest, HillStandsAtTheFirstHillPathPointWhenTheMapHasNone) {
+TEST_F(DeathmatchSessionTest, HillStandsAtTheFirstHillPathPointWhenTheMapHasNone) {
   world.AddPath("kothpath", {{30.0f, 40.0f}, {50.0f, 40.0f}});
   Svar(27, "nosuchmarker");
   Ivar(7, 1);
@@ -222,7 +222,7 @@ TEST_F(SessionSetupTest, HillStandsAtTheFirstHillPathPointWhenTheMapHasNone) {
   EXPECT_EQ(dm->Int(DM::kHillPointIndex), -1);
 }
 
-TEST_F(SessionSetupTest, HillObjectsOfTheMapGoUnlessTheGameIsKingOfTheHill) {
+TEST_F(DeathmatchSessionTest, HillObjectsOfTheMapGoUnlessTheGameIsKingOfTheHill) {
   Handle hill = world.PlaceMapObject("koth", 0, Matrix{}, "koth");
   Handle marker = world.PlaceMapObject("kothmarker", 0, Matrix{}, "kothmarker");
   SetUpSession();
@@ -231,7 +231,7 @@ TEST_F(SessionSetupTest, HillObjectsOfTheMapGoUnlessTheGameIsKingOfTheHill) {
   EXPECT_TRUE(dm->HillPath().empty());
 }
 
-TEST_F(SessionSetupTest, ModeObjectsOfCaptureTheFlagLootAndRace) {
+TEST_F(DeathmatchSessionTest, ModeObjectsOfCaptureTheFlagLootAndRace) {
   struct Case {
     int gameType;
     bool teamplay;
@@ -258,7 +258,7 @@ TEST_F(SessionSetupTest, ModeObjectsOfCaptureTheFlagLootAndRace) {
   }
 }
 
-TEST_F(SessionSetupTest, ClientLeavesItsPlayerToTheServer) {
+TEST_F(DeathmatchSessionTest, ClientLeavesItsPlayerToTheServer) {
   world.server = false;
   Handle before = world.Player(1);
   SetUpSession();
@@ -267,7 +267,7 @@ TEST_F(SessionSetupTest, ClientLeavesItsPlayerToTheServer) {
   EXPECT_EQ(RespawnPoints().count, 1) << "the respawn points are built all the same";
 }
 
-TEST_F(SessionSetupTest, RespawnPathsNameTheirOdfAndDelay) {
+TEST_F(DeathmatchSessionTest, RespawnPathsNameTheirOdfAndDelay) {
   qxs::World fresh;
   world = std::move(fresh);
   world.Attach(this);
@@ -295,7 +295,7 @@ TEST_F(SessionSetupTest, RespawnPathsNameTheirOdfAndDelay) {
   EXPECT_EQ(table.objects[4], 0) << "an ODF that does not exist still has its record";
 }
 
-TEST_F(SessionSetupTest, RespawnPointsStopAtAHundredAndRebuildAfterTheirDelay) {
+TEST_F(DeathmatchSessionTest, RespawnPointsStopAtAHundredAndRebuildAfterTheirDelay) {
   for (int k = 0; k < 120; ++k) world.AddPath("apammo_2_" + std::to_string(k), {{1.0f * k, 0.0f}});
   SetUpSession();
   RespawnPointTable& table = RespawnPoints();
@@ -313,7 +313,7 @@ TEST_F(SessionSetupTest, RespawnPointsStopAtAHundredAndRebuildAfterTheirDelay) {
   EXPECT_EQ(table.points[0].waiting, 0);
 }
 
-TEST_F(SessionSetupTest, EveryLoadResetsTheTauntState) {
+TEST_F(DeathmatchSessionTest, EveryLoadResetsTheTauntState) {
   Make();
   TauntState& taunts = Taunts();
   taunts.lastShown[3] = 7;

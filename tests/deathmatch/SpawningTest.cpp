@@ -9,7 +9,7 @@ namespace {
 
 using DM = Deathmatch;
 
-class SpawningTest : public DeathmatchFixture {
+class DeathmatchSpawningTest : public DeathmatchFixture {
  protected:
   Deathmatch& Session() {
     Make();
@@ -47,7 +47,7 @@ class SpawningTest : public DeathmatchFixture {
 
 }  // namespace
 
-TEST_F(SpawningTest, RespawnOnFootComesDownAndGetsAnEmptyCraftWhenHeLands) {
+TEST_F(DeathmatchSpawningTest, RespawnOnFootComesDownAndGetsAnEmptyCraftWhenHeLands) {
   Session();
   world.JoinPlayer(2, 2);
   dm->PlayerJoined(2, 2, true);
@@ -70,7 +70,7 @@ TEST_F(SpawningTest, RespawnOnFootComesDownAndGetsAnEmptyCraftWhenHeLands) {
   EXPECT_FALSE(dm->Bool(DM::kLandingPending + 2));
 }
 
-TEST_F(SpawningTest, LowAltitudeAndDirectRespawnsComeInACraft) {
+TEST_F(DeathmatchSpawningTest, LowAltitudeAndDirectRespawnsComeInACraft) {
   struct Case {
     const char* trn;
     int gameType;
@@ -91,7 +91,7 @@ TEST_F(SpawningTest, LowAltitudeAndDirectRespawnsComeInACraft) {
   }
 }
 
-TEST_F(SpawningTest, PlayerOutOfLivesWatchesFromAboveAndLeaves) {
+TEST_F(DeathmatchSpawningTest, PlayerOutOfLivesWatchesFromAboveAndLeaves) {
   Ivar(60, 3);
   Session();
   EXPECT_EQ(dm->Int(DM::kLivesLeft + 1), 3) << "joining fills the lives";
@@ -104,7 +104,7 @@ TEST_F(SpawningTest, PlayerOutOfLivesWatchesFromAboveAndLeaves) {
   EXPECT_EQ(world.log.Count("IFace_ConsoleCmd", "mission.escape"), 1);
 }
 
-TEST_F(SpawningTest, RaceRespawnsAtTheLastCheckpointPassed) {
+TEST_F(DeathmatchSpawningTest, RaceRespawnsAtTheLastCheckpointPassed) {
   Ivar(7, 5);
   Matrix facing;
   facing.front = Vector{1.0f, 0.0f, 0.0f};
@@ -133,7 +133,7 @@ TEST_F(SpawningTest, RaceRespawnsAtTheLastCheckpointPassed) {
   EXPECT_FLOAT_EQ(Obj(h).where.posit.x, spawn.x) << "before the first checkpoint: the spawn point";
 }
 
-TEST_F(SpawningTest, CaptureTheFlagBuildsDefendersFlagsAndRespawnsAtTheTeamsSpawn) {
+TEST_F(DeathmatchSpawningTest, CaptureTheFlagBuildsDefendersFlagsAndRespawnsAtTheTeamsSpawn) {
   Ivar(7, 2);
   Ivar(52, 3);
   world.teams[1].race = 's';
@@ -161,7 +161,7 @@ TEST_F(SpawningTest, CaptureTheFlagBuildsDefendersFlagsAndRespawnsAtTheTeamsSpaw
   EXPECT_LE(std::hypot(Obj(h).where.posit.x - spawn.x, Obj(h).where.posit.z - spawn.z), 50.0f);
 }
 
-TEST_F(SpawningTest, LootTransportStandsAtTheSpawnAndCannotBeDestroyed) {
+TEST_F(DeathmatchSpawningTest, LootTransportStandsAtTheSpawnAndCannotBeDestroyed) {
   Ivar(7, 3);
   Svar(28, "nosuchpad");
   Handle own = world.PlaceMapObject("pspwn_1", 1, Matrix{}, "");
@@ -174,7 +174,7 @@ TEST_F(SpawningTest, LootTransportStandsAtTheSpawnAndCannotBeDestroyed) {
   for (Handle h : world.Handles()) EXPECT_NE(Obj(h).odf, "aspilo") << "the temporary pilot is gone";
 }
 
-TEST_F(SpawningTest, TeamPlaySpawnsAlliesNearTheirCommander) {
+TEST_F(DeathmatchSpawningTest, TeamPlaySpawnsAlliesNearTheirCommander) {
   world.teamplay = true;
   world.teams[2].race = 's';
   Session();
@@ -190,7 +190,7 @@ TEST_F(SpawningTest, TeamPlaySpawnsAlliesNearTheirCommander) {
   EXPECT_EQ(world.log.Count("SetMPTeamRace"), 1) << "a group's spawn is worked out once";
 }
 
-TEST_F(SpawningTest, PilotOdfTakesTheSessionOptionsAndTheRace) {
+TEST_F(DeathmatchSpawningTest, PilotOdfTakesTheSessionOptionsAndTheRace) {
   Ivar(16, 0);
   Ivar(62, 1);
   Session();
@@ -201,7 +201,7 @@ TEST_F(SpawningTest, PilotOdfTakesTheSessionOptionsAndTheRace) {
   EXPECT_EQ(dm->PilotOdf('s'), DmOdfBuffer());
 }
 
-TEST_F(SpawningTest, OdfNamesStayInTheirBuffers) {
+TEST_F(DeathmatchSpawningTest, OdfNamesStayInTheirBuffers) {
   Session();
   std::string longCraft = "av" + std::string(61, 'x');  // 63 characters
   world.teams[2].playerOdf[0] = longCraft;
@@ -213,7 +213,7 @@ TEST_F(SpawningTest, OdfNamesStayInTheirBuffers) {
   EXPECT_STREQ(dm->LootTransportOdf('s'), "ablpadtrans");
 }
 
-TEST_F(SpawningTest, TeamsOutsideZeroToFifteenAreRefused) {
+TEST_F(DeathmatchSpawningTest, TeamsOutsideZeroToFifteenAreRefused) {
   Session();
   int builds = world.log.Count("BuildObject");
   for (int team : {-1, 16, -100000}) {
@@ -225,7 +225,7 @@ TEST_F(SpawningTest, TeamsOutsideZeroToFifteenAreRefused) {
   EXPECT_EQ(world.log.Count("BuildObject"), builds);
 }
 
-TEST_F(SpawningTest, EmptyCraftListDestroysTheOldestWhenFull) {
+TEST_F(DeathmatchSpawningTest, EmptyCraftListDestroysTheOldestWhenFull) {
   Session();
   EmptyCraftList list(*dm);
   std::vector<Handle> craft = AddEmptyCraft(list, 33);
@@ -237,7 +237,7 @@ TEST_F(SpawningTest, EmptyCraftListDestroysTheOldestWhenFull) {
   EXPECT_EQ(list.Count(), 32);
 }
 
-TEST_F(SpawningTest, EmptyCraftBeyondWhatThePlayersNeedGoOnePerFrame) {
+TEST_F(DeathmatchSpawningTest, EmptyCraftBeyondWhatThePlayersNeedGoOnePerFrame) {
   Session();
   world.JoinPlayer(2, 2);  // two players: at most 2 + 1 + 1 = 4 craft stay
   EmptyCraftList list(*dm);
