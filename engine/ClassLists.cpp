@@ -45,14 +45,6 @@ constexpr int kFirstTeamSlot = 1;
 constexpr int kLastTeamSlot = 14;
 constexpr int kMaxBarracksCount = 128;
 
-template <size_t N>
-bool ClassIn(const ObjectFacts& o, const char* const (&classes)[N]) {
-  for (const char* name : classes) {
-    if (o.IsClass(name)) return true;
-  }
-  return false;
-}
-
 bool HoldsTeamSlot(const ObjectFacts& o) {
   for (int slot = kFirstTeamSlot; slot <= kLastTeamSlot; ++slot) {
     if (GetObjectByTeamSlot(o.team, slot) == o.handle) return true;
@@ -99,7 +91,7 @@ void RulesEngine::FileInClassLists(const ObjectFacts& o) {
   const int t = o.team;
 
   TeamList teleportable(*this, kTeleportableList, TeleportableFields());
-  if (ClassIn(o, kMobileClasses) && teleportable.Count(t) < kListEntries) {
+  if (o.IsClassIn(kMobileClasses) && teleportable.Count(t) < kListEntries) {
     bool canTeleport = true;
     LookupBool(o.odfFile, "GameObjectClass", "CanTeleport", canTeleport, true);
     if (canTeleport) teleportable.Append(t, o.handle);
@@ -117,7 +109,7 @@ void RulesEngine::FileInClassLists(const ObjectFacts& o) {
   if (o.LabelEquals("power")) TeamList(*this, kPowerPlantList).Append(t, o.handle);
 
   TeamList switchable(*this, kSwitchableList, SwitchableFields());
-  if (ClassIn(o, kSwitchableClasses) && switchable.Count(t) < kListEntries) {
+  if (o.IsClassIn(kSwitchableClasses) && switchable.Count(t) < kListEntries) {
     bool canSwitch = true;
     LookupBool(o.odfFile, "GameObjectClass", "CanSwitch", canSwitch, true);
     if (canSwitch && !HoldsTeamSlot(o)) {
@@ -130,7 +122,7 @@ void RulesEngine::FileInClassLists(const ObjectFacts& o) {
     }
   }
 
-  if (ClassIn(o, kBuildingClasses) && GetMaxHealth(o.handle) > 0) {
+  if (o.IsClassIn(kBuildingClasses) && GetMaxHealth(o.handle) > 0) {
     TeamList(*this, kBuildingList).Append(t, o.handle);
   }
 

@@ -19,22 +19,22 @@ void RulesEngine::ObjectAdded(Handle h) {
   PlayDeployedMessage(o);                        // 2
   ReadTeamRuleFlags(o);                          // 3
   PlacePoolsOnce(o);                             // 4
-  // 5: pilot capacity (pilotHold), then pilot cost (pilotCost)
+  CountPilotHoldAndCost(o);                      // 5
   ApplyHeightOffsetAndGroup(o);                  // 6
-  // 7: attached objects, slots 1 to 8
-  // 8: replacement on death
-  // 9: delete-on-load list
-  // 10: air list (class "CLASS_AIR")
-  // 11: production building and its hidden scrap hold ("recy", "muf", "slf", "cnst")
-  // 12: undeploy request object (raw name "QXRundep")
-  // 13: minelayer and patrol-ship lists (team without a player)
-  // 14: fury list ("fury")
-  // 15: damageable list (maximum health above 0)
-  // 16: recycle-point list (raw name "QXRrecyclepoint")
-  // 17: pilot list ("pilo")
-  // 18: geyser tap, command post, launch pad, tower, comm tower
+  BuildAttachedObjects(o);                       // 7
+  FileReplacementOnDeath(o);                     // 8
+  FileDeleteOnLoad(o);                           // 9
+  FileAircraft(o);                               // 10
+  FileProductionBuilding(o);                     // 11
+  QueueUndeployRequest(o);                       // 12
+  FileComputerMinelayerOrPatrol(o);              // 13
+  FileFuryUnit(o);                               // 14
+  FileDamageable(o);                             // 15
+  FileRecyclePoint(o);                           // 16
+  FilePilotOnFoot(o);                            // 17
+  FileBuildingFeature(o);                        // 18
   FileHiddenMarker(o);                           // 19
-  // 20: APC, portal, portal switch
+  FileApcOrPortal(o);                            // 20
   FileInClassLists(o);                           // 21
   ListScrapWithinObjectLimit(o);                 // 22
 }

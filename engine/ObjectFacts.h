@@ -3,6 +3,8 @@
 // the host again.
 #pragma once
 
+#include <cstddef>
+
 #include "HostFunctions.h"
 #include "OdfLookup.h"
 #include "RulesEngine.h"
@@ -22,6 +24,14 @@ struct ObjectFacts {
   // The whole label, any case.
   bool LabelEquals(const char* text) const { return ClassIs(label, text); }
   bool IsClass(const char* name) const { return ClassIs(classText, name); }
+  // The class is one of `classes`.
+  template <size_t N>
+  bool IsClassIn(const char* const (&classes)[N]) const {
+    for (const char* name : classes) {
+      if (IsClass(name)) return true;
+    }
+    return false;
+  }
   bool NameBegins(const char* prefix) const { return RawNameBegins(rawName, prefix); }
   // The label of a production building or unit: "recy", "muf" or "slf".
   bool HasProductionLabel() const;

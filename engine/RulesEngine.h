@@ -87,6 +87,12 @@ class RulesEngine {
   float& Float(layout::ListRows rows, int t, int n) { return floats[Row(rows.first, t, n, layout::kFloatCount)]; }
   Handle& Hnd(layout::ListRows rows, int t, int n) { return handles[Row(rows.first, t, n, layout::kHandleCount)]; }
   int& Int(layout::ListRows rows, int t, int n) { return ints[Row(rows.first, t, n, layout::kIntCount)]; }
+  // A per-entry handle of slot s: element first + 1024t + 128s + n.
+  Handle& Hnd(layout::SlotRows rows, int t, int s, int n) {
+    assert(s >= 0 && s < rows.slots);
+    return handles[Row(rows.first + kListEntries * (rows.slots - 1) * t + kListEntries * s, t, n,
+                       layout::kHandleCount)];
+  }
   // A per-team group of handles: element first + stride * t + k.
   Handle& Hnd(layout::TeamStride s, int t, int k) {
     assert(t >= 0 && t < kEngineTeams && k >= 0 && k < s.perTeam);
@@ -159,8 +165,22 @@ class RulesEngine {
   void PlayDeployedMessage(const ObjectFacts& o);          // 2
   void ReadTeamRuleFlags(const ObjectFacts& o);            // 3
   void PlacePoolsOnce(const ObjectFacts& o);               // 4
+  void CountPilotHoldAndCost(const ObjectFacts& o);        // 5
   void ApplyHeightOffsetAndGroup(const ObjectFacts& o);    // 6
+  void BuildAttachedObjects(const ObjectFacts& o);         // 7
+  void FileReplacementOnDeath(const ObjectFacts& o);       // 8
+  void FileDeleteOnLoad(const ObjectFacts& o);             // 9
+  void FileAircraft(const ObjectFacts& o);                 // 10
+  void FileProductionBuilding(const ObjectFacts& o);       // 11
+  void QueueUndeployRequest(const ObjectFacts& o);         // 12
+  void FileComputerMinelayerOrPatrol(const ObjectFacts& o);  // 13
+  void FileFuryUnit(const ObjectFacts& o);                 // 14
+  void FileDamageable(const ObjectFacts& o);               // 15
+  void FileRecyclePoint(const ObjectFacts& o);             // 16
+  void FilePilotOnFoot(const ObjectFacts& o);              // 17
+  void FileBuildingFeature(const ObjectFacts& o);          // 18
   void FileHiddenMarker(const ObjectFacts& o);             // 19
+  void FileApcOrPortal(const ObjectFacts& o);              // 20
   void FileInClassLists(const ObjectFacts& o);             // 21
   void ListScrapWithinObjectLimit(const ObjectFacts& o);   // 22
 };

@@ -245,7 +245,9 @@ std::vector<std::string> World::PathNames() const {
 
 Handle World::PlaceMapObject(const std::string& odf, int team, const Matrix& where, const std::string& label) {
   Handle h = Create(odf, team, where, label);
-  if (h) mapObjects_.push_back(h);
+  if (!h) return 0;
+  for (Handle tap : CreateTaps(h)) mapObjects_.push_back(tap);
+  mapObjects_.push_back(h);
   return h;
 }
 
@@ -313,6 +315,26 @@ Handle World::Create(std::string_view name, int team, const Matrix& where, const
   return h;
 }
 
+// A building's taps are objects of their own, made with it: [GameObjectClass]
+// "tapOdf1" to "tapOdf8" of its ODF name the ODFs of its taps 0 to 7. A tap has
+// no taps of its own.
+std::vector<Handle> World::CreateTaps(Handle h) {
+  std::vector<Handle> made;
+  const Object* building = Find(h);
+  if (!building) return made;
+  const IniFile* ini = OdfOf(*building);
+  const int team = building->team;
+  const Matrix where = building->where;
+  for (int i = 0; i < kTaps; ++i) {
+    std::string tapOdf = StringKey(ini, "GameObjectClass", ("tapOdf" + std::to_string(i + 1)).c_str());
+    Handle tap = Create(tapOdf, team, where, "");
+    if (!tap) continue;
+    Find(h)->taps[i] = tap;
+    made.push_back(tap);
+  }
+  return made;
+}
+
 void World::TakeTeamSlot(Object& o) {
   int slot = TeamSlotOfClass(o.classSig);
   if (slot == 0 || o.team == 0) return;
@@ -325,7 +347,13 @@ void World::TakeTeamSlot(Object& o) {
 
 Handle World::Build(std::string_view odf, int team, const Matrix& where) {
   Handle h = Create(odf, team, where, "");
-  if (h && plugin_) plugin_->ObjectAdded(h);
+  if (!h) return 0;
+  std::vector<Handle> taps = CreateTaps(h);
+  if (!plugin_) return h;
+  for (Handle tap : taps) {
+    if (Find(tap)) plugin_->ObjectAdded(tap);
+  }
+  if (Find(h)) plugin_->ObjectAdded(h);
   return h;
 }
 

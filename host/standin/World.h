@@ -194,7 +194,8 @@ class World {
   int ObjectCount() const { return static_cast<int>(objects_.size()); }
 
   // Builds an object and reports it to the plug-in before returning. Gives 0
-  // when no ODF of that name exists (or the name is empty).
+  // when no ODF of that name exists (or the name is empty). The object's taps
+  // are made with it and reported first, so that its report can reach them.
   Handle Build(std::string_view odf, int team, const Matrix& where);
   // Removes an object; the plug-in is told while the object can still be queried.
   void Remove(Handle h);
@@ -308,6 +309,7 @@ class World {
   void RecomputeScrapCapacity();
   void ExpireLifespans();
   void TakeTeamSlot(Object& o);
+  std::vector<Handle> CreateTaps(Handle h);
 
   std::map<Handle, Object> objects_;
   std::vector<Handle> mapObjects_;

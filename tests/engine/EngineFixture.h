@@ -12,6 +12,7 @@
 #include "Game.h"
 #include "HostLink.h"
 #include "RulesEngine.h"
+#include "TeamList.h"
 #include "World.h"
 
 struct EnginePlugin : qxs::PluginEvents {
@@ -45,6 +46,12 @@ class EngineTest : public ::testing::Test {
     return world.Build(odf, team, where);
   }
   bool Around(Handle h) const { return world.Find(h) != nullptr; }
+  // The entries of a team's list, in order.
+  static std::vector<Handle> Entries(TeamList list, int team) {
+    std::vector<Handle> out;
+    for (int n = 0; n < list.Count(team); ++n) out.push_back(list.Entry(team, n));
+    return out;
+  }
 
   // The installed product's files (data/common), as qxrun reads them.
   void LoadProductData() { ASSERT_TRUE(world.LoadSharedData(std::string(QX_DATA_DIR) + "/common")); }

@@ -28,6 +28,34 @@ TEST_F(StandInTest, NestedBuildsInsideObjectAddedAreDeliveredToo) {
   EXPECT_EQ(world.ObjectCount(), 2);
 }
 
+TEST_F(StandInTest, ABuildingsTapsAreMadeWithItAndReportedFirst) {
+  world.Files().Add("abcomm.odf", "[GameObjectClass]\nclassLabel = commtower\ntapOdf1 = abtap\ntapOdf3 = abtap\n"
+                                  "tapOdf4 = nothing\n");
+  world.Files().Add("abtap.odf", "[GameObjectClass]\nclassLabel = powered\ntapOdf1 = abtap\n");
+  Handle tapSeenByTheBuilding = -1;
+  plugin.onAdded = [&](Handle h) {
+    if (world.Find(h)->odf == "abcomm") tapSeenByTheBuilding = GetTap(h, 0);
+  };
+  Handle comm = BuildObject("abcomm", 4, At(30, 40));
+  Handle tap0 = GetTap(comm, 0), tap2 = GetTap(comm, 2);
+  ASSERT_NE(tap0, 0);
+  ASSERT_NE(tap2, 0);
+  EXPECT_EQ(GetTap(comm, 1), 0);
+  EXPECT_EQ(GetTap(comm, 3), 0) << "a tap ODF that does not exist makes no tap";
+  EXPECT_EQ(tapSeenByTheBuilding, tap0);
+  EXPECT_EQ(plugin.events, (std::vector<std::string>{"added " + std::to_string(tap0),
+                                                     "added " + std::to_string(tap2),
+                                                     "added " + std::to_string(comm)}));
+  EXPECT_EQ(GetTeamNum(tap2), 4);
+  Vector where;
+  GetPosition(tap2, where);
+  EXPECT_EQ(where.x, 30.0f);
+  EXPECT_EQ(GetTap(tap0, 0), 0) << "a tap has no taps of its own";
+  EXPECT_EQ(world.log.Count("BuildObject"), 1);
+  RemoveObject(comm);
+  EXPECT_TRUE(IsAround(tap0)) << "taps outlive their building";
+}
+
 TEST_F(StandInTest, RemovedObjectCanStillBeQueriedDuringObjectRemoved) {
   Handle h = BuildObject("avtank", 3, At(10, 20));
   std::string odf;

@@ -1,0 +1,8 @@
+// The animations an object's ODF names in its "animName1" to "animName16"
+// keys decide how the engine animates it.
+#pragma once
+
+// Names "deploy" or "undeploy": a building that can play its packing up.
+bool NamesDeployAnimation(const char* odfFile);
+// Names both "QXRloop" and "QXRoff": a building that shows whether it works.
+bool NamesLoopAndOffAnimations(const char* odfFile);
