@@ -1,5 +1,7 @@
 // Each team's newest recycler, factory, armory and construction rig, each
 // with a hidden scrap-hold object kept off the map while it stands.
+#include <cstdio>
+
 #include "HostLink.h"
 #include "ObjectFacts.h"
 #include "RulesEngine.h"
@@ -20,8 +22,8 @@ void RulesEngine::FileProductionBuilding(const ObjectFacts& o) {
   const auto kind = static_cast<ProductionKind>(k);
   const int t = o.team;
 
-  char holdOdf[kNameSize] = {};
-  LookupString(o.odfFile, "GameObjectClass", "ScrapHold", holdOdf, sizeof holdOdf, "");
+  char holdOdf[kEngineNameSize];
+  ChooseScrapHoldOdf(o.odfFile, kind, holdOdf);
 
   if (kind == kRecyclerKind) {
     Hnd(layout::kRecyclerTap, t) = GetTap(o.handle, 0);
@@ -33,6 +35,11 @@ void RulesEngine::FileProductionBuilding(const ObjectFacts& o) {
   productionBuilding(kind, t) = o.handle;
 
   if (IsAround(scrapHold(kind, t))) return;
-  const Handle hold = BuildObject(DoesODFExist(holdOdf) ? holdOdf : kDefaultScrapHolds[kind], t, FarPosition);
-  scrapHold(kind, t) = hold;
+  scrapHold(kind, t) = BuildObject(holdOdf, t, FarPosition);
+}
+
+void ChooseScrapHoldOdf(const char* odfFile, ProductionKind kind, char (&odf)[kEngineNameSize]) {
+  odf[0] = '\0';
+  LookupString(odfFile, "GameObjectClass", "ScrapHold", odf, kEngineNameSize, "");
+  if (!DoesODFExist(odf)) std::snprintf(odf, sizeof odf, "%s", kDefaultScrapHolds[kind]);
 }

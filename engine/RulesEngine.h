@@ -29,6 +29,10 @@ inline constexpr Vector kFarPosition{-4000.0f, 0.0f, -4000.0f};
 // has a hidden scrap-hold object for its team while it stands.
 enum ProductionKind : int { kRecyclerKind, kFactoryKind, kArmoryKind, kConstructionRigKind };
 inline constexpr int kProductionKinds = 4;
+// The hidden scrap hold of a production building: its ODF's (or class-label
+// ODF's) [GameObjectClass] "ScrapHold" when that names an existing ODF, else
+// the kind's own ("recyshold", "mufshold", "slfshold", "cnstshold").
+void ChooseScrapHoldOdf(const char* odfFile, ProductionKind kind, char (&odf)[kEngineNameSize]);
 
 inline bool IsEngineTeam(int team) { return team >= 0 && team < kEngineTeams; }
 

@@ -21,7 +21,6 @@ using namespace layout;
 constexpr unsigned long kRed = 0xFFFF0000ul;
 constexpr int kTaps = 8;
 constexpr int kShellSlots = 9;  // "shell.dll.base1hull" to "shell.dll.base9hull"
-constexpr const char* kDefaultScrapHold[kProductionKinds] = {"recyshold", "mufshold", "slfshold", "cnstshold"};
 
 // The team slot shown as base i: 1, 2, 3 and then 9 to 14.
 int ShellSlot(int i) { return i <= 3 ? i : i + 5; }
@@ -231,14 +230,10 @@ void FollowCapturedBuilding(RulesEngine& e, ProductionKind kind, int t) {
   RemoveObject(oldHold);  // the old team keeps no hold for a building it lost
 }
 
-// The hold's ODF: the building's "ScrapHold" when that names an ODF, else the
-// kind's own.
 void ScrapHoldOdf(Handle building, ProductionKind kind, char (&odf)[kEngineNameSize]) {
   OdfFileName file;
   OdfFileOf(building, file);
-  odf[0] = '\0';
-  LookupString(file, "GameObjectClass", "ScrapHold", odf, kEngineNameSize);
-  if (!DoesODFExist(odf)) std::snprintf(odf, sizeof odf, "%s", kDefaultScrapHold[kind]);
+  ChooseScrapHoldOdf(file, kind, odf);
 }
 
 void KeepScrapHold(RulesEngine& e, ProductionKind kind, int t) {
