@@ -80,6 +80,7 @@ const ListFields& SwitchableFields() {
     f.ints = {layout::kSwitchableHomeTeam, layout::kSwitchableHealth, layout::kSwitchableArmorClass};
     f.bools = {layout::kSwitchableSwitched};
     f.floats = {layout::kSwitchableSwitchBack};
+    f.moveTaps = true;
     return f;
   }();
   return fields;

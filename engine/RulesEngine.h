@@ -163,6 +163,10 @@ class RulesEngine {
 
   // The per-class feature routines, in their fixed order.
   void RunFeatureRoutines();
+  void UpdateTeamSwitchers();         // 17
+  void UpdateRoamers();               // 18
+  void UpdateTowerWeapons();          // 20
+  void UpdateMinelayersAndPatrols();  // 21
 
   // ---- the steps of ObjectAdded, in the order it runs them ----
   ObjectFacts StartClassification(Handle h);               // 1

@@ -70,7 +70,9 @@ int TeamList::MoveTo(int t, int n, int u) {
   return m;
 }
 
-void TeamList::Upkeep() {
+void TeamList::Upkeep() { Upkeep(nullptr); }
+
+void TeamList::Upkeep(const std::function<bool(int t, int n)>& staysPut) {
   for (int t = 0; t < kEngineTeams; ++t) {
     int n = 0;
     while (n < Count(t)) {
@@ -80,7 +82,7 @@ void TeamList::Upkeep() {
         continue;
       }
       int u = GetTeamNum(h);
-      if (u != t && IsTeam(u)) {
+      if (u != t && IsTeam(u) && !(staysPut && staysPut(t, n))) {
         if (fields_.moveTaps) {
           for (int i = 0; i < kTaps; ++i) {
             Handle tap = GetTap(h, i);

@@ -4,6 +4,7 @@
 // piece, so the rules for adding, dropping and moving entries are written once.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "RulesEngine.h"
@@ -40,6 +41,9 @@ class TeamList {
   // gone is dropped and one whose object now belongs to another team moves to
   // that team's list; order is kept.
   void Upkeep();
+  // The same, except that an entry for which staysPut(t, n) holds keeps its
+  // place although its object now belongs to another team.
+  void Upkeep(const std::function<bool(int t, int n)>& staysPut);
   // Only drops entries whose object is gone (for lists that never move).
   void DropGone();
 

@@ -303,9 +303,9 @@ void RulesEngine::RunFeatureRoutines() {
   // 14 UpdateAttachedObjects();
   // 15 UpdateReplaceOnDeath();
   // 16 UpdateLava();
-  // 17 UpdateTeamSwitchers();
-  // 18 UpdateRoamers();
+  UpdateTeamSwitchers();
+  UpdateRoamers();
   // 19 RestorePlayerWeapons();
-  // 20 UpdateTowerWeapons();
-  // 21 UpdateMinelayersAndPatrols();
+  UpdateTowerWeapons();
+  UpdateMinelayersAndPatrols();
 }

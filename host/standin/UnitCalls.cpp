@@ -142,6 +142,7 @@ void AddLocalAmmo(Handle h, float amount, int slot) {
 // Mounts the weapon on a hardpoint of its type. Calls that give the same
 // weapon again fill that type's hardpoints one after another (from the first,
 // round again after the last); a call with another weapon starts at the first.
+// A weapon arrives with its slot's local ammunition full.
 void GiveWeapon(Handle h, const char* weapon) {
   World* w = W();
   Object* o = Obj(w, h);
@@ -160,6 +161,7 @@ void GiveWeapon(Handle h, const char* weapon) {
     next = at == slots.end() ? 0 : (static_cast<size_t>(at - slots.begin()) + 1) % slots.size();
   }
   o->weapons[slots[next]] = weapon;
+  o->localAmmo[slots[next]] = o->maxLocalAmmo[slots[next]];
   last = Object::GivenWeapon{slots[next], weapon};
 }
 
