@@ -23,7 +23,7 @@ class MinelayersAndPatrolsTest : public EngineTest {
   Handle Unit(const char* odf, int team, float x = 0, float z = 0) {
     Handle h = Build(odf, team, At(x, z));
     TeamList list = std::string(odf) == "svmine" ? MinelayerList(*engine) : PatrolShipList(*engine);
-    if (!list.Contains(team, h)) list.Append(team, h);
+    EXPECT_TRUE(list.Contains(team, h)) << odf << " is filed for its computer team";
     return h;
   }
   std::string PathOf(const char* call, Handle h) {

@@ -34,8 +34,7 @@ class TowerWeaponsTest : public EngineTest {
       o->maxLocalAmmo[k] = 100.0f;
       o->localAmmo[k] = 10.0f * static_cast<float>(k + 3);
     }
-    TeamList towers = TowerList(*engine);
-    if (!towers.Contains(3, h)) towers.Append(3, h);
+    EXPECT_TRUE(TowerList(*engine).Contains(3, h)) << odf << " is filed as a tower";
     return h;
   }
   std::map<std::string, int> Given() const {
