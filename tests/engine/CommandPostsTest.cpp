@@ -26,7 +26,6 @@ class CommandPostsTest : public EngineTest {
     Odf("abhqlu", post + "[GameObjectClass]\ntapOdf3 = abhqtap\nRequiresLungPower = 1\n");
     Odf("abhqan", post + "[GameObjectClass]\nRequiresQX2Power = 1\nanimName1 = QXRloop\nanimName2 = QXRoff\n");
     Odf("abhqns", "[GameObjectClass]\nQXRClasslabel = hqcp\ntapOdf1 = abhqtap\n");
-    Odf("abhqmute", "[GameObjectClass]\nQXRClasslabel = hqcp\ntapOdf2 = QXRcommandtap\n");
     Odf("abhqtap", "[GameObjectClass]\nclassLabel = tap\n");
     // The sensor's range comes from its class-label ODF.
     Odf("QXRcommandtap", "[GameObjectClass]\nclassLabel = motionsensor\n");
