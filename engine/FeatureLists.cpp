@@ -116,6 +116,8 @@ TeamList ApcList(RulesEngine& e) {
                   }));
 }
 
+TeamList BarracksList(RulesEngine& e) { return TeamList(e, kBarracksList, TapsOnly()); }
+
 TeamList PortalList(RulesEngine& e) {
   return TeamList(e, kPortalList, Fields([](ListFields& f) {
                     f.bools = {kPortalAnimated,         kPortalLoopPlaying,      kPortalRandomDestination,

@@ -25,6 +25,8 @@ TeamList LaunchPadList(RulesEngine& e);
 TeamList TowerList(RulesEngine& e);
 TeamList CommTowerList(RulesEngine& e);
 TeamList ApcList(RulesEngine& e);
+// Barracks and recyclers, where APCs reload; their taps go with them to a new team.
+TeamList BarracksList(RulesEngine& e);
 TeamList PortalList(RulesEngine& e);
 TeamList PortalSwitchList(RulesEngine& e);
 

@@ -163,6 +163,9 @@ class RulesEngine {
 
   // The per-class feature routines, in their fixed order.
   void RunFeatureRoutines();
+  void UpdateApcReload();             // 6
+  void UpdateLaunchPads();            // 7
+  void UpdateCommandPosts();          // 8
   void UpdateTeamSwitchers();         // 17
   void UpdateRoamers();               // 18
   void UpdateTowerWeapons();          // 20

@@ -292,9 +292,9 @@ void RulesEngine::RunFeatureRoutines() {
   // 3 UpdateRecyclerSlots();
   // 4 UpdateFuryUpgrades();
   // 5 UpdateProvideLimits();
-  // 6 UpdateApcReload();
-  // 7 UpdateLaunchPads();
-  // 8 UpdateCommandPosts();
+  UpdateApcReload();
+  UpdateLaunchPads();
+  UpdateCommandPosts();
   // 9 UpdateSatelliteView();
   // 10 UpdateTeleporters();
   // 11 UpdateScavengerScrapBonus();

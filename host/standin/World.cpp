@@ -410,6 +410,22 @@ void World::SetTeam(Handle h, int team) {
   TakeTeamSlot(*o);
 }
 
+void World::SetPilotAboard(Handle h, bool aboard) {
+  Object* o = Find(h);
+  if (!o) return;
+  o->pilot = aboard;
+  log.Add(frame_, time_, aboard ? "~PilotIn" : "~PilotOut", {std::to_string(h)});
+}
+
+void World::TouchDown(Handle h) {
+  Object* o = Find(h);
+  if (!o) return;
+  o->where.posit.y = FloorAt(o->where.posit.x, o->where.posit.z);
+  o->deployCountdown = -1;
+  o->deployed = true;
+  log.Add(frame_, time_, "~TouchDown", {std::to_string(h)});
+}
+
 void World::SetPlayer(int team, Handle h) {
   if (team < 0 || team >= kTeams) return;
   teams[team].player = h;

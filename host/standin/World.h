@@ -203,6 +203,11 @@ class World {
   void Kill(Handle h, Handle killer = 0);
   void Damage(Handle h, float amount, Handle shooter = 0);
   void SetTeam(Handle h, int team);
+  // A craft's pilot climbs out (false) or back in (true).
+  void SetPilotAboard(Handle h, bool aboard);
+  // The object comes down onto the terrain where it is and deploys there, as a
+  // transport does on reaching its launch pad.
+  void TouchDown(Handle h);
   void SetPlayer(int team, Handle h);
   Handle Player(int team) const;
   // A network player joins the session on a team (the host then calls
