@@ -9,15 +9,21 @@ namespace {
 
 constexpr int kAnimationKeys = 16;
 
+enum class AtMissingKey { kGoOn, kStop };
+
 // Reads the keys in order, each by the inherited lookup, until `done` says the
 // answer is known; gives whether it was.
 template <typename Done>
-bool ScanAnimationNames(const char* odfFile, Done done) {
+bool ScanAnimationNames(const char* odfFile, Done done, AtMissingKey atMissing = AtMissingKey::kGoOn) {
   for (int k = 1; k <= kAnimationKeys; ++k) {
     char key[16];
     std::snprintf(key, sizeof key, "animName%d", k);
     char name[kNameSize] = {};
-    if (LookupString(odfFile, "GameObjectClass", key, name, sizeof name) && done(name)) return true;
+    if (!LookupString(odfFile, "GameObjectClass", key, name, sizeof name)) {
+      if (atMissing == AtMissingKey::kStop) return false;
+      continue;
+    }
+    if (done(name)) return true;
   }
   return false;
 }
@@ -36,4 +42,8 @@ bool NamesLoopAndOffAnimations(const char* odfFile) {
     off = off || ClassIs(name, "QXRoff");
     return loop && off;
   });
+}
+
+bool NamesBuildAnimation(const char* odfFile) {
+  return ScanAnimationNames(odfFile, [](const char* name) { return ClassIs(name, "build"); }, AtMissingKey::kStop);
 }

@@ -6,3 +6,6 @@
 bool NamesDeployAnimation(const char* odfFile);
 // Names both "QXRloop" and "QXRoff": a building that shows whether it works.
 bool NamesLoopAndOffAnimations(const char* odfFile);
+// Names "build", searched in key order until a key that neither the ODF nor
+// its class-label ODF has: an armory that plays its building once per launch.
+bool NamesBuildAnimation(const char* odfFile);

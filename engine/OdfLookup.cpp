@@ -76,6 +76,16 @@ bool LookupBool(const char* odfFile, const char* section, const char* key, bool&
   return InheritedLookup(odfFile, [&](const char* file) { return GetODFBool(file, section, key, &out, fallback); });
 }
 
+bool FindOdfHoldingKey(const char* odfFile, const char* section, const char* key, OdfFileName& holder) {
+  holder[0] = '\0';
+  return InheritedLookup(odfFile, [&](const char* file) {
+    char value[kNameSize] = {};
+    if (!GetODFString(file, section, key, sizeof value, value, nullptr)) return false;
+    std::snprintf(holder, sizeof holder, "%s", file);
+    return true;
+  });
+}
+
 bool LabelIs(const char* label, const char* prefix) { return RawNameBegins(label, prefix); }
 
 bool ClassIs(const char* classText, const char* name) { return SameText(classText, name); }

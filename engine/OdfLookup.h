@@ -27,6 +27,10 @@ bool LookupInt(const char* odfFile, const char* section, const char* key, int& o
 bool LookupFloat(const char* odfFile, const char* section, const char* key, float& out, float fallback);
 bool LookupBool(const char* odfFile, const char* section, const char* key, bool& out, bool fallback);
 
+// Which file holds the key: the object's ODF when it has the key, else its
+// class-label ODF when that has it. False (and `holder` empty) when neither does.
+bool FindOdfHoldingKey(const char* odfFile, const char* section, const char* key, OdfFileName& holder);
+
 // Tests on texts, all without regard to case.
 // The label begins with `prefix` ("RECYCLER" begins "recy").
 bool LabelIs(const char* label, const char* prefix);

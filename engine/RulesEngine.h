@@ -163,6 +163,10 @@ class RulesEngine {
 
   // The per-class feature routines, in their fixed order.
   void RunFeatureRoutines();
+  void UpdateArmories();              // 1
+  void UpdateRecyclerSlots();         // 3
+  void UpdateFuryUpgrades();          // 4
+  void UpdateProvideLimits();         // 5
   void UpdateApcReload();             // 6
   void UpdateLaunchPads();            // 7
   void UpdateCommandPosts();          // 8

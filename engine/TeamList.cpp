@@ -76,25 +76,34 @@ void TeamList::Upkeep(const std::function<bool(int t, int n)>& staysPut) {
   for (int t = 0; t < kEngineTeams; ++t) {
     int n = 0;
     while (n < Count(t)) {
-      Handle h = Entry(t, n);
-      if (!IsAround(h)) {
-        RemoveAt(t, n);
-        continue;
-      }
-      int u = GetTeamNum(h);
-      if (u != t && IsTeam(u) && !(staysPut && staysPut(t, n))) {
-        if (fields_.moveTaps) {
-          for (int i = 0; i < kTaps; ++i) {
-            Handle tap = GetTap(h, i);
-            if (IsAround(tap)) SetTeamNum(tap, u);
-          }
-        }
-        MoveTo(t, n, u);
-        continue;
-      }
-      ++n;
+      if (KeepsPlace(t, n, staysPut)) ++n;
     }
   }
+}
+
+int TeamList::UpkeepToFirstKept(int t) {
+  while (Count(t) > 0) {
+    if (KeepsPlace(t, 0, nullptr)) return 0;
+  }
+  return -1;
+}
+
+bool TeamList::KeepsPlace(int t, int n, const std::function<bool(int t, int n)>& staysPut) {
+  Handle h = Entry(t, n);
+  if (!IsAround(h)) {
+    RemoveAt(t, n);
+    return false;
+  }
+  int u = GetTeamNum(h);
+  if (u == t || !IsTeam(u) || (staysPut && staysPut(t, n))) return true;
+  if (fields_.moveTaps) {
+    for (int i = 0; i < kTaps; ++i) {
+      Handle tap = GetTap(h, i);
+      if (IsAround(tap)) SetTeamNum(tap, u);
+    }
+  }
+  MoveTo(t, n, u);
+  return false;
 }
 
 void TeamList::DropGone() {

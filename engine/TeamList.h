@@ -46,10 +46,15 @@ class TeamList {
   void Upkeep(const std::function<bool(int t, int n)>& staysPut);
   // Only drops entries whose object is gone (for lists that never move).
   void DropGone();
+  // The upkeep of team t's list alone, from entry 0 up to the first entry that
+  // stays; gives that entry's index, or -1 when none is left.
+  int UpkeepToFirstKept(int t);
 
   static const ListFields kNoFields;
 
  private:
+  // Drops or moves entry n of team t as the upkeep does; gives whether it stayed.
+  bool KeepsPlace(int t, int n, const std::function<bool(int t, int n)>& staysPut);
   void CopyFields(int t, int n, int u, int m);
   void ClearFields(int t, int n);
   void SetCount(int t, int count);

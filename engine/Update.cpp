@@ -287,11 +287,11 @@ void RulesEngine::Update() {
 // routine takes its numbered slot when its feature is built; until then the
 // slot stays a comment.
 void RulesEngine::RunFeatureRoutines() {
-  // 1 UpdateArmories();
+  UpdateArmories();
   // 2 UpdatePilotLimits();
-  // 3 UpdateRecyclerSlots();
-  // 4 UpdateFuryUpgrades();
-  // 5 UpdateProvideLimits();
+  UpdateRecyclerSlots();
+  UpdateFuryUpgrades();
+  UpdateProvideLimits();
   UpdateApcReload();
   UpdateLaunchPads();
   UpdateCommandPosts();

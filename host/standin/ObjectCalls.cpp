@@ -218,8 +218,13 @@ Vector GetPositionNear(const Vector& centre, float minRadius, float maxRadius) {
   return p;
 }
 
-// Power-ups are the objects whose class begins "CLASS_POWERUP", and weapon
-// crates (CLASS_WEAPON).
+// Power-ups are the objects whose class begins "CLASS_POWERUP", and what else
+// an armory launches: weapon crates, day wreckers and nav beacons.
+static bool IsPowerupClass(const std::string& classSig) {
+  return classSig.rfind("CLASS_POWERUP", 0) == 0 || classSig == "CLASS_WEAPON" || classSig == "CLASS_DAYWRECKER" ||
+         classSig == "CLASS_NAVBEACON";
+}
+
 Handle GetNearestPowerup(Handle h, bool, float radius) {
   World* w = W();
   Object* from = Obj(w, h);
@@ -228,7 +233,7 @@ Handle GetNearestPowerup(Handle h, bool, float radius) {
   float bestDistance = radius;
   for (Handle other : w->Handles()) {
     const Object* o = w->Find(other);
-    if (other == h || !(o->classSig.rfind("CLASS_POWERUP", 0) == 0 || o->classSig == "CLASS_WEAPON")) continue;
+    if (other == h || !IsPowerupClass(o->classSig)) continue;
     float d = Distance(from->where.posit, o->where.posit);
     if (d <= bestDistance) {
       bestDistance = d;

@@ -480,9 +480,20 @@ void World::AfterFrame() {
   ExpireLifespans();
   for (auto& [h, o] : objects_) {
     if (o.deployCountdown > 0 && --o.deployCountdown == 0) o.deployed = true;
+    AdvanceAnimation(o);
   }
   if (camera.ready) ++camera.framesRun;
   RecomputeScrapCapacity();
+}
+
+// A running animation moves on by animationStep frames; a one-shot (mode 1)
+// holds its last frame, any other mode starts again from frame 0.
+void World::AdvanceAnimation(Object& o) const {
+  if (!o.animRunning) return;
+  const float length = static_cast<float>(std::max(1, animationLength));
+  o.animFrame += animationStep;
+  if (o.animFrame < length) return;
+  o.animFrame = o.animMode == 1 ? length : 0.0f;
 }
 
 void World::ExpireLifespans() {

@@ -295,6 +295,7 @@ class World {
   int cameraPathFrames = 100;  // a path move ends after this many frames
   int deployFrames = 0;        // frames a Deploy takes; 0 deploys at once
   int animationLength = 20;    // frames of every animation
+  float animationStep = 1.0f;  // frames a running animation moves on per game frame
   Handle userTarget = 0;
   std::set<std::string> preloaded;
   bool randomTracks = true;
@@ -313,6 +314,7 @@ class World {
   Handle Create(std::string_view odf, int team, const Matrix& where, const std::string& label);
   void RecomputeScrapCapacity();
   void ExpireLifespans();
+  void AdvanceAnimation(Object& o) const;
   void TakeTeamSlot(Object& o);
   std::vector<Handle> CreateTaps(Handle h);
 
