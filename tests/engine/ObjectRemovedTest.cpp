@@ -1,5 +1,6 @@
 // Objects leaving the world: pilots who walked into the recycler, units
 // recycled there, room for pilots, barracks, wrecks and the object count.
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,14 @@ TEST_F(ObjectRemovedTest, AUnitRecycledAtTheRecyclerGivesItsWholeCostBack) {
   Pilots(12, 10);
   Frame();
   EXPECT_EQ(engine->currentPilots(kTeam), 10) << "the update brings a refund past the limit back within it";
+
+  Odf("svhuge", "[GameObjectClass]\nclassLabel = wingman\npilotCost = 2147483647\n");
+  Handle huge = Build("svhuge", kTeam, At(0, 10));
+  world.Find(huge)->command = CommandRecycle;
+  Pilots(9, 10);
+  Frame();
+  world.Remove(huge);
+  EXPECT_EQ(engine->currentPilots(kTeam), INT_MAX) << "an outsize cost stops at the largest count";
 }
 
 TEST_F(ObjectRemovedTest, BarracksTakeTheirRoomForPilotsAndTheirCountAlong) {
