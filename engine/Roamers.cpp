@@ -25,7 +25,6 @@ constexpr int kPointDraws = 50;        // draws per try to find a point level wi
 constexpr float kLevelHeight = 20.0f;  // a goal point this much above or below the unit is redrawn
 constexpr float kEnemyNear = 200.0f;
 constexpr long long kWaitSeconds = 300;
-constexpr float kNoDistance = 1e10f;
 
 // What differs between a goal at an enemy base and one at the unit's own base.
 struct BaseGoal {
@@ -44,10 +43,6 @@ int Draw(float range, int last) {
   const float v = Rnd(range);
   if (!(v >= 0.0f)) return 0;
   return v >= static_cast<float>(last) ? last : static_cast<int>(v);
-}
-
-float ObjectDistance(Handle a, Handle b) {
-  return Host().GetObjectDistance ? Host().GetObjectDistance(a, b) : kNoDistance;
 }
 
 float HorizontalDistance(const Vector& a, const Vector& b) {

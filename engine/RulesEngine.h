@@ -38,6 +38,9 @@ inline bool IsEngineTeam(int team) { return team >= 0 && team < kEngineTeams; }
 
 // The distance in three dimensions between two objects, b's position minus a's.
 float DistanceBetween(Handle a, Handle b);
+// The host's own measure of the distance between two objects; very large when
+// the host cannot measure it.
+float ObjectDistance(Handle a, Handle b);
 
 // The first element and the count of each of four typed blocks, in the order
 // bools, floats, handles, ints.
@@ -164,6 +167,7 @@ class RulesEngine {
   // The per-class feature routines, in their fixed order.
   void RunFeatureRoutines();
   void UpdateArmories();              // 1
+  void UpdatePilotLimits();           // 2
   void UpdateRecyclerSlots();         // 3
   void UpdateFuryUpgrades();          // 4
   void UpdateProvideLimits();         // 5

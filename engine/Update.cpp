@@ -268,6 +268,11 @@ float DistanceBetween(Handle a, Handle b) {
   return std::sqrt(dy * dy + dx * dx + dz * dz);
 }
 
+float ObjectDistance(Handle a, Handle b) {
+  constexpr float kNoDistance = 1e10f;
+  return Host().GetObjectDistance ? Host().GetObjectDistance(a, b) : kNoDistance;
+}
+
 void RulesEngine::Update() {
   if (!Bool(layout::kSessionSetUp)) SessionSetup();
   if (!Bool(layout::kHelpersParked)) ParkHiddenHelpers();
@@ -288,7 +293,7 @@ void RulesEngine::Update() {
 // slot stays a comment.
 void RulesEngine::RunFeatureRoutines() {
   UpdateArmories();
-  // 2 UpdatePilotLimits();
+  UpdatePilotLimits();
   UpdateRecyclerSlots();
   UpdateFuryUpgrades();
   UpdateProvideLimits();
