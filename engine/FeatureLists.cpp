@@ -44,6 +44,8 @@ TeamList AirList(RulesEngine& e) {
                   }));
 }
 
+TeamList PowerPlantList(RulesEngine& e) { return TeamList(e, kPowerPlantList, TapsOnly()); }
+
 TeamList AttachedParentList(RulesEngine& e) {
   return TeamList(e, kAttachedParentList, Fields([](ListFields& f) {
                     f.slotHandles = {kAttachedChild};

@@ -15,6 +15,7 @@ TeamList PilotCostList(RulesEngine& e);
 TeamList RecyclePointList(RulesEngine& e);
 TeamList FuryList(RulesEngine& e);
 TeamList AirList(RulesEngine& e);
+TeamList PowerPlantList(RulesEngine& e);
 // Parents, each with the eight objects attached to it.
 TeamList AttachedParentList(RulesEngine& e);
 TeamList ReplaceOnDeathList(RulesEngine& e);

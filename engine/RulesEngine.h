@@ -94,12 +94,9 @@ class RulesEngine {
   float& Float(layout::ListRows rows, int t, int n) { return floats[Row(rows.first, t, n, layout::kFloatCount)]; }
   Handle& Hnd(layout::ListRows rows, int t, int n) { return handles[Row(rows.first, t, n, layout::kHandleCount)]; }
   int& Int(layout::ListRows rows, int t, int n) { return ints[Row(rows.first, t, n, layout::kIntCount)]; }
-  // A per-entry handle of slot s: element first + 1024t + 128s + n.
-  Handle& Hnd(layout::SlotRows rows, int t, int s, int n) {
-    assert(s >= 0 && s < rows.slots);
-    return handles[Row(rows.first + kListEntries * (rows.slots - 1) * t + kListEntries * s, t, n,
-                       layout::kHandleCount)];
-  }
+  // A per-entry field of slot s: element first + 1024t + 128s + n.
+  Handle& Hnd(layout::SlotRows rows, int t, int s, int n) { return handles[SlotRow(rows, t, s, n, layout::kHandleCount)]; }
+  bool& Bool(layout::SlotRows rows, int t, int s, int n) { return bools[SlotRow(rows, t, s, n, layout::kBoolCount)]; }
   // A per-team group of handles: element first + stride * t + k.
   Handle& Hnd(layout::TeamStride s, int t, int k) {
     assert(t >= 0 && t < kEngineTeams && k >= 0 && k < s.perTeam);
@@ -162,6 +159,10 @@ class RulesEngine {
     (void)blockSize;
     return index;
   }
+  static int SlotRow(layout::SlotRows rows, int t, int s, int n, int blockSize) {
+    assert(s >= 0 && s < rows.slots);
+    return Row(rows.first + kListEntries * (rows.slots - 1) * t + kListEntries * s, t, n, blockSize);
+  }
   bool LoadLavaOutlines(bool readsOk);
 
   // The per-class feature routines, in their fixed order.
@@ -174,6 +175,12 @@ class RulesEngine {
   void UpdateApcReload();             // 6
   void UpdateLaunchPads();            // 7
   void UpdateCommandPosts();          // 8
+  void UpdateScavengerScrapBonus();   // 11
+  void UpdatePowerLossWarnings();     // 12
+  void UpdateDeployAnimations();      // 13
+  void UpdateAttachedObjects();       // 14
+  void UpdateReplaceOnDeath();        // 15
+  void UpdateLava();                  // 16
   void UpdateTeamSwitchers();         // 17
   void UpdateRoamers();               // 18
   void UpdateTowerWeapons();          // 20

@@ -72,25 +72,30 @@ int TeamList::MoveTo(int t, int n, int u) {
 
 void TeamList::Upkeep() { Upkeep(nullptr); }
 
-void TeamList::Upkeep(const std::function<bool(int t, int n)>& staysPut) {
+void TeamList::Upkeep(const std::function<bool(int t, int n)>& staysPut) { Upkeep(staysPut, nullptr); }
+
+void TeamList::Upkeep(const std::function<bool(int t, int n)>& staysPut,
+                      const std::function<bool(int t, int n)>& leaving) {
   for (int t = 0; t < kEngineTeams; ++t) {
     int n = 0;
     while (n < Count(t)) {
-      if (KeepsPlace(t, n, staysPut)) ++n;
+      if (KeepsPlace(t, n, staysPut, leaving)) ++n;
     }
   }
 }
 
 int TeamList::UpkeepToFirstKept(int t) {
   while (Count(t) > 0) {
-    if (KeepsPlace(t, 0, nullptr)) return 0;
+    if (KeepsPlace(t, 0, nullptr, nullptr)) return 0;
   }
   return -1;
 }
 
-bool TeamList::KeepsPlace(int t, int n, const std::function<bool(int t, int n)>& staysPut) {
+bool TeamList::KeepsPlace(int t, int n, const std::function<bool(int t, int n)>& staysPut,
+                          const std::function<bool(int t, int n)>& leaving) {
   Handle h = Entry(t, n);
   if (!IsAround(h)) {
+    if (leaving && !leaving(t, n)) return true;
     RemoveAt(t, n);
     return false;
   }

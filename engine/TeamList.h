@@ -44,6 +44,9 @@ class TeamList {
   // The same, except that an entry for which staysPut(t, n) holds keeps its
   // place although its object now belongs to another team.
   void Upkeep(const std::function<bool(int t, int n)>& staysPut);
+  // The same, except that an entry whose object is gone is first handed to
+  // leaving(t, n), which tells whether to drop it (false keeps it in place).
+  void Upkeep(const std::function<bool(int t, int n)>& staysPut, const std::function<bool(int t, int n)>& leaving);
   // Only drops entries whose object is gone (for lists that never move).
   void DropGone();
   // The upkeep of team t's list alone, from entry 0 up to the first entry that
@@ -54,7 +57,8 @@ class TeamList {
 
  private:
   // Drops or moves entry n of team t as the upkeep does; gives whether it stayed.
-  bool KeepsPlace(int t, int n, const std::function<bool(int t, int n)>& staysPut);
+  bool KeepsPlace(int t, int n, const std::function<bool(int t, int n)>& staysPut,
+                  const std::function<bool(int t, int n)>& leaving);
   void CopyFields(int t, int n, int u, int m);
   void ClearFields(int t, int n);
   void SetCount(int t, int count);

@@ -302,12 +302,12 @@ void RulesEngine::RunFeatureRoutines() {
   UpdateCommandPosts();
   // 9 UpdateSatelliteView();
   // 10 UpdateTeleporters();
-  // 11 UpdateScavengerScrapBonus();
-  // 12 UpdatePowerLossWarnings();
-  // 13 UpdateDeployAnimations();
-  // 14 UpdateAttachedObjects();
-  // 15 UpdateReplaceOnDeath();
-  // 16 UpdateLava();
+  UpdateScavengerScrapBonus();
+  UpdatePowerLossWarnings();
+  UpdateDeployAnimations();
+  UpdateAttachedObjects();
+  UpdateReplaceOnDeath();
+  UpdateLava();
   UpdateTeamSwitchers();
   UpdateRoamers();
   // 19 RestorePlayerWeapons();
