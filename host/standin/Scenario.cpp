@@ -166,6 +166,18 @@ bool Scenario::Apply(Game& game, const ScenarioStep& step) {
     o.where.posit.y = world.FloorAt(o.where.posit.x, o.where.posit.z);
     return true;
   }
+  if (action == "load") {  // load <sel> <scrap>: a scavenger's load (0 when it has unloaded)
+    o.scavengerScrap = std::max(0, static_cast<int>(Number(w, at, 0)));
+    return true;
+  }
+  if (action == "deploy" || action == "undeploy") {
+    o.deployed = action == "deploy";
+    return true;
+  }
+  if (action == "target") {  // target <sel> [<sel>]: what the object aims at; none without a second object
+    o.target = Select(world, w, at);
+    return true;
+  }
   if (action == "enter") {  // the local player takes this object
     world.SetPlayer(world.localTeam, h);
     return true;

@@ -87,7 +87,9 @@ void Damage(Handle h, int amount) {
 
 void DamageF(Handle h, float amount) {
   World* w = W();
-  if (Obj(w, h)) w->Damage(h, amount);
+  if (!Obj(w, h)) return;
+  Note(*w, "DamageF", {N(h), F(amount)});
+  w->Damage(h, amount);
 }
 
 void SelfDamage(Handle h, float amount) {

@@ -1,4 +1,5 @@
 #include "Game.h"
+#include "Scenario.h"
 #include "host/StandInFixture.h"
 
 using qxs::Outcome;
@@ -172,4 +173,37 @@ TEST_F(StandInTest, ScriptedRandomValuesComeFirstThenTheSeededSource) {
   float negative = a.Random(-4.0f);
   EXPECT_LE(negative, 0.0f);
   EXPECT_GE(negative, -4.0f);
+}
+
+TEST(ScenarioTest, ScavengerLoadsDeploymentAndTargetsAreSetAsPlayWouldSetThem) {
+  qxs::Game game;
+  qxs::World& w = game.world();
+  w.Files().Add("avtank.odf", "[GameObjectClass]\nclassLabel = wingman\n");
+  Handle a = w.Build("avtank", 1, Matrix{}), b = w.Build("avtank", 2, Matrix{});
+  const std::string sa = std::to_string(a), sb = std::to_string(b);
+  qxs::Scenario scenario;
+  ASSERT_TRUE(scenario.Parse("at 0 load handle " + sa + " 12\nat 0 deploy handle " + sa + "\nat 0 target handle " +
+                             sa + " handle " + sb + "\nat 0 load handle " + sb + " -4\n"));
+  EXPECT_TRUE(scenario.ApplyDue(game));
+  EXPECT_EQ(GetScavengerCurScrap(a), 12);
+  EXPECT_EQ(GetScavengerCurScrap(b), 0) << "a load is never negative";
+  EXPECT_TRUE(IsDeployed(a));
+  EXPECT_EQ(GetTarget(a), b);
+
+  qxs::Scenario later;
+  ASSERT_TRUE(later.Parse("at 0 undeploy handle " + sa + "\nat 0 target handle " + sa + "\n"));
+  EXPECT_TRUE(later.ApplyDue(game));
+  EXPECT_FALSE(IsDeployed(a));
+  EXPECT_EQ(GetTarget(a), 0);
+}
+
+TEST_F(StandInTest, DamageIsLoggedAndDestroysAtNoHealthLeft) {
+  Handle h = BuildObject("avtank", 1, At(0, 0));
+  DamageF(h, 2.5f);
+  EXPECT_EQ(world.Find(h)->health, 1997);
+  DamageF(h, 1997.0f);
+  EXPECT_FALSE(IsAround(h));
+  DamageF(h, 1.0f);
+  ASSERT_EQ(world.log.Count("DamageF"), 2) << "a gone object takes no damage";
+  EXPECT_EQ(world.log.All("DamageF")[0]->args, (std::vector<std::string>{std::to_string(h), "2.5"}));
 }
