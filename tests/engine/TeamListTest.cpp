@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "TeamList.h"
 #include "World.h"
@@ -72,6 +73,24 @@ TEST_F(TeamListTest, UpkeepDropsGoneEntriesAndMovesChangedOnesKeepingOrder) {
   EXPECT_EQ(engine->handles[layout::kAttachedChild.first + 1024 * 4 + 128 * 7 + 0], b + 1000);
   EXPECT_STREQ(engine->portalUnitName[4][0], "name");
   EXPECT_EQ(GetTeamNum(tap), 4) << "a building's taps join its new team";
+}
+
+TEST_F(TeamListTest, AGoneEntryIsHeardOfBeforeItIsDroppedAndMayBeKept) {
+  TeamList list(*engine, layout::kApcList, kFields);
+  Handle a = Make(3), b = Make(3), c = Make(3);
+  for (Handle h : {a, b, c}) AddWithFields(list, 3, h, static_cast<float>(h));
+  world.Remove(a);
+  world.Remove(b);
+  std::vector<Handle> heard;
+  list.Upkeep(nullptr, [&](int t, int n) {
+    heard.push_back(list.Entry(t, n));
+    return list.Entry(t, n) == a;  // a goes, b stays
+  });
+  EXPECT_EQ(heard, (std::vector<Handle>{a, b}));
+  ASSERT_EQ(list.Count(3), 2);
+  EXPECT_EQ(list.Entry(3, 0), b);
+  EXPECT_EQ(list.Entry(3, 1), c);
+  EXPECT_EQ(engine->Float(layout::kApcReloadTime, 3, 0), static_cast<float>(b)) << "a kept entry keeps its fields";
 }
 
 TEST_F(TeamListTest, AFullListIgnoresAdditionsAndDropsMovers) {
