@@ -4,11 +4,8 @@
 #include "FeatureLists.h"
 #include "RulesEngine.h"
 
-namespace {
-
-using namespace layout;
-
-}  // namespace
+using layout::kAttachedAttacking;
+using layout::kAttachedChild;
 
 void RulesEngine::UpdateAttachedObjects() {
   TeamList parents = AttachedParentList(*this);
