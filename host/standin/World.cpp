@@ -464,7 +464,11 @@ void World::Damage(Handle h, float amount, Handle shooter) {
   if (o->indestructible) return;
   double left = static_cast<double>(o->health) - static_cast<double>(amount);
   if (!(left > 0.0)) {  // also catches NaN damage
-    Kill(h, shooter);
+    // Damage with no shooter of its own is the last shooter's kill, as long
+    // as that is another object still around.
+    Handle killer = shooter;
+    if (!killer && o->whoShotMe != h && Find(o->whoShotMe)) killer = o->whoShotMe;
+    Kill(h, killer);
     return;
   }
   o->health = static_cast<int>(std::min(left, static_cast<double>(o->maxHealth)));
