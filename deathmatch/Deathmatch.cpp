@@ -26,6 +26,11 @@ char (&DmOdfBuffer())[kNameSize] { return gOdfName; }
 char (&DmMessageBuffer())[kDmMessageSize] { return gMessage; }
 bool& RaceMarkersRefreshed() { return gRaceMarkersRefreshed; }
 
+const char* PlayerNameOf(Handle h) {
+  const char* name = GetPlayerName(h);
+  return name ? name : "";
+}
+
 DLLBase* CreateMission() { return new (std::nothrow) Deathmatch; }
 
 int Deathmatch::Checked(int k, int count) {
@@ -221,13 +226,12 @@ void Deathmatch::Update() {
   EmptyCraftList(*this).Trim();
   // slot: race update (race games)
   // slot: rabbit update (bools[kRabbitHunt])
-  // slot: one-shot kills (bools[kOneShotKills])
+  if (bools[kOneShotKills]) ApplyOneShotKills();
   // slot: hill marker and hill moves (king of the hill)
   // slot: loot update (loot games)
   RemoveUnusedCheckpoints();
-  // slot: win checks
-  // slot: game timer; the frame counter is its first step
-  ++ints[kFrameCounter];
+  CheckWinConditions();
+  UpdateGameTimer();
   // slot: computer players (ints[kBotsWanted] not 0)
   // slot: roaming units (ints[kRoamersWanted] not 0, not in loot games)
   UpdateRespawnPoints();
@@ -292,6 +296,9 @@ const char* Deathmatch::RespawnOdf(int team) { return GetPlayerODF(team, 0); }
 
 // ---------------------------------------------------------------- game mode
 
+bool Deathmatch::IsPlainDeathmatch() const {
+  return ints[kGameType] == kTypeDeathmatch && ints[kMapType] == kTypeDeathmatch;
+}
 bool Deathmatch::IsKingOfTheHill() const {
   return ints[kGameType] == kTypeKingOfTheHill || ints[kMapType] == kTypeKingOfTheHill;
 }

@@ -48,12 +48,18 @@ struct TauntState {
   bool nameSet;
 };
 TauntState& Taunts();
+// A computer team's taunt after it killed a player: category 3 for a craft,
+// 4 for a pilot on foot; team is the killer's team.
+void Taunt(int category, int team);
 
 // The plug-in's buffers for chosen ODF names and formatted texts, and whether
 // the race's checkpoint markers were refreshed since the last race spawn.
 char (&DmOdfBuffer())[kNameSize];
 char (&DmMessageBuffer())[kDmMessageSize];
 bool& RaceMarkersRefreshed();
+// The name of the player whose object h is; "" for none. Names are shown as
+// they are, never read as a format.
+const char* PlayerNameOf(Handle h);
 
 class Deathmatch : public DLLBase {
  public:
@@ -188,6 +194,17 @@ class Deathmatch : public DLLBase {
   void Update() override;
   bool PlayerJoined(int id, int team, bool build) override;
   const char* RespawnOdf(int team) override;
+  int OwnLoss(Handle lost) override;
+  int KillNotice(Handle victim, Handle killer) override;
+  int PersonKillNotice(Handle victim, Handle killer) override;
+
+  // ---- kills, lives, one-shot kills ----
+  int HandleKill(Handle victim, Handle killer, bool respawnNow, bool victimNotPlayer);
+  void ApplyOneShotKills();
+
+  // ---- win checks and the game clock ----
+  void CheckWinConditions();
+  void UpdateGameTimer();
 
   // ---- session set-up, objectives ----
   void SessionSetup();
@@ -206,7 +223,14 @@ class Deathmatch : public DLLBase {
   void SetupRespawnPoints();
   void UpdateRespawnPoints();
 
+  // ---- rabbit hunt, computer players, roaming units ----
+  void MakeRabbit(Handle h);
+  void RespawnComputerPlayer(int k);
+  void RespawnRoamingUnit(int k);
+
   // ---- game mode, from the game type and the map type ----
+  bool IsPlainDeathmatch() const;
+  bool IsScoredMode() const;  // king of the hill, capture the flag or loot
   bool IsKingOfTheHill() const;
   bool IsCaptureTheFlag() const;
   bool IsLoot() const;
@@ -245,6 +269,20 @@ class Deathmatch : public DLLBase {
   void PlaceFlags(int team, char race);
   void PlaceDefenders(int team, char race, const Vector& spawn);
   void PlaceLootTransport(int team, char race, const Vector& spawn);
+  bool IsRabbit(Handle h) const;
+  void AnnounceKill(bool rabbitCase, bool rabbitKill, bool spawnKill, Handle victim, Handle killer);
+  int RespawnLostPlayer(int team, Handle lost, bool respawnNow, bool rabbitKill);
+  void ReplaceLostComputerUnit(Handle lost, bool hunterKilled);
+  void TrackPlayerCraft(int team, Handle player);
+  void CheckPlayerGoal(int team, Handle player);
+  void CheckGroupGoal(int team, Handle player);
+  void WarnOfGoal(int x, int reached, const char* name);
+  void CheckLivesEndings(int teamsWithLives);
+  void DeclareSurvivor(int teamsWithLives);
+  void DeclareSurvivingGroup();
+  void EndGame();
+  void ShowTime(const char* what, int seconds, bool timeLeft);
+  int Rate() const;
 
   // Members in the record's order: the stream writes objectsAdded, the
   // reserved int and ints 0 and 1 as one item.

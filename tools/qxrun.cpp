@@ -124,6 +124,11 @@ void PrintOutcome(const qxs::World& world) {
                 r.debriefing.empty() ? "(none)" : r.debriefing.c_str());
   }
   std::printf("\nframes: %d, game time %.2f s\n", world.Frame(), static_cast<double>(world.Time()));
+  // A network game ends through the host's game-over countdown, not a win or loss.
+  if (world.doGameoverSeconds >= 0.0f) {
+    std::printf("game over in %.1f s: %s\n", static_cast<double>(world.doGameoverSeconds),
+                world.gameoverNote.empty() ? "(no note)" : world.gameoverNote.c_str());
+  }
 }
 
 }  // namespace

@@ -144,9 +144,19 @@ QXHOST_API const char* GetPlayerName(Handle h);
 // The craft ODF a team's player chose in vehicle set 0, 1 or 2.
 QXHOST_API const char* GetPlayerODF(int team, int set);
 QXHOST_API int CountPlayers();
+// A player's kills, deaths and score: the host adds what it is given to the
+// player whose object h is (0 and other objects change nothing, read 0).
+QXHOST_API void AddKills(Handle h, int kills);
+QXHOST_API void AddDeaths(Handle h, int deaths);
+QXHOST_API void AddScore(Handle h, int points);
+QXHOST_API int GetKills(Handle h);
+QXHOST_API int GetDeaths(Handle h);
+QXHOST_API int GetScore(Handle h);
 
 // ---- teams, alliances, slots, groups, AI ------------------------------------
 QXHOST_API bool IsTeamAllied(int a, int b);
+// Whether the two objects' teams are allied (an object's team with itself too).
+QXHOST_API bool IsAlly(Handle a, Handle b);
 QXHOST_API int GetCommanderTeam(int team);
 QXHOST_API bool IsTeamplayOn();
 QXHOST_API void Ally(int a, int b);
@@ -208,9 +218,15 @@ QXHOST_API int AudioMessage(const char* file, bool purge);
 QXHOST_API bool IsAudioMessageDone(int id);
 QXHOST_API void StopAudioMessage(int id);
 QXHOST_API void PrintConsoleMessage(const char* text);
+QXHOST_API void AddToMessagesBox(const char* text);
 QXHOST_API void AddToMessagesBox2(const char* text, unsigned long colour);
 QXHOST_API void SetColorFade(float ratio, float rate, unsigned long colour);
 QXHOST_API void NoteGameoverWithCustomMessage(const char* text);
+QXHOST_API void NoteGameoverByScore(Handle winner);
+QXHOST_API void NoteGameoverByKillLimit(Handle winner);
+QXHOST_API void NoteGameoverByTimelimit();
+QXHOST_API void SetTimerBox(const char* text);
+QXHOST_API void StartCockpitTimer(int seconds, int warn, int alert);
 QXHOST_API void DoGameover(float seconds);
 QXHOST_API void WantBotKillMessages();
 QXHOST_API void CameraReady();
@@ -222,6 +238,8 @@ QXHOST_API void CameraFinish();
 // ---- environment, interface and session variables, time base ----------------
 QXHOST_API bool IsNetworkOn();
 QXHOST_API bool ImServer();
+// The world (0 to 2) the host is simulating now.
+QXHOST_API int GetCurWorld();
 QXHOST_API int GetVarItemInt(const char* name);
 QXHOST_API const char* GetVarItemStr(const char* name);
 // Per-team session values; item 0 is the team's team-play group.

@@ -79,9 +79,9 @@ class Game : public PluginEvents {
   bool LoadState(bool fresh);
   bool AfterLoad(bool fresh);
   bool PlayerJoined(int id, int team, bool flag);
-  int OwnLoss(Handle h);
-  int KillNotice(Handle victim, Handle killer);
-  int PersonKillNotice(Handle victim, Handle killer);
+  int OwnLoss(Handle h) override;
+  int KillNotice(Handle victim, Handle killer) override;
+  int PersonKillNotice(Handle victim, Handle killer) override;
   std::string RespawnOdf(int team);
 
   void ObjectAdded(Handle h) override;

@@ -26,6 +26,24 @@ Vector PositionOf(const World& w, Handle h) {
 
 int FirstTeamOfGroup(int group) { return 1 + group * kGroupSize; }
 
+// The tally of the player whose object h is; null for 0 or any other object.
+Team* TallyOf(World* w, Handle h) {
+  int team = w && Obj(w, h) ? w->PlayerTeamOf(h) : -1;
+  return team < 0 ? nullptr : &w->teams[team];
+}
+
+void AddToTally(const char* call, int Team::*field, Handle h, int amount) {
+  World* w = W();
+  if (!w) return;
+  Note(*w, call, {N(h), N(amount)});
+  if (Team* t = TallyOf(w, h)) t->*field += amount;
+}
+
+int ReadTally(int Team::*field, Handle h) {
+  const Team* t = TallyOf(W(), h);
+  return t ? t->*field : 0;
+}
+
 }  // namespace
 
 // ---- objects ----------------------------------------------------------------
@@ -172,6 +190,13 @@ int CountPlayers() {
   return w ? w->PlayersInSession() : 0;
 }
 
+void AddKills(Handle h, int kills) { AddToTally("AddKills", &Team::kills, h, kills); }
+void AddDeaths(Handle h, int deaths) { AddToTally("AddDeaths", &Team::deaths, h, deaths); }
+void AddScore(Handle h, int points) { AddToTally("AddScore", &Team::score, h, points); }
+int GetKills(Handle h) { return ReadTally(&Team::kills, h); }
+int GetDeaths(Handle h) { return ReadTally(&Team::deaths, h); }
+int GetScore(Handle h) { return ReadTally(&Team::score, h); }
+
 // ---- teams and groups -------------------------------------------------------
 
 void Ally(int a, int b) {
@@ -187,6 +212,13 @@ void UnAlly(int a, int b) {
   if (!w || !TeamOk(a) || !TeamOk(b) || a == b) return;
   Note(*w, "UnAlly", {N(a), N(b)});
   w->teams[a].allied[b] = w->teams[b].allied[a] = false;
+}
+
+bool IsAlly(Handle a, Handle b) {
+  World* w = W();
+  const Object* x = Obj(w, a);
+  const Object* y = Obj(w, b);
+  return x && y && w->teams[x->team].allied[y->team];
 }
 
 int WhichTeamGroup(int team) {
@@ -227,7 +259,7 @@ const char* GetVarItemStr(const char* name) {
 int GetCVarItemInt(int team, int item) {
   World* w = W();
   if (!w || item != 0) return 0;
-  return std::max(0, w->GroupOf(team));
+  return w->GroupOf(team);
 }
 
 void SetGravity(float gravity) {

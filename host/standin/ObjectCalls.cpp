@@ -107,7 +107,8 @@ void SetLifespan(Handle h, float seconds) {
   Object* o = Obj(w, h);
   if (!o) return;
   Note(*w, "SetLifespan", {N(h), F(seconds)});
-  o->lifespanEnd = w->Time() + std::max(0.0f, seconds);
+  // A negative lifespan is none: the object stays until something destroys it.
+  o->lifespanEnd = seconds < 0.0f ? -1.0f : w->Time() + seconds;
 }
 
 void SetNoScrapFlagByHandle(Handle h) {

@@ -68,6 +68,7 @@ Handle Scenario::Select(const World& world, const std::vector<std::string>& w, s
   if (at >= w.size()) return 0;
   const std::string& value = w[at++];
   if (kind == "label") return world.FindByLabel(value);
+  if (kind == "team") return world.Player(std::atoi(value.c_str()));
   if (kind == "handle") return std::atoi(value.c_str());
   if (kind == "odf") {
     Handle newest = 0;
@@ -118,6 +119,12 @@ bool Scenario::Apply(Game& game, const ScenarioStep& step) {
     for (size_t k = 3; k < w.size(); ++k) name += (name.empty() ? "" : " ") + w[k];
     world.JoinPlayer(std::atoi(w[1].c_str()), team, name);
     game.PlayerJoined(std::atoi(w[1].c_str()), team, true);
+    return true;
+  }
+  if (action == "leave") {  // leave <team>: that team's player leaves the session
+    int team = w.size() >= 2 ? std::atoi(w[1].c_str()) : -1;
+    if (team < 0 || team >= kTeams) return fail("leave needs a team 0-15");
+    world.LeavePlayer(team);
     return true;
   }
   Handle h = Select(world, w, at);
@@ -176,6 +183,17 @@ bool Scenario::Apply(Game& game, const ScenarioStep& step) {
   }
   if (action == "target") {  // target <sel> [<sel>]: what the object aims at; none without a second object
     o.target = Select(world, w, at);
+    return true;
+  }
+  if (action == "score") {  // score <object> <points>: the host's own points for that player
+    int team = world.PlayerTeamOf(h);
+    if (team < 0 || at >= w.size()) return fail("score needs a player's object and points");
+    world.AddScore(team, static_cast<int>(Number(w, at, 0)));
+    return true;
+  }
+  if (action == "hop-out") {  // the player climbs out of his craft and stands beside it
+    int team = world.PlayerTeamOf(h);
+    if (team < 0 || !world.HopOut(team)) return fail("hop-out needs a player sitting in a craft");
     return true;
   }
   if (action == "enter") {  // the local player takes this object

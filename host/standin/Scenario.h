@@ -30,7 +30,8 @@ class Scenario {
   const std::vector<ScenarioStep>& Steps() const { return steps_; }
 
   // Resolves an object selector: "player", "label <L>", "odf <name>" (the
-  // newest object of that ODF), "handle <n>". Gives 0 when there is none.
+  // newest object of that ODF), "handle <n>", "team <t>" (that team's
+  // player object). Gives 0 when there is none.
   // `at` is advanced past the words used.
   static Handle Select(const World& world, const std::vector<std::string>& words, size_t& at);
 

@@ -108,6 +108,14 @@ void PrintConsoleMessage(const char* text) {
   w->console.push_back(text ? text : "");
 }
 
+// The plain message box line shows in white.
+void AddToMessagesBox(const char* text) {
+  World* w = W();
+  if (!w) return;
+  Note(*w, "AddToMessagesBox", {S(text)});
+  w->messageBox.emplace_back(text ? text : "", 0xFFFFFFFFul);
+}
+
 void AddToMessagesBox2(const char* text, unsigned long colour) {
   World* w = W();
   if (!w) return;
@@ -125,6 +133,41 @@ void NoteGameoverWithCustomMessage(const char* text) {
   if (!w) return;
   Note(*w, "NoteGameoverWithCustomMessage", {S(text)});
   w->gameoverNote = text ? text : "";
+}
+
+void NoteGameoverByScore(Handle winner) {
+  World* w = W();
+  if (!w) return;
+  Note(*w, "NoteGameoverByScore", {N(winner)});
+  w->gameoverNote = std::string("score limit: ") + GetPlayerName(winner);
+}
+
+void NoteGameoverByKillLimit(Handle winner) {
+  World* w = W();
+  if (!w) return;
+  Note(*w, "NoteGameoverByKillLimit", {N(winner)});
+  w->gameoverNote = std::string("kill limit: ") + GetPlayerName(winner);
+}
+
+void NoteGameoverByTimelimit() {
+  World* w = W();
+  if (!w) return;
+  Note(*w, "NoteGameoverByTimelimit", {});
+  w->gameoverNote = "time limit";
+}
+
+void SetTimerBox(const char* text) {
+  World* w = W();
+  if (!w) return;
+  Note(*w, "SetTimerBox", {S(text)});
+  w->timerBox = text ? text : "";
+}
+
+void StartCockpitTimer(int seconds, int warn, int alert) {
+  World* w = W();
+  if (!w) return;
+  Note(*w, "StartCockpitTimer", {N(seconds), N(warn), N(alert)});
+  w->cockpitTimer = seconds;
 }
 
 // A second call keeps the countdown the first one started.
@@ -188,6 +231,11 @@ void CameraFinish() {
 bool IsNetworkOn() {
   World* w = W();
   return w && w->networkOn;
+}
+
+int GetCurWorld() {
+  World* w = W();
+  return w ? w->currentWorld : 0;
 }
 
 bool ImServer() {

@@ -376,11 +376,81 @@ void World::Remove(Handle h) {
 
 void World::Kill(Handle h, Handle killer) {
   Object* o = Find(h);
-  if (!o) return;
+  if (!o || o->dying || o->removing) return;
+  o->dying = true;
   o->health = 0;
-  if (killer) o->whoShotMe = killer;
+  if (killer && killer != h) o->whoShotMe = killer;
   log.Add(frame_, time_, "~Killed", {std::to_string(h), o->odf, std::to_string(killer)});
+  ReportLoss(h, killer);
   Remove(h);
+}
+
+// One rule for every loss: a person (a pilot on foot) is reported through
+// PersonKillNotice; a player's own craft lost to nobody or to itself through
+// OwnLoss; every other object, a player's craft killed by another included,
+// through KillNotice. When the plug-in answers 0 for a player's craft, the
+// pilot comes out of the wreck and walks on as that player.
+void World::ReportLoss(Handle h, Handle killer) {
+  if (!plugin_) return;
+  const int team = PlayerTeamOf(h);
+  const bool person = IsPersonClass(Find(h)->classSig);
+  const bool ownLoss = !person && team >= 0 && (killer == 0 || killer == h);
+  int answer = 0;
+  const char* call = "~KillNotice";
+  if (person) {
+    call = "~PersonKillNotice";
+    answer = plugin_->PersonKillNotice(h, killer);
+  } else if (ownLoss) {
+    call = "~OwnLoss";
+    answer = plugin_->OwnLoss(h);
+  } else {
+    answer = plugin_->KillNotice(h, killer);
+  }
+  log.Add(frame_, time_, call, {std::to_string(h), std::to_string(killer), std::to_string(answer)});
+  const Object* craft = Find(h);
+  if (answer == 0 && !person && team >= 0 && craft && Player(team) == h) EjectPilot(team, *craft);
+}
+
+// The pilot of the craft's pilot class when that ODF exists, else "aspilo",
+// at the craft's place, now the team's player.
+Handle World::EjectPilot(int team, const Object& craft) {
+  Matrix at = craft.where;
+  std::string pilotClass = craft.pilotClass;
+  Handle pilot = pilotClass.empty() ? 0 : Build(pilotClass, team, at);
+  if (!pilot) pilot = Build("aspilo", team, at);
+  if (!pilot) return 0;
+  SetPlayer(team, pilot);
+  log.Add(frame_, time_, "~Ejected", {std::to_string(team), std::to_string(pilot)});
+  return pilot;
+}
+
+Handle World::HopOut(int team) {
+  Object* craft = Find(Player(team));
+  if (!craft || IsPersonClass(craft->classSig)) return 0;
+  craft->pilot = false;
+  return EjectPilot(team, *craft);
+}
+
+void World::LeavePlayer(int team) {
+  if (team < 0 || team >= kTeams) return;
+  log.Add(frame_, time_, "~Left", {std::to_string(team), teams[team].playerName});
+  teams[team].inSession = false;
+  Handle h = teams[team].player;
+  teams[team].player = 0;
+  Remove(h);
+}
+
+int World::PlayerTeamOf(Handle h) const {
+  for (int t = 0; h && t < kTeams; ++t) {
+    if (teams[t].player == h) return t;
+  }
+  return -1;
+}
+
+void World::AddScore(int team, int points) {
+  if (team < 0 || team >= kTeams) return;
+  log.Add(frame_, time_, "~Scored", {std::to_string(team), std::to_string(points)});
+  teams[team].score += points;
 }
 
 void World::Damage(Handle h, float amount, Handle shooter) {
@@ -394,7 +464,11 @@ void World::Damage(Handle h, float amount, Handle shooter) {
   if (o->indestructible) return;
   double left = static_cast<double>(o->health) - static_cast<double>(amount);
   if (!(left > 0.0)) {  // also catches NaN damage
-    Kill(h, shooter);
+    // Damage with no shooter of its own is the last shooter's kill, as long
+    // as that is another object still around.
+    Handle killer = shooter;
+    if (!killer && o->whoShotMe != h && Find(o->whoShotMe)) killer = o->whoShotMe;
+    Kill(h, killer);
     return;
   }
   o->health = static_cast<int>(std::min(left, static_cast<double>(o->maxHealth)));

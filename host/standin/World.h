@@ -91,6 +91,7 @@ struct Object {
   bool indestructible = false; // SetMaxHealth(h, 0): damage leaves it
   float bornAt = 0.0f;
   bool removing = false;                 // ObjectRemoved is being delivered
+  bool dying = false;                    // its loss is being reported
   struct GivenWeapon {
     int slot = -1;       // the hardpoint the last call filled
     std::string weapon;  // the weapon that call gave
@@ -112,6 +113,11 @@ struct Team {
   int playerId = 0;
   std::string playerName;  // "" until named: then "Player <team>"
   std::string playerOdf[3];  // the craft chosen per vehicle set; "" takes set 0, then the world's
+  // The player's tally: the sums of what AddKills, AddDeaths and AddScore
+  // (and the host's own scoring, World::AddScore) gave the team's player.
+  int kills = 0;
+  int deaths = 0;
+  int score = 0;
   Handle slots[kTeamSlots] = {};
   bool allied[kTeams] = {};
 };
@@ -162,6 +168,11 @@ class PluginEvents {
   virtual ~PluginEvents() = default;
   virtual void ObjectAdded(Handle h) = 0;
   virtual void ObjectRemoved(Handle h) = 0;
+  // Losses, reported while the lost object can still be queried; each gives
+  // the plug-in's answer (0 when no plug-in handles it).
+  virtual int OwnLoss(Handle) { return 0; }
+  virtual int KillNotice(Handle, Handle) { return 0; }
+  virtual int PersonKillNotice(Handle, Handle) { return 0; }
 };
 
 class World {
@@ -199,7 +210,9 @@ class World {
   Handle Build(std::string_view odf, int team, const Matrix& where);
   // Removes an object; the plug-in is told while the object can still be queried.
   void Remove(Handle h);
-  // Destroys an object as combat would: health 0, then removed.
+  // Destroys an object as combat would: health 0, the loss reported to the
+  // plug-in (see KillReport), then removed. `killer` is the object that
+  // killed it, the object itself, or 0 for none.
   void Kill(Handle h, Handle killer = 0);
   void Damage(Handle h, float amount, Handle shooter = 0);
   void SetTeam(Handle h, int team);
@@ -214,6 +227,17 @@ class World {
   // PlayerJoined; Game and the scenario do both).
   void JoinPlayer(int id, int team, const std::string& name = "");
   int PlayersInSession() const;
+  // The team's player leaves the session; his object goes with him.
+  void LeavePlayer(int team);
+  // The team's player climbs out of his craft, which stays where it is with
+  // nobody in it; his pilot stands beside it. Gives the pilot, 0 when the
+  // player sits in no craft.
+  Handle HopOut(int team);
+  // The team of the player whose object h is, -1 when h is no player's.
+  int PlayerTeamOf(Handle h) const;
+  // Points the host awards by itself (a flag capture, ...), added to the
+  // team's player as AddScore would.
+  void AddScore(int team, int points);
   // The team-play group of a team, -1 when team play is off or it is in none.
   int GroupOf(int team) const;
   float FloorAt(float x, float z) const { return terrain ? terrain(x, z) : terrainHeight; }
@@ -302,6 +326,9 @@ class World {
   bool autoGroup = true;
   int service3Calls = 0;
   std::string gameoverNote;
+  int currentWorld = 0;        // GetCurWorld
+  std::string timerBox;        // the last SetTimerBox text
+  int cockpitTimer = -1;       // seconds of the last StartCockpitTimer, -1 none
   float doGameoverSeconds = -1.0f;
   int openOdfs = 0;  // OpenODF calls not yet closed
   float defaultAudioLength = 5.0f;
@@ -317,6 +344,8 @@ class World {
   void AdvanceAnimation(Object& o) const;
   void TakeTeamSlot(Object& o);
   std::vector<Handle> CreateTaps(Handle h);
+  void ReportLoss(Handle h, Handle killer);
+  Handle EjectPilot(int team, const Object& craft);
 
   std::map<Handle, Object> objects_;
   std::vector<Handle> mapObjects_;

@@ -84,7 +84,7 @@ TEST_F(DeathmatchSessionTest, SessionOptionsAreReadAndBounded) {
   EXPECT_EQ(dm->Int(DM::kPilotOption16), 1);
   EXPECT_TRUE(dm->Bool(DM::kOneShotKills));
   EXPECT_TRUE(dm->Bool(DM::kDirectRespawnOption));
-  EXPECT_EQ(dm->Int(DM::kFramesLeft), 15 * 10 * 60) << "the time limit in frames";
+  EXPECT_EQ(dm->Int(DM::kFramesLeft), 15 * 10 * 60 - 1) << "the time limit in frames, less the frame run";
   EXPECT_FLOAT_EQ(world.gravity, 10.0f);
   const char* roamer = reinterpret_cast<const char*>(&dm->Int(DM::kRoamerOdf));
   EXPECT_EQ(std::strlen(roamer), 63u) << "the session's text is cut to its 64-character field";
@@ -119,7 +119,7 @@ TEST_F(DeathmatchSessionTest, ExtremeSessionValuesStayInRange) {
   SetUpSession();
   EXPECT_EQ(dm->Int(DM::kSpawnKillWindow), INT32_MAX);
   EXPECT_EQ(dm->Int(DM::kHillMovePeriod), 0);
-  EXPECT_EQ(dm->Int(DM::kFramesLeft), INT32_MAX);
+  EXPECT_EQ(dm->Int(DM::kFramesLeft), INT32_MAX - 1) << "less the frame run";
   EXPECT_EQ(dm->Int(DM::kBotsWanted), 0);
   EXPECT_EQ(dm->Int(DM::kRoamersWanted), 0);
   EXPECT_EQ(dm->Int(DM::kFlagDefenders), 0);

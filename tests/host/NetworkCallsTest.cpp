@@ -50,7 +50,7 @@ TEST_F(NetworkCallsTest, TeamPlayGroupsCommandersAndAlliances) {
     EXPECT_EQ(GetFirstAlliedTeam(c.team), c.first) << c.team;
     EXPECT_EQ(GetLastAlliedTeam(c.team), c.last) << c.team;
     EXPECT_EQ(GetCommanderTeam(c.team), c.first) << c.team;
-    EXPECT_EQ(GetCVarItemInt(c.team, 0), c.group < 0 ? 0 : c.group);
+    EXPECT_EQ(GetCVarItemInt(c.team, 0), c.group) << "the same group as WhichTeamGroup";
   }
   SetMPTeamRace(1, 's');
   EXPECT_EQ(GetRaceOfTeam(7), 's');

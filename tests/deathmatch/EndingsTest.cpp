@@ -1,0 +1,83 @@
+// The sample map's games played to their end through the deathmatch module:
+// kill limit, score limit, last survivor and time limit, each also with a
+// save and load on the way.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "Game.h"
+#include "Scenario.h"
+
+namespace {
+
+const std::string kModule = std::string(QX_PLUGIN_DIR) + "/QXRDeathmatch.so";
+const std::string kMap = std::string(QX_DATA_DIR) + "/deathmatch";
+const std::string kShared = std::string(QX_DATA_DIR) + "/common";
+
+struct Ending {
+  std::string note;
+  int frame = -1;  // the frame of the first DoGameover
+  int gameovers = 0;
+};
+
+std::unique_ptr<qxs::Game> NewGame() {
+  auto g = std::make_unique<qxs::Game>();
+  EXPECT_TRUE(g->world().LoadSharedData(kShared));
+  EXPECT_TRUE(g->world().LoadMapFolder(kMap));
+  std::string error;
+  EXPECT_TRUE(g->Load(kModule, true, &error)) << error;
+  return g;
+}
+
+// Plays the scenario for `frames` frames, saving and loading into a fresh
+// copy of the module after frame `saveAt` (never when negative).
+Ending Play(const std::string& scenarioFile, int frames, int saveAt) {
+  qxs::Scenario scenario;
+  EXPECT_TRUE(scenario.LoadFile(kMap + "/" + scenarioFile));
+  std::unique_ptr<qxs::Game> game = NewGame();
+  game->StartNew();
+  for (int f = 0; f < frames; ++f) {
+    if (f == saveAt) {
+      qxs::SavedGame saved = game->Save();
+      EXPECT_TRUE(saved.saveResult);
+      auto loaded = std::make_unique<qxs::Game>();
+      std::string error;
+      EXPECT_TRUE(loaded->Load(kModule, true, &error)) << error;
+      EXPECT_TRUE(loaded->Restore(saved));
+      game = std::move(loaded);
+    }
+    EXPECT_TRUE(scenario.ApplyDue(*game)) << "frame " << f;
+    game->Frame();
+  }
+  Ending e;
+  const qxs::World& w = game->world();
+  e.note = w.gameoverNote;
+  e.gameovers = w.log.Count("DoGameover");
+  if (const qxs::Event* first = w.log.First("DoGameover")) e.frame = first->frame;
+  return e;
+}
+
+}  // namespace
+
+TEST(DeathmatchEndingsTest, SampleGamesEndAsTheyShouldWithOrWithoutASaveOnTheWay) {
+  struct Case {
+    const char* scenario;
+    int frames;
+    const char* note;
+    int frame;
+  } cases[] = {
+      {"killlimit.scn", 40, "kill limit: Host", 31},
+      {"capturelimit.scn", 30, "score limit: Host", 21},
+      {"lastsurvivor.scn", 30, "Host has won, killed all enemies.", 23},
+      {"timelimit.scn", 610, "time limit", 600},
+  };
+  for (const Case& c : cases) {
+    for (int saveAt : {-1, 1, 15, c.frame - 1}) {
+      SCOPED_TRACE(std::string(c.scenario) + " saved at " + std::to_string(saveAt));
+      Ending e = Play(c.scenario, c.frames, saveAt);
+      EXPECT_EQ(e.note, c.note);
+      EXPECT_EQ(e.frame, c.frame);
+    }
+  }
+}
