@@ -20,8 +20,9 @@ const IniFile* Resolve(World& w, const char* file) {
   return ini;
 }
 
-const std::string* Value(const char* file, const char* section, const char* key) {
+const std::string* Value(char kind, const char* file, const char* section, const char* key) {
   World* w = W();
+  if (w && w->odfLookups) w->odfLookups->push_back(OdfLookup{kind, S(file), S(section), S(key)});
   const IniFile* ini = w ? Resolve(*w, file) : nullptr;
   return ini && section && key ? ini->Find(section, key) : nullptr;
 }
@@ -305,7 +306,7 @@ void CloseODF(const char*) {
 
 bool GetODFString(const char* file, const char* section, const char* key, int size, char* out,
                   const char* fallback) {
-  const std::string* v = Value(file, section, key);
+  const std::string* v = Value('s', file, section, key);
   const char* text = v ? v->c_str() : fallback;
   if (text && out && size > 0) {
     size_t n = std::min(std::strlen(text), static_cast<size_t>(size - 1));
@@ -316,7 +317,7 @@ bool GetODFString(const char* file, const char* section, const char* key, int si
 }
 
 bool GetODFInt(const char* file, const char* section, const char* key, int* out, int fallback) {
-  const std::string* v = Value(file, section, key);
+  const std::string* v = Value('i', file, section, key);
   long parsed = 0;
   bool ok = v && ParseInt(*v, parsed);
   if (out) *out = ok ? static_cast<int>(std::clamp<long>(parsed, INT32_MIN, INT32_MAX)) : fallback;
@@ -324,7 +325,7 @@ bool GetODFInt(const char* file, const char* section, const char* key, int* out,
 }
 
 bool GetODFFloat(const char* file, const char* section, const char* key, float* out, float fallback) {
-  const std::string* v = Value(file, section, key);
+  const std::string* v = Value('f', file, section, key);
   char* end = nullptr;
   float parsed = v ? std::strtof(v->c_str(), &end) : 0.0f;
   bool ok = v && end != v->c_str() && std::isfinite(parsed);
@@ -333,7 +334,7 @@ bool GetODFFloat(const char* file, const char* section, const char* key, float* 
 }
 
 bool GetODFBool(const char* file, const char* section, const char* key, bool* out, bool fallback) {
-  const std::string* v = Value(file, section, key);
+  const std::string* v = Value('b', file, section, key);
   std::string text = v ? Lower(*v) : std::string();
   bool ok = true, value = fallback;
   if (text == "true" || text == "1" || text == "yes" || text == "on") value = true;
@@ -344,7 +345,7 @@ bool GetODFBool(const char* file, const char* section, const char* key, bool* ou
 }
 
 bool GetODFColor(const char* file, const char* section, const char* key, unsigned long* out, unsigned long fallback) {
-  const std::string* v = Value(file, section, key);
+  const std::string* v = Value('c', file, section, key);
   char* end = nullptr;
   unsigned long parsed = v ? std::strtoul(v->c_str(), &end, 0) : 0;
   bool ok = v && end != v->c_str();

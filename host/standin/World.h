@@ -162,6 +162,13 @@ struct Camera {
   Handle target = 0;
 };
 
+// One value asked of an ODF or TRN through the GetODF functions: kind 's'
+// string, 'i' int, 'f' float, 'b' bool, 'c' colour.
+struct OdfLookup {
+  char kind = 's';
+  std::string file, section, key;
+};
+
 // What the world tells the loaded plug-in as objects come and go.
 class PluginEvents {
  public:
@@ -335,6 +342,7 @@ class World {
   EventLog log;
   SaveStream stream;
   std::uint64_t calls = 0;  // every scripting function call, for cost accounting
+  std::vector<OdfLookup>* odfLookups = nullptr;  // when set, every GetODF lookup is appended, for cost accounting
 
  private:
   Handle NewHandle() { return nextHandle_++; }
