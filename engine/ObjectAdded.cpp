@@ -2,6 +2,8 @@
 // object is once, then runs every step below in this fixed order. A step
 // whose condition does not hold does nothing; each later step may rely on
 // what the earlier ones filed.
+#include <cstdio>
+
 #include "GlobalList.h"
 #include "HostLink.h"
 #include "ObjectFacts.h"
@@ -11,10 +13,35 @@ namespace {
 
 // Above this many objects every new scrap object makes room by removing the oldest.
 constexpr int kObjectLimit = 3000;
+// Entry builds objects (scrap holds, attached objects, markers) whose own
+// entry may build more. ODFs that name each other would do so without end;
+// an object this deep is counted but not classified.
+constexpr int kDeepestEntry = 16;
+
+struct EntryUnderway {
+  explicit EntryUnderway(int& count) : count_(count) { ++count_; }
+  ~EntryUnderway() { --count_; }
+  int& count_;
+};
+
+void ReportTooDeep(Handle h) {
+  char raw[kInfoTextSize] = {};
+  GetObjInfo(h, InfoOdfName, raw);
+  char* line = ConsoleMessageBuffer();
+  std::snprintf(line, kMessageSize, "ERROR: '%s' was built by objects entering the map, %d deep! It is not classified.",
+                raw, kDeepestEntry);
+  PrintConsoleMessage(line);
+}
 
 }  // namespace
 
 void RulesEngine::ObjectAdded(Handle h) {
+  const EntryUnderway underway(entriesUnderway);
+  if (entriesUnderway > kDeepestEntry) {
+    ++Int(layout::kObjectCount);  // removal counts every object down again
+    ReportTooDeep(h);
+    return;
+  }
   const ObjectFacts o = StartClassification(h);  // 1
   PlayDeployedMessage(o);                        // 2
   ReadTeamRuleFlags(o);                          // 3

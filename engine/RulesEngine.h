@@ -145,6 +145,7 @@ class RulesEngine {
   // Not saved.
   VariableBlocks blocks;
   int tickRate = 10;
+  int entriesUnderway = 0;  // ObjectAdded calls running, counting those inside an entry's own builds
 
  private:
   static int Index(layout::Range r, int k, int blockSize) {

@@ -276,7 +276,8 @@ float ObjectDistance(Handle a, Handle b) {
 void RulesEngine::Update() {
   if (!Bool(layout::kSessionSetUp)) SessionSetup();
   if (!Bool(layout::kHelpersParked)) ParkHiddenHelpers();
-  ++updateCount();
+  // Only a damaged saved game holds the largest count; it stays there.
+  if (updateCount() < std::numeric_limits<int>::max()) ++updateCount();
   ScrapList(*this).DropGone();
   const int playerTeam = GetTeamNum(GetPlayerHandle());
   ShowTeamSlotHealth(playerTeam);

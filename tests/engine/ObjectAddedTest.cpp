@@ -274,3 +274,18 @@ TEST_F(ObjectAddedTest, CompactionDropsGoneEntriesKeepingOrder) {
   EXPECT_EQ(list.Entry(2), scrap[4]);
   for (int n = 3; n < 6; ++n) EXPECT_EQ(list.Entry(n), 0);
 }
+
+// A production building whose scrap hold is another of its kind (here its
+// own ODF) would build holds inside holds without end, at entry and per frame.
+TEST_F(ObjectAddedTest, ObjectsBuiltInsideEachOthersEntryStopSixteenDeep) {
+  Odf("selfrecy", "[GameObjectClass]\nclassLabel = recycler\nQXRClasslabel = recy\nScrapHold = selfrecy\n");
+  Build("selfrecy", 2);
+  EXPECT_EQ(world.ObjectCount(), 17);
+  EXPECT_EQ(engine->Int(kObjectCount), 17);
+  EXPECT_EQ(engine->entriesUnderway, 0);
+  ASSERT_EQ(world.console.size(), 1u);
+  EXPECT_EQ(world.console[0],
+            "ERROR: 'selfrecy' was built by objects entering the map, 16 deep! It is not classified.");
+  Frames(3);
+  EXPECT_LE(world.ObjectCount(), 17 + 3 * 17) << "each frame's new hold stops as deep";
+}

@@ -3,6 +3,7 @@
 // the scrap holds.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "EngineFixture.h"
@@ -175,6 +176,16 @@ TEST_F(UpdateTest, PilotsTrickleByTheAiPlanEvenAboveTheLimit) {
   Frames(300);
   EXPECT_EQ(engine->currentPilots(4), 9);
   EXPECT_EQ(engine->updateCount(), 600);
+}
+
+// A damaged saved game can hold any count of updates.
+TEST_F(UpdateTest, TheUpdateCountStopsAtTheLargestInt) {
+  engine->updateCount() = std::numeric_limits<int>::max();
+  Frames(2);
+  EXPECT_EQ(engine->updateCount(), std::numeric_limits<int>::max());
+  engine->updateCount() = -3;
+  Frame();
+  EXPECT_EQ(engine->updateCount(), -2);
 }
 
 TEST_F(UpdateTest, ACapturedFactoryMovesWithItsTapsAndHold) {

@@ -1,0 +1,34 @@
+// Loading a mission from a damaged saved game: a real game of the mission
+// linked into the fuzz target is played and saved once; each input then
+// becomes the saved stream of a fresh load (LoadState, AfterLoad) that plays
+// a few frames.
+//
+// An input whose first byte is 0 is the whole stream. Any other input edits
+// the real saved game, so that damage deep inside a large record is reached:
+//   byte 0        not 0
+//   bytes 1-4     the length to cut the stream to (little-endian; past the end: no cut)
+//   then, repeated: a 4-byte offset (taken modulo the stream's length), a
+//                   length byte n and n bytes written there
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "Game.h"
+
+namespace fuzzstream {
+
+// A game of the linked-in mission, bound and then played by `play` (which
+// starts it), saved.
+qxs::SavedGame SaveRealGame(const std::function<void(qxs::Game&)>& play);
+
+std::vector<std::uint8_t> StreamFromInput(const std::vector<std::uint8_t>& real, const std::uint8_t* data,
+                                          size_t size);
+
+// Loads the stream into a fresh game restored from the saved world, plays
+// `frames` frames and finishes the mission.
+void LoadAndPlay(const qxs::SavedGame& real, std::vector<std::uint8_t> stream, int frames);
+
+}  // namespace fuzzstream
