@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the build needs when it is missing (Debian packages), then
 # does nothing on later runs, so the build works offline from then on.
+# `tools/install-deps.sh fuzz` also installs clang and its libFuzzer runtime.
 set -euo pipefail
 need=()
 command -v cmake >/dev/null || need+=(cmake)
@@ -9,6 +10,11 @@ command -v g++ >/dev/null || need+=(g++)
 [ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
 [ -f /usr/include/benchmark/benchmark.h ] || need+=(libbenchmark-dev)
 command -v nm >/dev/null || need+=(binutils)
+if [ "${1:-}" = fuzz ]; then
+  command -v clang++ >/dev/null || need+=(clang)
+  fuzzer_lib="$(clang++ -print-file-name="libclang_rt.fuzzer-$(uname -m).a" 2>/dev/null || true)"
+  [ -f "$fuzzer_lib" ] || need+=(libclang-rt-dev)
+fi
 if [ ${#need[@]} -gt 0 ]; then
   echo "installing: ${need[*]}"
   sudo=""
