@@ -15,8 +15,10 @@ namespace {
 constexpr int kObjectLimit = 3000;
 // Entry builds objects (scrap holds, attached objects, markers) whose own
 // entry may build more. ODFs that name each other would do so without end;
-// an object this deep is counted but not classified.
-constexpr int kDeepestEntry = 16;
+// an object this deep is counted but not classified. Chains that a list
+// bounds (an ODF that attaches itself fills its team's 128 entries) stay
+// well within it.
+constexpr int kDeepestEntry = 2 * kListEntries;
 
 struct EntryUnderway {
   explicit EntryUnderway(int& count) : count_(count) { ++count_; }

@@ -160,8 +160,11 @@ Handle GetHandle(const char* label) {
 }
 
 int GetTeamNum(Handle h) {
-  Object* o = Obj(W(), h);
-  return o ? o->team : 0;
+  World* w = W();
+  Object* o = Obj(w, h);
+  if (!o) return 0;
+  auto misreported = w->misreportedTeams.find(h);
+  return misreported == w->misreportedTeams.end() ? o->team : misreported->second;
 }
 
 void SetTeamNum(Handle h, int team) {

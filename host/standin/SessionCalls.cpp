@@ -275,7 +275,8 @@ void IFace_SetString(const char* name, const char* value) {
 
 void EnableHighTPS(int& rate) {
   World* w = W();
-  rate = w && w->tickRate > 0 ? w->tickRate : 10;
+  if (w && w->misreportedTickRate) rate = *w->misreportedTickRate;
+  else rate = w && w->tickRate > 0 ? w->tickRate : 10;
 }
 
 void AllowRandomTracks(bool allow) {

@@ -115,7 +115,9 @@ bool World::AddMapLine(const std::string& raw, std::string* error) {
     return true;
   }
   if (word == "tickrate") {
-    if (!(in >> tickRate) || tickRate <= 0) return fail("tickrate needs a positive number");
+    int rate = 0;
+    if (!(in >> rate) || rate <= 0) return fail("tickrate needs a positive number");
+    tickRate = rate;
     return true;
   }
   if (word == "path") {
@@ -171,7 +173,9 @@ bool World::AddMapLine(const std::string& raw, std::string* error) {
     return true;
   }
   if (word == "localteam") {
-    if (!(in >> localTeam) || localTeam < 0 || localTeam >= kTeams) return fail("localteam needs a team 0-15");
+    int team = 0;
+    if (!(in >> team) || team < 0 || team >= kTeams) return fail("localteam needs a team 0-15");
+    localTeam = team;
     return true;
   }
   if (word == "playerodf") {

@@ -342,7 +342,13 @@ class World {
   EventLog log;
   SaveStream stream;
   std::uint64_t calls = 0;  // every scripting function call, for cost accounting
-  std::vector<OdfLookup>* odfLookups = nullptr;  // when set, every GetODF lookup is appended, for cost accounting
+  std::vector<OdfLookup>* odfLookups = nullptr;
+  // Teams that GetTeamNum gives for these objects in place of their own, as
+  // a faulty host might (any number); nothing else in the stand-in sees them.
+  std::map<Handle, int> misreportedTeams;
+  // The rate EnableHighTPS writes in place of the world's, as a faulty host
+  // might (0 or less included); the clock still runs at the world's rate.
+  std::optional<int> misreportedTickRate;  // when set, every GetODF lookup is appended, for cost accounting
 
  private:
   Handle NewHandle() { return nextHandle_++; }

@@ -277,15 +277,15 @@ TEST_F(ObjectAddedTest, CompactionDropsGoneEntriesKeepingOrder) {
 
 // A production building whose scrap hold is another of its kind (here its
 // own ODF) would build holds inside holds without end, at entry and per frame.
-TEST_F(ObjectAddedTest, ObjectsBuiltInsideEachOthersEntryStopSixteenDeep) {
+TEST_F(ObjectAddedTest, ObjectsBuiltInsideEachOthersEntryStop256Deep) {
   Odf("selfrecy", "[GameObjectClass]\nclassLabel = recycler\nQXRClasslabel = recy\nScrapHold = selfrecy\n");
   Build("selfrecy", 2);
-  EXPECT_EQ(world.ObjectCount(), 17);
-  EXPECT_EQ(engine->Int(kObjectCount), 17);
+  EXPECT_EQ(world.ObjectCount(), 257);
+  EXPECT_EQ(engine->Int(kObjectCount), 257);
   EXPECT_EQ(engine->entriesUnderway, 0);
   ASSERT_EQ(world.console.size(), 1u);
   EXPECT_EQ(world.console[0],
-            "ERROR: 'selfrecy' was built by objects entering the map, 16 deep! It is not classified.");
-  Frames(3);
-  EXPECT_LE(world.ObjectCount(), 17 + 3 * 17) << "each frame's new hold stops as deep";
+            "ERROR: 'selfrecy' was built by objects entering the map, 256 deep! It is not classified.");
+  Frames(2);
+  EXPECT_LE(world.ObjectCount(), 3 * 257) << "each frame's new hold stops as deep";
 }

@@ -1,0 +1,150 @@
+// The stand-in's reader and calls given bad input: values of the wrong type,
+// long names, format text in keys, missing sections, empty and one-point
+// paths, handles 0 and gone, teams outside 0-15 and a tick rate of 0. Each
+// gets its default (or a neutral answer, or a clear error) and nothing is
+// written past the buffer given.
+#include <climits>
+#include <cmath>
+#include <string>
+
+#include "host/StandInFixture.h"
+
+namespace {
+
+class BadInputTest : public StandInTest {
+ protected:
+  void SetUp() override {
+    StandInTest::SetUp();
+    world.Files().Add("bad.odf",
+                      "orphan = 7\n"
+                      "[S]\nint = 1x2\nword = twelve\nreal = nan\nhuge = inf\nflag = maybe\ncolour = red\n"
+                      "n63 = " + std::string(63, 'n') + "\nn64 = " + std::string(64, 'n') + "\n"
+                      "n200 = " + std::string(200, 'n') + "\n%s%n = format\nempty =\n");
+  }
+};
+
+}  // namespace
+
+TEST_F(BadInputTest, OdfValuesOfTheWrongTypeGiveTheDefault) {
+  struct Row {
+    const char* key;
+    bool intFound, floatFound, boolFound, colourFound;
+  } rows[] = {
+      {"word", false, false, false, false},  {"real", false, false, false, false},
+      {"huge", false, false, false, false},  {"flag", false, false, false, false},
+      {"colour", false, false, false, false}, {"empty", false, false, false, false},
+      {"absent", false, false, false, false}, {"int", true, true, false, true},  // a number leads "1x2"
+  };
+  for (const Row& r : rows) {
+    int i = -5;
+    float f = -5.0f;
+    bool b = true;
+    unsigned long c = 5;
+    EXPECT_EQ(GetODFInt("bad.odf", "S", r.key, &i, -1), r.intFound) << r.key;
+    EXPECT_EQ(i, r.intFound ? 1 : -1) << r.key;
+    EXPECT_EQ(GetODFFloat("bad.odf", "S", r.key, &f, -1.0f), r.floatFound) << r.key;
+    EXPECT_EQ(f, r.floatFound ? 1.0f : -1.0f) << r.key;
+    EXPECT_EQ(GetODFBool("bad.odf", "S", r.key, &b, false), r.boolFound) << r.key;
+    EXPECT_FALSE(b) << r.key;
+    EXPECT_EQ(GetODFColor("bad.odf", "S", r.key, &c, 9), r.colourFound) << r.key;
+    EXPECT_EQ(c, r.colourFound ? 1ul : 9ul) << r.key;
+  }
+}
+
+TEST_F(BadInputTest, LongNamesAreCutToTheBufferGiven) {
+  for (const char* key : {"n63", "n64", "n200"}) {
+    char text[kInfoTextSize + 1];
+    text[kInfoTextSize] = '#';
+    ASSERT_TRUE(GetODFString("bad.odf", "S", key, kInfoTextSize, text, nullptr)) << key;
+    EXPECT_EQ(std::string(text), std::string(63, 'n')) << key;
+    EXPECT_EQ(text[kInfoTextSize], '#') << key << ": nothing past the size given";
+  }
+  const std::string longOdf(200, 'a');
+  world.Files().Add(longOdf + ".odf", "[GameObjectClass]\nclassLabel = wingman\n");
+  EXPECT_NE(BuildObject(longOdf.c_str(), 1, At(0, 0)), 0) << "a long ODF name still names its file";
+  EXPECT_FALSE(DoesODFExist(std::string(300, 'a').c_str()));
+}
+
+TEST_F(BadInputTest, FormatTextInKeysAndDefaultsIsPlainText) {
+  char text[kInfoTextSize] = {};
+  ASSERT_TRUE(GetODFString("bad.odf", "S", "%s%n", sizeof text, text, nullptr));
+  EXPECT_STREQ(text, "format");
+  EXPECT_FALSE(GetODFString("bad.odf", "%s%n", "%n", sizeof text, text, "%s%n%s"));
+  EXPECT_STREQ(text, "%s%n%s");
+}
+
+TEST_F(BadInputTest, KeysOutsideTheirSectionAreNotFound) {
+  int i = 0;
+  EXPECT_FALSE(GetODFInt("bad.odf", "S", "orphan", &i, 3));
+  EXPECT_EQ(i, 3);
+  EXPECT_FALSE(GetODFInt("bad.odf", "Missing", "int", &i, 4));
+  EXPECT_EQ(i, 4);
+  EXPECT_FALSE(GetODFInt("", "S", "int", &i, 5));
+  EXPECT_FALSE(GetODFInt(nullptr, nullptr, nullptr, &i, 6));
+  EXPECT_EQ(i, 6);
+}
+
+TEST_F(BadInputTest, EmptyAndOnePointPaths) {
+  world.AddPath("empty", {});
+  world.AddPath("one", {{30.0f, 40.0f}});
+  EXPECT_EQ(BuildObject("avtank", 1, "empty"), 0);
+  EXPECT_EQ(BuildObject("avtank", 1, ""), 0);
+  EXPECT_EQ(BuildObject("avtank", 1, static_cast<const char*>(nullptr)), 0);
+  Handle h = BuildObject("avtank", 1, "one");
+  ASSERT_NE(h, 0);
+  EXPECT_EQ(world.Find(h)->where.posit.z, 40.0f);
+  std::string error;
+  EXPECT_FALSE(world.AddMapLine("path", &error));
+  EXPECT_EQ(error, "path needs a name");
+  EXPECT_TRUE(world.AddMapLine("path nothing"));
+  EXPECT_TRUE(world.FindPath("nothing")->points.empty());
+}
+
+TEST_F(BadInputTest, HandlesZeroAndGoneGetNeutralAnswers) {
+  Handle gone = BuildObject("avtank", 2, At(0, 0));
+  world.Remove(gone);
+  for (Handle h : {Handle{0}, gone, Handle{-1}, Handle{INT_MAX}}) {
+    char text[kInfoTextSize] = "keep";
+    EXPECT_FALSE(IsAround(h)) << h;
+    EXPECT_EQ(GetTeamNum(h), 0) << h;
+    EXPECT_EQ(GetHealth(h), 0.0f) << h;
+    EXPECT_STREQ(GetLabel(h), "") << h;
+    GetObjInfo(h, InfoOdfName, text);
+    EXPECT_STREQ(text, "") << h;
+    SetTeamNum(h, 3);
+    RemoveObject(h);
+  }
+  EXPECT_EQ(world.ObjectCount(), 0);
+}
+
+TEST_F(BadInputTest, TeamsOutsideZeroToFifteenChangeNothing) {
+  Handle h = BuildObject("avtank", 2, At(0, 0));
+  for (int team : {-1, 16, 1000, INT_MIN, INT_MAX}) {
+    EXPECT_EQ(GetPlayerHandle(team), 0) << team;
+    EXPECT_EQ(GetRaceOfTeam(team), 0) << team;
+    EXPECT_EQ(GetPower(team), 0) << team;
+    EXPECT_EQ(GetObjectByTeamSlot(team, 1), 0) << team;
+    Handle built = BuildObject("avtank", team, At(0, 0));
+    ASSERT_NE(built, 0) << team;
+    EXPECT_EQ(GetTeamNum(built), team < 0 ? 0 : 15) << "built for the nearest team";
+    SetTeamNum(h, team);
+    EXPECT_TRUE(GetTeamNum(h) >= 0 && GetTeamNum(h) < 16) << team;
+  }
+}
+
+// A refused line leaves the world as it was.
+TEST_F(BadInputTest, ATickRateOfZeroOrABadLocalTeamIsRefusedFromTheMap) {
+  std::string error;
+  EXPECT_FALSE(world.AddMapLine("tickrate 0", &error));
+  EXPECT_EQ(error, "tickrate needs a positive number");
+  EXPECT_EQ(world.tickRate, 10);
+  EXPECT_FALSE(world.AddMapLine("localteam 16", &error));
+  EXPECT_EQ(world.localTeam, 1);
+  int rate = 5;
+  EnableHighTPS(rate);
+  EXPECT_EQ(rate, 10);
+  world.misreportedTickRate = 0;
+  EnableHighTPS(rate);
+  EXPECT_EQ(rate, 0) << "a test can play a host that reports no rate";
+  EXPECT_EQ(world.AdvanceClock(), 0.1f) << "the clock keeps the world's rate";
+}
