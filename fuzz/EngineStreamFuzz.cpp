@@ -9,23 +9,15 @@ namespace {
 
 constexpr fullworld::Size kObjects{150, 50};
 
-const qxs::SavedGame& RealGame() {
-  static const qxs::SavedGame saved = fuzzstream::SaveRealGame(
-      [](qxs::Game& game) {
-        game.world().LoadSharedData(QX_DATA_DIR "/common");
-        game.world().LoadMapFolder(QX_DATA_DIR "/probe");
-        fullworld::AddOdfs(game.world());
-        game.StartNew();
-        fullworld::Populate(game.world(), kObjects);
-        game.Frames(10);
-      });
-  return saved;
+void PlayABusyGame(qxs::Game& game) {
+  fullworld::AddOdfs(game.world());
+  fullworld::Populate(game.world(), kObjects);
+  game.Frames(10);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const qxs::SavedGame& real = RealGame();
-  fuzzstream::LoadAndPlay(real, fuzzstream::StreamFromInput(real.bytes, data, size), 3);
-  return 0;
+  static const qxs::SavedGame real = fuzzstream::SaveRealGame("probe", PlayABusyGame);
+  return fuzzstream::LoadAndPlay(real, data, size);
 }

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace fuzzstream {
 
 namespace {
+
+constexpr int kFramesAfterLoad = 3;
 
 std::uint32_t Word(const std::uint8_t* p) {
   std::uint32_t value = 0;
@@ -15,9 +18,12 @@ std::uint32_t Word(const std::uint8_t* p) {
 
 }  // namespace
 
-qxs::SavedGame SaveRealGame(const std::function<void(qxs::Game&)>& play) {
+qxs::SavedGame SaveRealGame(const char* map, const std::function<void(qxs::Game&)>& play) {
   qxs::Game game;
+  game.world().LoadSharedData(QX_DATA_DIR "/common");
+  game.world().LoadMapFolder(std::string(QX_DATA_DIR "/") + map);
   game.Bind(GetMisnAPI);
+  game.StartNew();
   play(game);
   game.world().log.Clear();  // every load copies the saved world; its log is not needed
   qxs::SavedGame saved = game.Save();
@@ -43,13 +49,14 @@ std::vector<std::uint8_t> StreamFromInput(const std::vector<std::uint8_t>& real,
   return stream;
 }
 
-void LoadAndPlay(const qxs::SavedGame& real, std::vector<std::uint8_t> stream, int frames) {
+int LoadAndPlay(const qxs::SavedGame& real, const std::uint8_t* data, size_t size) {
   qxs::Game game;
   game.Bind(GetMisnAPI);
-  qxs::SavedGame damaged{real.world, std::move(stream), real.saveResult};
+  qxs::SavedGame damaged{real.world, StreamFromInput(real.bytes, data, size), real.saveResult};
   game.Restore(damaged);
-  game.Frames(frames);
+  game.Frames(kFramesAfterLoad);
   game.Finish();
+  return 0;
 }
 
 }  // namespace fuzzstream

@@ -20,15 +20,16 @@
 
 namespace fuzzstream {
 
-// A game of the linked-in mission, bound and then played by `play` (which
-// starts it), saved.
-qxs::SavedGame SaveRealGame(const std::function<void(qxs::Game&)>& play);
+// A new game of the linked-in mission on the installed product's files and
+// the sample map folder `map` (under data/), played by `play`, then saved.
+qxs::SavedGame SaveRealGame(const char* map, const std::function<void(qxs::Game&)>& play);
 
 std::vector<std::uint8_t> StreamFromInput(const std::vector<std::uint8_t>& real, const std::uint8_t* data,
                                           size_t size);
 
-// Loads the stream into a fresh game restored from the saved world, plays
-// `frames` frames and finishes the mission.
-void LoadAndPlay(const qxs::SavedGame& real, std::vector<std::uint8_t> stream, int frames);
+// The fuzz target's run: the input's stream is loaded into a fresh game
+// restored from the real game's world, which plays a few frames; then the
+// mission finishes.
+int LoadAndPlay(const qxs::SavedGame& real, const std::uint8_t* data, size_t size);
 
 }  // namespace fuzzstream

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,8 @@ struct Module {
   std::string path;
   const char* map;
 };
+
+void PrintTo(const Module& module, std::ostream* out) { *out << module.name; }
 
 const std::vector<Module>& Modules() {
   static const std::vector<Module> modules = {
