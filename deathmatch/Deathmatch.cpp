@@ -192,8 +192,8 @@ bool Deathmatch::AfterLoad(bool fresh) {
     ConvertHandles(handles, kHandleCount);
     RespawnPointTable& table = RespawnPoints();
     ConvertHandles(table.objects, table.count);
-    // Rabbit hunt: the saved rabbit becomes the rabbit again here.
   }
+  if (bools[kRabbitHunt] && handles[kRabbit] != 0) MakeRabbit(handles[kRabbit]);
   return true;
 }
 
@@ -224,11 +224,11 @@ void Deathmatch::Update() {
   engine.Update();
   if (!bools[kSessionSetUp]) SessionSetup();
   EmptyCraftList(*this).Trim();
-  // slot: race update (race games)
-  // slot: rabbit update (bools[kRabbitHunt])
+  if (IsRace()) UpdateRace();
+  if (bools[kRabbitHunt]) UpdateRabbit();
   if (bools[kOneShotKills]) ApplyOneShotKills();
-  // slot: hill marker and hill moves (king of the hill)
-  // slot: loot update (loot games)
+  if (IsKingOfTheHill()) UpdateHill();
+  if (IsLoot()) UpdateLoot();
   RemoveUnusedCheckpoints();
   CheckWinConditions();
   UpdateGameTimer();

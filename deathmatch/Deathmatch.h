@@ -13,6 +13,7 @@
 
 inline constexpr int kDmTeams = 16;
 inline constexpr int kDmMessageSize = 1024;
+inline constexpr unsigned long kDmYellow = 0xFFFFFF00ul;  // announcements
 // A saved hill path longer than this is taken as a damaged saved game; the
 // map's path is read up to this many points.
 inline constexpr int kMaxHillPoints = 4096;
@@ -82,6 +83,9 @@ class Deathmatch : public DLLBase {
     kLivesLeft = 29,  // + t
     kLootGoalsToPlace = 45,
     kLootGoalsTracked = 46,  // first of the loot state, ints 46-94
+    kLanderClock = 47,       // + t: frames without a lander, wraps each minute
+    kTakeOffFrames = 63,     // + t
+    kLandingFrames = 79,     // + t
     kGroupTotal = 95,        // + group 0 or 1
     kPilotOption16 = 97,
     kPilotOption62 = 98,
@@ -124,6 +128,11 @@ class Deathmatch : public DLLBase {
     kLowAltitudeRespawn = 316,  // + t: no empty craft when this pilot lands
     kHasLives = 332,            // + t
     kLootState = 348,
+    kNoLanderOdf = 348,   // + t
+    kLanderLanding = 364, // + t: not yet deployed and equipped the team
+    kLanderLeaving = 380, // + t
+    kGoalAboard = 396,    // + t: the leaving lander carries a captured goal
+    kAllLandersIn = 412,
     kFirstWarning = 413,   // + t or group
     kSecondWarning = 429,  // + t or group
     kThirdWarning = 445,   // + t or group
@@ -160,6 +169,9 @@ class Deathmatch : public DLLBase {
     kLootGoal = 604,       // handles 604-703
     kLootTransport = 704,  // + t
     kLootHandles = 720,    // handles 720-783
+    kLander = 720,         // + t
+    kHauler = 736,         // + t
+    kTurret = 752,         // + 2t and 2t + 1
     kHandleCount = 784,
   };
   static constexpr int kEmptyCraftCapacity = 32;
@@ -223,8 +235,25 @@ class Deathmatch : public DLLBase {
   void SetupRespawnPoints();
   void UpdateRespawnPoints();
 
-  // ---- rabbit hunt, computer players, roaming units ----
+  // ---- king of the hill ----
+  void UpdateHill();
+  void MoveHill();
+  void ShowHill();
+
+  // ---- rabbit hunt ----
   void MakeRabbit(Handle h);
+  void ShowRabbit();
+  void UpdateRabbit();
+
+  // ---- loot ----
+  void PlaceLootGoals(int count, float minRadius, float maxRadius);
+  void UpdateLoot();
+
+  // ---- race ----
+  void ShowCheckpoints();
+  void UpdateRace();
+
+  // ---- computer players, roaming units ----
   void RespawnComputerPlayer(int k);
   void RespawnRoamingUnit(int k);
 
@@ -283,6 +312,19 @@ class Deathmatch : public DLLBase {
   void EndGame();
   void ShowTime(const char* what, int seconds, bool timeLeft);
   int Rate() const;
+  int DrawHillPoint(int points);
+  void SeekNewRabbit();
+  bool SearchForRabbit();
+  void TrackHunter();
+  void TrackLootGoals();
+  void UpdateLootTeam(int team);
+  void DropLander(int team);
+  void EquipLootTeam(int team);
+  void CaptureLootGoal(int team);
+  void LanderHome(int team);
+  void EndLootGame();
+  void PassCheckpoints(bool (&passed)[kDmTeams]);
+  void AnnounceRaceProgress(int team);
 
   // Members in the record's order: the stream writes objectsAdded, the
   // reserved int and ints 0 and 1 as one item.

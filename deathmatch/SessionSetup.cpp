@@ -214,7 +214,7 @@ void Deathmatch::BuildModeObjects() {
         BuildObject("pspwn_1", t, path);
       }
     }
-    // slot: loot goals (loot games), ints[kLootGoalsToPlace] between the loot radii
+    if (IsLoot()) PlaceLootGoals(ints[kLootGoalsToPlace], floats[kLootGoalMinRadius], floats[kLootGoalMaxRadius]);
   } else if (IsRace()) {
     for (int t = 1; t < kDmTeams; ++t) {
       if (IsAround(GetSpawnpointHandle(t))) continue;
@@ -255,7 +255,7 @@ void Deathmatch::StartLocalPlayer(int team) {
     SetAsUser(h, team);
     AddPilotByHandle(h);
   }
-  // slot: the first rabbit (rabbit hunt with no rabbit yet): the player just spawned
+  if (bools[kRabbitHunt] && handles[kRabbit] == 0 && h != 0) MakeRabbit(h);
   ints[kHillPointIndex] = -1;
   if (IsKingOfTheHill()) {
     int count = 0;

@@ -196,6 +196,17 @@ bool Scenario::Apply(Game& game, const ScenarioStep& step) {
     if (team < 0 || !world.HopOut(team)) return fail("hop-out needs a player sitting in a craft");
     return true;
   }
+  if (action == "carry") {  // carry <sel> by <sel>: the second object picks up the first
+    Handle by = 0;
+    if (at < w.size() && w[at] == "by") {
+      ++at;
+      by = Select(world, w, at);
+    }
+    if (!world.Find(by) || by == h) return fail("carry needs another object to carry it");
+    o.carrier = by;
+    o.where.posit = world.Find(by)->where.posit;
+    return true;
+  }
   if (action == "enter") {  // the local player takes this object
     world.SetPlayer(world.localTeam, h);
     return true;

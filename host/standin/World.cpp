@@ -312,6 +312,7 @@ Handle World::Create(std::string_view name, int team, const Matrix& where, const
     o.hardpoints[s] = StringKey(ini, "GameObjectClass", ("weaponHard" + n).c_str());
   }
   o.pilot = IsCraftClass(o.classSig);
+  if (o.classSig == "CLASS_LANDER") o.landingFrames = std::max(1, landerFrames);
   o.bornAt = time_;
   Handle h = o.handle;
   auto& stored = objects_.emplace(h, std::move(o)).first->second;
@@ -500,6 +501,7 @@ void World::TouchDown(Handle h) {
   if (!o) return;
   o->where.posit.y = FloorAt(o->where.posit.x, o->where.posit.z);
   o->deployCountdown = -1;
+  if (o->landingFrames > 0) o->landingFrames = 0;  // a lander set down ends its descent
   o->deployed = true;
   log.Add(frame_, time_, "~TouchDown", {std::to_string(h)});
 }
@@ -560,6 +562,9 @@ void World::AfterFrame() {
     if (o.deployCountdown > 0 && --o.deployCountdown == 0) o.deployed = true;
     AdvanceAnimation(o);
   }
+  MoveLanders();
+  MoveCarriedObjects();
+  ScoreHill();
   if (camera.ready) ++camera.framesRun;
   RecomputeScrapCapacity();
 }
@@ -572,6 +577,51 @@ void World::AdvanceAnimation(Object& o) const {
   o.animFrame += animationStep;
   if (o.animFrame < length) return;
   o.animFrame = o.animMode == 1 ? length : 0.0f;
+}
+
+// A lander comes straight down from where it was built, touches the terrain
+// and deploys; sent off (undeployed by Deploy) it climbs until it is removed.
+void World::MoveLanders() {
+  constexpr float kClimbPerFrame = 5.0f;
+  for (auto& [h, o] : objects_) {
+    if (o.classSig != "CLASS_LANDER") continue;
+    Vector& p = o.where.posit;
+    const float floor = FloorAt(p.x, p.z);
+    if (o.landingFrames > 0) {
+      p.y = floor + (p.y - floor) * static_cast<float>(o.landingFrames - 1) / static_cast<float>(o.landingFrames);
+      if (--o.landingFrames == 0) o.deployed = true;
+    } else if (o.landingFrames == 0 && !o.deployed) {
+      p.y += kClimbPerFrame;
+      o.takingOff = true;
+    }
+  }
+}
+
+void World::MoveCarriedObjects() {
+  for (auto& [h, o] : objects_) {
+    if (o.carrier == 0) continue;
+    const Object* carrier = Find(o.carrier);
+    if (!carrier) {
+      o.carrier = 0;
+      continue;
+    }
+    o.where.posit = carrier->where.posit;
+  }
+}
+
+// Each whole second, every player within the hill radius of an object built
+// from "koth" scores a point.
+void World::ScoreHill() {
+  if (tickRate <= 0 || frame_ % tickRate != 0) return;
+  for (const auto& [h, hill] : objects_) {
+    if (Lower(hill.odf) != "koth" || hill.removing) continue;
+    for (int t = 0; t < kTeams; ++t) {
+      const Object* p = Find(Player(t));
+      if (!p) continue;
+      float dx = p->where.posit.x - hill.where.posit.x, dz = p->where.posit.z - hill.where.posit.z;
+      if (dx * dx + dz * dz <= hillRadius * hillRadius) AddScore(t, 1);
+    }
+  }
 }
 
 void World::ExpireLifespans() {

@@ -73,7 +73,9 @@ struct Object {
   Handle taps[kTaps] = {};
   bool deployed = false;
   int deployCountdown = -1;  // frames until a pending Deploy completes
-  Handle carrier = 0;
+  Handle carrier = 0;     // the object that carries it; it moves with its carrier
+  int landingFrames = -1;  // a lander's frames until it touches down and deploys; < 0 none
+  bool takingOff = false;  // a lander sent off: it climbs until it is removed
   float lifespanEnd = -1.0f;  // game time at which it removes itself; < 0 none
   bool noScrap = false;
   std::string animName;
@@ -325,6 +327,8 @@ class World {
   Camera camera;
   int cameraPathFrames = 100;  // a path move ends after this many frames
   int deployFrames = 0;        // frames a Deploy takes; 0 deploys at once
+  int landerFrames = 50;       // frames a lander ("CLASS_LANDER") takes to come down and deploy
+  float hillRadius = 50.0f;    // a player this near the "koth" object holds the hill
   int animationLength = 20;    // frames of every animation
   float animationStep = 1.0f;  // frames a running animation moves on per game frame
   Handle userTarget = 0;
@@ -354,6 +358,9 @@ class World {
   Handle NewHandle() { return nextHandle_++; }
   Handle Create(std::string_view odf, int team, const Matrix& where, const std::string& label);
   void RecomputeScrapCapacity();
+  void MoveLanders();
+  void MoveCarriedObjects();
+  void ScoreHill();
   void ExpireLifespans();
   void AdvanceAnimation(Object& o) const;
   void TakeTeamSlot(Object& o);

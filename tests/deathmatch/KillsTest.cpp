@@ -173,7 +173,8 @@ TEST_F(DeathmatchKillsTest, KillTable) {
         break;
     }
     if (c.rabbit == VictimIsRabbit) {
-      EXPECT_EQ(world.log.Count("SetObjectiveOff", std::to_string(victim)), 1);
+      // Unmarked by the kill, and again as the new rabbit is made.
+      EXPECT_EQ(world.log.Count("SetObjectiveOff", std::to_string(victim)), 2);
     }
   }
 }

@@ -219,7 +219,7 @@ TEST_F(DeathmatchSessionTest, HillStandsAtTheFirstHillPathPointWhenTheMapHasNone
   EXPECT_EQ(Obj(marker).odf, "kothmarker") << "a marker ODF that does not exist falls back";
   ASSERT_EQ(dm->HillPath().size(), 2u);
   EXPECT_FLOAT_EQ(dm->HillPath()[1].first, 50.0f);
-  EXPECT_EQ(dm->Int(DM::kHillPointIndex), -1);
+  EXPECT_EQ(dm->Int(DM::kHillPointIndex), 0) << "the first frame puts the hill on the path's first point";
 }
 
 TEST_F(DeathmatchSessionTest, HillObjectsOfTheMapGoUnlessTheGameIsKingOfTheHill) {

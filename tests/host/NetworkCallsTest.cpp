@@ -1,7 +1,9 @@
 // The stand-in's network session: players, names and craft, team play,
-// alliances, spawn points, empty craft and flight.
+// alliances, spawn points, empty craft and flight; the hill, landers and
+// carried objects.
 #include <cmath>
 
+#include "Game.h"
 #include "StandInFixture.h"
 
 namespace {
@@ -108,4 +110,55 @@ TEST_F(NetworkCallsTest, EmptyCraftPilotsAndFlight) {
   SetMaxHealth(pilot, 0);
   world.Damage(pilot, 1e9f);
   EXPECT_TRUE(world.Find(pilot)) << "max health 0: damage leaves it";
+}
+
+TEST_F(NetworkCallsTest, PlayersOnTheHillScoreEachSecond) {
+  world.Files().Add("koth.odf", "[GameObjectClass]\nclassLabel = flag\n");
+  world.Build("koth", 0, At(100, 100));
+  Handle near = world.Build("avtank", 1, At(130, 100));
+  Handle far = world.Build("avtank", 2, At(160, 100));
+  world.SetPlayer(1, near);
+  world.SetPlayer(2, far);
+  for (int f = 0; f < 30; ++f) {
+    world.AdvanceClock();
+    world.AfterFrame();
+  }
+  EXPECT_EQ(world.teams[1].score, 3);
+  EXPECT_EQ(world.teams[2].score, 0) << "60 away, outside the radius of 50";
+}
+
+TEST_F(NetworkCallsTest, LandersComeDownDeployAndClimbWhenSentOff) {
+  world.Files().Add("avtrans_lnto.odf", "[GameObjectClass]\nclassLabel = lander\n");
+  world.landerFrames = 4;
+  Matrix high = At(0, 0);
+  high.posit.y = 400.0f;
+  Handle lander = world.Build("avtrans_lnto", 1, high);
+  for (int f = 0; f < 3; ++f) {
+    world.AfterFrame();
+    EXPECT_FALSE(IsDeployed(lander));
+    EXPECT_TRUE(IsFlying(lander));
+  }
+  world.AfterFrame();
+  EXPECT_TRUE(IsDeployed(lander));
+  EXPECT_FALSE(IsFlying(lander));
+  Deploy(lander);
+  EXPECT_FALSE(IsDeployed(lander));
+  world.AfterFrame();
+  world.AfterFrame();
+  EXPECT_FALSE(IsDeployed(lander));
+  EXPECT_TRUE(IsFlying(lander)) << "taking off";
+}
+
+TEST_F(NetworkCallsTest, ACarriedObjectMovesWithItsCarrier) {
+  Handle goal = world.Build("aspilo", 0, At(0, 0));
+  Handle hauler = world.Build("avtank", 1, At(0, 0));
+  world.Find(goal)->carrier = hauler;
+  EXPECT_EQ(qxs::MakeHostServices().GetCarrier(goal), hauler);
+  world.Find(hauler)->where.posit.x = 70.0f;
+  world.AfterFrame();
+  EXPECT_FLOAT_EQ(world.Find(goal)->where.posit.x, 70.0f);
+  world.Remove(hauler);
+  world.AfterFrame();
+  EXPECT_EQ(world.Find(goal)->carrier, 0) << "dropped";
+  EXPECT_FLOAT_EQ(world.Find(goal)->where.posit.x, 70.0f);
 }

@@ -1,0 +1,137 @@
+// The game modes played through the module from the sample map's scenarios,
+// in single and team play, and carried on alike after a save and load.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "Game.h"
+#include "Scenario.h"
+
+namespace {
+
+const std::string kModule = std::string(QX_PLUGIN_DIR) + "/QXRDeathmatch.so";
+const std::string kMap = std::string(QX_DATA_DIR) + "/deathmatch";
+const std::string kRaceMap = std::string(QX_DATA_DIR) + "/race";
+const std::string kShared = std::string(QX_DATA_DIR) + "/common";
+
+// What a played game shows in the end.
+struct Played {
+  std::string note;        // the game-over note
+  int gameOverFrame = -1;  // the frame of the first DoGameover
+  int gameOvers = 0;
+  int scores[3] = {};      // teams 0 to 2
+  int lines = 0;           // message-box lines
+  std::string Describe() const {
+    return note + " @" + std::to_string(gameOverFrame) + " x" + std::to_string(gameOvers) + " scores " +
+           std::to_string(scores[0]) + "/" + std::to_string(scores[1]) + "/" + std::to_string(scores[2]);
+  }
+};
+
+class ModesScenarioTest : public ::testing::Test {
+ protected:
+  // Plays the scenario for `frames` frames; with saveAt >= 0 the game is saved
+  // at that frame and a fresh copy of the module carries on from the load.
+  Played Play(const std::string& scenarioFile, bool teamplay, int frames, int saveAt = -1) {
+    const std::string& map = scenarioFile == "race.scn" ? kRaceMap : kMap;
+    auto game = std::make_unique<qxs::Game>();
+    Open(*game, map, teamplay);
+    qxs::Scenario scenario;
+    EXPECT_TRUE(scenario.LoadFile(map + "/" + scenarioFile));
+    game->StartNew();
+    for (int f = 0; f < frames; ++f) {
+      if (f == saveAt) {
+        qxs::SavedGame saved = game->Save();
+        EXPECT_TRUE(saved.saveResult);
+        auto loaded = std::make_unique<qxs::Game>();
+        std::string error;
+        EXPECT_TRUE(loaded->Load(kModule, true, &error)) << error;
+        EXPECT_TRUE(loaded->Restore(saved));
+        game = std::move(loaded);
+      }
+      EXPECT_TRUE(scenario.ApplyDue(*game)) << "frame " << f;
+      game->Frame();
+    }
+    qxs::World& w = game->world();
+    // A loaded world keeps the saved world's log, so the whole game is there.
+    Played p;
+    p.note = w.gameoverNote;
+    const qxs::Event* first = w.log.First("DoGameover");
+    p.gameOverFrame = first ? first->frame : -1;
+    p.gameOvers = w.log.Count("DoGameover");
+    for (int t = 0; t < 3; ++t) p.scores[t] = w.teams[t].score;
+    p.lines = static_cast<int>(w.messageBox.size());
+    last = w.log;
+    return p;
+  }
+  void Open(qxs::Game& g, const std::string& map, bool teamplay) {
+    ASSERT_TRUE(g.world().LoadSharedData(kShared));
+    ASSERT_TRUE(g.world().LoadMapFolder(map));
+    g.world().teamplay = teamplay;
+    std::string error;
+    ASSERT_TRUE(g.Load(kModule, true, &error)) << error;
+  }
+  // The same game saved and loaded at each of these frames ends the same way.
+  void ExpectSameAfterLoads(const std::string& scenarioFile, bool teamplay, int frames, const Played& whole,
+                            std::initializer_list<int> saveFrames) {
+    for (int at : saveFrames) {
+      SCOPED_TRACE("saved at frame " + std::to_string(at));
+      EXPECT_EQ(Play(scenarioFile, teamplay, frames, at).Describe(), whole.Describe());
+    }
+  }
+  qxs::EventLog last;
+};
+
+}  // namespace
+
+TEST_F(ModesScenarioTest, LootPlayedToItsEnd) {
+  for (bool teamplay : {false, true}) {
+    SCOPED_TRACE(teamplay ? "team play" : "single play");
+    // In team play the rival's team shares the host's pad, so the host's lander takes the goal.
+    Played p = Play("loot.scn", teamplay, 800);
+    EXPECT_EQ(p.note, teamplay ? "Team 1 has won, Collected the most Goals." : "Rival has won, Collected the most Goals.");
+    EXPECT_EQ(p.scores[teamplay ? 1 : 2], 1);
+    EXPECT_EQ(p.gameOvers, 1);
+    EXPECT_EQ(last.Count("AddToMessagesBox2", teamplay ? "-- Host Captured a Goal! 0 Goals Left!"
+                                                       : "-- Rival Captured a Goal! 0 Goals Left!"),
+              1);
+    ExpectSameAfterLoads("loot.scn", teamplay, 800, p, {3, 620, 702, 720});
+  }
+}
+
+TEST_F(ModesScenarioTest, RacePlayedToItsEnd) {
+  for (bool teamplay : {false, true}) {
+    SCOPED_TRACE(teamplay ? "team play" : "single play");
+    Played p = Play("race.scn", teamplay, 120);
+    EXPECT_EQ(p.note, "-- Host finished in 1st place.");
+    EXPECT_EQ(p.gameOverFrame, 71);
+    EXPECT_EQ(p.gameOvers, 2) << "both finishers";
+    EXPECT_EQ(p.scores[1], 2 + 100);
+    EXPECT_EQ(p.scores[2], 2 + 75);
+    for (const qxs::Event& e : last.Events()) {
+      EXPECT_FALSE(e.call == "RemoveObject" && e.Arg(1) == "checkpoint") << "a race keeps its checkpoints";
+    }
+    EXPECT_EQ(last.Count("AddToMessagesBox2", "-- Lap 1/2 completed by Host."), 1);
+    EXPECT_EQ(last.Count("AddToMessagesBox2", "-- Rival finished in 2nd place."), 1);
+    ExpectSameAfterLoads("race.scn", teamplay, 120, p, {1, 35, 70});
+  }
+}
+
+TEST_F(ModesScenarioTest, KingOfTheHillFollowedAsItMoves) {
+  Played p = Play("koth.scn", false, 1300);
+  EXPECT_EQ(last.Count("AddToMessagesBox2", "-- The Hill Has Moved!"), 2);
+  EXPECT_GE(p.scores[1], 120) << "a point a second on the hill";
+  EXPECT_EQ(p.scores[2], 0);
+  ExpectSameAfterLoads("koth.scn", false, 1300, p, {300, 605});
+}
+
+TEST_F(ModesScenarioTest, RabbitHuntedAndChangingCraft) {
+  Played p = Play("rabbit.scn", false, 200);
+  EXPECT_EQ(p.scores[1], 3) << "a point every five seconds once the rival is in: frames 50, 100, 150";
+  EXPECT_EQ(last.Count("AddToMessagesBox", "It's wabbit hunting season. Do you feel lucky?"), 2)
+      << "at the start and in the new craft";
+  ExpectSameAfterLoads("rabbit.scn", false, 200, p, {50, 99, 150});
+  Play("rabbit.scn", false, 200, 150);
+  EXPECT_EQ(last.Count("AddToMessagesBox", "It's wabbit hunting season. Do you feel lucky?"), 3)
+      << "the loaded game makes its rabbit again";
+}
