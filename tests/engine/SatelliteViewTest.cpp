@@ -30,15 +30,15 @@ class SatelliteViewTest : public EngineTest {
     Odf("gexpose", "[WeaponClass]\nclassLabel = TerrainExpose\n");
     Odf("avtank", "[GameObjectClass]\nclassLabel = wingman\npilotCost = 2\nmaxAmmo = 500\n"
                   "weaponHard1 = HP_CANNON_1\nweaponHard2 = HP_GUN_1\nweaponHard3 = HP_GUN_2\n"
-                  "weaponHard4 = HP_MORTAR_1\nweaponHard5 = HP_SPECIAL_1\n"
+                  "weaponHard4 = HP_MORTAR_1\nweaponHard5 = HP_SHIELD_1\n"
                   "weaponName1 = gcannon\nweaponName2 = gchain\nweaponName3 = gchain\nweaponName4 = gmortar\n");
-    Odf("aspilo", "[GameObjectClass]\nclassLabel = person\nweaponHard1 = HP_HAND_1\nweaponHard2 = HP_SPEC_1\n"
+    Odf("aspilo", "[GameObjectClass]\nclassLabel = person\nweaponHard1 = HP_HAND_1\nweaponHard2 = HP_PACK_1\n"
                   "weaponName1 = gpistol\n");
     for (const char* w : {"gcannon", "gblast"}) Odf(w, "[WeaponClass]\nwpnCategory = CANN\n");
     for (const char* w : {"gchain", "gminigun"}) Odf(w, "[WeaponClass]\nwpnCategory = GUN\n");
     Odf("gmortar", "[WeaponClass]\nwpnCategory = MORT\n");
     for (const char* w : {"gpistol", "grifle"}) Odf(w, "[WeaponClass]\nwpnCategory = HAND\n");
-    Odf("gjetpack", "[WeaponClass]\nwpnCategory = SPEC\n");
+    Odf("gjetpack", "[WeaponClass]\nwpnCategory = PACK\n");
     Odf("aevent", "[BettyVoice]\nEVENT_SOUND_13 = uplinkup.wav\nEVENT_SOUND_16 = uplinkdown.wav\n");
     world.Files().Add("uplinkup.wav", "RIFF");
     world.Files().Add("uplinkdown.wav", "RIFF");
@@ -368,8 +368,8 @@ TEST(HardpointRearming, RepeatsAndSharedSlots) {
     int repeats[kHardpoints];
     bool shared[kHardpoints];
   } cases[] = {
-      {"all differ", {"cann", "gun", "mort", "spec", "hand"}, {1, 1, 1, 1, 1}, {false, false, false, false, false}},
-      {"slots 1 and 2 shared", {"cann", "gun", "gun", "mort", "spec"}, {1, 1, 2, 1, 1}, {false, true, true, false, false}},
+      {"all differ", {"cann", "gun", "mort", "shie", "hand"}, {1, 1, 1, 1, 1}, {false, false, false, false, false}},
+      {"slots 1 and 2 shared", {"cann", "gun", "gun", "mort", "shie"}, {1, 1, 2, 1, 1}, {false, true, true, false, false}},
       {"three of a kind", {"gun", "cann", "gun", "gun", ""}, {1, 1, 2, 3, 1}, {true, false, true, true, false}},
   };
   for (const Case& c : cases) {
