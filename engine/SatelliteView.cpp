@@ -128,9 +128,10 @@ class SatelliteView {
   bool& Available(int t) { return e_.Bool(kSatelliteAvailable, t); }
 
   void KeepTowerList(int t) {
-    const bool hadTowers = towers_.Count(t) > 0;
+    // Only a tower that is gone leaves the team without an uplink here; one
+    // that changed sides is its new team's business.
     const int dropped = towers_.UpkeepTeam(t);
-    if (!hadTowers || dropped == 0 || towers_.Count(t) > 0 || !Available(t)) return;
+    if (dropped == 0 || towers_.Count(t) > 0 || !Available(t)) return;
     Available(t) = false;
     RemoveIfAround(OffMarker(t));
     RemoveIfAround(OnMarker(t));
@@ -374,7 +375,8 @@ void KeepOnFootWeapons(RulesEngine& e, int t, Handle person) {
   WeaponNames carried = {};
   ReadWeapons(person, carried);
   for (int k = 0; k < kHardpoints; ++k) {
-    std::snprintf(e.savedOnFootWeapons[k][t], sizeof e.savedOnFootWeapons[k][t], "%s", carried[k]);
+    char (&row)[kEngineNameSize] = e.savedOnFootWeapons[k][t];
+    std::snprintf(row, sizeof row, "%.*s", kEngineNameSize - 1, carried[k]);
   }
 }
 
