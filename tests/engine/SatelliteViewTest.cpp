@@ -243,6 +243,7 @@ TEST_F(SatelliteViewTest, TerrainExposeViewsAreFedAndEndByTheirCounter) {
 }
 
 TEST_F(SatelliteViewTest, ALostOrEmptyCraftEndsTheView) {
+  std::snprintf(engine->savedOnFootWeapons[0][kTeam], kEngineNameSize, "grifle");
   RunningView();
   Handle satellite = Satellite();
   world.Kill(Craft());
@@ -250,12 +251,17 @@ TEST_F(SatelliteViewTest, ALostOrEmptyCraftEndsTheView) {
   EXPECT_EQ(State(), 0);
   EXPECT_EQ(world.log.Count("Damage", std::to_string(satellite)), 1);
   EXPECT_EQ(world.log.Last("Damage")->Arg(1), "90001");
-  EXPECT_TRUE(engine->Bool(kRestoreWeapons, kTeam));
+  // The satellite's destruction puts its pilot on foot, who gets back the
+  // weapons carried on foot before.
+  const Handle pilot = world.Player(kTeam);
+  ASSERT_TRUE(Around(pilot));
+  EXPECT_EQ(OdfOf(pilot), "aspilo");
+  EXPECT_EQ(Of(pilot).weapons[0], "grifle");
+  EXPECT_FALSE(engine->Bool(kRestoreWeapons, kTeam));
   EXPECT_TRUE(Around(engine->Hnd(kSatViewOffMarker, kTeam))) << "the on marker gave way to an off marker";
   EXPECT_FALSE(Around(engine->Hnd(kSatViewOnMarker, kTeam)));
 
   // A new view, and the rebuilt craft loses its pilot.
-  engine->Bool(kRestoreWeapons, kTeam) = false;
   Handle tank = Build("avtank", kTeam, At(10, 10));
   world.SetPlayer(kTeam, tank);
   SwitchOn();
