@@ -176,6 +176,8 @@ class RulesEngine {
   void UpdateApcReload();             // 6
   void UpdateLaunchPads();            // 7
   void UpdateCommandPosts();          // 8
+  void UpdateSatelliteView();         // 9
+  void UpdateTeleporters();           // 10
   void UpdateScavengerScrapBonus();   // 11
   void UpdatePowerLossWarnings();     // 12
   void UpdateDeployAnimations();      // 13
@@ -184,6 +186,7 @@ class RulesEngine {
   void UpdateLava();                  // 16
   void UpdateTeamSwitchers();         // 17
   void UpdateRoamers();               // 18
+  void RestorePlayerWeapons();        // 19
   void UpdateTowerWeapons();          // 20
   void UpdateMinelayersAndPatrols();  // 21
 

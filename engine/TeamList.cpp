@@ -84,6 +84,20 @@ void TeamList::Upkeep(const std::function<bool(int t, int n)>& staysPut,
   }
 }
 
+int TeamList::UpkeepTeam(int t) {
+  int dropped = 0;
+  int n = 0;
+  while (n < Count(t)) {
+    const bool gone = !IsAround(Entry(t, n));
+    if (KeepsPlace(t, n, nullptr, nullptr)) {
+      ++n;
+    } else if (gone) {
+      ++dropped;
+    }
+  }
+  return dropped;
+}
+
 int TeamList::UpkeepToFirstKept(int t) {
   while (Count(t) > 0) {
     if (KeepsPlace(t, 0, nullptr, nullptr)) return 0;

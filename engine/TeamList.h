@@ -47,6 +47,10 @@ class TeamList {
   // The same, except that an entry whose object is gone is first handed to
   // leaving(t, n), which tells whether to drop it (false keeps it in place).
   void Upkeep(const std::function<bool(int t, int n)>& staysPut, const std::function<bool(int t, int n)>& leaving);
+  // The upkeep of team t's list alone, for features that keep their teams one
+  // after another. Gives how many entries were dropped because their object
+  // was gone (moves to another team are not counted).
+  int UpkeepTeam(int t);
   // Only drops entries whose object is gone (for lists that never move).
   void DropGone();
   // The upkeep of team t's list alone, from entry 0 up to the first entry that

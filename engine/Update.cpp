@@ -301,8 +301,8 @@ void RulesEngine::RunFeatureRoutines() {
   UpdateApcReload();
   UpdateLaunchPads();
   UpdateCommandPosts();
-  // 9 UpdateSatelliteView();
-  // 10 UpdateTeleporters();
+  UpdateSatelliteView();
+  UpdateTeleporters();
   UpdateScavengerScrapBonus();
   UpdatePowerLossWarnings();
   UpdateDeployAnimations();
@@ -311,7 +311,7 @@ void RulesEngine::RunFeatureRoutines() {
   UpdateLava();
   UpdateTeamSwitchers();
   UpdateRoamers();
-  // 19 RestorePlayerWeapons();
+  RestorePlayerWeapons();
   UpdateTowerWeapons();
   UpdateMinelayersAndPatrols();
 }

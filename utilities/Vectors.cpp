@@ -8,10 +8,6 @@ namespace {
 // Below this share of the horizontal plane a facing counts as vertical.
 constexpr float kVerticalFacing = 0.02f;
 
-Vector Cross(const Vector& a, const Vector& b) {
-  return Vector{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-
 }  // namespace
 
 Vector NormalizeVector(const Vector& v) {
@@ -21,15 +17,19 @@ Vector NormalizeVector(const Vector& v) {
   return Vector{v.x * scale, v.y * scale, v.z * scale};
 }
 
+Vector CrossProduct(const Vector& a, const Vector& b) {
+  return Vector{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
 Matrix BuildMatrixFacing(const Vector& position, const Vector& facing) {
   Matrix m;
   m.front = NormalizeVector(facing);
   if (m.front.x * m.front.x + m.front.z * m.front.z < kVerticalFacing) {
     m.right = Vector{1.0f, 0.0f, 0.0f};
   } else {
-    m.right = NormalizeVector(Cross(Vector{0.0f, 1.0f, 0.0f}, m.front));
+    m.right = NormalizeVector(CrossProduct(Vector{0.0f, 1.0f, 0.0f}, m.front));
   }
-  m.up = Cross(m.front, m.right);
+  m.up = CrossProduct(m.front, m.right);
   m.rightw = m.upw = m.frontw = 0.0f;
   m.posit = position;
   m.positw = 1.0f;

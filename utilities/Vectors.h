@@ -1,5 +1,6 @@
-// Turning a heading into an orientation: the vector helpers the placement
-// routines share.
+// Turning a heading into an orientation, and turning a traveller between two
+// teleport portals: the vector helpers the placement routines and the engine
+// share.
 #pragma once
 
 #include "HostFunctions.h"
@@ -9,6 +10,9 @@ inline constexpr float kRadiansPerHeadingUnit = 0.0001745329f;
 
 // v scaled to length 1. A zero vector (or one too short to scale) stays zero.
 Vector NormalizeVector(const Vector& v);
+
+// a x b, right-handed.
+Vector CrossProduct(const Vector& a, const Vector& b);
 
 // The matrix at `position` whose front is `facing`; a facing (nearly) straight
 // up or down takes (1, 0, 0) as its right.

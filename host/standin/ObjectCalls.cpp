@@ -112,7 +112,11 @@ void SetLifespan(Handle h, float seconds) {
 }
 
 void SetNoScrapFlagByHandle(Handle h) {
-  if (Object* o = Obj(W(), h)) o->noScrap = true;
+  World* w = W();
+  Object* o = Obj(w, h);
+  if (!o) return;
+  Note(*w, "SetNoScrapFlagByHandle", {N(h)});
+  o->noScrap = true;
 }
 
 void PreloadODF(const char* odf) {

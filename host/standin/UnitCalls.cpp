@@ -110,13 +110,19 @@ int GetMaxAmmo(Handle h) {
 }
 
 void SetCurAmmo(Handle h, int ammo) {
-  if (Object* o = Obj(W(), h)) o->ammo = std::clamp(ammo, 0, o->maxAmmo);
+  World* w = W();
+  Object* o = Obj(w, h);
+  if (!o) return;
+  Note(*w, "SetCurAmmo", {N(h), N(ammo)});
+  o->ammo = std::clamp(ammo, 0, o->maxAmmo);
 }
 
 void AddAmmo(Handle h, int amount) {
-  if (Object* o = Obj(W(), h)) {
-    o->ammo = static_cast<int>(std::clamp<long>(static_cast<long>(o->ammo) + amount, 0, o->maxAmmo));
-  }
+  World* w = W();
+  Object* o = Obj(w, h);
+  if (!o) return;
+  Note(*w, "AddAmmo", {N(h), N(amount)});
+  o->ammo = static_cast<int>(std::clamp<long>(static_cast<long>(o->ammo) + amount, 0, o->maxAmmo));
 }
 
 float GetCurLocalAmmo(Handle h, int slot) {
@@ -130,8 +136,11 @@ float GetMaxLocalAmmo(Handle h, int slot) {
 }
 
 void SetCurLocalAmmo(Handle h, float ammo, int slot) {
-  Object* o = Obj(W(), h);
-  if (o && slot >= 0 && slot < kWeaponSlots) o->localAmmo[slot] = std::clamp(ammo, 0.0f, o->maxLocalAmmo[slot]);
+  World* w = W();
+  Object* o = Obj(w, h);
+  if (!o || slot < 0 || slot >= kWeaponSlots) return;
+  Note(*w, "SetCurLocalAmmo", {N(h), F(ammo), N(slot)});
+  o->localAmmo[slot] = std::clamp(ammo, 0.0f, o->maxLocalAmmo[slot]);
 }
 
 void AddLocalAmmo(Handle h, float amount, int slot) {
@@ -311,7 +320,11 @@ void SetSkill(Handle h, int skill) {
 }
 
 void SetIndependence(Handle h, int independence) {
-  if (Object* o = Obj(W(), h)) o->independence = independence;
+  World* w = W();
+  Object* o = Obj(w, h);
+  if (!o) return;
+  Note(*w, "SetIndependence", {N(h), N(independence)});
+  o->independence = independence;
 }
 
 void SetPlan(const char* planFile, int team) {

@@ -33,6 +33,8 @@ TEST_F(SessionSetupTest, FirstUpdateSetsUpParksTheHelpersAndCountsOne) {
   engine->recycler(2) = Build("avrecy", 2);
   Handle hold = Build("recyshold", 2, At(100, 100));
   engine->scrapHold(kRecyclerKind, 2) = hold;
+  Odf("abcomm", "[GameObjectClass]\nclassLabel = i76building\nQXRClasslabel = comm\n");
+  Build("abcomm", 2);  // a team without an uplink keeps no satellite markers
   Handle marker = Build("QXRsatviewoff", 2, At(50, 50));
   engine->Hnd(kSatViewOffMarker, 2) = marker;
   Trn("[Size]\nMetersPerGrid = 10\n[Clouds]\nName0 = QXRacloud\n");

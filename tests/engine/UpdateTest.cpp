@@ -305,8 +305,15 @@ TEST_F(UpdateTest, ScrapListKeepsOnlyWhatIsAroundInOrder) {
 }
 
 TEST_F(UpdateTest, RecordsFollowAPlayerToAnotherTeam) {
+  // A view running on team 1, and an uplink on team 2 to carry it on.
+  world.Files().Add("QXRsatviewon.odf", "[GameObjectClass]\n");
+  world.Files().Add("abcomm.odf", "[GameObjectClass]\nclassLabel = i76building\nQXRClasslabel = comm\n");
   Handle player = Build("svtank", 1), satellite = Build("svtank", 1), craft = Build("svtank", 1);
-  Handle onMarker = Build("QXRsatviewoff", 1);
+  Handle onMarker = Build("QXRsatviewon", 1);
+  Build("abcomm", 1);
+  Build("abcomm", 2);
+  world.Remove(engine->Hnd(kSatViewOffMarker, 2));
+  world.Find(satellite)->deployed = true;
   world.SetPlayer(1, player);
   engine->Hnd(kSatObject, 1) = satellite;
   engine->Hnd(kSatPlayerCraft, 1) = craft;
