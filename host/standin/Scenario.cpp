@@ -127,6 +127,10 @@ bool Scenario::Apply(Game& game, const ScenarioStep& step) {
     world.LeavePlayer(team);
     return true;
   }
+  if (action == "eject") {  // eject <pilot odf>: the local player leaves its craft
+    if (w.size() < 2) return fail("eject needs the pilot's ODF");
+    return world.EjectPlayer(w[1]) ? true : fail("the player has no craft to leave as " + w[1]);
+  }
   Handle h = Select(world, w, at);
   if (!world.Find(h)) return fail("no object for '" + action + "'");
   Object& o = *world.Find(h);
@@ -208,7 +212,7 @@ bool Scenario::Apply(Game& game, const ScenarioStep& step) {
     return true;
   }
   if (action == "enter") {  // the local player takes this object
-    world.SetPlayer(world.localTeam, h);
+    world.EnterCraft(h);
     return true;
   }
   return fail("unknown action '" + action + "'");

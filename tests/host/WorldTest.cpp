@@ -124,6 +124,25 @@ TEST_F(StandInTest, ScrapCapacityFollowsTheBuildingsAfterTheFrame) {
   EXPECT_EQ(world.teams[0].scrapCapacity, 0);
 }
 
+TEST_F(StandInTest, PlayerLeavesItsCraftOnFootAndClimbsBackIn) {
+  world.Files().Add("aspilo.odf", "[GameObjectClass]\nclassLabel = person\n");
+  Handle craft = BuildObject("avtank", 1, At(10, 20));
+  world.SetPlayer(1, craft);
+  EXPECT_EQ(world.EjectPlayer("nosuchpilot"), 0);
+  EXPECT_EQ(world.LocalPlayer(), craft) << "no pilot, no change";
+  Handle pilot = world.EjectPlayer("aspilo");
+  ASSERT_NE(pilot, 0);
+  EXPECT_EQ(world.LocalPlayer(), pilot);
+  EXPECT_TRUE(IsPerson(GetPlayerHandle()));
+  EXPECT_EQ(world.Find(pilot)->team, 1);
+  EXPECT_FALSE(world.Find(craft)->pilot) << "the craft stands empty";
+  EXPECT_EQ(world.EjectPlayer("aspilo"), 0) << "a pilot on foot has no craft to leave";
+  world.EnterCraft(craft);
+  EXPECT_EQ(world.LocalPlayer(), craft);
+  EXPECT_TRUE(world.Find(craft)->pilot);
+  EXPECT_EQ(world.Find(pilot), nullptr) << "the pilot climbed in";
+}
+
 TEST_F(StandInTest, TheFirstEndingHolds) {
   world.End(Outcome::Lost, 12.0f, "ORLA01fl.des");
   world.End(Outcome::Won, 13.0f, "ORLA01wn.des");
