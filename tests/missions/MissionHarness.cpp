@@ -38,6 +38,18 @@ std::string Describe(const qxs::Outcome& o) {
   return text.str();
 }
 
+// ------------------------------------------------------------ saved blocks
+
+SavedBlocks::SavedBlocks(std::vector<qxs::SaveStream::Record> records, std::vector<std::uint8_t> bytes)
+    : records_(std::move(records)), bytes_(std::move(bytes)) {
+  size_t at = 0;
+  for (const auto& r : records_) {
+    offsets_.push_back(at);
+    at += r.bytes;
+  }
+  EXPECT_EQ(at, bytes_.size()) << "every byte belongs to a record";
+}
+
 // ------------------------------------------------------------------- a run
 
 MissionRun::MissionRun(const MissionSpec& spec) : spec_(spec), game_(std::make_unique<qxs::Game>()) {
@@ -84,6 +96,12 @@ bool MissionRun::SaveAndLoad() {
   const bool restored = loaded->Restore(saved);
   game_ = std::move(loaded);  // the old game and its module copy go now
   return saved.saveResult && restored;
+}
+
+SavedBlocks MissionRun::Peek() {
+  qxs::SavedGame saved = game_->Save();
+  EXPECT_TRUE(saved.saveResult);
+  return SavedBlocks(world().stream.Records(), saved.bytes);
 }
 
 bool MissionRun::Apply(const std::string& scenarioLine) {
@@ -196,7 +214,8 @@ RunRecord PlayThrough(const MissionSpec& spec, const Play& play, int saveLoadAt)
   for (const qxs::Event& e : run.log().Events()) {
     if (!kTracedCalls.count(e.call)) continue;
     std::string line = std::to_string(e.frame) + " " + e.call;
-    if (!e.args.empty()) line += " " + e.Arg(0);
+    // RemoveObject names its object by handle first, then by ODF.
+    if (!e.args.empty()) line += " " + e.Arg(e.call == "RemoveObject" ? 1 : 0);
     if (e.call == "AddObjective") line += " " + e.Arg(1);
     record.trace.push_back(line);
   }

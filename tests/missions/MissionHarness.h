@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -36,6 +38,31 @@ struct MissionSpec {
 std::string Deliverable(const std::string& name);
 // A sample map folder under data/ ("orla01").
 std::string SampleMap(const std::string& folder);
+
+// What a save writes, read back by block: the engine's typed blocks come
+// first in the stream, the mission's four blocks (bools, floats, handles,
+// ints) last.
+class SavedBlocks {
+ public:
+  SavedBlocks(std::vector<qxs::SaveStream::Record> records, std::vector<std::uint8_t> bytes);
+  int EngineInt(int index) const { return Element<int>(kEngineInts, index); }
+  Handle EngineHandle(int index) const { return Element<Handle>(kEngineHandles, index); }
+  bool Bool(int index) const { return Element<bool>(MissionRecord(4), index); }
+  float Float(int index) const { return Element<float>(MissionRecord(3), index); }
+  Handle HandleAt(int index) const { return Element<Handle>(MissionRecord(2), index); }
+  int Int(int index) const { return Element<int>(MissionRecord(1), index); }
+
+ private:
+  static constexpr size_t kEngineHandles = 2;
+  static constexpr size_t kEngineInts = 3;
+  size_t MissionRecord(size_t fromEnd) const { return records_.size() >= fromEnd ? records_.size() - fromEnd : 0; }
+  template <typename T>
+  T Element(size_t record, int index) const;
+
+  std::vector<qxs::SaveStream::Record> records_;
+  std::vector<size_t> offsets_;
+  std::vector<std::uint8_t> bytes_;
+};
 
 class MissionRun {
  public:
@@ -81,6 +108,8 @@ class MissionRun {
   void EnterCraft(Handle craft);
 
   // ---- reading ----
+  // Saves the game as the host would (nothing is loaded) and gives the blocks.
+  SavedBlocks Peek();
   Handle Player() { return world().LocalPlayer(); }
   // The newest object of that ODF around, 0 when there is none.
   Handle Newest(const std::string& odf);
@@ -103,6 +132,17 @@ class MissionRun {
   bool started_ = false;
   std::string error_;
 };
+
+template <typename T>
+T SavedBlocks::Element(size_t record, int index) const {
+  T value{};
+  if (record >= records_.size() || index < 0 || index >= records_[record].count) {
+    ADD_FAILURE() << "no element " << index << " in saved record " << record;
+    return value;
+  }
+  std::memcpy(&value, bytes_.data() + offsets_[record] + sizeof(T) * static_cast<size_t>(index), sizeof(T));
+  return value;
+}
 
 // ---- the save-and-load-anywhere check ----
 
