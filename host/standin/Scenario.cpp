@@ -85,13 +85,13 @@ bool Scenario::Place(const World& world, const std::vector<std::string>& w, size
   std::string how = at < w.size() ? w[at++] : "";
   if (how == "path" && at < w.size()) {
     const Path* p = world.FindPath(w[at++]);
-    size_t point = static_cast<size_t>(std::clamp(Number(w, at++, 0), 0.0f, 1.0e6f));
-    if (!p || point >= p->points.size()) {
+    const float point = Number(w, at++, 0);
+    if (!p || !(point >= 0.0f && point < static_cast<float>(p->points.size()))) {
       why = "no such path point";
       return false;
     }
-    x = p->points[point].first;
-    z = p->points[point].second;
+    x = p->points[static_cast<size_t>(point)].first;
+    z = p->points[static_cast<size_t>(point)].second;
     return true;
   }
   if (how == "near") {

@@ -226,3 +226,35 @@ TEST_F(StandInTest, DamageIsLoggedAndDestroysAtNoHealthLeft) {
   ASSERT_EQ(world.log.Count("DamageF"), 2) << "a gone object takes no damage";
   EXPECT_EQ(world.log.All("DamageF")[0]->args, (std::vector<std::string>{std::to_string(h), "2.5"}));
 }
+
+// Scenario lines that make units and take the player out of its craft, and
+// the lines that cannot be applied: a console line each, nothing built.
+TEST(ScenarioActions, BuildAndEjectApplyOrSayWhyNot) {
+  qxs::Game game;
+  qxs::World& w = game.world();
+  w.Files().Add("avscav.odf", "[GameObjectClass]\nclassLabel = scavenger\n");
+  w.Files().Add("aspilo.odf", "[GameObjectClass]\nclassLabel = person\n");
+  w.AddPath("field", {{100.0f, 0.0f}, {200.0f, 50.0f}});
+  ASSERT_TRUE(w.AddMapLine("object avscav 1 at 0 0 player"));
+  qxs::Scenario scenario;
+  ASSERT_TRUE(scenario.Parse("at 0 build avscav 1 path field 1\n"
+                             "at 0 build avscav 2 near player 10\n"
+                             "at 0 eject aspilo\n"
+                             "at 0 build avscav 1 path field -3\n"
+                             "at 0 build avscav 16 at 0 0\n"
+                             "at 0 build nosuch 1 at 0 0\n"
+                             "at 0 build avscav 1 path nowhere\n"
+                             "at 0 eject aspilo\n"));
+  EXPECT_FALSE(scenario.ApplyDue(game));
+  std::vector<Handle> scavengers;
+  for (Handle h : w.Handles()) {
+    if (w.Find(h)->odf == "avscav") scavengers.push_back(h);
+  }
+  ASSERT_EQ(scavengers.size(), 3u) << "the map's and two built";
+  EXPECT_FLOAT_EQ(w.Find(scavengers[1])->where.posit.x, 200.0f);
+  EXPECT_FLOAT_EQ(w.Find(scavengers[1])->where.posit.z, 50.0f);
+  EXPECT_EQ(w.Find(scavengers[2])->team, 2);
+  EXPECT_FLOAT_EQ(w.Find(scavengers[2])->where.posit.x, 10.0f);
+  EXPECT_TRUE(IsPerson(w.LocalPlayer()));
+  EXPECT_EQ(w.console.size(), 5u) << "point -3, team 16, no ODF, no path, no craft to leave";
+}
