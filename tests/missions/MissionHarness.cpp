@@ -52,18 +52,18 @@ SavedBlocks::SavedBlocks(std::vector<qxs::SaveStream::Record> records, std::vect
 
 // ------------------------------------------------------------------- a run
 
-MissionRun::MissionRun(const MissionSpec& spec) : spec_(spec), game_(std::make_unique<qxs::Game>()) {
+MissionRun::MissionRun(const MissionSetup& setup) : setup_(setup), game_(std::make_unique<qxs::Game>()) {
   if (!world().LoadSharedData(SampleMap("common"))) {
     error_ = "no shared product data";
     return;
   }
-  if (!world().LoadMapFolder(spec.map)) {
-    error_ = "cannot read the map folder " + spec.map;
+  if (!world().LoadMapFolder(setup.map)) {
+    error_ = "cannot read the map folder " + setup.map;
     for (const std::string& line : world().console) error_ += "\n  " + line;
     return;
   }
-  if (spec.prepare) spec.prepare(world());
-  if (!game_->Load(spec.module, true, &error_)) return;
+  if (setup.prepare) setup.prepare(world());
+  if (!game_->Load(setup.module, true, &error_)) return;
   game_->StartNew();
   started_ = true;
 }
@@ -92,7 +92,7 @@ bool MissionRun::RunUntilCalled(const std::string& call, const std::string& arg0
 bool MissionRun::SaveAndLoad() {
   qxs::SavedGame saved = game_->Save();
   auto loaded = std::make_unique<qxs::Game>(qxs::World());
-  if (!loaded->Load(spec_.module, true, &error_)) return false;
+  if (!loaded->Load(setup_.module, true, &error_)) return false;
   const bool restored = loaded->Restore(saved);
   game_ = std::move(loaded);  // the old game and its module copy go now
   return saved.saveResult && restored;
@@ -193,9 +193,9 @@ int RunRecord::FrameOf(const std::string& text) const {
   return -1;
 }
 
-RunRecord PlayThrough(const MissionSpec& spec, const Play& play, int saveLoadAt) {
+RunRecord PlayThrough(const MissionSetup& setup, const Play& play, int saveLoadAt) {
   RunRecord record;
-  MissionRun run(spec);
+  MissionRun run(setup);
   EXPECT_TRUE(run.Started()) << run.Error();
   if (!run.Started()) return record;
   qxs::Scenario scenario;
@@ -222,12 +222,12 @@ RunRecord PlayThrough(const MissionSpec& spec, const Play& play, int saveLoadAt)
   return record;
 }
 
-RunRecord ExpectSameOutcomeWhenSavedAt(const MissionSpec& spec, const Play& play, const std::vector<int>& frames) {
-  RunRecord whole = PlayThrough(spec, play);
+RunRecord ExpectSameOutcomeWhenSavedAt(const MissionSetup& setup, const Play& play, const std::vector<int>& frames) {
+  RunRecord whole = PlayThrough(setup, play);
   for (int f : frames) {
     SCOPED_TRACE("saved and loaded at frame " + std::to_string(f));
     EXPECT_LT(f, whole.frames) << "the run ends before this frame";
-    RunRecord resumed = PlayThrough(spec, play, f);
+    RunRecord resumed = PlayThrough(setup, play, f);
     EXPECT_EQ(Describe(resumed.outcome), Describe(whole.outcome));
     EXPECT_EQ(resumed.frames, whole.frames);
     // The first difference is the telling one; the rest follows from it.

@@ -26,7 +26,7 @@
 namespace mission_harness {
 
 // A mission build on one of the sample maps.
-struct MissionSpec {
+struct MissionSetup {
   std::string module;  // a module path: use Deliverable() for a plug-in of the build
   std::string map;     // a map folder: use SampleMap() for one under data/
   // Tweaks to the world before the mission starts (audio lengths, camera
@@ -68,7 +68,7 @@ class MissionRun {
  public:
   // Loads the module and the map and starts a new game (Start, the fresh
   // load, the map's own objects). Check Started() before driving it.
-  explicit MissionRun(const MissionSpec& spec);
+  explicit MissionRun(const MissionSetup& setup);
 
   bool Started() const { return started_; }
   const std::string& Error() const { return error_; }
@@ -127,7 +127,7 @@ class MissionRun {
   int CountSince(int frame, const std::string& call, const std::string& arg0 = {});
 
  private:
-  MissionSpec spec_;
+  MissionSetup setup_;
   std::unique_ptr<qxs::Game> game_;
   bool started_ = false;
   std::string error_;
@@ -170,11 +170,11 @@ struct RunRecord {
 
 // Plays the mission from a new game; saves and loads at frame saveLoadAt
 // (before that frame's world changes) when it is 0 or more.
-RunRecord PlayThrough(const MissionSpec& spec, const Play& play, int saveLoadAt = -1);
+RunRecord PlayThrough(const MissionSetup& setup, const Play& play, int saveLoadAt = -1);
 
 // Plays once uninterrupted, then once saved and loaded at each of the frames,
 // expecting each to end alike. Gives the uninterrupted run's record.
-RunRecord ExpectSameOutcomeWhenSavedAt(const MissionSpec& spec, const Play& play, const std::vector<int>& frames);
+RunRecord ExpectSameOutcomeWhenSavedAt(const MissionSetup& setup, const Play& play, const std::vector<int>& frames);
 
 std::string Describe(const qxs::Outcome& outcome);
 

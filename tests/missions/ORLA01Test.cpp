@@ -38,8 +38,8 @@ std::string ReadFile(const std::string& path) {
   return text;
 }
 
-MissionSpec Orla01(std::function<void(qxs::World&)> prepare = {}, const std::string& build = "ORLA01") {
-  return MissionSpec{Deliverable(build), SampleMap("orla01"), std::move(prepare)};
+MissionSetup Orla01(std::function<void(qxs::World&)> prepare = {}, const std::string& build = "ORLA01") {
+  return MissionSetup{Deliverable(build), SampleMap("orla01"), std::move(prepare)};
 }
 
 // An opening whose two cut-scenes each run their path: the opening message
