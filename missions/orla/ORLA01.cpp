@@ -43,8 +43,6 @@ constexpr int kIntroGroup = 0;
 
 // The neutral recycler that drives onto the geyser during the opening.
 constexpr const char* kRecyclerOdf = "avrecy1";
-// A stand-in building dropped at a point to learn where a unit placed there stands.
-constexpr const char* kPlacementMarker = "abstor";
 constexpr float kQuarterTurn = 1.5707961f;
 
 class ORLA01 : public SPMission {
