@@ -173,10 +173,7 @@ bool Scenario::Apply(Game& game, const ScenarioStep& step) {
     where.posit = Vector{x, world.FloorAt(x, z), z};
     return world.Build(w[1], team, where) ? true : fail("no ODF " + w[1]);
   }
-  if (action == "eject") {  // eject <pilot odf>: the local player leaves its craft
-    if (w.size() < 2) return fail("eject needs the pilot's ODF");
-    return world.EjectPlayer(w[1]) ? true : fail("the player has no craft to leave as " + w[1]);
-  }
+
   Handle h = Select(world, w, at);
   if (!world.Find(h)) return fail("no object for '" + action + "'");
   Object& o = *world.Find(h);

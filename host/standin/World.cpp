@@ -511,22 +511,6 @@ void World::SetPlayer(int team, Handle h) {
   teams[team].player = h;
 }
 
-Handle World::EjectPlayer(std::string_view pilotOdf) {
-  Object* craft = Find(LocalPlayer());
-  if (!craft || IsPersonClass(craft->classSig)) return 0;
-  Matrix beside = craft->where;
-  beside.posit.x += 3.0f;
-  beside.posit.y = FloorAt(beside.posit.x, beside.posit.z);
-  const int team = craft->team;
-  const Handle leaving = craft->handle;
-  Handle pilot = Build(pilotOdf, team, beside);
-  if (!pilot) return 0;
-  if (Object* left = Find(leaving)) left->pilot = false;
-  SetPlayer(localTeam, pilot);
-  log.Add(frame_, time_, "~Ejected", {std::to_string(leaving), std::to_string(pilot)});
-  return pilot;
-}
-
 void World::EnterCraft(Handle craft) {
   Object* o = Find(craft);
   if (!o) return;

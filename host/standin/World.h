@@ -232,10 +232,6 @@ class World {
   void TouchDown(Handle h);
   void SetPlayer(int team, Handle h);
   Handle Player(int team) const;
-  // The local player leaves its craft: a pilot of that ODF (a person) stands
-  // beside it and becomes the player; the craft stays, empty. Gives the pilot,
-  // 0 when the player has no craft to leave or the ODF does not exist.
-  Handle EjectPlayer(std::string_view pilotOdf);
   // The local player takes a craft; a pilot on foot climbs in and is gone.
   void EnterCraft(Handle craft);
   // A network player joins the session on a team (the host then calls

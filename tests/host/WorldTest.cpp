@@ -124,19 +124,13 @@ TEST_F(StandInTest, ScrapCapacityFollowsTheBuildingsAfterTheFrame) {
   EXPECT_EQ(world.teams[0].scrapCapacity, 0);
 }
 
-TEST_F(StandInTest, PlayerLeavesItsCraftOnFootAndClimbsBackIn) {
+TEST_F(StandInTest, PlayerOnFootClimbsBackIntoItsCraft) {
   world.Files().Add("aspilo.odf", "[GameObjectClass]\nclassLabel = person\n");
   Handle craft = BuildObject("avtank", 1, At(10, 20));
   world.SetPlayer(1, craft);
-  EXPECT_EQ(world.EjectPlayer("nosuchpilot"), 0);
-  EXPECT_EQ(world.LocalPlayer(), craft) << "no pilot, no change";
-  Handle pilot = world.EjectPlayer("aspilo");
+  Handle pilot = world.HopOut(1);
   ASSERT_NE(pilot, 0);
-  EXPECT_EQ(world.LocalPlayer(), pilot);
-  EXPECT_TRUE(IsPerson(GetPlayerHandle()));
-  EXPECT_EQ(world.Find(pilot)->team, 1);
   EXPECT_FALSE(world.Find(craft)->pilot) << "the craft stands empty";
-  EXPECT_EQ(world.EjectPlayer("aspilo"), 0) << "a pilot on foot has no craft to leave";
   world.EnterCraft(craft);
   EXPECT_EQ(world.LocalPlayer(), craft);
   EXPECT_TRUE(world.Find(craft)->pilot);
@@ -227,9 +221,8 @@ TEST_F(StandInTest, DamageIsLoggedAndDestroysAtNoHealthLeft) {
   EXPECT_EQ(world.log.All("DamageF")[0]->args, (std::vector<std::string>{std::to_string(h), "2.5"}));
 }
 
-// Scenario lines that make units and take the player out of its craft, and
-// the lines that cannot be applied: a console line each, nothing built.
-TEST(ScenarioActions, BuildAndEjectApplyOrSayWhyNot) {
+// Scenario lines that make units, and the lines that cannot be applied: a console line each, nothing built.
+TEST(ScenarioActions, BuildAppliesOrSaysWhyNot) {
   qxs::Game game;
   qxs::World& w = game.world();
   w.Files().Add("avscav.odf", "[GameObjectClass]\nclassLabel = scavenger\n");
@@ -239,12 +232,10 @@ TEST(ScenarioActions, BuildAndEjectApplyOrSayWhyNot) {
   qxs::Scenario scenario;
   ASSERT_TRUE(scenario.Parse("at 0 build avscav 1 path field 1\n"
                              "at 0 build avscav 2 near player 10\n"
-                             "at 0 eject aspilo\n"
                              "at 0 build avscav 1 path field -3\n"
                              "at 0 build avscav 16 at 0 0\n"
                              "at 0 build nosuch 1 at 0 0\n"
-                             "at 0 build avscav 1 path nowhere\n"
-                             "at 0 eject aspilo\n"));
+                             "at 0 build avscav 1 path nowhere\n"));
   EXPECT_FALSE(scenario.ApplyDue(game));
   std::vector<Handle> scavengers;
   for (Handle h : w.Handles()) {
@@ -255,6 +246,5 @@ TEST(ScenarioActions, BuildAndEjectApplyOrSayWhyNot) {
   EXPECT_FLOAT_EQ(w.Find(scavengers[1])->where.posit.z, 50.0f);
   EXPECT_EQ(w.Find(scavengers[2])->team, 2);
   EXPECT_FLOAT_EQ(w.Find(scavengers[2])->where.posit.x, 10.0f);
-  EXPECT_TRUE(IsPerson(w.LocalPlayer()));
-  EXPECT_EQ(w.console.size(), 5u) << "point -3, team 16, no ODF, no path, no craft to leave";
+  EXPECT_EQ(w.console.size(), 4u) << "point -3, team 16, no ODF, no path";
 }

@@ -140,7 +140,7 @@ void MissionRun::FinishAudio(const std::string& file) {
 
 void MissionRun::CancelCamera() { world().camera.cancelled = true; }
 
-Handle MissionRun::Eject(const std::string& pilotOdf) { return world().EjectPlayer(pilotOdf); }
+Handle MissionRun::HopOut() { return world().HopOut(world().localTeam); }
 
 void MissionRun::EnterCraft(Handle craft) { world().EnterCraft(craft); }
 

@@ -102,9 +102,9 @@ class MissionRun {
   void FinishAudio();                          // every message playing ends now
   void FinishAudio(const std::string& file);   // the messages of that file end now
   void CancelCamera();
-  // The local player leaves its craft as a pilot of that ODF (the player's
-  // handle changes); EnterCraft takes a craft again.
-  Handle Eject(const std::string& pilotOdf);
+  // The local player climbs out of its craft (the player's handle changes);
+  // EnterCraft takes a craft again.
+  Handle HopOut();
   void EnterCraft(Handle craft);
 
   // ---- reading ----

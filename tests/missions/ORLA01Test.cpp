@@ -316,7 +316,7 @@ TEST_F(Orla01Test, FirstObjectiveFollowsThePlayerInAndOutOfACraft) {
   EXPECT_EQ(run->Objectives(), (std::vector<std::string>{std::string("misn02b1a.otf ") + kGreen,
                                                          std::string("misn02b1b.otf ") + kWhite,
                                                          std::string("misn02b1c.otf ") + kWhite}));
-  ASSERT_NE(run->Eject("aspilo"), 0);
+  ASSERT_NE(run->HopOut(), 0);
   run->Frame();
   EXPECT_EQ(run->Objectives()[0], std::string("misn02b1a.otf ") + kWhite) << "on foot";
   run->EnterCraft(craft);
@@ -366,13 +366,14 @@ TEST_F(Orla01Test, PlayerDyingBeforeAnyScavengerIsFiledDoesNotLose) {
   Open();
   PlayOpening();
   run->Kill(run->Player());
+  run->Kill(run->Player());  // the pilot who bailed out, too
   run->Frames(200);
   EXPECT_FALSE(run->Started("Nmisn01-Fail1.wav"));
   EXPECT_EQ(run->Outcome().kind, qxs::Outcome::Running);
 }
 
 TEST_F(Orla01Test, LossDuringTheWinMessageEndsBothInOneFrameAndTheLossHolds) {
-  RunRecord r = PlayThrough(Orla01(), Play{ReadFile(kWinScenario) + "at 125 kill player\n", {}, 3000});
+  RunRecord r = PlayThrough(Orla01(), Play{ReadFile(kWinScenario) + "at 125 kill player\nat 125 kill player\n", {}, 3000});
   EXPECT_EQ(r.outcome.kind, qxs::Outcome::Lost) << Describe(r.outcome);
   EXPECT_EQ(r.outcome.debriefing, kLossDebriefing);
   EXPECT_EQ(r.FrameOf("WinMission"), r.outcome.frame)
