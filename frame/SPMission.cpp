@@ -1,6 +1,7 @@
 #include "SPMission.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 
 namespace {
@@ -54,6 +55,23 @@ void SPMission::ApplySkill(Handle h, int difficulty) {
   if (GetTeamNum(h) != 1) SetSkill(h, difficulty + 1);
 }
 
+void SPMission::KeepAudioIdInHandle(int index) {
+  assert(audioHandleCount < kMaxAudioHandles && "raise kMaxAudioHandles");
+  if (audioHandleCount < kMaxAudioHandles) audioHandles[audioHandleCount++] = index;
+}
+
+void SPMission::ConvertMissionHandles() {
+  int kept[kMaxAudioHandles] = {};
+  const auto isSlot = [this](int index) { return index >= 0 && index < variables.handleCount; };
+  for (int k = 0; k < audioHandleCount; ++k) {
+    if (isSlot(audioHandles[k])) kept[k] = variables.handles[audioHandles[k]];
+  }
+  ConvertHandles(variables.handles, variables.handleCount);
+  for (int k = 0; k < audioHandleCount; ++k) {
+    if (isSlot(audioHandles[k])) variables.handles[audioHandles[k]] = kept[k];
+  }
+}
+
 bool SPMission::SaveState(bool skip) {
   if (skip) return true;
   engine.Save();
@@ -86,7 +104,7 @@ bool SPMission::AfterLoad(bool fresh) {
   if (!fresh) {
     const VariableBlocks& e = engine.Blocks();
     ConvertHandles(e.handles, e.handleCount);
-    ConvertHandles(variables.handles, variables.handleCount);
+    ConvertMissionHandles();
   }
   return true;
 }

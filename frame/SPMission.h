@@ -37,10 +37,19 @@ class SPMission : public DLLBase {
   void StandardFirstFrameSetup(int& difficulty);
   // Objects of every team but the player's get the difficulty plus one as skill.
   static void ApplySkill(Handle h, int difficulty);
+  // Marks a handle slot that holds an audio-message id rather than an object.
+  // A load keeps such a slot as saved: converting it as a handle would turn
+  // the id of a message still playing into some object's handle or 0.
+  void KeepAudioIdInHandle(int index);
 
   RulesEngine engine;
   VariableBlocks variables;
 
  private:
   void ClearVariables(float floatValue);
+  void ConvertMissionHandles();
+
+  static constexpr int kMaxAudioHandles = 8;
+  int audioHandles[kMaxAudioHandles] = {};
+  int audioHandleCount = 0;
 };

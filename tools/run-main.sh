@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Builds the release preset and plays the blank editor mission (BlankEditor) on
-# the sample map data/blank in the stand-in host, printing what it asks of the
-# host (its survey of the map is the console lines) and how the game ends.
-# Extra arguments go to the runner, e.g. --ivar network.session.ivar127=1.
+# Builds the release preset and plays the first campaign mission (ORLA01) on
+# its sample map data/orla01 in the stand-in host, as data/orla01/win.scn plays
+# it to its win, printing everything the mission asks of the host and how the
+# game ends. Extra arguments go to the runner, e.g. --save-load-at 125, or
+# --scenario data/orla01/lose-bunker.scn to play one of its losses instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh
 cmake --preset release >/dev/null
 cmake --build --preset release
-exec build/release/bin/qxrun BlankEditor --map data/blank --frames 5 "$@"
+exec build/release/bin/qxrun ORLA01 --map data/orla01 --scenario data/orla01/win.scn "$@"

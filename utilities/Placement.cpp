@@ -7,9 +7,6 @@
 
 namespace {
 
-// A stand-in building that the host drops onto a path or next to an object;
-// its position tells where a unit placed there stands.
-constexpr const char* kPlacementMarker = "abstor";
 constexpr int kMarkerTeam = 0;
 
 const Vector kFacingPlusZ{0.0f, 0.0f, 1.0f};

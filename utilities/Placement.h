@@ -15,6 +15,10 @@
 
 inline constexpr int kBestGroup = -1;  // any group below 0: the best free group
 
+// A stand-in building that the host drops onto a path, at a point or next to
+// an object; its position tells where a unit placed there stands.
+inline constexpr const char* kPlacementMarker = "abstor";
+
 // A unit at the start of `path`, facing `heading` (hundredths of a degree; 0
 // faces +z), on the terrain. group < 0 puts a vehicle into the best free group;
 // noPilot keeps the team's pilots and builds the vehicle without its pilot AI.

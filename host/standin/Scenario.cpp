@@ -80,6 +80,41 @@ Handle Scenario::Select(const World& world, const std::vector<std::string>& w, s
   return 0;
 }
 
+bool Scenario::Place(const World& world, const std::vector<std::string>& w, size_t& at, float& x, float& z,
+                     std::string& why) {
+  std::string how = at < w.size() ? w[at++] : "";
+  if (how == "path" && at < w.size()) {
+    const Path* p = world.FindPath(w[at++]);
+    const float point = Number(w, at++, 0);
+    if (!p || !(point >= 0.0f && point < static_cast<float>(p->points.size()))) {
+      why = "no such path point";
+      return false;
+    }
+    x = p->points[static_cast<size_t>(point)].first;
+    z = p->points[static_cast<size_t>(point)].second;
+    return true;
+  }
+  if (how == "near") {
+    Handle other = Select(world, w, at);
+    const Object* target = world.Find(other);
+    if (!target) {
+      why = "nothing to go near";
+      return false;
+    }
+    x = target->where.posit.x + Number(w, at++, 5.0f);
+    z = target->where.posit.z;
+    return true;
+  }
+  if (how == "at") {
+    x = Number(w, at);
+    z = Number(w, at + 1);
+    at += 2;
+    return true;
+  }
+  why = "a place is path, near or at";
+  return false;
+}
+
 bool Scenario::ApplyDue(Game& game) {
   bool ok = true;
   while (next_ < steps_.size() && steps_[next_].frame <= game.world().Frame()) {
@@ -127,31 +162,26 @@ bool Scenario::Apply(Game& game, const ScenarioStep& step) {
     world.LeavePlayer(team);
     return true;
   }
+  if (action == "build") {  // build <odf> <team> <place>: a unit the player's side (or the AI) turns out
+    int team = w.size() >= 3 ? std::atoi(w[2].c_str()) : -1;
+    if (team < 0 || team >= kTeams) return fail("build needs an ODF, a team 0-15 and a place");
+    at = 3;
+    float x = 0, z = 0;
+    std::string why;
+    if (!Place(world, w, at, x, z, why)) return fail(why);
+    Matrix where;
+    where.posit = Vector{x, world.FloorAt(x, z), z};
+    return world.Build(w[1], team, where) ? true : fail("no ODF " + w[1]);
+  }
+
   Handle h = Select(world, w, at);
   if (!world.Find(h)) return fail("no object for '" + action + "'");
   Object& o = *world.Find(h);
-  if (action == "move") {  // move <sel> (path <name> [<point>] | near <sel> <distance> | at <x> <z>)
-    std::string how = at < w.size() ? w[at++] : "";
+  if (action == "move") {  // move <sel> <place>
     float x = 0, z = 0;
-    if (how == "path" && at < w.size()) {
-      const Path* p = world.FindPath(w[at++]);
-      size_t point = static_cast<size_t>(Number(w, at, 0));
-      if (!p || point >= p->points.size()) return fail("no such path point");
-      x = p->points[point].first;
-      z = p->points[point].second;
-    } else if (how == "near") {
-      Handle other = Select(world, w, at);
-      const Object* target = world.Find(other);
-      if (!target) return fail("nothing to move near");
-      x = target->where.posit.x + Number(w, at, 5.0f);
-      z = target->where.posit.z;
-    } else if (how == "at") {
-      x = Number(w, at);
-      z = Number(w, at + 1);
-    } else {
-      return fail("move needs path, near or at");
-    }
-    o.where.posit = Vector{x, world.terrain ? world.terrain(x, z) : world.terrainHeight, z};
+    std::string why;
+    if (!Place(world, w, at, x, z, why)) return fail(why);
+    o.where.posit = Vector{x, world.FloorAt(x, z), z};
     return true;
   }
   if (action == "kill" || action == "damage") {  // kill <sel> [by <sel>]; damage <sel> <amount> [by <sel>]
@@ -208,7 +238,7 @@ bool Scenario::Apply(Game& game, const ScenarioStep& step) {
     return true;
   }
   if (action == "enter") {  // the local player takes this object
-    world.SetPlayer(world.localTeam, h);
+    world.EnterCraft(h);
     return true;
   }
   return fail("unknown action '" + action + "'");

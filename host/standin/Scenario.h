@@ -34,6 +34,11 @@ class Scenario {
   // player object). Gives 0 when there is none.
   // `at` is advanced past the words used.
   static Handle Select(const World& world, const std::vector<std::string>& words, size_t& at);
+  // Resolves a place: "path <name> [<point>]", "near <object> [<distance>]"
+  // (that far along +x from it), "at <x> <z>". False with the reason when
+  // there is no such place.
+  static bool Place(const World& world, const std::vector<std::string>& words, size_t& at, float& x, float& z,
+                    std::string& why);
 
  private:
   bool Apply(Game& game, const ScenarioStep& step);

@@ -511,6 +511,15 @@ void World::SetPlayer(int team, Handle h) {
   teams[team].player = h;
 }
 
+void World::EnterCraft(Handle craft) {
+  Object* o = Find(craft);
+  if (!o) return;
+  if (IsCraftClass(o->classSig)) o->pilot = true;
+  const Handle before = LocalPlayer();
+  SetPlayer(localTeam, craft);
+  if (before != craft && Find(before) && IsPersonClass(Find(before)->classSig)) Remove(before);
+}
+
 Handle World::Player(int team) const {
   if (team < 0 || team >= kTeams) return 0;
   Handle h = teams[team].player;

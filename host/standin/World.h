@@ -232,6 +232,8 @@ class World {
   void TouchDown(Handle h);
   void SetPlayer(int team, Handle h);
   Handle Player(int team) const;
+  // The local player takes a craft; a pilot on foot climbs in and is gone.
+  void EnterCraft(Handle craft);
   // A network player joins the session on a team (the host then calls
   // PlayerJoined; Game and the scenario do both).
   void JoinPlayer(int id, int team, const std::string& name = "");

@@ -88,6 +88,29 @@ TEST_F(SPMissionTest, LoadRestoresAndConvertsEngineHandlesBeforeTheMissions) {
   EXPECT_EQ(loaded.world().console.back(), "update 1 at 0.4");
 }
 
+// Audio ids are small numbers that are also the handles of the first objects
+// built; a load must not turn the id of a message still playing into one.
+TEST_F(SPMissionTest, AudioIdInAHandleSlotSurvivesTheLoad) {
+  game.world().Files().Add("avtank.odf", "[GameObjectClass]\nclassLabel = wingman\n");
+  game.world().ifaceInts["probe.audio"] = 1;
+  game.world().SetAudioLength("probe.wav", 10.0f);
+  Open();
+  for (int k = 0; k < 3; ++k) game.world().Build("avtank", 2, Matrix{});
+  game.Frames(2);
+  ASSERT_EQ(game.world().console.back(), "audio 1 done 0");
+  qxs::SavedGame saved = game.Save();
+  qxs::Game loaded;
+  loaded.world().ifaceInts["probe.audio"] = 1;
+  ASSERT_TRUE(loaded.Load(kProbe, true));
+  ASSERT_TRUE(loaded.Restore(saved));
+  ASSERT_NE(loaded.world().ConvertHandle(1), 1) << "the saved handle 1 now stands for another object";
+  loaded.Frame();
+  EXPECT_EQ(loaded.world().console.back(), "audio 1 done 0") << "still the same message, still playing";
+  loaded.Frames(100);
+  EXPECT_EQ(loaded.world().console.back(), "audio 1 done 1");
+  EXPECT_EQ(loaded.world().log.Count("AudioMessage"), 1);
+}
+
 TEST_F(SPMissionTest, SkillRuleSparesThePlayersTeam) {
   game.world().Files().Add("avtank.odf", "[GameObjectClass]\nclassLabel = wingman\n");
   game.world().ifaceInts["options.play.difficulty"] = 2;

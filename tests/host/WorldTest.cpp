@@ -124,6 +124,19 @@ TEST_F(StandInTest, ScrapCapacityFollowsTheBuildingsAfterTheFrame) {
   EXPECT_EQ(world.teams[0].scrapCapacity, 0);
 }
 
+TEST_F(StandInTest, PlayerOnFootClimbsBackIntoItsCraft) {
+  world.Files().Add("aspilo.odf", "[GameObjectClass]\nclassLabel = person\n");
+  Handle craft = BuildObject("avtank", 1, At(10, 20));
+  world.SetPlayer(1, craft);
+  Handle pilot = world.HopOut(1);
+  ASSERT_NE(pilot, 0);
+  EXPECT_FALSE(world.Find(craft)->pilot) << "the craft stands empty";
+  world.EnterCraft(craft);
+  EXPECT_EQ(world.LocalPlayer(), craft);
+  EXPECT_TRUE(world.Find(craft)->pilot);
+  EXPECT_EQ(world.Find(pilot), nullptr) << "the pilot climbed in";
+}
+
 TEST_F(StandInTest, TheFirstEndingHolds) {
   world.End(Outcome::Lost, 12.0f, "ORLA01fl.des");
   world.End(Outcome::Won, 13.0f, "ORLA01wn.des");
@@ -206,4 +219,32 @@ TEST_F(StandInTest, DamageIsLoggedAndDestroysAtNoHealthLeft) {
   DamageF(h, 1.0f);
   ASSERT_EQ(world.log.Count("DamageF"), 2) << "a gone object takes no damage";
   EXPECT_EQ(world.log.All("DamageF")[0]->args, (std::vector<std::string>{std::to_string(h), "2.5"}));
+}
+
+// Scenario lines that make units, and the lines that cannot be applied: a console line each, nothing built.
+TEST(ScenarioActions, BuildAppliesOrSaysWhyNot) {
+  qxs::Game game;
+  qxs::World& w = game.world();
+  w.Files().Add("avscav.odf", "[GameObjectClass]\nclassLabel = scavenger\n");
+  w.Files().Add("aspilo.odf", "[GameObjectClass]\nclassLabel = person\n");
+  w.AddPath("field", {{100.0f, 0.0f}, {200.0f, 50.0f}});
+  ASSERT_TRUE(w.AddMapLine("object avscav 1 at 0 0 player"));
+  qxs::Scenario scenario;
+  ASSERT_TRUE(scenario.Parse("at 0 build avscav 1 path field 1\n"
+                             "at 0 build avscav 2 near player 10\n"
+                             "at 0 build avscav 1 path field -3\n"
+                             "at 0 build avscav 16 at 0 0\n"
+                             "at 0 build nosuch 1 at 0 0\n"
+                             "at 0 build avscav 1 path nowhere\n"));
+  EXPECT_FALSE(scenario.ApplyDue(game));
+  std::vector<Handle> scavengers;
+  for (Handle h : w.Handles()) {
+    if (w.Find(h)->odf == "avscav") scavengers.push_back(h);
+  }
+  ASSERT_EQ(scavengers.size(), 3u) << "the map's and two built";
+  EXPECT_FLOAT_EQ(w.Find(scavengers[1])->where.posit.x, 200.0f);
+  EXPECT_FLOAT_EQ(w.Find(scavengers[1])->where.posit.z, 50.0f);
+  EXPECT_EQ(w.Find(scavengers[2])->team, 2);
+  EXPECT_FLOAT_EQ(w.Find(scavengers[2])->where.posit.x, 10.0f);
+  EXPECT_EQ(w.console.size(), 4u) << "point -3, team 16, no ODF, no path";
 }

@@ -1,0 +1,181 @@
+// Playing a mission module the way the game and a player do, for the mission
+// tests: the module is loaded through the stand-in loader (a private copy, so
+// its process-wide state starts fresh), the installed product's files and a
+// sample map are read, and the mission is driven frame by frame while the
+// test changes the world as play would.
+//
+// The one check every mission shares: a game saved at frame F and loaded into
+// a fresh copy of the module goes on to the same outcome, at the same game
+// time and frame, doing the same things, as the run that was never
+// interrupted (ExpectSameOutcomeWhenSavedAt).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Game.h"
+#include "Scenario.h"
+#include "World.h"
+
+namespace mission_harness {
+
+// A mission build on one of the sample maps.
+struct MissionSetup {
+  std::string module;  // a module path: use Deliverable() for a plug-in of the build
+  std::string map;     // a map folder: use SampleMap() for one under data/
+  // Tweaks to the world before the mission starts (audio lengths, camera
+  // frames, difficulty); they travel with the world through a save.
+  std::function<void(qxs::World&)> prepare;
+};
+
+// The module file of a deliverable of this build ("ORLA01", "ORLA01Editor").
+std::string Deliverable(const std::string& name);
+// A sample map folder under data/ ("orla01").
+std::string SampleMap(const std::string& folder);
+
+// What a save writes, read back by block: the engine's typed blocks come
+// first in the stream, the mission's four blocks (bools, floats, handles,
+// ints) last.
+class SavedBlocks {
+ public:
+  SavedBlocks(std::vector<qxs::SaveStream::Record> records, std::vector<std::uint8_t> bytes);
+  int EngineInt(int index) const { return Element<int>(kEngineInts, index); }
+  Handle EngineHandle(int index) const { return Element<Handle>(kEngineHandles, index); }
+  bool Bool(int index) const { return Element<bool>(MissionRecord(4), index); }
+  float Float(int index) const { return Element<float>(MissionRecord(3), index); }
+  Handle HandleAt(int index) const { return Element<Handle>(MissionRecord(2), index); }
+  int Int(int index) const { return Element<int>(MissionRecord(1), index); }
+
+ private:
+  static constexpr size_t kEngineHandles = 2;
+  static constexpr size_t kEngineInts = 3;
+  size_t MissionRecord(size_t fromEnd) const { return records_.size() >= fromEnd ? records_.size() - fromEnd : 0; }
+  template <typename T>
+  T Element(size_t record, int index) const;
+
+  std::vector<qxs::SaveStream::Record> records_;
+  std::vector<size_t> offsets_;
+  std::vector<std::uint8_t> bytes_;
+};
+
+class MissionRun {
+ public:
+  // Loads the module and the map and starts a new game (Start, the fresh
+  // load, the map's own objects). Check Started() before driving it.
+  explicit MissionRun(const MissionSetup& setup);
+
+  bool Started() const { return started_; }
+  const std::string& Error() const { return error_; }
+  qxs::Game& game() { return *game_; }
+  qxs::World& world() { return game_->world(); }
+  const qxs::EventLog& log() { return world().log; }
+
+  // ---- driving ----
+  void Frame();
+  void Frames(int count);
+  // Runs frames until `done` holds (tested before each frame) or maxFrames
+  // have run; true when it holds.
+  bool RunUntil(const std::function<bool()>& done, int maxFrames);
+  bool RunUntilDecided(int maxFrames);
+  // Runs until the mission makes that call (with that first argument, when
+  // one is given); true when it did within maxFrames.
+  bool RunUntilCalled(const std::string& call, const std::string& arg0, int maxFrames);
+  // Saves the game and goes on in a freshly loaded copy of the module, as a
+  // player loading that saved game would. False when the save or the load
+  // reports failure. Handles held by the test are stale afterwards.
+  bool SaveAndLoad();
+
+  // ---- world changes, as a player or the simulation would make them ----
+  // A line of the scenario language ("move player path scrapfield",
+  // "kill label bunker", "finish-audio", ...; see data/README.md), applied now.
+  bool Apply(const std::string& scenarioLine);
+  void MoveToPath(Handle h, const std::string& path, int point = 0);
+  void MoveNear(Handle h, Handle other, float distance = 5.0f);
+  void Kill(Handle h, Handle by = 0);
+  void Damage(Handle h, float amount, Handle by = 0);
+  void FinishAudio();                          // every message playing ends now
+  void FinishAudio(const std::string& file);   // the messages of that file end now
+  void CancelCamera();
+  // The local player climbs out of its craft (the player's handle changes);
+  // EnterCraft takes a craft again.
+  Handle HopOut();
+  void EnterCraft(Handle craft);
+
+  // ---- reading ----
+  // Saves the game as the host would (nothing is loaded) and gives the blocks.
+  SavedBlocks Peek();
+  Handle Player() { return world().LocalPlayer(); }
+  // The newest object of that ODF around, 0 when there is none.
+  Handle Newest(const std::string& odf);
+  int CountAround(const std::string& odf);
+  Handle ByLabel(const std::string& label) { return world().FindByLabel(label); }
+  const qxs::Object* Obj(Handle h) { return world().Find(h); }
+  const qxs::Outcome& Outcome() { return world().Result(); }
+  // Whether the audio message of that file was started, and whether the last
+  // one of that file is still playing.
+  bool Started(const std::string& audioFile);
+  bool Playing(const std::string& audioFile);
+  // The objectives shown now, as "file colour" lines (colour 0xAARRGGBB).
+  std::vector<std::string> Objectives();
+  // Events of that call from `frame` on.
+  int CountSince(int frame, const std::string& call, const std::string& arg0 = {});
+
+ private:
+  MissionSetup setup_;
+  std::unique_ptr<qxs::Game> game_;
+  bool started_ = false;
+  std::string error_;
+};
+
+template <typename T>
+T SavedBlocks::Element(size_t record, int index) const {
+  T value{};
+  if (record >= records_.size() || index < 0 || index >= records_[record].count) {
+    ADD_FAILURE() << "no element " << index << " in saved record " << record;
+    return value;
+  }
+  std::memcpy(&value, bytes_.data() + offsets_[record] + sizeof(T) * static_cast<size_t>(index), sizeof(T));
+  return value;
+}
+
+// ---- the save-and-load-anywhere check ----
+
+// How a player plays: timed world changes in the scenario language (objects
+// named by label, ODF or "player", never by handle, so the same text plays
+// on after a load), and a rule applied before every frame that reads the
+// world afresh each time (it must keep no handles between frames).
+struct Play {
+  std::string scenario;
+  std::function<void(MissionRun&)> everyFrame;
+  int maxFrames = 6000;
+};
+
+// What a run did, in terms that survive a load: its outcome and, frame by
+// frame, the calls a player sees ("BuildObject avtank", "AudioMessage ...",
+// "AddObjective ...", "CameraPath ...", the ending calls).
+struct RunRecord {
+  qxs::Outcome outcome;
+  int frames = 0;
+  std::vector<std::string> trace;
+  // The first frame whose trace holds that text ("AudioMessage Nmisn01-C.wav"),
+  // -1 when none does.
+  int FrameOf(const std::string& text) const;
+};
+
+// Plays the mission from a new game; saves and loads at frame saveLoadAt
+// (before that frame's world changes) when it is 0 or more.
+RunRecord PlayThrough(const MissionSetup& setup, const Play& play, int saveLoadAt = -1);
+
+// Plays once uninterrupted, then once saved and loaded at each of the frames,
+// expecting each to end alike. Gives the uninterrupted run's record.
+RunRecord ExpectSameOutcomeWhenSavedAt(const MissionSetup& setup, const Play& play, const std::vector<int>& frames);
+
+std::string Describe(const qxs::Outcome& outcome);
+
+}  // namespace mission_harness
