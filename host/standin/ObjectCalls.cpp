@@ -239,10 +239,9 @@ Handle GetNearestPowerup(Handle h, bool, float radius) {
   if (!from) return 0;
   Handle best = 0;
   float bestDistance = radius;
-  for (Handle other : w->Handles()) {
-    const Object* o = w->Find(other);
-    if (other == h || !IsPowerupClass(o->classSig)) continue;
-    float d = Distance(from->where.posit, o->where.posit);
+  for (const auto& [other, o] : w->Objects()) {
+    if (other == h || !IsPowerupClass(o.classSig)) continue;
+    float d = Distance(from->where.posit, o.where.posit);
     if (d <= bestDistance) {
       bestDistance = d;
       best = other;
@@ -255,12 +254,14 @@ int CountUnitsNearObject(Handle h, float radius, int team, const char* odf) {
   World* w = W();
   Object* from = Obj(w, h);
   if (!from) return 0;
+  // Called per listed building per frame: one pass, no copies.
+  const std::string wanted = odf && *odf ? Lower(odf) : std::string();
   int count = 0;
-  for (Handle other : w->Handles()) {
-    const Object* o = w->Find(other);
-    if (other == h || o->team != team) continue;
-    if (odf && *odf && Lower(o->odf) != Lower(odf)) continue;
-    if (Distance(from->where.posit, o->where.posit) <= radius) ++count;
+  for (const auto& [other, o] : w->Objects()) {
+    if (other == h || o.team != team) continue;
+    if (Distance(from->where.posit, o.where.posit) > radius) continue;
+    if (!wanted.empty() && Lower(o.odf) != wanted) continue;
+    ++count;
   }
   return count;
 }

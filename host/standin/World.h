@@ -211,6 +211,8 @@ class World {
   const Object* Find(Handle h) const;
   Handle FindByLabel(std::string_view label) const;
   std::vector<Handle> Handles() const;  // every object around, in handle order
+  // Every object around, in handle order, without copying the handles.
+  const std::map<Handle, Object>& Objects() const { return objects_; }
   int ObjectCount() const { return static_cast<int>(objects_.size()); }
 
   // Builds an object and reports it to the plug-in before returning. Gives 0
