@@ -237,6 +237,10 @@ bool Scenario::Apply(Game& game, const ScenarioStep& step) {
     o.where.posit = world.Find(by)->where.posit;
     return true;
   }
+  if (action == "unfold") {  // unfold <sel> <building odf>: a vehicle deploys into a building
+    if (at >= w.size()) return fail("unfold needs the building's ODF");
+    return world.Unfold(h, w[at]) ? true : fail("no ODF " + w[at]);
+  }
   if (action == "enter") {  // the local player takes this object
     world.EnterCraft(h);
     return true;

@@ -230,6 +230,10 @@ class World {
   // The object comes down onto the terrain where it is and deploys there, as a
   // transport does on reaching its launch pad.
   void TouchDown(Handle h);
+  // A vehicle that deploys into a building of another ODF (a recycler on its
+  // geyser): the vehicle leaves the world, not destroyed, and the building
+  // takes its place for its team. Gives the building, 0 when none was made.
+  Handle Unfold(Handle h, std::string_view buildingOdf);
   void SetPlayer(int team, Handle h);
   Handle Player(int team) const;
   // The local player takes a craft; a pilot on foot climbs in and is gone.
