@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <set>
 #include <sstream>
 
@@ -27,6 +28,14 @@ std::string Hex(unsigned long colour) {
 std::string Deliverable(const std::string& name) { return std::string(QX_PLUGIN_DIR) + "/" + name + ".so"; }
 
 std::string SampleMap(const std::string& folder) { return std::string(QX_DATA_DIR) + "/" + folder; }
+
+std::string SampleScenario(const std::string& folder, const std::string& name) {
+  std::ifstream in(SampleMap(folder) + "/" + name + ".scn");
+  EXPECT_TRUE(in) << "no scenario " << name << " in " << folder;
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
 
 std::string Describe(const qxs::Outcome& o) {
   const char* kind = o.kind == qxs::Outcome::Won ? "won" : o.kind == qxs::Outcome::Lost ? "lost" : "running";
@@ -214,8 +223,9 @@ RunRecord PlayThrough(const MissionSetup& setup, const Play& play, int saveLoadA
   for (const qxs::Event& e : run.log().Events()) {
     if (!kTracedCalls.count(e.call)) continue;
     std::string line = std::to_string(e.frame) + " " + e.call;
-    // RemoveObject names its object by handle first, then by ODF.
-    if (!e.args.empty()) line += " " + e.Arg(e.call == "RemoveObject" ? 1 : 0);
+    // RemoveObject names its object by handle first, then by ODF; CameraObject
+    // names only handles.
+    if (!e.args.empty() && e.call != "CameraObject") line += " " + e.Arg(e.call == "RemoveObject" ? 1 : 0);
     if (e.call == "AddObjective") line += " " + e.Arg(1);
     record.trace.push_back(line);
   }

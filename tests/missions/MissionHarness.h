@@ -38,6 +38,8 @@ struct MissionSetup {
 std::string Deliverable(const std::string& name);
 // A sample map folder under data/ ("orla01").
 std::string SampleMap(const std::string& folder);
+// The text of a scenario file of a sample map ("kor01", "win"); "" when it is missing.
+std::string SampleScenario(const std::string& folder, const std::string& name);
 
 // What a save writes, read back by block: the engine's typed blocks come
 // first in the stream, the mission's four blocks (bools, floats, handles,
