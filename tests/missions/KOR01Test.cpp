@@ -55,7 +55,7 @@ class Kor01Test : public ::testing::Test {
   void DeployAtGeyser() {
     run->MoveNear(EnemyRecycler(), run->ByLabel("eggeizr10"), 20.0f);
     run->Frame();
-    ASSERT_TRUE(run->Apply("deploy odf avrecy as abrecy"));
+    ASSERT_TRUE(run->Apply("unfold odf avrecy abrecy"));
     run->Frame();
   }
   int FrameOfFirst(const std::string& call, const std::string& arg0 = {}) {
@@ -187,7 +187,7 @@ TEST_F(Kor01Test, DeploymentGivesThePlanMarksTheOutpostAndTurnsTheFirstObjective
   run->Frame();
   EXPECT_EQ(run->Objectives()[0], Line("misns101.otf", kRed));
 
-  ASSERT_TRUE(run->Apply("deploy odf avrecy as abrecy"));
+  ASSERT_TRUE(run->Apply("unfold odf avrecy abrecy"));
   run->Frame();
   EXPECT_TRUE(run->Obj(run->Newest("abrecy"))->objectiveOn) << "the building is marked anew";
 
