@@ -30,8 +30,8 @@ constexpr int kConvoyFrame = 1802;
 
 const char* const kPassPaths[] = {"upperpath", "midpath", "lowerpath"};
 
-MissionSpec Kor01(const std::string& build = "KOR01") {
-  return MissionSpec{Deliverable(build), SampleMap("kor01"), {}};
+MissionSetup Kor01(const std::string& build = "KOR01") {
+  return MissionSetup{Deliverable(build), SampleMap("kor01"), {}};
 }
 
 std::string Line(const std::string& file, const char* colour) { return file + " " + colour; }
