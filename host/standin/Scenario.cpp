@@ -77,6 +77,11 @@ Handle Scenario::Select(const World& world, const std::vector<std::string>& w, s
     }
     return newest;
   }
+  if (kind == "oldest") {
+    for (Handle h : world.Handles()) {
+      if (Lower(world.Find(h)->odf) == Lower(value)) return h;
+    }
+  }
   return 0;
 }
 
