@@ -49,14 +49,25 @@ std::string Describe(const qxs::Outcome& o) {
 
 // ------------------------------------------------------------ saved blocks
 
-SavedBlocks::SavedBlocks(std::vector<qxs::SaveStream::Record> records, std::vector<std::uint8_t> bytes)
-    : records_(std::move(records)), bytes_(std::move(bytes)) {
+SavedBlocks::SavedBlocks(std::vector<qxs::SaveStream::Record> records, std::vector<std::uint8_t> bytes,
+                         size_t trailingRecords)
+    : records_(std::move(records)), bytes_(std::move(bytes)), trailing_(trailingRecords) {
   size_t at = 0;
   for (const auto& r : records_) {
     offsets_.push_back(at);
     at += r.bytes;
   }
   EXPECT_EQ(at, bytes_.size()) << "every byte belongs to a record";
+}
+
+std::vector<qxs::SaveStream::Record> SavedBlocks::Trailing() const {
+  const size_t first = records_.size() >= trailing_ ? records_.size() - trailing_ : 0;
+  return std::vector<qxs::SaveStream::Record>(records_.begin() + static_cast<std::ptrdiff_t>(first), records_.end());
+}
+
+const std::uint8_t* SavedBlocks::TrailingData(size_t k) const {
+  const size_t record = records_.size() - trailing_ + k;
+  return record < records_.size() ? bytes_.data() + offsets_[record] : nullptr;
 }
 
 // ------------------------------------------------------------------- a run
@@ -100,17 +111,21 @@ bool MissionRun::RunUntilCalled(const std::string& call, const std::string& arg0
 
 bool MissionRun::SaveAndLoad() {
   qxs::SavedGame saved = game_->Save();
+  return LoadSaved(saved) && saved.saveResult;
+}
+
+bool MissionRun::LoadSaved(const qxs::SavedGame& saved) {
   auto loaded = std::make_unique<qxs::Game>(qxs::World());
   if (!loaded->Load(setup_.module, true, &error_)) return false;
   const bool restored = loaded->Restore(saved);
   game_ = std::move(loaded);  // the old game and its module copy go now
-  return saved.saveResult && restored;
+  return restored;
 }
 
-SavedBlocks MissionRun::Peek() {
+SavedBlocks MissionRun::Peek(size_t trailingRecords) {
   qxs::SavedGame saved = game_->Save();
   EXPECT_TRUE(saved.saveResult);
-  return SavedBlocks(world().stream.Records(), saved.bytes);
+  return SavedBlocks(world().stream.Records(), saved.bytes, trailingRecords);
 }
 
 bool MissionRun::Apply(const std::string& scenarioLine) {
