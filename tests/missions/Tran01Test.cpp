@@ -6,6 +6,7 @@
 // load saved games whose lists were cut short or claim impossible counts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -374,6 +375,26 @@ TEST_F(Tran01Test, SavedIndexesOutsideTheCoursesEndTheCourseInsteadOfReadingPast
   ASSERT_TRUE(run->LoadSaved(saved));
   run->Frames(20);
   EXPECT_EQ(Saved().Int(kCourseInt), 77) << "no course is flown";
+}
+
+// A write of the mission's blocks that fails is a failed save, even when the
+// course lists after it go through.
+TEST_F(Tran01Test, SaveReportsAFailedBlockWriteThoughTheListsFollow) {
+  Open();
+  const qxs::SavedGame good = run->game().Save();
+  ASSERT_TRUE(good.saveResult);
+  const int calls = static_cast<int>(run->world().stream.Records().size());
+  const int boolsWrite = calls - static_cast<int>(ListRecords(kMapCourses)) - 3;
+  run->world().stream.FailOnlyAtCall(boolsWrite);  // counted from the start of the save
+  qxs::SavedGame saved = run->game().Save();
+  EXPECT_FALSE(saved.saveResult);
+  const size_t lists = ListBytes(kMapCourses);
+  ASSERT_GE(saved.bytes.size(), lists);
+  EXPECT_TRUE(std::equal(saved.bytes.end() - static_cast<std::ptrdiff_t>(lists), saved.bytes.end(),
+                         good.bytes.end() - static_cast<std::ptrdiff_t>(lists)))
+      << "the lists were written all the same";
+  run->world().stream.FailAtCall(0);
+  EXPECT_TRUE(run->game().Save().saveResult);
 }
 
 TEST_F(Tran01Test, SavedAndLoadedAnywhereEndsAlike) {
