@@ -234,6 +234,11 @@ QXHOST_API bool CameraPath(const char* path, int height, int speed, Handle targe
 QXHOST_API bool CameraObject(Handle object, float x, float y, float z, Handle target);
 QXHOST_API bool CameraCancelled();
 QXHOST_API void CameraFinish();
+// The cockpit's count-up timer: it starts at `seconds` and shows its warning
+// and alert colours from `warn` and `alert` seconds on.
+QXHOST_API void StartCockpitTimerUp(int seconds, int warn, int alert);
+QXHOST_API void StopCockpitTimer();
+QXHOST_API void HideCockpitTimer();
 
 // ---- environment, interface and session variables, time base ----------------
 QXHOST_API bool IsNetworkOn();

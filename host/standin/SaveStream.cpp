@@ -6,7 +6,7 @@ namespace qxs {
 
 bool SaveStream::NextCallFails() {
   ++calls_;
-  return failAt_ > 0 && calls_ >= failAt_;
+  return failAt_ > 0 && (failOnlyOne_ ? calls_ == failAt_ : calls_ >= failAt_);
 }
 
 bool SaveStream::Write(char type, const void* data, int count, size_t elementSize) {

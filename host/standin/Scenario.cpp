@@ -77,6 +77,11 @@ Handle Scenario::Select(const World& world, const std::vector<std::string>& w, s
     }
     return newest;
   }
+  if (kind == "oldest") {
+    for (Handle h : world.Handles()) {
+      if (Lower(world.Find(h)->odf) == Lower(value)) return h;
+    }
+  }
   return 0;
 }
 
@@ -236,6 +241,10 @@ bool Scenario::Apply(Game& game, const ScenarioStep& step) {
     o.carrier = by;
     o.where.posit = world.Find(by)->where.posit;
     return true;
+  }
+  if (action == "unfold") {  // unfold <sel> <building odf>: a vehicle deploys into a building
+    if (at >= w.size()) return fail("unfold needs the building's ODF");
+    return world.Unfold(h, w[at]) ? true : fail("no ODF " + w[at]);
   }
   if (action == "enter") {  // the local player takes this object
     world.EnterCraft(h);

@@ -227,6 +227,30 @@ void CameraFinish() {
   w->camera = Camera{};
 }
 
+void StartCockpitTimerUp(int seconds, int warn, int alert) {
+  World* w = W();
+  if (!w) return;
+  Note(*w, "StartCockpitTimerUp", {N(seconds), N(warn), N(alert)});
+  w->cockpitTimerUp = CockpitTimer{true, true, true, w->Time(), seconds, warn, alert, 0.0f};
+}
+
+// A stopped timer keeps showing the time it stopped at.
+void StopCockpitTimer() {
+  World* w = W();
+  if (!w) return;
+  Note(*w, "StopCockpitTimer", {});
+  if (!w->cockpitTimerUp.running) return;
+  w->cockpitTimerUp.running = false;
+  w->cockpitTimerUp.stoppedAt = w->Time();
+}
+
+void HideCockpitTimer() {
+  World* w = W();
+  if (!w) return;
+  Note(*w, "HideCockpitTimer", {});
+  w->cockpitTimerUp.shown = false;
+}
+
 // ---- environment, interface and session variables ---------------------------
 
 bool IsNetworkOn() {

@@ -506,6 +506,16 @@ void World::TouchDown(Handle h) {
   log.Add(frame_, time_, "~TouchDown", {std::to_string(h)});
 }
 
+Handle World::Unfold(Handle h, std::string_view buildingOdf) {
+  const Object* o = Find(h);
+  if (!o || !files_->OdfExists(buildingOdf)) return 0;
+  const Matrix where = o->where;
+  const int team = o->team;
+  log.Add(frame_, time_, "~Unfold", {std::to_string(h), std::string(buildingOdf)});
+  Remove(h);
+  return Build(buildingOdf, team, where);
+}
+
 void World::SetPlayer(int team, Handle h) {
   if (team < 0 || team >= kTeams) return;
   teams[team].player = h;

@@ -154,6 +154,23 @@ struct Outcome {
   int frame = 0;              // the frame of the call that decided it
 };
 
+// The cockpit timer as the player sees it.
+struct CockpitTimer {
+  bool shown = false;
+  bool running = false;
+  bool countsUp = false;
+  float startedAt = 0.0f;  // game time of the start
+  int startSeconds = 0;
+  int warn = 0;
+  int alert = 0;
+  float stoppedAt = 0.0f;  // game time of the stop, while not running
+  // The seconds it shows at game time `now`.
+  float Seconds(float now) const {
+    const float run = (running ? now : stoppedAt) - startedAt;
+    return countsUp ? startSeconds + run : startSeconds - run;
+  }
+};
+
 struct Camera {
   bool ready = false;
   bool cancelled = false;
@@ -232,6 +249,10 @@ class World {
   // The object comes down onto the terrain where it is and deploys there, as a
   // transport does on reaching its launch pad.
   void TouchDown(Handle h);
+  // A vehicle that deploys into a building of another ODF (a recycler on its
+  // geyser): the vehicle leaves the world, not destroyed, and the building
+  // takes its place for its team. Gives the building, 0 when none was made.
+  Handle Unfold(Handle h, std::string_view buildingOdf);
   void SetPlayer(int team, Handle h);
   Handle Player(int team) const;
   // The local player takes a craft; a pilot on foot climbs in and is gone.
@@ -329,6 +350,7 @@ class World {
   std::vector<std::pair<std::string, unsigned long>> messageBox;
   std::vector<Objective> objectives;
   Camera camera;
+  CockpitTimer cockpitTimerUp;
   int cameraPathFrames = 100;  // a path move ends after this many frames
   int deployFrames = 0;        // frames a Deploy takes; 0 deploys at once
   int landerFrames = 50;       // frames a lander ("CLASS_LANDER") takes to come down and deploy

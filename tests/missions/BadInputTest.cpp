@@ -29,6 +29,8 @@ const std::vector<Module>& Modules() {
       {"ProbeMission", std::string(QX_TEST_PLUGIN_DIR) + "/ProbeMission.so", "probe"},
       {"QXRDeathmatch", std::string(QX_PLUGIN_DIR) + "/QXRDeathmatch.so", "deathmatch"},
       {"BlankEditor", std::string(QX_PLUGIN_DIR) + "/BlankEditor.so", "blank"},
+      {"KOR01", std::string(QX_PLUGIN_DIR) + "/KOR01.so", "kor01"},
+      {"Training01Editor", std::string(QX_PLUGIN_DIR) + "/Training01Editor.so", "tran01"},
   };
   return modules;
 }

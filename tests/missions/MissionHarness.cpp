@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <set>
 #include <sstream>
 
@@ -28,6 +29,14 @@ std::string Deliverable(const std::string& name) { return std::string(QX_PLUGIN_
 
 std::string SampleMap(const std::string& folder) { return std::string(QX_DATA_DIR) + "/" + folder; }
 
+std::string SampleScenario(const std::string& folder, const std::string& name) {
+  std::ifstream in(SampleMap(folder) + "/" + name + ".scn");
+  EXPECT_TRUE(in) << "no scenario " << name << " in " << folder;
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
 std::string Describe(const qxs::Outcome& o) {
   const char* kind = o.kind == qxs::Outcome::Won ? "won" : o.kind == qxs::Outcome::Lost ? "lost" : "running";
   std::ostringstream text;
@@ -40,14 +49,25 @@ std::string Describe(const qxs::Outcome& o) {
 
 // ------------------------------------------------------------ saved blocks
 
-SavedBlocks::SavedBlocks(std::vector<qxs::SaveStream::Record> records, std::vector<std::uint8_t> bytes)
-    : records_(std::move(records)), bytes_(std::move(bytes)) {
+SavedBlocks::SavedBlocks(std::vector<qxs::SaveStream::Record> records, std::vector<std::uint8_t> bytes,
+                         size_t trailingRecords)
+    : records_(std::move(records)), bytes_(std::move(bytes)), trailing_(trailingRecords) {
   size_t at = 0;
   for (const auto& r : records_) {
     offsets_.push_back(at);
     at += r.bytes;
   }
   EXPECT_EQ(at, bytes_.size()) << "every byte belongs to a record";
+}
+
+std::vector<qxs::SaveStream::Record> SavedBlocks::Trailing() const {
+  const size_t first = records_.size() >= trailing_ ? records_.size() - trailing_ : 0;
+  return std::vector<qxs::SaveStream::Record>(records_.begin() + static_cast<std::ptrdiff_t>(first), records_.end());
+}
+
+const std::uint8_t* SavedBlocks::TrailingData(size_t k) const {
+  const size_t record = records_.size() - trailing_ + k;
+  return record < records_.size() ? bytes_.data() + offsets_[record] : nullptr;
 }
 
 // ------------------------------------------------------------------- a run
@@ -91,17 +111,21 @@ bool MissionRun::RunUntilCalled(const std::string& call, const std::string& arg0
 
 bool MissionRun::SaveAndLoad() {
   qxs::SavedGame saved = game_->Save();
+  return LoadSaved(saved) && saved.saveResult;
+}
+
+bool MissionRun::LoadSaved(const qxs::SavedGame& saved) {
   auto loaded = std::make_unique<qxs::Game>(qxs::World());
   if (!loaded->Load(setup_.module, true, &error_)) return false;
   const bool restored = loaded->Restore(saved);
   game_ = std::move(loaded);  // the old game and its module copy go now
-  return saved.saveResult && restored;
+  return restored;
 }
 
-SavedBlocks MissionRun::Peek() {
+SavedBlocks MissionRun::Peek(size_t trailingRecords) {
   qxs::SavedGame saved = game_->Save();
   EXPECT_TRUE(saved.saveResult);
-  return SavedBlocks(world().stream.Records(), saved.bytes);
+  return SavedBlocks(world().stream.Records(), saved.bytes, trailingRecords);
 }
 
 bool MissionRun::Apply(const std::string& scenarioLine) {
@@ -214,8 +238,9 @@ RunRecord PlayThrough(const MissionSetup& setup, const Play& play, int saveLoadA
   for (const qxs::Event& e : run.log().Events()) {
     if (!kTracedCalls.count(e.call)) continue;
     std::string line = std::to_string(e.frame) + " " + e.call;
-    // RemoveObject names its object by handle first, then by ODF.
-    if (!e.args.empty()) line += " " + e.Arg(e.call == "RemoveObject" ? 1 : 0);
+    // RemoveObject names its object by handle first, then by ODF; CameraObject
+    // names only handles.
+    if (!e.args.empty() && e.call != "CameraObject") line += " " + e.Arg(e.call == "RemoveObject" ? 1 : 0);
     if (e.call == "AddObjective") line += " " + e.Arg(1);
     record.trace.push_back(line);
   }

@@ -38,30 +38,40 @@ struct MissionSetup {
 std::string Deliverable(const std::string& name);
 // A sample map folder under data/ ("orla01").
 std::string SampleMap(const std::string& folder);
+// The text of a scenario file of a sample map ("kor01", "win"); "" when it is missing.
+std::string SampleScenario(const std::string& folder, const std::string& name);
 
 // What a save writes, read back by block: the engine's typed blocks come
-// first in the stream, the mission's four blocks (bools, floats, handles,
-// ints) last.
+// first in the stream, then the mission's four blocks (bools, floats,
+// handles, ints), then `trailingRecords` records a mission may append.
 class SavedBlocks {
  public:
-  SavedBlocks(std::vector<qxs::SaveStream::Record> records, std::vector<std::uint8_t> bytes);
+  SavedBlocks(std::vector<qxs::SaveStream::Record> records, std::vector<std::uint8_t> bytes,
+              size_t trailingRecords = 0);
   int EngineInt(int index) const { return Element<int>(kEngineInts, index); }
   Handle EngineHandle(int index) const { return Element<Handle>(kEngineHandles, index); }
   bool Bool(int index) const { return Element<bool>(MissionRecord(4), index); }
   float Float(int index) const { return Element<float>(MissionRecord(3), index); }
   Handle HandleAt(int index) const { return Element<Handle>(MissionRecord(2), index); }
   int Int(int index) const { return Element<int>(MissionRecord(1), index); }
+  // The records after the mission's blocks, with their payloads.
+  std::vector<qxs::SaveStream::Record> Trailing() const;
+  const std::uint8_t* TrailingData(size_t k) const;
 
  private:
   static constexpr size_t kEngineHandles = 2;
   static constexpr size_t kEngineInts = 3;
-  size_t MissionRecord(size_t fromEnd) const { return records_.size() >= fromEnd ? records_.size() - fromEnd : 0; }
+  size_t MissionRecord(size_t fromEnd) const {
+    fromEnd += trailing_;
+    return records_.size() >= fromEnd ? records_.size() - fromEnd : 0;
+  }
   template <typename T>
   T Element(size_t record, int index) const;
 
   std::vector<qxs::SaveStream::Record> records_;
   std::vector<size_t> offsets_;
   std::vector<std::uint8_t> bytes_;
+  size_t trailing_ = 0;
 };
 
 class MissionRun {
@@ -90,6 +100,9 @@ class MissionRun {
   // player loading that saved game would. False when the save or the load
   // reports failure. Handles held by the test are stale afterwards.
   bool SaveAndLoad();
+  // Loads a saved game (perhaps altered) into a fresh copy of the module, as
+  // SaveAndLoad does; gives what the load reported.
+  bool LoadSaved(const qxs::SavedGame& saved);
 
   // ---- world changes, as a player or the simulation would make them ----
   // A line of the scenario language ("move player path scrapfield",
@@ -109,7 +122,7 @@ class MissionRun {
 
   // ---- reading ----
   // Saves the game as the host would (nothing is loaded) and gives the blocks.
-  SavedBlocks Peek();
+  SavedBlocks Peek(size_t trailingRecords = 0);
   Handle Player() { return world().LocalPlayer(); }
   // The newest object of that ODF around, 0 when there is none.
   Handle Newest(const std::string& odf);

@@ -1,0 +1,561 @@
+// The first campaign mission of the second faction. The player holds a base
+// south of a team-2 outpost (factory, silo, recycler). Three minutes in, the
+// enemy recycler sets out with five escorts along one of three passes to
+// escape to a safe point. A player unit within 160 of it turns the convoy
+// back: the recycler deploys at a geyser near the outpost and team 2 takes an
+// AI plan and a stream of reinforcements from its factory. Destroying the
+// factory, the silo and the recycler wins; the recycler escaping or the
+// player's recycler dying loses. Three minutes after the enemy recycler dies
+// a small cavalry group rides in along one of two paths.
+//
+// Built as the game's KOR01 and the editor's KOR01Editor.
+#include <new>
+
+#include "Colours.h"
+#include "ObjectFacts.h"
+#include "Placement.h"
+#include "Random.h"
+#include "SPMission.h"
+#include "TeamPlans.h"
+
+namespace {
+
+constexpr float kObjectiveSeconds = 8.0f;
+constexpr int kPlayerTeam = 1;
+
+// Distances that move the script on.
+constexpr float kSpottingRange = 160.0f;     // a player unit this near the recycler turns the convoy back
+constexpr float kGeyserReach = 40.0f;        // the retreating recycler at the deployment geyser
+constexpr float kWalkerCutOffReach = 40.0f;  // the walker at its nav camera
+constexpr float kConvoyNearMark = 56.0f;     // the convoy at the walker's camera or its pass exit
+constexpr float kHalfwayReach = 80.0f;
+constexpr float kSafePointReach = 48.0f;
+constexpr float kCavalryNearCutOff = 160.0f;
+constexpr float kCavalryAtBase = 40.0f;
+
+// Seconds.
+constexpr float kConvoyDelay = 180.0f;
+constexpr float kCavalryDelay = 180.0f;
+constexpr float kRoamerDelay = 15.0f;
+
+// Timers that wait for an event to set them.
+constexpr float kConvoyNotYet = 1e10f;
+constexpr float kCavalryNotYet = 1e9f;
+constexpr float kNoReinforcement = 1e11f;
+
+constexpr int kEnemyHeading = 22500;  // hundredths of a degree
+constexpr int kEscortCount = 5;
+constexpr int kPassCount = 3;
+constexpr int kReinforcementCount = 11;
+constexpr int kScavengerCount = 2;
+constexpr int kLastOrderPriority = 1000;
+
+constexpr const char* kPassPaths[kPassCount] = {"upperpath", "midpath", "lowerpath"};
+// The walker's camera sees the convoy go by on its pass.
+constexpr const char* kConvoyPassingCutOff[kPassCount] = {"misns117.wav", "misns116.wav", "misns115.wav"};
+
+// A reinforcement: the unit, whether it also needs the silo standing, and its
+// delay after the recycler deployed or after it died on the road.
+struct Reinforcement {
+  const char* odf;
+  bool needsSilo;
+  float afterDeployment;
+  float afterRecyclerLost;
+};
+constexpr Reinforcement kReinforcements[kReinforcementCount] = {
+    {"avtank", false, 25.0f, 25.0f},    {"avfigh", false, 30.0f, 35.0f},    {"avfigh", false, 35.0f, 40.0f},
+    {"avtank", false, 90.0f, 90.0f},    {"avfigh", false, 95.0f, 95.0f},    {"avtank", false, 100.0f, 100.0f},
+    {"avtank", true, 190.0f, 190.0f},   {"avtank", true, 195.0f, 195.0f},   {"avfigh", true, 200.0f, 200.0f},
+    {"avturr", false, 60.0f, 60.0f},    {"avturr", false, 75.0f, 75.0f}};
+
+class KOR01 : public SPMission {
+ public:
+  KOR01() { BindVariables(bools_, kBoolCount, floats_, kFloatCount, handles_, kHandleCount, ints_, kIntCount); }
+
+  void FirstFrameSetup() override {
+    StandardFirstFrameSetup(ints_[kDifficulty]);
+    floats_[kConvoyDeparture] = kConvoyNotYet;
+    floats_[kCavalryArrival] = kCavalryNotYet;
+    for (int k = 0; k < kReinforcementCount; ++k) floats_[kFirstReinforcement + k] = kNoReinforcement;
+  }
+
+  void ObjectAdded(Handle h) override;
+  void Update() override;
+
+ private:
+  enum BoolIndex {
+    kFirstFrameDone = 0,
+    kDeployedRecyclerMarked = 1,
+    kConvoyHalfway = 3,
+    kEnemyRecyclerLost = 4,
+    kSiloLost = 5,
+    kFactoryLost = 6,
+    kConvoySpotted = 7,
+    kSetPiecesBuilt = 8,
+    kWon = 9,
+    kConvoyPassedCutOff = 10,
+    kWalkerAtCutOff = 11,
+    kRecyclerDeployed = 12,
+    kOwnRecyclerLost = 13,
+    kConvoyOut = 17,
+    kCavalryCutOffMessage = 18,
+    kCavalryBaseMessage = 20,
+    kWinMessageStarted = 26,
+    kCavalrySent = 27,
+    kCavalryOrdered = 28,
+    kCavalryOnPathOne = 29,
+    kCavalryOnPathTwo = 30,
+    kRecyclerEscaped = 33,
+    kFactoryObjectiveDone = 34,
+    kSiloObjectiveDone = 35,
+    kRebuildObjectives = 36,
+    kEscortsRecalled = 37,
+    kConvoyTurnedBack = 52,
+    kConvoyAtExit = 53,
+    kFirstReinforcementSent = 54,  // to 64, one per reinforcement
+    kRecyclerLostOnTheRoad = 65,
+    kBoolCount = 66
+  };
+  enum FloatIndex {  // absolute game times
+    kConvoyDeparture = 0,
+    kCavalryArrival = 1,
+    kFirstReinforcement = 16,  // to 26
+    kFloatCount = 27
+  };
+  enum HandleIndex {
+    kEnemyRecycler = 0,
+    kFirstEscort = 1,  // to 5; 6 and 7 hold the two tanks removed at once
+    kSilo = 8,
+    kFactory = 9,
+    kOwnRecycler = 10,
+    kDeployGeyser = 12,
+    kWalker = 15,
+    kNavWalkerCutOff = 18,
+    kNavUpperExit = 21,
+    kNavMiddleExit = 22,
+    kNavLowerExit = 23,
+    kNavHomeBase = 24,
+    kFirstCavalry = 25,  // to 27
+    kFirstScavenger = 30,  // and 31
+    kSpotter = 43,
+    kNavOutpost = 44,
+    kHandleCount = 45
+  };
+  enum IntIndex {
+    kTickRate = 0,
+    kFrameCount = 1,
+    kDifficulty = 2,
+    kPass = 3,
+    kCavalryPath = 4,
+    kEscapeMessageOne = 5,
+    kEscapeMessageTwo = 6,
+    kRecyclerLossMessageOne = 7,
+    kRecyclerLossMessageTwo = 8,
+    kWinMessage = 9,
+    kIntCount = 10
+  };
+  static_assert(kFirstReinforcementSent + kReinforcementCount - 1 < kRecyclerLostOnTheRoad);
+  static_assert(kFirstReinforcement + kReinforcementCount == kFloatCount);
+  static_assert(kFirstEscort + kEscortCount + 1 < kSilo);
+
+  // The per-frame script, one step each, in the order Update runs them.
+  void BuildSetPieces();
+  void FollowProductionBuildings();
+  void ShowObjectives();
+  void SendConvoy();
+  void CheckWalkerAtCutOff();
+  void CheckConvoyAtPassExit();
+  void CheckConvoySpotted();
+  void DeployRecyclerAtGeyser();
+  void RecallEscorts();
+  void CheckRecyclerLostOnTheRoad();
+  void SendReinforcements();
+  void CheckEnemyLosses();
+  void CheckWin();
+  void CheckConvoyPassingCutOff();
+  void CheckConvoyHalfway();
+  void CheckRecyclerEscaped();
+  void CheckOwnRecyclerLost();
+  void RunCavalry();
+
+  void BuildEnemyOutpost();
+  void BuildConvoyAndWalker();
+  void BuildNavCamerasAndDefenders();
+  unsigned long FirstObjectiveColour(bool& shown);
+  void ScheduleReinforcements(bool afterDeployment);
+  void SendCavalryAlong(int pathChoice);
+  bool CavalryWithin(float distance, HandleIndex mark);
+
+  float Distance(HandleIndex a, HandleIndex b) { return Host().GetObjectDistance(handles_[a], handles_[b]); }
+  float RecyclerTo(const char* path) { return Host().GetPathPointDistance(handles_[kEnemyRecycler], path, 0); }
+  bool Alive(HandleIndex k) { return IsAlive(handles_[k]); }
+  bool Passed(FloatIndex k) { return GameTime() > floats_[k]; }
+  bool BothDone(IntIndex a, IntIndex b) { return IsAudioMessageDone(ints_[a]) && IsAudioMessageDone(ints_[b]); }
+  int Pass() const { return ints_[kPass] >= 0 && ints_[kPass] < kPassCount ? ints_[kPass] : 0; }
+
+  bool bools_[kBoolCount];
+  float floats_[kFloatCount];
+  Handle handles_[kHandleCount];
+  int ints_[kIntCount];
+};
+
+// ---- filing new objects ----
+
+// Turret tanks that team 2 turns out once its recycler has deployed roam.
+void KOR01::ObjectAdded(Handle h) {
+  SPMission::ObjectAdded(h);
+  const ObjectFacts o = ReadObjectFacts(h);
+  if (o.team == kPlayerTeam) return;
+  ApplySkill(h, ints_[kDifficulty]);
+  if (o.IsClass("CLASS_TURRETTANK") && bools_[kRecyclerDeployed]) AddRoamer(engine, h, kRoamerDelay);
+}
+
+// ---- the frame ----
+
+void KOR01::Update() {
+  SPMission::Update();
+  ++ints_[kFrameCount];
+  if (!bools_[kFirstFrameDone]) FirstFrameSetup();
+
+  BuildSetPieces();
+  FollowProductionBuildings();
+  ShowObjectives();
+  SendConvoy();
+  CheckWalkerAtCutOff();
+  CheckConvoyAtPassExit();
+  CheckConvoySpotted();
+  DeployRecyclerAtGeyser();
+  RecallEscorts();
+  CheckRecyclerLostOnTheRoad();
+  SendReinforcements();
+  CheckEnemyLosses();
+  CheckWin();
+  CheckConvoyPassingCutOff();
+  CheckConvoyHalfway();
+  CheckRecyclerEscaped();
+  CheckOwnRecyclerLost();
+  RunCavalry();
+}
+
+void KOR01::BuildSetPieces() {
+  if (bools_[kSetPiecesBuilt]) return;
+  bools_[kSetPiecesBuilt] = true;
+  AudioMessage("misns101.wav", false);
+  handles_[kDeployGeyser] = GetHandle("eggeizr10");
+  BuildEnemyOutpost();
+  BuildConvoyAndWalker();
+  BuildNavCamerasAndDefenders();
+  floats_[kConvoyDeparture] = GameTime() + kConvoyDelay;
+  Host().SetTeamScrap(kPlayerTeam, 20);
+  Host().SetTeamScrap(kEnemyTeam, 50);
+  // Drawn back to back: both come from the same clock-seeded draw.
+  ints_[kPass] = RandomIntUpTo(kPassCount - 1);
+  ints_[kCavalryPath] = RandomIntUpTo(3);
+  bools_[kRebuildObjectives] = true;
+}
+
+void KOR01::BuildEnemyOutpost() {
+  handles_[kFactory] = BuildUnitAtPath("avmuf", "avmuf", engine, kEnemyTeam, 0);
+  Goto(handles_[kFactory], GetHandle("avmufgeyser"), 1);
+  handles_[kSilo] = BuildUnitAtPath("absilo", "absilo", engine, kEnemyTeam, 29000);
+  handles_[kEnemyRecycler] = BuildUnitAtPath("avrecy", "avrecy", engine, kEnemyTeam, 0);
+  handles_[kOwnRecycler] = BuildUnitAtPath("svrecy", "svrecy", engine, kPlayerTeam, 18000);
+  BuildUnitAtPath("ablpow", "ablpow1", engine, kEnemyTeam, 2000);
+  BuildUnitAtPath("ablpow", "ablpow2", engine, kEnemyTeam, 9000);
+  BuildUnitAtPath("abtowe", "abtowe1", engine, kEnemyTeam, 0);
+  BuildUnitAtPath("abtowe", "abtowe2", engine, kEnemyTeam, 18000);
+  for (const char* path : {"avturr1", "avturr2", "avturr3"}) {
+    BuildUnitAtPath("avturr", path, engine, kEnemyTeam, kEnemyHeading);
+  }
+}
+
+void KOR01::BuildConvoyAndWalker() {
+  Goto(handles_[kOwnRecycler], GetHandle("recygeyser"), 1);
+  Host().SetTeamScrap(kEnemyTeam, 50);
+  Host().SetTeamScrap(kPlayerTeam, 20);
+  const char* const kEscortPlaces[] = {"avfigh3", "avfigh4", "avfigh5"};
+  for (int k = 0; k < 3; ++k) {
+    handles_[kFirstEscort + k] = BuildUnitAtPath("avfigh", kEscortPlaces[k], engine, kEnemyTeam, kEnemyHeading);
+  }
+  const char* const kTankPlaces[] = {"avtank5", "avtank6", "avtank7", "avtank8"};
+  for (int k = 0; k < 4; ++k) {
+    handles_[kFirstEscort + 3 + k] = BuildUnitAtPath("avtank", kTankPlaces[k], engine, kEnemyTeam, kEnemyHeading);
+  }
+  handles_[kNavOutpost] = BuildObject("apcamr", kPlayerTeam, "ambase");
+  handles_[kWalker] = BuildUnitAtPath("svwalk", "spawnwalker1", engine, kPlayerTeam, 18000);
+}
+
+void KOR01::BuildNavCamerasAndDefenders() {
+  handles_[kNavHomeBase] = BuildObject("apcamr", kPlayerTeam, "apcamr0");
+  handles_[kNavWalkerCutOff] = BuildObject("apcamr", kPlayerTeam, "walkcam1");
+  handles_[kNavUpperExit] = BuildObject("apcamr", kPlayerTeam, "hidcamupper");
+  handles_[kNavMiddleExit] = BuildObject("apcamr", kPlayerTeam, "hidcammiddle");
+  handles_[kNavLowerExit] = BuildObject("apcamr", kPlayerTeam, "hidcamlower");
+  SetObjectiveName(handles_[kNavWalkerCutOff], "Walker Cut Off");
+  SetObjectiveName(handles_[kNavOutpost], "American Outpost");
+  SetObjectiveName(handles_[kNavUpperExit], "Upper Pass Exit");
+  SetObjectiveName(handles_[kNavMiddleExit], "Middle Pass Exit");
+  SetObjectiveName(handles_[kNavLowerExit], "Lower Pass Exit");
+  SetObjectiveName(handles_[kNavHomeBase], "Home Base");
+  // The convoy leaves with two tanks only.
+  RemoveObject(handles_[kFirstEscort + 5]);
+  RemoveObject(handles_[kFirstEscort + 6]);
+  for (const char* path : {"tank1", "tank2"}) BuildUnitAtPath("svtank", path, engine, kPlayerTeam, 0);
+  BuildUnitAtPath("svfigh", "figh1", engine, kPlayerTeam, 0);
+  for (const char* path : {"turr1", "turr2"}) BuildUnitAtPath("svturr", path, engine, kPlayerTeam, 0);
+}
+
+// A replacement building counts as the same objective.
+void KOR01::FollowProductionBuildings() {
+  handles_[kOwnRecycler] = engine.recycler(kPlayerTeam);
+  handles_[kEnemyRecycler] = engine.recycler(kEnemyTeam);
+  handles_[kFactory] = engine.factory(kEnemyTeam);
+}
+
+// The first line: stop the recycler. It turns red once the recycler has
+// deployed (it got away from the road) and stays red until the win, when it
+// is no longer shown.
+unsigned long KOR01::FirstObjectiveColour(bool& shown) {
+  shown = true;
+  if (bools_[kRecyclerEscaped] || (bools_[kRecyclerDeployed] && !bools_[kWon])) return kRed;
+  if (!bools_[kRecyclerDeployed]) return Alive(kEnemyRecycler) ? kWhite : kGreen;
+  shown = false;
+  return kWhite;
+}
+
+void KOR01::ShowObjectives() {
+  if (!bools_[kRebuildObjectives]) return;
+  bools_[kRebuildObjectives] = false;
+  ClearObjectives();
+  bool shown = false;
+  const unsigned long first = FirstObjectiveColour(shown);
+  if (shown) AddObjective("misns101.otf", first, kObjectiveSeconds);
+
+  bool outpostDown = !Alive(kFactory) && !Alive(kSilo);
+  if (bools_[kRecyclerDeployed]) outpostDown = outpostDown && !Alive(kEnemyRecycler);
+  AddObjective("misns102.otf", outpostDown ? kGreen : kWhite, kObjectiveSeconds);
+
+  unsigned long own = kWhite;
+  if (!Alive(kOwnRecycler)) own = kRed;
+  else if (bools_[kWon]) own = kGreen;
+  AddObjective("misns103.otf", own, kObjectiveSeconds);
+}
+
+void KOR01::SendConvoy() {
+  if (bools_[kConvoyOut] || !Passed(kConvoyDeparture)) return;
+  bools_[kConvoyOut] = true;
+  Goto(handles_[kEnemyRecycler], kPassPaths[Pass()], 1);
+  for (int k = 0; k < kEscortCount; ++k) {
+    Follow(handles_[kFirstEscort + k], handles_[kEnemyRecycler], 1);
+    SetIndependence(handles_[kFirstEscort + k], 1);
+  }
+  AudioMessage("misns125.wav", false);
+}
+
+void KOR01::CheckWalkerAtCutOff() {
+  if (bools_[kWalkerAtCutOff] || bools_[kConvoyAtExit] || !Alive(kEnemyRecycler)) return;
+  if (Distance(kWalker, kNavWalkerCutOff) >= kWalkerCutOffReach) return;
+  bools_[kWalkerAtCutOff] = true;
+  AudioMessage("misns123.wav", false);
+}
+
+void KOR01::CheckConvoyAtPassExit() {
+  if (bools_[kConvoyAtExit] || !bools_[kConvoyHalfway]) return;
+  const HandleIndex exits[kPassCount] = {kNavUpperExit, kNavMiddleExit, kNavLowerExit};
+  if (Distance(kEnemyRecycler, exits[Pass()]) >= kConvoyNearMark) return;
+  bools_[kConvoyAtExit] = true;
+  AudioMessage("misns124.wav", false);
+}
+
+// The nearest enemy is looked for until the convoy is spotted; the one that
+// spotted it is the one the first escort goes for.
+void KOR01::CheckConvoySpotted() {
+  if (!bools_[kConvoySpotted] && !bools_[kConvoyAtExit]) {
+    handles_[kSpotter] = Host().FindNearestEnemy(handles_[kEnemyRecycler]);
+    if (Distance(kSpotter, kEnemyRecycler) < kSpottingRange) {
+      bools_[kConvoySpotted] = true;
+      AudioMessage("misns114.wav", false);
+    }
+  }
+  if (!bools_[kConvoySpotted] || bools_[kConvoyTurnedBack]) return;
+  bools_[kConvoyTurnedBack] = true;
+  Goto(handles_[kEnemyRecycler], "retreat1", 1);
+  Attack(handles_[kFirstEscort], handles_[kSpotter], 1);
+  Follow(handles_[kFirstEscort + 1], handles_[kFirstEscort], 1);
+  SetIndependence(handles_[kFirstEscort], 1);
+  SetIndependence(handles_[kFirstEscort + 1], 1);
+}
+
+void KOR01::DeployRecyclerAtGeyser() {
+  if (!bools_[kRecyclerDeployed] && bools_[kConvoySpotted] && Distance(kEnemyRecycler, kDeployGeyser) < kGeyserReach) {
+    bools_[kRecyclerDeployed] = true;
+    Goto(handles_[kEnemyRecycler], handles_[kDeployGeyser], 1);
+    SetTeamPlan(engine, "misn09.aip");
+    SetObjectiveOn(handles_[kEnemyRecycler]);
+    SetObjectiveOn(handles_[kSilo]);
+    SetObjectiveOn(handles_[kFactory]);
+    AudioMessage("misns106.wav", false);
+    ScheduleReinforcements(true);
+    bools_[kRebuildObjectives] = true;
+  }
+  if (!bools_[kRecyclerDeployed] || bools_[kDeployedRecyclerMarked]) return;
+  // The building that the recycler unfolds into is a new object to mark.
+  char classText[kInfoTextSize] = {};
+  GetObjInfo(handles_[kEnemyRecycler], InfoClass, classText);
+  if (!ClassIs(classText, "CLASS_RECYCLER")) return;
+  bools_[kDeployedRecyclerMarked] = true;
+  SetObjectiveOn(handles_[kEnemyRecycler]);
+}
+
+void KOR01::RecallEscorts() {
+  if (bools_[kEscortsRecalled] || Alive(kEnemyRecycler)) return;
+  bools_[kEscortsRecalled] = true;
+  for (int k = 0; k < 3; ++k) Goto(handles_[kFirstEscort + k], handles_[kFactory], kLastOrderPriority);
+}
+
+void KOR01::CheckRecyclerLostOnTheRoad() {
+  if (bools_[kRecyclerLostOnTheRoad] || bools_[kRecyclerDeployed] || Alive(kEnemyRecycler)) return;
+  bools_[kRecyclerLostOnTheRoad] = true;
+  SetTeamPlan(engine, "misn14.aip");
+  for (int k = 0; k < kScavengerCount; ++k) {
+    handles_[kFirstScavenger + k] = BuildUnitNearObject("avscav", engine, kEnemyTeam, handles_[kFactory]);
+  }
+  SetObjectiveOn(handles_[kSilo]);
+  SetObjectiveOn(handles_[kFactory]);
+  AudioMessage("misns105.wav", false);
+  ScheduleReinforcements(false);
+  bools_[kRebuildObjectives] = true;
+}
+
+void KOR01::ScheduleReinforcements(bool afterDeployment) {
+  for (int k = 0; k < kReinforcementCount; ++k) {
+    const Reinforcement& r = kReinforcements[k];
+    floats_[kFirstReinforcement + k] = GameTime() + (afterDeployment ? r.afterDeployment : r.afterRecyclerLost);
+  }
+}
+
+// A wave whose building is down waits: a rebuilt factory still sends it.
+void KOR01::SendReinforcements() {
+  for (int k = 0; k < kReinforcementCount; ++k) {
+    const Reinforcement& r = kReinforcements[k];
+    bool& sent = bools_[kFirstReinforcementSent + k];
+    if (sent || !Passed(static_cast<FloatIndex>(kFirstReinforcement + k)) || !Alive(kFactory)) continue;
+    if (r.needsSilo && !Alive(kSilo)) continue;
+    sent = true;
+    BuildUnitNearObject(r.odf, engine, kEnemyTeam, handles_[kFactory]);
+  }
+}
+
+void KOR01::CheckEnemyLosses() {
+  if (!bools_[kEnemyRecyclerLost] && !Alive(kEnemyRecycler)) {
+    bools_[kEnemyRecyclerLost] = true;
+    floats_[kCavalryArrival] = GameTime() + kCavalryDelay;
+  }
+  if (!bools_[kFactoryLost] && !Alive(kFactory)) {
+    bools_[kFactoryLost] = true;
+    AudioMessage("misns108.wav", false);
+    bools_[kFactoryObjectiveDone] = true;
+  }
+  if (!bools_[kSiloLost] && !Alive(kSilo)) {
+    bools_[kSiloLost] = true;
+    bools_[kSiloObjectiveDone] = true;
+    AudioMessage("misns107.wav", false);
+  }
+  if (bools_[kFactoryObjectiveDone] && bools_[kSiloObjectiveDone]) bools_[kRebuildObjectives] = true;
+}
+
+void KOR01::CheckWin() {
+  if (!bools_[kWon] && bools_[kFactoryLost] && bools_[kSiloLost] && bools_[kEnemyRecyclerLost]) {
+    bools_[kWon] = true;
+    bools_[kRebuildObjectives] = true;
+  }
+  if (!bools_[kWon]) return;
+  if (!bools_[kWinMessageStarted]) {
+    bools_[kWinMessageStarted] = true;
+    ints_[kWinMessage] = AudioMessage("misns110.wav", false);
+  }
+  if (IsAudioMessageDone(ints_[kWinMessage])) Host().WinMission(GameTime(), "misns1w1.des");
+}
+
+void KOR01::CheckConvoyPassingCutOff() {
+  if (bools_[kConvoyPassedCutOff] || Distance(kEnemyRecycler, kNavWalkerCutOff) >= kConvoyNearMark) return;
+  bools_[kConvoyPassedCutOff] = true;
+  AudioMessage(kConvoyPassingCutOff[Pass()], false);
+}
+
+void KOR01::CheckConvoyHalfway() {
+  if (bools_[kConvoyHalfway]) return;
+  const char* message = nullptr;
+  if (RecyclerTo("halfwayupper") < kHalfwayReach) message = "misns102.wav";
+  else if (RecyclerTo("halfwaymid") < kHalfwayReach) message = "misns103.wav";
+  else if (RecyclerTo("halfwaylower") < kHalfwayReach) message = "misns104.wav";
+  if (!message) return;
+  bools_[kConvoyHalfway] = true;
+  AudioMessage(message, false);
+}
+
+void KOR01::CheckRecyclerEscaped() {
+  if (!bools_[kRecyclerEscaped] && bools_[kConvoyAtExit] && RecyclerTo("safepoint") < kSafePointReach) {
+    bools_[kRecyclerEscaped] = true;
+    ints_[kEscapeMessageOne] = AudioMessage("misns109.wav", false);
+    ints_[kEscapeMessageTwo] = AudioMessage("misns111.wav", false);
+    bools_[kRebuildObjectives] = true;
+    CameraReady();
+    CameraObject(handles_[kEnemyRecycler], 12, 5, 12, handles_[kEnemyRecycler]);
+  }
+  if (bools_[kRecyclerEscaped] && BothDone(kEscapeMessageOne, kEscapeMessageTwo)) {
+    Host().LoseMission(GameTime(), "misns1l1.des");
+  }
+}
+
+void KOR01::CheckOwnRecyclerLost() {
+  if (!bools_[kOwnRecyclerLost] && !Alive(kOwnRecycler)) {
+    bools_[kOwnRecyclerLost] = true;
+    ints_[kRecyclerLossMessageOne] = AudioMessage("misns112.wav", false);
+    ints_[kRecyclerLossMessageTwo] = AudioMessage("misns113.wav", false);
+    bools_[kRebuildObjectives] = true;
+  }
+  if (bools_[kOwnRecyclerLost] && BothDone(kRecyclerLossMessageOne, kRecyclerLossMessageTwo)) {
+    Host().LoseMission(GameTime(), "misns1l2.des");
+  }
+}
+
+void KOR01::RunCavalry() {
+  if (!bools_[kCavalrySent] && Passed(kCavalryArrival)) {
+    bools_[kCavalrySent] = true;
+    floats_[kCavalryArrival] = kNoReinforcement;
+    const char* const kRiders[] = {"avfigh", "avtank", "avfigh"};
+    for (int k = 0; k < 3; ++k) handles_[kFirstCavalry + k] = BuildUnitAtPath(kRiders[k], "cavspawn", engine, kEnemyTeam, 0);
+    AudioMessage("misns122.wav", false);
+  }
+  if (bools_[kCavalrySent] && !bools_[kCavalryOrdered]) {
+    bools_[kCavalryOrdered] = true;
+    SendCavalryAlong(ints_[kCavalryPath]);
+  }
+  if (bools_[kCavalryOnPathOne] && !bools_[kCavalryCutOffMessage] && CavalryWithin(kCavalryNearCutOff, kNavWalkerCutOff)) {
+    bools_[kCavalryCutOffMessage] = true;
+    AudioMessage("misns118.wav", false);
+  }
+  // The second path ends at the player's base: its message comes as the riders arrive there.
+  if (bools_[kCavalryOnPathTwo] && !bools_[kCavalryBaseMessage] && CavalryWithin(kCavalryAtBase, kNavHomeBase)) {
+    bools_[kCavalryBaseMessage] = true;
+    AudioMessage("misns119.wav", false);
+  }
+}
+
+void KOR01::SendCavalryAlong(int pathChoice) {
+  const bool first = pathChoice % 2 == 0;
+  for (int k = 0; k < 3; ++k) Goto(handles_[kFirstCavalry + k], first ? "cavpath1" : "cavpath2", 1);
+  bools_[first ? kCavalryOnPathOne : kCavalryOnPathTwo] = true;
+}
+
+bool KOR01::CavalryWithin(float distance, HandleIndex mark) {
+  for (int k = 0; k < 3; ++k) {
+    if (Host().GetObjectDistance(handles_[kFirstCavalry + k], handles_[mark]) < distance) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+DLLBase* CreateMission() { return new (std::nothrow) KOR01; }

@@ -1,0 +1,431 @@
+// The first training mission: a flying course, then a combat exercise. The
+// player takes a training fighter through four courses (the map's paths
+// "path_1" to "path_4") while a count-up cockpit timer runs, keeping within a
+// tolerance of the next course point; straying, or idling at the start,
+// draws warnings, and the fifth loses. After the last course two target
+// drones are to be destroyed; when both are gone the mission is won.
+//
+// The course points are read from the map once and travel with the saved
+// game after the variable blocks, so that a loaded game flies the same
+// courses. Built only as the editor's Training01Editor.
+#include <cmath>
+#include <cstdio>
+#include <new>
+#include <vector>
+
+#include "Colours.h"
+#include "Placement.h"
+#include "SPMission.h"
+
+namespace {
+
+constexpr float kObjectiveSeconds = 8.0f;
+constexpr int kPlayerTeam = 1;
+constexpr int kDroneTeam = 2;
+constexpr int kNeutralTeam = 0;
+
+constexpr int kCourseCount = 4;
+constexpr int kLastCourse = kCourseCount - 1;
+constexpr int kPylonCount = 122;
+
+// A course longer than this is flown only this far; a saved game that
+// claims more points for a course is refused.
+constexpr int kMaxCoursePoints = 4096;
+
+constexpr float kStartTolerance = 40.0f;
+constexpr float kToleranceWidening = 1.5f;
+constexpr float kDroneReach = 80.0f;
+
+// Seconds.
+constexpr float kFirstReminderDelay = 30.0f;
+constexpr float kReminderInterval = 20.0f;
+constexpr float kStrayWarningInterval = 15.0f;
+constexpr float kWideningDelay = 5.0f;
+constexpr float kWideningQuiet = 45.0f;
+constexpr float kStrayLossDelay = 5.0f;
+constexpr float kEndDelay = 10.0f;
+
+constexpr int kWarningsAllowed = 4;
+// The cockpit timer counts up from 0, warns at 300 s and alerts at 240 s.
+constexpr int kTimerStart = 0;
+constexpr int kTimerWarn = 300;
+constexpr int kTimerAlert = 240;
+
+constexpr const char* kLossDebriefing = "misn01l1.des";
+
+// A course point, saved as it is: x then z, 8 bytes.
+struct CoursePoint {
+  float x;
+  float z;
+};
+static_assert(sizeof(CoursePoint) == 8);
+
+class Tran01 : public SPMission {
+ public:
+  Tran01() { BindVariables(bools_, kBoolCount, floats_, kFloatCount, handles_, kHandleCount, ints_, kIntCount); }
+  ~Tran01() override = default;
+
+  void FirstFrameSetup() override {
+    StandardFirstFrameSetup(ints_[kDifficulty]);
+    floats_[kTolerance] = kStartTolerance;
+  }
+
+  bool SaveState(bool skip) override;
+  bool LoadState(bool fresh) override;
+  void ObjectAdded(Handle h) override;
+  void Update() override;
+
+ private:
+  enum BoolIndex {
+    kFirstFrameDone = 0,
+    kBuilt = 1,
+    kToldToTakeFighter = 2,
+    kCombatPhase = 6,
+    kSecondDroneAnnounced = 7,
+    kCourseStarted = 8,
+    kCourseOneDone = 9,
+    kCourseTwoDone = 10,
+    kCourseFourEntered = 11,
+    kToleranceWidened = 12,
+    kFirstDroneReached = 13,
+    kWon = 14,
+    kCourseThreeDone = 15,
+    kStrayLost = 16,
+    kBoolCount = 17
+  };
+  enum FloatIndex {
+    kWarningTimer = 0,  // the next reminder or stray warning, absolute
+    kTolerance = 1,
+    kWideningAt = 2,
+    kFloatCount = 3
+  };
+  enum HandleIndex {
+    kFighter = 0,
+    kFirstDrone = 1,
+    kSecondDrone = 2,
+    kHandleCount = 3
+  };
+  enum IntIndex {
+    kTickRate = 0,
+    kFrameCount = 1,
+    kDifficulty = 2,
+    kCourse = 3,  // 0 to 3, 4 once all are flown
+    kOpeningMessage = 4,
+    kWarnings = 5,
+    kPoint = 6,  // in the current course
+    kIntCount = 7
+  };
+
+  // The per-frame script, one step each, in the order Update runs them.
+  void BuildCourse();
+  void WaitAtTheStart();
+  void FlyCourse();
+  void WidenTolerance();
+  void EnterCourseFour();
+  void RunCombat();
+  void CheckWarningsExhausted();
+
+  void ReadCoursesFromMap();
+  bool CourseStepRuns() const;
+  void FinishCourse();
+  void WarnOfStraying();
+  void ShowObjectives(const char* first, unsigned long firstColour, const char* second, unsigned long secondColour);
+
+  float DistanceToPoint(const CoursePoint& p) const {
+    return std::sqrt((p.x - player_.x) * (p.x - player_.x) + (p.z - player_.z) * (p.z - player_.z));
+  }
+  bool NearFirstPoint(int course) const {
+    return !courses_[course].empty() && DistanceToPoint(courses_[course][0]) < floats_[kTolerance];
+  }
+  bool InFighter() const { return playerHandle_ == handles_[kFighter]; }
+  bool Alive(HandleIndex k) { return IsAlive(handles_[k]); }
+  bool Passed(FloatIndex k) const { return GameTime() > floats_[k]; }
+
+  bool SaveCourse(const std::vector<CoursePoint>& course);
+  bool LoadCourse(std::vector<CoursePoint>& course);
+
+  bool bools_[kBoolCount];
+  float floats_[kFloatCount];
+  Handle handles_[kHandleCount];
+  int ints_[kIntCount];
+  std::vector<CoursePoint> courses_[kCourseCount];
+
+  // Read afresh every frame.
+  Handle playerHandle_ = 0;
+  Vector player_{};
+};
+
+// ---- the saved game ----
+
+// The course lists follow the blocks. Once a transfer fails the rest are
+// skipped; the result is true only when the blocks and every list went through.
+bool Tran01::SaveState(bool skip) {
+  const bool blocks = SPMission::SaveState(skip);
+  if (skip) return true;
+  bool lists = true;
+  for (const auto& course : courses_) lists = lists && SaveCourse(course);
+  return blocks && lists;
+}
+
+bool Tran01::SaveCourse(const std::vector<CoursePoint>& course) {
+  const int count = static_cast<int>(course.size());
+  if (!Write(&count, 1)) return false;
+  for (const CoursePoint& p : course) {
+    if (!Write(static_cast<const void*>(&p), static_cast<int>(sizeof p))) return false;
+  }
+  return true;
+}
+
+// A failed load leaves each list with the points read before the failure.
+bool Tran01::LoadState(bool fresh) {
+  const bool blocks = SPMission::LoadState(fresh);
+  if (fresh) return true;
+  bool lists = true;
+  for (auto& course : courses_) {
+    if (lists) {
+      lists = LoadCourse(course);
+    } else {
+      course.clear();
+    }
+  }
+  return blocks && lists;
+}
+
+// The count comes from the saved game: one outside 0 to kMaxCoursePoints is
+// refused before anything is sized by it.
+bool Tran01::LoadCourse(std::vector<CoursePoint>& course) {
+  int count = 0;
+  const bool countRead = Read(&count, 1);
+  if (!countRead || count < 0 || count > kMaxCoursePoints) {
+    if (countRead) PrintConsoleMessage("Tran01: a saved course claims an impossible number of points");
+    course.clear();
+    return false;
+  }
+  course.resize(static_cast<size_t>(count));
+  for (int k = 0; k < count; ++k) {
+    if (!Read(static_cast<void*>(&course[static_cast<size_t>(k)]), static_cast<int>(sizeof(CoursePoint)))) {
+      course.resize(static_cast<size_t>(k));
+      return false;
+    }
+  }
+  return true;
+}
+
+// ---- filing new objects ----
+
+void Tran01::ObjectAdded(Handle h) {
+  SPMission::ObjectAdded(h);
+  ApplySkill(h, ints_[kDifficulty]);
+}
+
+// ---- the frame ----
+
+void Tran01::Update() {
+  SPMission::Update();
+  ++ints_[kFrameCount];
+  if (!bools_[kFirstFrameDone]) FirstFrameSetup();
+  playerHandle_ = GetPlayerHandle();
+  player_ = Vector{};
+  GetPosition(playerHandle_, player_);
+
+  BuildCourse();
+  WaitAtTheStart();
+  FlyCourse();
+  WidenTolerance();
+  EnterCourseFour();
+  RunCombat();
+  CheckWarningsExhausted();
+}
+
+void Tran01::BuildCourse() {
+  if (bools_[kBuilt]) return;
+  constexpr bool kPilotless = true;
+  handles_[kFighter] = BuildUnitAtPath("avfigh", "avfigh", engine, kPlayerTeam, 5500, kBestGroup, kPilotless);
+  ints_[kOpeningMessage] = AudioMessage("misn0101.wav", false);
+  ReadCoursesFromMap();
+  for (int k = 1; k <= kPylonCount; ++k) {
+    char path[kNameSize];
+    std::snprintf(path, sizeof path, "pylon%d", k);
+    BuildObject("nparr2", kPlayerTeam, path);
+  }
+  handles_[kFirstDrone] = BuildUnitAtPath("avtest", "svturr0", engine, kDroneTeam, 22500);
+  handles_[kSecondDrone] = BuildUnitAtPath("avtest", "svturr1", engine, kDroneTeam, 13500);
+  BuildObject("apQXRammo", kNeutralTeam, "apammo1");
+  BuildObject("apQXRammo", kNeutralTeam, "apammo2");
+  bools_[kBuilt] = true;
+  floats_[kWarningTimer] = GameTime() + kFirstReminderDelay;
+  AddObjective("misn0101.otf", kWhite, kObjectiveSeconds);
+  AddObjective("misn0103.otf", kWhite, kObjectiveSeconds);
+  ints_[kWarnings] = 0;
+}
+
+// A path the map lacks, or cannot give, leaves its course empty.
+void Tran01::ReadCoursesFromMap() {
+  for (int k = 0; k < kCourseCount; ++k) {
+    std::vector<CoursePoint>& course = courses_[k];
+    course.clear();
+    char name[kNameSize];
+    std::snprintf(name, sizeof name, "path_%d", k + 1);
+    int count = 0;
+    if (!GetPathPoints(name, count, nullptr) || count <= 0) continue;
+    if (count > kMaxCoursePoints) count = kMaxCoursePoints;
+    std::vector<float> pairs(static_cast<size_t>(count) * 2);
+    if (!GetPathPoints(name, count, pairs.data())) continue;
+    for (int i = 0; i < count && i < kMaxCoursePoints; ++i) {
+      course.push_back(CoursePoint{pairs[2 * static_cast<size_t>(i)], pairs[2 * static_cast<size_t>(i) + 1]});
+    }
+  }
+}
+
+// Idling before the start draws a reminder (and a warning) every 20 s.
+void Tran01::WaitAtTheStart() {
+  if (bools_[kCourseStarted]) return;
+  if (Passed(kWarningTimer)) {
+    floats_[kWarningTimer] = GameTime() + kReminderInterval;
+    ClearObjectives();
+    AddObjective("misn0101.otf", kGreen, kObjectiveSeconds);
+    ++ints_[kWarnings];
+  }
+  if (!NearFirstPoint(0)) return;
+  if (!InFighter() && !bools_[kToldToTakeFighter]) {
+    bools_[kToldToTakeFighter] = true;
+    StopAudioMessage(ints_[kOpeningMessage]);
+    AudioMessage("misn0122.wav", false);
+  } else {
+    ShowObjectives("misn0101.otf", kGreen, "misn0103.otf", kWhite);
+  }
+  StartCockpitTimerUp(kTimerStart, kTimerWarn, kTimerAlert);
+  floats_[kWarningTimer] = 0.0f;
+  ints_[kWarnings] = 0;
+  bools_[kCourseStarted] = true;
+  ints_[kPoint] = 0;
+}
+
+bool Tran01::CourseStepRuns() const {
+  switch (ints_[kCourse]) {
+    case 0: return bools_[kCourseStarted] && !bools_[kCourseOneDone] && InFighter();
+    case 1: return bools_[kCourseOneDone] && !bools_[kCourseTwoDone];
+    case 2: return bools_[kCourseTwoDone] && !bools_[kCourseThreeDone];
+    case 3: return bools_[kCourseFourEntered] && !bools_[kCombatPhase];
+    default: return false;
+  }
+}
+
+// The player keeps to the point ahead; once the point after it is nearer,
+// that one is next. A course with no point after the current one (too short,
+// or an index a saved game left outside it) is over.
+void Tran01::FlyCourse() {
+  if (!CourseStepRuns()) return;
+  const std::vector<CoursePoint>& course = courses_[ints_[kCourse]];
+  const int size = static_cast<int>(course.size());
+  int& point = ints_[kPoint];
+  if (point < 0 || point + 1 >= size) {
+    FinishCourse();
+    return;
+  }
+  const float d = DistanceToPoint(course[static_cast<size_t>(point)]);
+  if (d > floats_[kTolerance] && Passed(kWarningTimer)) WarnOfStraying();
+  if (DistanceToPoint(course[static_cast<size_t>(point) + 1]) < d) {
+    ++point;
+    if (point == size - 1) FinishCourse();
+  }
+}
+
+// A warning while both drones are already gone loses at once.
+void Tran01::WarnOfStraying() {
+  AudioMessage("misn0103.wav", false);
+  if (!Alive(kFirstDrone) && !Alive(kSecondDrone) && !bools_[kStrayLost]) {
+    bools_[kStrayLost] = true;
+    Host().LoseMission(GameTime() + kStrayLossDelay, kLossDebriefing);
+  }
+  ++ints_[kWarnings];
+  floats_[kWarningTimer] = GameTime() + kStrayWarningInterval;
+}
+
+void Tran01::FinishCourse() {
+  switch (ints_[kCourse]) {
+    case 0:
+      bools_[kCourseOneDone] = true;
+      break;
+    case 1:
+      bools_[kCourseTwoDone] = true;
+      AudioMessage("misn0104.wav", false);
+      break;
+    case 2:
+      bools_[kCourseThreeDone] = true;
+      floats_[kWideningAt] = GameTime() + kWideningDelay;
+      break;
+    default:
+      StopCockpitTimer();
+      bools_[kCombatPhase] = true;
+      SetObjectiveOn(handles_[kFirstDrone]);
+      SetObjectiveName(handles_[kFirstDrone], "Combat Training");
+      AudioMessage("misn0109.wav", false);
+      break;
+  }
+  if (ints_[kCourse] < kLastCourse) ints_[kPoint] = 0;
+  ++ints_[kCourse];
+}
+
+void Tran01::WidenTolerance() {
+  if (!bools_[kCourseThreeDone] || bools_[kToleranceWidened] || !Passed(kWideningAt)) return;
+  floats_[kWarningTimer] = GameTime() + kWideningQuiet;
+  AudioMessage("misn0105.wav", false);
+  floats_[kTolerance] *= kToleranceWidening;
+  AudioMessage("misn0107.wav", false);
+  bools_[kToleranceWidened] = true;
+}
+
+// Reaching course 4's start at any time marks it entered and restarts the
+// point index and the warnings of the course in progress.
+void Tran01::EnterCourseFour() {
+  if (bools_[kCourseFourEntered] || !NearFirstPoint(kLastCourse)) return;
+  ints_[kWarnings] = 0;
+  ints_[kPoint] = 0;
+  floats_[kWarningTimer] = 0.0f;
+  bools_[kCourseFourEntered] = true;
+  if (!InFighter()) AudioMessage("misn0122.wav", false);
+}
+
+// Only once the courses are flown: drones destroyed earlier do not win.
+void Tran01::RunCombat() {
+  if (!bools_[kCombatPhase]) return;
+  if (!bools_[kFirstDroneReached] && Alive(kFirstDrone) &&
+      Host().GetObjectDistance(handles_[kFirstDrone], playerHandle_) < kDroneReach) {
+    HideCockpitTimer();
+    AudioMessage("misn0111.wav", false);
+    bools_[kFirstDroneReached] = true;
+  }
+  if (!bools_[kSecondDroneAnnounced] && !Alive(kFirstDrone) && Alive(kSecondDrone)) {
+    SetObjectiveOn(handles_[kSecondDrone]);
+    SetObjectiveName(handles_[kSecondDrone], "Combat Training 2");
+    AudioMessage("misn0113.wav", false);
+    bools_[kSecondDroneAnnounced] = true;
+  }
+  if (!bools_[kWon] && !Alive(kFirstDrone) && !Alive(kSecondDrone)) {
+    AudioMessage("misn0121.wav", false);
+    bools_[kWon] = true;
+    Host().WinMission(GameTime() + kEndDelay, "misn01w1.des");
+  }
+}
+
+void Tran01::CheckWarningsExhausted() {
+  if (ints_[kWarnings] <= kWarningsAllowed || bools_[kStrayLost]) return;
+  floats_[kWarningTimer] = kNever;
+  ClearObjectives();
+  AddObjective("misn0102.otf", kRed, kObjectiveSeconds);
+  AudioMessage("misn0123.wav", false);
+  Host().LoseMission(GameTime() + kEndDelay, kLossDebriefing);
+  ints_[kWarnings] = 0;
+}
+
+void Tran01::ShowObjectives(const char* first, unsigned long firstColour, const char* second,
+                            unsigned long secondColour) {
+  ClearObjectives();
+  AddObjective(first, firstColour, kObjectiveSeconds);
+  AddObjective(second, secondColour, kObjectiveSeconds);
+}
+
+}  // namespace
+
+DLLBase* CreateMission() { return new (std::nothrow) Tran01; }
