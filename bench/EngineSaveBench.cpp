@@ -89,6 +89,9 @@ void MissionSaveAndLoad(benchmark::State& state, const std::string& module, cons
 BENCHMARK_CAPTURE(MissionSaveAndLoad, probe_mission, QX_TEST_PLUGIN_DIR "/ProbeMission.so", "probe")
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(MissionSaveAndLoad, orla01, QX_PLUGIN_DIR "/ORLA01.so", "orla01")
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(MissionSaveAndLoad, deathmatch, QX_PLUGIN_DIR "/QXRDeathmatch.so", "deathmatch")
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
