@@ -5,7 +5,7 @@
 #   tools/run-fuzzers.sh [SECONDS] [TARGET...]
 #
 # SECONDS is the time per target (default 60). TARGET names some of
-# odf_reader, engine_stream and deathmatch_stream (default: all). Each target
+# odf_reader, engine_stream, deathmatch_stream and orla01_stream (default: all). Each target
 # keeps its growing corpus in build/fuzz/corpus/<target>, starting from
 # fuzz/seeds/<target> and fuzz/regressions/<target>. An input that fails is
 # written to build/fuzz/artifacts/ and the script fails: copy it into
@@ -15,14 +15,14 @@ cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(odf_reader engine_stream deathmatch_stream)
+[ ${#targets[@]} -gt 0 ] || targets=(odf_reader engine_stream deathmatch_stream orla01_stream)
 
 tools/install-deps.sh fuzz
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
 
 # The longest input each target takes: a text file, or edits to a saved game.
-declare -A max_len=([odf_reader]=4096 [engine_stream]=8192 [deathmatch_stream]=16384)
+declare -A max_len=([odf_reader]=4096 [engine_stream]=8192 [deathmatch_stream]=16384 [orla01_stream]=8192)
 
 mkdir -p build/fuzz/artifacts
 failed=()
