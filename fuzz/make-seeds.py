@@ -6,7 +6,9 @@ fuzz/SavedStream.h): byte 1, a 4-byte cut length, then (offset, length,
 bytes) edits. The engine seeds put out-of-range values into every count of the
 engine record (read from engine/EngineLayout.h), fill a name table row with no
 terminating 0, and cut the stream at each block's end; the deathmatch seeds
-put such values into its counts and cut its stream short.
+put such values into its counts and cut its stream short. The ORLA01 seeds
+take the engine seeds and add damage to the mission's blocks at the end of
+its stream: cuts at each block, out-of-range ints and handles, odd floats.
 """
 import os
 import re

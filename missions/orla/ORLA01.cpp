@@ -9,6 +9,7 @@
 //
 // Built as the game's ORLA01 and the editor's ORLA01Editor.
 #include <cstdio>
+#include <limits>
 #include <new>
 
 #include "Colours.h"
@@ -179,7 +180,8 @@ void ORLA01::FileFighter(Handle h) {
 
 void ORLA01::Update() {
   SPMission::Update();
-  ++ints_[kFrameCount];
+  // A saved game can hold any count: it stops at the largest rather than overflow.
+  if (ints_[kFrameCount] < std::numeric_limits<int>::max()) ++ints_[kFrameCount];
   if (!bools_[kFirstFrameDone]) FirstFrameSetup();
   handles_[kPlayer] = GetPlayerHandle();
 
