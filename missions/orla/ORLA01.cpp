@@ -181,7 +181,7 @@ void ORLA01::FileFighter(Handle h) {
 void ORLA01::Update() {
   SPMission::Update();
   // A saved game can hold any count: it stops at the largest rather than overflow.
-  if (ints_[kFrameCount] < std::numeric_limits<int>::max()) ++ints_[kFrameCount];
+  CountFrame(ints_[kFrameCount]);
   if (!bools_[kFirstFrameDone]) FirstFrameSetup();
   handles_[kPlayer] = GetPlayerHandle();
 

@@ -183,7 +183,7 @@ void Empty::File(const ObjectList& list, Handle h) {
 
 void Empty::Update() {
   if (!bools_[kSurveyDone]) Survey();
-  ++ints_[kFrameCount];
+  CountFrame(ints_[kFrameCount]);
 }
 
 void Empty::Survey() {
