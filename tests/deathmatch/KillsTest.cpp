@@ -198,7 +198,7 @@ TEST_F(DeathmatchKillsTest, TheLastLifeEndsAsAnObserver) {
   EXPECT_TRUE(dm->Bool(DM::kOutOfLives + kVictim));
 }
 
-TEST_F(DeathmatchKillsTest, ComputerPlayersAndRoamingUnitsLeaveTheirSlotsToBeRefilled) {
+TEST_F(DeathmatchKillsTest, ComputerPlayersAndRoamingUnitsAreRebuiltInTheirSlots) {
   Session();
   Handle bot = world.Build("avtank", 11, Matrix{});
   Handle roamer = world.Build("avtank", 15, Matrix{});
@@ -210,7 +210,10 @@ TEST_F(DeathmatchKillsTest, ComputerPlayersAndRoamingUnitsLeaveTheirSlotsToBeRef
   const size_t from = world.log.Events().size();
   world.Kill(bot, world.Player(kKiller));
   world.Kill(roamer, world.Player(kKiller));
-  EXPECT_EQ(dm->Hnd(DM::kBot), 0) << "the slot is emptied for its replacement";
+  EXPECT_NE(dm->Hnd(DM::kBot), 0) << "the slot holds the replacement";
+  EXPECT_NE(dm->Hnd(DM::kBot), bot);
+  EXPECT_NE(dm->Hnd(DM::kRoamer), 0);
+  EXPECT_NE(dm->Hnd(DM::kRoamer), roamer);
   EXPECT_EQ(dm->Hnd(DM::kHunter), dm->Hnd(DM::kBot)) << "the hunter follows the slot";
   EXPECT_EQ(Of(kKiller), (Tally{2, 0, 2}));
   int reports = 0;
