@@ -1,6 +1,7 @@
 // Losses as the stand-in reports them: kills, deaths and score of both sides,
 // the kill lines, the answer to the host, who walks on and who comes back,
 // lives, the computer team's units, and the one-shot rule.
+#include <cstdio>
 #include <string>
 
 #include "DeathmatchFixture.h"
@@ -207,6 +208,7 @@ TEST_F(DeathmatchKillsTest, ComputerPlayersAndRoamingUnitsAreRebuiltInTheirSlots
   dm->Hnd(DM::kHunter) = bot;
   dm->Int(DM::kRoamersPresent) = 1;
   dm->Hnd(DM::kRoamer) = roamer;
+  std::snprintf(reinterpret_cast<char*>(&dm->Int(DM::kRoamerOdf)), kNameSize, "%s", "avtank");
   const size_t from = world.log.Events().size();
   world.Kill(bot, world.Player(kKiller));
   world.Kill(roamer, world.Player(kKiller));
