@@ -41,6 +41,19 @@ class ComputerPlayersTest : public DeathmatchFixture {
     return world.Build(odf, team, m);
   }
   void MoveTo(Handle h, float x, float z) { world.Find(h)->where.posit = Vector{x, world.FloorAt(x, z), z}; }
+  // A new game whose one computer player stands at (kFarX, kFarZ), far from
+  // the map's own objects.
+  Handle LoneComputerPlayerFarOut() {
+    Fresh();
+    Ivar(9, 1);
+    Make();
+    RunTo(5);
+    const Handle bot = Bot(0);
+    EXPECT_NE(bot, 0);
+    if (bot) MoveTo(bot, kFarX, kFarZ);
+    return bot;
+  }
+  static constexpr float kFarX = 2000.0f, kFarZ = 2000.0f;
 };
 
 using BuildList = std::vector<std::pair<int, int>>;
@@ -212,16 +225,11 @@ TEST_F(ComputerPlayersTest, WhomAComputerPlayerGoesFor) {
       {"no enemy: the nearest unallied computer player", 0, 0, 0, 30, 60, false, OtherBot, false},
       {"no enemy, teams 1-11 allied: the player in a craft", 0, 0, 0, 30, 60, true, Host, false},
   };
-  constexpr float kX = 2000.0f, kZ = 2000.0f;  // far from the map's own objects
+  constexpr float kX = kFarX, kZ = kFarZ;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Fresh();
-    Ivar(9, 1);
-    Make();
-    RunTo(5);
-    const Handle bot = Bot(0);
+    const Handle bot = LoneComputerPlayerFarOut();
     ASSERT_NE(bot, 0);
-    MoveTo(bot, kX, kZ);
     Handle enemy = c.enemyAt ? Place("avtank", 5, kX + c.enemyAt, kZ) : 0;
     Handle pilot = c.pilotAt ? Place("aspilo", 0, kX, kZ + c.pilotAt) : 0;
     Handle powerup = c.powerupAt ? Place("apammo", 0, kX - c.powerupAt, kZ) : 0;
@@ -247,12 +255,7 @@ TEST_F(ComputerPlayersTest, ADetourEndsWhenItsGoalDiesIsReachedOrTakesTooLong) {
   enum End { GoalDies, GoalReached, TooManyChecks };
   for (End end : {GoalDies, GoalReached, TooManyChecks}) {
     SCOPED_TRACE(end);
-    Fresh();
-    Ivar(9, 1);
-    Make();
-    RunTo(5);
-    const Handle bot = Bot(0);
-    MoveTo(bot, 2000, 2000);
+    const Handle bot = LoneComputerPlayerFarOut();
     const Handle enemy = Place("avtank", 5, 2100, 2000);
     const Handle pilot = Place("aspilo", 0, 2000, 2080);
     dm->RetargetComputerPlayer(0);
@@ -275,11 +278,7 @@ TEST_F(ComputerPlayersTest, ADetourEndsWhenItsGoalDiesIsReachedOrTakesTooLong) {
 }
 
 TEST_F(ComputerPlayersTest, AComputerPlayerWhoseTargetIsGoneTakesANewOne) {
-  Ivar(9, 1);
-  Make();
-  RunTo(5);
-  const Handle bot = Bot(0);
-  MoveTo(bot, 2000, 2000);
+  const Handle bot = LoneComputerPlayerFarOut();
   const Handle first = Place("avtank", 5, 2100, 2000);
   const Handle second = Place("avtank", 6, 2300, 2000);
   dm->RetargetComputerPlayer(0);

@@ -45,6 +45,11 @@ class TauntsTest : public DeathmatchFixture {
     return out;
   }
   void Later(int frames) { dm->Int(DM::kFrameCounter) += frames; }
+  void Fresh() {
+    TearDown();
+    world = qxs::World();
+    SetUp();
+  }
 
   Handle bot = 0;
 };
@@ -71,9 +76,7 @@ TEST_F(TauntsTest, KillsByAComputerPlayer) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TearDown();
-    world = qxs::World();
-    SetUp();
+    Fresh();
     Session();
     if (c.killer == Ally) world.teams[11].allied[1] = world.teams[1].allied[11] = true;
     if (c.killer == TeamZero) world.SetTeam(bot, 0);
@@ -84,25 +87,31 @@ TEST_F(TauntsTest, KillsByAComputerPlayer) {
   }
 }
 
-TEST_F(TauntsTest, NoLineTwiceRunningAndNoDrawOutsideTheCategory) {
-  Session();
-  Kill(false, {kNotRare, 0});
-  Later(200);
-  // 14 is one past the category's last line; 0 was shown last.
-  Kill(false, {kNotRare, 14, 0, -1, std::numeric_limits<float>::quiet_NaN(), 1});
-  ASSERT_EQ(Taunts().size(), 2u);
-  EXPECT_EQ(Taunts()[1].first, "Bots : Puny human...\n");
-}
-
-TEST_F(TauntsTest, AGeneratorThatKeepsGivingTheLastLineGetsTheNextOne) {
-  Session();
-  Kill(false, {kNotRare, 2});
-  Later(200);
-  std::vector<float> stuck(200, 2.0f);
-  stuck.insert(stuck.begin(), kNotRare);
-  Kill(false, stuck);
-  ASSERT_EQ(Taunts().size(), 2u);
-  EXPECT_EQ(Taunts()[1].first, "Bots : Good luck searching for your wreckage!\n");
+TEST_F(TauntsTest, NoLineTwiceRunning) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    const char* name;
+    float first;
+    std::vector<float> second;  // the draws of the next kill's line
+    const char* line;
+  } cases[] = {
+      // 14 is one past the category's last line.
+      {"draws outside the lines or of the last one are drawn again", 0, {14, 0, -1, nan, 1}, "Puny human..."},
+      {"a generator that keeps giving the last line gets the next one", 2, std::vector<float>(200, 2.0f),
+       "Good luck searching for your wreckage!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fresh();
+    Session();
+    Kill(false, {kNotRare, c.first});
+    Later(200);
+    std::vector<float> draws = c.second;
+    draws.insert(draws.begin(), kNotRare);
+    Kill(false, draws);
+    ASSERT_EQ(Taunts().size(), 2u);
+    EXPECT_EQ(Taunts()[1].first, std::string("Bots : ") + c.line + "\n");
+  }
 }
 
 TEST_F(TauntsTest, OneLineIn20SecondsYetEveryKillDrawsOne) {
