@@ -291,19 +291,36 @@ TEST_F(ComputerPlayersTest, AComputerPlayerWhoseTargetIsGoneTakesANewOne) {
   EXPECT_EQ(Obj(bot).who, second);
 }
 
-TEST_F(ComputerPlayersTest, InARabbitHuntEveryComputerPlayerAttacksTheRabbit) {
+TEST_F(ComputerPlayersTest, InARabbitHuntEveryComputerPlayerAttacksEachNewRabbit) {
   Ivar(9, 2);
   Ivar(23, 1);
   Make();
-  Frame();
-  const Handle rabbit = world.Player(1);
-  dm->Hnd(DM::kRabbit) = rabbit;
   RunTo(10);
-  for (int k = 0; k < 2; ++k) {
-    EXPECT_EQ(Obj(Bot(k)).team, 14);
-    EXPECT_EQ(Obj(Bot(k)).command, qxs::kCmdAttack);
-    EXPECT_EQ(Obj(Bot(k)).who, rabbit);
-  }
+  auto expectAllAttack = [&](Handle rabbit, int skip) {
+    for (int k = 0; k < 2; ++k) {
+      if (k == skip) continue;
+      EXPECT_EQ(Obj(Bot(k)).command, qxs::kCmdAttack) << k;
+      EXPECT_EQ(Obj(Bot(k)).who, rabbit) << k;
+    }
+  };
+  EXPECT_EQ(Obj(Bot(0)).team, 14);
+  EXPECT_EQ(Obj(Bot(1)).team, 14);
+  expectAllAttack(world.Player(1), -1);  // the server's player is the first rabbit
+
+  world.JoinPlayer(2, 2, "Bee");
+  dm->PlayerJoined(2, 2, true);
+  dm->MakeRabbit(world.Player(2));
+  expectAllAttack(world.Player(2), -1);
+
+  const Handle botRabbit = Bot(0);
+  dm->MakeRabbit(botRabbit);
+  EXPECT_EQ(Obj(botRabbit).team, 15);
+  expectAllAttack(botRabbit, 0);
+  EXPECT_EQ(Obj(botRabbit).who, world.Player(2)) << "the rabbit itself is left to its own target";
+
+  // A hunter killed is rebuilt at once, and attacks the rabbit from the start.
+  world.Kill(Bot(1), world.Player(1));
+  expectAllAttack(botRabbit, 0);
 }
 
 // ---------------------------------------------------------------- the module
