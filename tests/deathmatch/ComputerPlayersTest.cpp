@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "DeathmatchFixture.h"
-#include "Scenario.h"
+#include "ScenarioGame.h"
 
 namespace {
 
@@ -16,11 +16,6 @@ using DM = Deathmatch;
 
 class ComputerPlayersTest : public DeathmatchFixture {
  protected:
-  void Fresh() {
-    TearDown();
-    world = qxs::World();
-    SetUp();
-  }
   void RunTo(int frame) {
     while (world.Frame() < frame) Frame();
   }
@@ -327,10 +322,6 @@ TEST_F(ComputerPlayersTest, InARabbitHuntEveryComputerPlayerAttacksEachNewRabbit
 
 namespace {
 
-const std::string kModule = std::string(QX_PLUGIN_DIR) + "/QXRDeathmatch.so";
-const std::string kMap = std::string(QX_DATA_DIR) + "/deathmatch";
-const std::string kShared = std::string(QX_DATA_DIR) + "/common";
-
 struct BotGame {
   std::string note;
   int gameoverFrame = -1;
@@ -338,34 +329,8 @@ struct BotGame {
   int roamers = 0;
 };
 
-std::unique_ptr<qxs::Game> NewGame(bool teamPlay) {
-  auto g = std::make_unique<qxs::Game>();
-  EXPECT_TRUE(g->world().LoadSharedData(kShared));
-  EXPECT_TRUE(g->world().LoadMapFolder(kMap));
-  g->world().teamplay = teamPlay;
-  std::string error;
-  EXPECT_TRUE(g->Load(kModule, true, &error)) << error;
-  return g;
-}
-
 BotGame PlayBots(bool teamPlay, int saveAt) {
-  qxs::Scenario scenario;
-  EXPECT_TRUE(scenario.LoadFile(kMap + "/bots.scn"));
-  std::unique_ptr<qxs::Game> game = NewGame(teamPlay);
-  game->StartNew();
-  for (int f = 0; f < 100; ++f) {
-    if (f == saveAt) {
-      qxs::SavedGame saved = game->Save();
-      EXPECT_TRUE(saved.saveResult);
-      auto loaded = std::make_unique<qxs::Game>();
-      std::string error;
-      EXPECT_TRUE(loaded->Load(kModule, true, &error)) << error;
-      EXPECT_TRUE(loaded->Restore(saved));
-      game = std::move(loaded);
-    }
-    EXPECT_TRUE(scenario.ApplyDue(*game)) << "frame " << f;
-    game->Frame();
-  }
+  std::unique_ptr<qxs::Game> game = dmtest::PlayScenario(dmtest::kMap, "bots.scn", teamPlay, 100, saveAt);
   const qxs::World& w = game->world();
   BotGame out;
   out.note = w.gameoverNote;

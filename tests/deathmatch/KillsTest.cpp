@@ -35,11 +35,6 @@ class DeathmatchKillsTest : public DeathmatchFixture {
     world.JoinPlayer(team, team, name);
     dm->PlayerJoined(team, team, true);
   }
-  void Fresh() {
-    TearDown();
-    world = qxs::World();
-    SetUp();
-  }
   Tally Of(int team) const { return {world.teams[team].kills, world.teams[team].deaths, world.teams[team].score}; }
   static Tally Minus(Tally a, const Tally& b) { return {a.kills - b.kills, a.deaths - b.deaths, a.score - b.score}; }
   // The loss report the world made for h since `from`, with its answer.

@@ -45,11 +45,6 @@ class TauntsTest : public DeathmatchFixture {
     return out;
   }
   void Later(int frames) { dm->Int(DM::kFrameCounter) += frames; }
-  void Fresh() {
-    TearDown();
-    world = qxs::World();
-    SetUp();
-  }
 
   Handle bot = 0;
 };
