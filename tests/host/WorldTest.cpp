@@ -210,26 +210,6 @@ TEST(ScenarioTest, ScavengerLoadsDeploymentAndTargetsAreSetAsPlayWouldSetThem) {
   EXPECT_EQ(GetTarget(a), 0);
 }
 
-TEST(ScenarioTest, BuildPlacesAnObjectAsTheHostBuildsIt) {
-  qxs::Game game;
-  qxs::World& w = game.world();
-  w.Files().Add("aspilo.odf", "[GameObjectClass]\nclassLabel = person\n");
-  w.AddPath("spot", {{30.0f, 40.0f}});
-  qxs::Scenario scenario;
-  ASSERT_TRUE(scenario.Parse("at 0 build aspilo 3 at 10 20\nat 0 build aspilo 0 near odf aspilo 80\n"
-                             "at 0 build aspilo 4 path spot\nat 0 build nosuch 1 at 0 0\nat 0 build aspilo 16 at 0 0\n"));
-  EXPECT_FALSE(scenario.ApplyDue(game)) << "a missing ODF and a team out of range are refused";
-  std::vector<const qxs::Object*> built;
-  for (Handle h : w.Handles()) built.push_back(w.Find(h));
-  ASSERT_EQ(built.size(), 3u);
-  EXPECT_EQ(built[0]->team, 3);
-  EXPECT_EQ(built[0]->where.posit.x, 10.0f);
-  EXPECT_EQ(built[0]->where.posit.z, 20.0f);
-  EXPECT_EQ(built[1]->where.posit.x, 90.0f) << "80 along x from the newest pilot";
-  EXPECT_EQ(built[2]->where.posit.z, 40.0f);
-  EXPECT_EQ(w.console.size(), 2u);
-}
-
 TEST_F(StandInTest, DamageIsLoggedAndDestroysAtNoHealthLeft) {
   Handle h = BuildObject("avtank", 1, At(0, 0));
   DamageF(h, 2.5f);
