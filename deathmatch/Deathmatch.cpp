@@ -43,6 +43,8 @@ Deathmatch::Deathmatch() {
   AllowRandomTracks(true);
   variables = VariableBlocks{bools, kBoolCount, floats, kFloatCount, handles, kHandleCount, ints, kIntCount};
   ClearBlocks();
+  // A host that sends no load before the first frame still has taunts timed.
+  PointTauntTimingHere();
   char trn[kTrnNameSize] = {};
   std::snprintf(trn, sizeof trn, "%s", GetMapTRNFilename() ? GetMapTRNFilename() : "");
   std::memset(WorldLetterBuffer(), 0, kNameSize);
@@ -50,6 +52,15 @@ Deathmatch::Deathmatch() {
   GetODFString(trn, "World", "WorldLetter", kNameSize, WorldLetterBuffer(), nullptr);
   GetODFBool(trn, "DLL", "AllowScrap", &bools[kAllowScrap], false);
   CloseODF(trn);
+}
+
+Deathmatch::~Deathmatch() {
+  TauntState& taunts = Taunts();
+  if (taunts.lastTauntFrame == &ints[kLastTauntFrame]) {
+    taunts.frameCounter = nullptr;
+    taunts.lastTauntFrame = nullptr;
+    taunts.tickRate = nullptr;
+  }
 }
 
 void Deathmatch::ClearBlocks() {
@@ -91,6 +102,7 @@ bool Deathmatch::SaveState(bool skip) {
 bool Deathmatch::LoadState(bool fresh) {
   SetAutoGroupUnits(false);
   EnableHighTPS(tickRate);
+  PointTauntTimingHere();
   TauntState& taunts = Taunts();
   std::fill(std::begin(taunts.lastShown), std::end(taunts.lastShown), -1);
   std::snprintf(taunts.teamName, sizeof taunts.teamName, "%s", "Bots");
@@ -232,8 +244,8 @@ void Deathmatch::Update() {
   RemoveUnusedCheckpoints();
   CheckWinConditions();
   UpdateGameTimer();
-  // slot: computer players (ints[kBotsWanted] not 0)
-  // slot: roaming units (ints[kRoamersWanted] not 0, not in loot games)
+  if (ints[kBotsWanted] != 0) UpdateComputerPlayers();
+  if (ints[kRoamersWanted] != 0 && !IsLoot()) UpdateRoamingUnits();
   UpdateRespawnPoints();
   LeaveWhenOutOfLives();
   LandPilots();

@@ -40,13 +40,17 @@ struct RespawnPointTable {
 RespawnPointTable& RespawnPoints();
 
 // What the computer players' taunts remember between kills. The timing (frame
-// counter, last taunt, tick rate) is read from the mission that taunts.
+// counter, last taunt, tick rate) is read from the mission that taunts, which
+// points it at its own fields; null while no mission does.
 struct TauntState {
   static constexpr int kCategories = 12;
   static constexpr int kNameSize = 256;
   int lastShown[kCategories];  // line shown last per category, -1 none
   char teamName[kNameSize];
   bool nameSet;
+  const int* frameCounter;
+  int* lastTauntFrame;
+  const int* tickRate;
 };
 TauntState& Taunts();
 // A computer team's taunt after it killed a player: category 3 for a craft,
@@ -61,6 +65,9 @@ bool& RaceMarkersRefreshed();
 // The name of the player whose object h is; "" for none. Names are shown as
 // they are, never read as a format.
 const char* PlayerNameOf(Handle h);
+// Where a computer unit comes into the game: a point between the radii from a
+// random spawn point, a little above the terrain.
+Vector DropPointNearSpawnpoint(float minRadius, float maxRadius);
 
 class Deathmatch : public DLLBase {
  public:
@@ -194,7 +201,7 @@ class Deathmatch : public DLLBase {
   static constexpr int kMapTypeRace = 4;
 
   Deathmatch();
-  ~Deathmatch() override = default;
+  ~Deathmatch() override;
 
   // ---- the host's operations ----
   void Start() override;
@@ -256,6 +263,11 @@ class Deathmatch : public DLLBase {
   // ---- computer players, roaming units ----
   void RespawnComputerPlayer(int k);
   void RespawnRoamingUnit(int k);
+  void RetargetComputerPlayer(int k);
+  void UpdateComputerPlayers();
+  void UpdateRoamingUnits();
+  // One of the computer players or roaming units in their slots.
+  bool IsComputerUnit(Handle h) const;
 
   // ---- game mode, from the game type and the map type ----
   bool IsPlainDeathmatch() const;
@@ -325,6 +337,12 @@ class Deathmatch : public DLLBase {
   void EndLootGame();
   void PassCheckpoints(bool (&passed)[kDmTeams]);
   void AnnounceRaceProgress(int team);
+  void PointTauntTimingHere();
+  int ComputerPlayerTeam(int k) const;
+  int ReferenceTeam() const;
+  Handle NearestTargetWithoutEnemy(Handle bot) const;
+  void RebuildFirstLostComputerPlayer();
+  void CheckComputerPlayerGoals();
 
   // Members in the record's order: the stream writes objectsAdded, the
   // reserved int and ints 0 and 1 as one item.

@@ -67,8 +67,9 @@ int Deathmatch::HandleKill(Handle victim, Handle killer, bool respawnNow, bool v
 
   const int vt = GetTeamNum(victim);
   const int kt = GetTeamNum(killer);
-  // A death without a killer is nobody's kill, least of all the computer team's.
-  const bool killerIsComputer = killer != 0 && !IsPlayer(killer);
+  // Only the computer team's own units taunt: a player's turret or flag
+  // defender is no computer player, and a death without a killer nobody's kill.
+  const bool killerIsComputer = IsComputerUnit(killer) && !IsPlayer(killer);
   bool spawnKill = false;
   if (victim != killer && vt >= 1 && IsTeam(vt) && ints[kSpawnFrame + vt] > 0) {
     spawnKill = static_cast<long long>(ints[kFrameCounter]) - ints[kSpawnFrame + vt] < ints[kSpawnKillWindow];

@@ -38,7 +38,11 @@ void Deathmatch::MakeRabbit(Handle h) {
     ints[kRabbitTeam] = 0;
     SetTeamNum(h, kComputerRabbitTeam);
   }
-  // slot: every computer player but h turns to the new rabbit (RetargetComputerPlayer)
+  // Every computer player but the rabbit itself turns to the new rabbit.
+  const int bots = std::clamp(ints[kBotsPresent], 0, kMaxBots);
+  for (int k = 0; k < bots; ++k) {
+    if (handles[kBot + k] != h) RetargetComputerPlayer(k);
+  }
   if (GetPlayerHandle() == h) AddToMessagesBox("It's wabbit hunting season. Do you feel lucky?");
   else ShowRabbit();
 }

@@ -91,6 +91,8 @@ QXHOST_API void SetVelocity(Handle h, const Vector& velocity);
 QXHOST_API float TerrainFindFloor(float x, float z);
 QXHOST_API Vector GetPositionNear(const Vector& centre, float minRadius, float maxRadius);
 QXHOST_API Handle GetNearestPowerup(Handle h, bool ignoreSpawnpoints, float radius);
+// The nearest living person (a pilot on foot) other than h within the radius.
+QXHOST_API Handle GetNearestPerson(Handle h, bool ignoreSpawnpoints, float radius);
 QXHOST_API int CountUnitsNearObject(Handle h, float radius, int team, const char* odf);
 // With points == nullptr gives the path's point count; otherwise fills at most
 // `count` (x, z) pairs and sets count to the number filled. False for a missing path.
@@ -129,7 +131,11 @@ QXHOST_API Handle GetPlayerHandle();
 QXHOST_API Handle GetPlayerHandle(int team);
 QXHOST_API int GetLocalPlayerTeamNumber();
 QXHOST_API void SetAsUser(Handle h, int team);
+// Around, health above 0, and its pilot aboard: a craft flown by anyone,
+// players included; a person or an empty craft answers false.
 QXHOST_API bool IsAliveAndPilot2(Handle h);
+// Around and not being destroyed (its loss not yet reported), with its pilot
+// aboard; health is not asked, so a craft at 0 not yet destroyed still counts.
 QXHOST_API bool IsNotDeadAndPilot2(Handle h);
 QXHOST_API bool IsPerson(Handle h);
 QXHOST_API void RemovePilotAI(Handle h);

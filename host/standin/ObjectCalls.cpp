@@ -233,14 +233,16 @@ static bool IsPowerupClass(const std::string& classSig) {
          classSig == "CLASS_NAVBEACON";
 }
 
-Handle GetNearestPowerup(Handle h, bool, float radius) {
+// The nearest object other than h within the radius that passes the test.
+template <typename Test>
+static Handle NearestWithin(Handle h, float radius, Test passes) {
   World* w = W();
   Object* from = Obj(w, h);
   if (!from) return 0;
   Handle best = 0;
   float bestDistance = radius;
   for (const auto& [other, o] : w->Objects()) {
-    if (other == h || !IsPowerupClass(o.classSig)) continue;
+    if (other == h || !passes(o)) continue;
     float d = Distance(from->where.posit, o.where.posit);
     if (d <= bestDistance) {
       bestDistance = d;
@@ -248,6 +250,16 @@ Handle GetNearestPowerup(Handle h, bool, float radius) {
     }
   }
   return best;
+}
+
+Handle GetNearestPowerup(Handle h, bool, float radius) {
+  return NearestWithin(h, radius, [](const Object& o) { return IsPowerupClass(o.classSig); });
+}
+
+Handle GetNearestPerson(Handle h, bool, float radius) {
+  return NearestWithin(h, radius, [](const Object& o) {
+    return IsPersonClass(o.classSig) && o.health > 0 && !o.dying && !o.removing;
+  });
 }
 
 int CountUnitsNearObject(Handle h, float radius, int team, const char* odf) {

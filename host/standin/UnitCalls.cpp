@@ -214,7 +214,10 @@ bool IsAliveAndPilot2(Handle h) {
   return o && !o->removing && o->health > 0 && o->pilot;
 }
 
-bool IsNotDeadAndPilot2(Handle h) { return IsAliveAndPilot2(h); }
+bool IsNotDeadAndPilot2(Handle h) {
+  Object* o = Obj(W(), h);
+  return o && !o->removing && !o->dying && o->pilot;
+}
 
 bool IsPerson(Handle h) {
   Object* o = Obj(W(), h);

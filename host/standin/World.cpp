@@ -73,6 +73,7 @@ int TeamSlotOfClass(std::string_view classSig) {
 
 World::World() : files_(std::make_shared<FileStore>()), random_(12345u) {
   for (int t = 0; t < kTeams; ++t) teams[t].allied[t] = true;
+  ifaceInts["options.play.taunts"] = 1;  // the player's option, on as the game ships it
 }
 
 // ---------------------------------------------------------------- map set-up

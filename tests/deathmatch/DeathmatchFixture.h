@@ -28,6 +28,12 @@ class DeathmatchFixture : public ::testing::Test, public qxs::PluginEvents {
     qxs::Install(nullptr);
   }
 
+  // A new world read from the map again, with no mission yet.
+  void Fresh() {
+    TearDown();
+    world = qxs::World();
+    SetUp();
+  }
   // A new mission object on the host's fresh-load path.
   Deathmatch& Make() {
     dm = std::make_unique<Deathmatch>();

@@ -6,14 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "Game.h"
-#include "Scenario.h"
+#include "ScenarioGame.h"
 
 namespace {
-
-const std::string kModule = std::string(QX_PLUGIN_DIR) + "/QXRDeathmatch.so";
-const std::string kMap = std::string(QX_DATA_DIR) + "/deathmatch";
-const std::string kShared = std::string(QX_DATA_DIR) + "/common";
 
 struct Ending {
   std::string note;
@@ -21,35 +16,10 @@ struct Ending {
   int gameovers = 0;
 };
 
-std::unique_ptr<qxs::Game> NewGame() {
-  auto g = std::make_unique<qxs::Game>();
-  EXPECT_TRUE(g->world().LoadSharedData(kShared));
-  EXPECT_TRUE(g->world().LoadMapFolder(kMap));
-  std::string error;
-  EXPECT_TRUE(g->Load(kModule, true, &error)) << error;
-  return g;
-}
-
 // Plays the scenario for `frames` frames, saving and loading into a fresh
 // copy of the module after frame `saveAt` (never when negative).
 Ending Play(const std::string& scenarioFile, int frames, int saveAt) {
-  qxs::Scenario scenario;
-  EXPECT_TRUE(scenario.LoadFile(kMap + "/" + scenarioFile));
-  std::unique_ptr<qxs::Game> game = NewGame();
-  game->StartNew();
-  for (int f = 0; f < frames; ++f) {
-    if (f == saveAt) {
-      qxs::SavedGame saved = game->Save();
-      EXPECT_TRUE(saved.saveResult);
-      auto loaded = std::make_unique<qxs::Game>();
-      std::string error;
-      EXPECT_TRUE(loaded->Load(kModule, true, &error)) << error;
-      EXPECT_TRUE(loaded->Restore(saved));
-      game = std::move(loaded);
-    }
-    EXPECT_TRUE(scenario.ApplyDue(*game)) << "frame " << f;
-    game->Frame();
-  }
+  std::unique_ptr<qxs::Game> game = dmtest::PlayScenario(dmtest::kMap, scenarioFile, false, frames, saveAt);
   Ending e;
   const qxs::World& w = game->world();
   e.note = w.gameoverNote;

@@ -1,6 +1,7 @@
 // Losses as the stand-in reports them: kills, deaths and score of both sides,
 // the kill lines, the answer to the host, who walks on and who comes back,
 // lives, the computer team's units, and the one-shot rule.
+#include <cstdio>
 #include <string>
 
 #include "DeathmatchFixture.h"
@@ -33,11 +34,6 @@ class DeathmatchKillsTest : public DeathmatchFixture {
   void Join(int team, const std::string& name) {
     world.JoinPlayer(team, team, name);
     dm->PlayerJoined(team, team, true);
-  }
-  void Fresh() {
-    TearDown();
-    world = qxs::World();
-    SetUp();
   }
   Tally Of(int team) const { return {world.teams[team].kills, world.teams[team].deaths, world.teams[team].score}; }
   static Tally Minus(Tally a, const Tally& b) { return {a.kills - b.kills, a.deaths - b.deaths, a.score - b.score}; }
@@ -198,7 +194,7 @@ TEST_F(DeathmatchKillsTest, TheLastLifeEndsAsAnObserver) {
   EXPECT_TRUE(dm->Bool(DM::kOutOfLives + kVictim));
 }
 
-TEST_F(DeathmatchKillsTest, ComputerPlayersAndRoamingUnitsLeaveTheirSlotsToBeRefilled) {
+TEST_F(DeathmatchKillsTest, ComputerPlayersAndRoamingUnitsAreRebuiltInTheirSlots) {
   Session();
   Handle bot = world.Build("avtank", 11, Matrix{});
   Handle roamer = world.Build("avtank", 15, Matrix{});
@@ -207,10 +203,14 @@ TEST_F(DeathmatchKillsTest, ComputerPlayersAndRoamingUnitsLeaveTheirSlotsToBeRef
   dm->Hnd(DM::kHunter) = bot;
   dm->Int(DM::kRoamersPresent) = 1;
   dm->Hnd(DM::kRoamer) = roamer;
+  std::snprintf(reinterpret_cast<char*>(&dm->Int(DM::kRoamerOdf)), kNameSize, "%s", "avtank");
   const size_t from = world.log.Events().size();
   world.Kill(bot, world.Player(kKiller));
   world.Kill(roamer, world.Player(kKiller));
-  EXPECT_EQ(dm->Hnd(DM::kBot), 0) << "the slot is emptied for its replacement";
+  EXPECT_NE(dm->Hnd(DM::kBot), 0) << "the slot holds the replacement";
+  EXPECT_NE(dm->Hnd(DM::kBot), bot);
+  EXPECT_NE(dm->Hnd(DM::kRoamer), 0);
+  EXPECT_NE(dm->Hnd(DM::kRoamer), roamer);
   EXPECT_EQ(dm->Hnd(DM::kHunter), dm->Hnd(DM::kBot)) << "the hunter follows the slot";
   EXPECT_EQ(Of(kKiller), (Tally{2, 0, 2}));
   int reports = 0;

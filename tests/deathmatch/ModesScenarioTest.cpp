@@ -5,15 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "Game.h"
-#include "Scenario.h"
+#include "ScenarioGame.h"
 
 namespace {
-
-const std::string kModule = std::string(QX_PLUGIN_DIR) + "/QXRDeathmatch.so";
-const std::string kMap = std::string(QX_DATA_DIR) + "/deathmatch";
-const std::string kRaceMap = std::string(QX_DATA_DIR) + "/race";
-const std::string kShared = std::string(QX_DATA_DIR) + "/common";
 
 // What a played game shows in the end.
 struct Played {
@@ -33,25 +27,8 @@ class ModesScenarioTest : public ::testing::Test {
   // Plays the scenario for `frames` frames; with saveAt >= 0 the game is saved
   // at that frame and a fresh copy of the module carries on from the load.
   Played Play(const std::string& scenarioFile, bool teamplay, int frames, int saveAt = -1) {
-    const std::string& map = scenarioFile == "race.scn" ? kRaceMap : kMap;
-    auto game = std::make_unique<qxs::Game>();
-    Open(*game, map, teamplay);
-    qxs::Scenario scenario;
-    EXPECT_TRUE(scenario.LoadFile(map + "/" + scenarioFile));
-    game->StartNew();
-    for (int f = 0; f < frames; ++f) {
-      if (f == saveAt) {
-        qxs::SavedGame saved = game->Save();
-        EXPECT_TRUE(saved.saveResult);
-        auto loaded = std::make_unique<qxs::Game>();
-        std::string error;
-        EXPECT_TRUE(loaded->Load(kModule, true, &error)) << error;
-        EXPECT_TRUE(loaded->Restore(saved));
-        game = std::move(loaded);
-      }
-      EXPECT_TRUE(scenario.ApplyDue(*game)) << "frame " << f;
-      game->Frame();
-    }
+    const std::string& map = scenarioFile == "race.scn" ? dmtest::kRaceMap : dmtest::kMap;
+    std::unique_ptr<qxs::Game> game = dmtest::PlayScenario(map, scenarioFile, teamplay, frames, saveAt);
     qxs::World& w = game->world();
     // A loaded world keeps the saved world's log, so the whole game is there.
     Played p;
@@ -63,13 +40,6 @@ class ModesScenarioTest : public ::testing::Test {
     p.lines = static_cast<int>(w.messageBox.size());
     last = w.log;
     return p;
-  }
-  void Open(qxs::Game& g, const std::string& map, bool teamplay) {
-    ASSERT_TRUE(g.world().LoadSharedData(kShared));
-    ASSERT_TRUE(g.world().LoadMapFolder(map));
-    g.world().teamplay = teamplay;
-    std::string error;
-    ASSERT_TRUE(g.Load(kModule, true, &error)) << error;
   }
   // The same game saved and loaded at each of these frames ends the same way.
   void ExpectSameAfterLoads(const std::string& scenarioFile, bool teamplay, int frames, const Played& whole,

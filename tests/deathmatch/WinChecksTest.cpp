@@ -22,11 +22,6 @@ class DeathmatchWinChecksTest : public DeathmatchFixture {
       dm->PlayerJoined(t, t, true);
     }
   }
-  void Fresh() {
-    TearDown();
-    world = qxs::World();
-    SetUp();
-  }
   // The message-box lines of this frame.
   std::vector<std::string> FrameLines() {
     size_t before = world.messageBox.size();

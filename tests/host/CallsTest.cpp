@@ -1,4 +1,5 @@
 #include "host/StandInFixture.h"
+#include "Game.h"
 
 TEST_F(StandInTest, ObjectInfoIsCutToSixtyThreeCharacters) {
   std::string longName(70, 'x');
@@ -85,4 +86,52 @@ TEST_F(StandInTest, GiveWeaponFillsSuccessiveHardpointsOfItsType) {
   GetObjInfo(h, ObjectInfoType(InfoWeapon0 + 1), text);
   EXPECT_STREQ(text, "gchain");
   GiveWeapon(h, "");  // ignored
+}
+
+TEST_F(StandInTest, NearestEnemyPersonAndPowerup) {
+  world.Files().Add("aspilo.odf", "[GameObjectClass]\nclassLabel = person\nmaxHealth = 100\n");
+  world.Files().Add("apammo.odf", "[GameObjectClass]\nclassLabel = powerup\n");
+  Handle bot = BuildObject("avtank", 11, At(0, 0));
+  BuildObject("avtank", 12, At(5, 0));  // an ally, nearer
+  Handle enemy = BuildObject("avtank", 2, At(50, 0));
+  BuildObject("avtank", 0, At(3, 0));  // neutral, nearer
+  Handle pilot = BuildObject("aspilo", 3, At(0, 90));
+  Handle nearPilot = BuildObject("aspilo", 11, At(0, 120));
+  Handle crate = BuildObject("apammo", 0, At(-80, 0));
+  Ally(11, 12);
+  EXPECT_EQ(qxs::MakeHostServices().FindNearestEnemy(bot), enemy) << "not an ally, not team 0";
+  EXPECT_EQ(GetNearestPerson(bot, true, 100.0f), pilot);
+  EXPECT_EQ(GetNearestPerson(bot, true, 80.0f), 0) << "beyond the range";
+  EXPECT_EQ(GetNearestPerson(pilot, true, 100.0f), nearPilot) << "never itself";
+  EXPECT_EQ(GetNearestPowerup(bot, true, 100.0f), crate);
+  world.Kill(pilot);
+  EXPECT_EQ(GetNearestPerson(bot, true, 100.0f), 0);
+}
+
+TEST_F(StandInTest, PilotTestsForComputerPlayers) {
+  world.Files().Add("aspilo.odf", "[GameObjectClass]\nclassLabel = person\nmaxHealth = 100\n");
+  Handle craft = BuildObject("avtank", 11, At(0, 0));
+  Handle player = BuildObject("avtank", 1, At(0, 0));
+  Handle person = BuildObject("aspilo", 1, At(0, 0));
+  world.SetPlayer(1, player);
+  struct Case {
+    const char* name;
+    Handle h;
+    bool alive2, notDead2;
+  } cases[] = {
+      {"a piloted craft", craft, true, true},
+      {"a player's craft", player, true, true},
+      {"a person", person, false, false},
+      {"none", 0, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(IsAliveAndPilot2(c.h), c.alive2);
+    EXPECT_EQ(IsNotDeadAndPilot2(c.h), c.notDead2);
+  }
+  world.Find(craft)->health = 0;
+  EXPECT_FALSE(IsAliveAndPilot2(craft));
+  EXPECT_TRUE(IsNotDeadAndPilot2(craft)) << "not yet destroyed";
+  world.SetPilotAboard(craft, false);
+  EXPECT_FALSE(IsNotDeadAndPilot2(craft)) << "its pilot is gone";
 }
