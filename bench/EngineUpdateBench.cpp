@@ -25,6 +25,8 @@ bool IsAroundCalls(const std::vector<Handle>& handles, std::uint64_t calls) {
 
 void EngineUpdatePerFrame(benchmark::State& state, fullworld::Size size) {
   fullworld::EngineWorld w;
+  // The product's own files, as in a game: the markers the rules build exist.
+  w.world.LoadSharedData(QX_DATA_DIR "/common");
   fullworld::Populate(w.world, size);
   for (int i = 0; i < kWarmUpFrames; ++i) w.Frame();
   const std::vector<Handle> handles = w.world.Handles();
@@ -50,6 +52,7 @@ void EngineUpdatePerFrame(benchmark::State& state, fullworld::Size size) {
   state.counters["objects"] = w.world.ObjectCount();
   state.counters["calls_per_frame"] = static_cast<double>(calls) / iterations;
   state.counters["us_per_object"] = w.world.ObjectCount() ? time.measured / iterations * 1e6 / w.world.ObjectCount() : 0;
+  state.counters["ns_per_call"] = calls ? time.measured * 1e9 / static_cast<double>(calls) : 0;
   time.Report(state, "isaround_same_calls_us");
 }
 BENCHMARK_CAPTURE(EngineUpdatePerFrame, empty, fullworld::kEmpty)->UseManualTime()->Unit(benchmark::kMicrosecond);

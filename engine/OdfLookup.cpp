@@ -1,6 +1,5 @@
 #include "OdfLookup.h"
 
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -30,6 +29,10 @@ void OdfFileOf(Handle h, OdfFileName& file) {
 }
 
 namespace {
+
+// Names and classes are ASCII: folding them needs no locale, and classifying
+// an object folds many of them.
+char FoldCase(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // Reads the key from the object's ODF, then from its class-label ODF.
 template <typename Read>
@@ -93,7 +96,7 @@ bool ClassIs(const char* classText, const char* name) { return SameText(classTex
 bool SameText(const char* a, const char* b) {
   if (!a || !b) return false;
   for (; *a && *b; ++a, ++b) {
-    if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b))) return false;
+    if (FoldCase(*a) != FoldCase(*b)) return false;
   }
   return *a == '\0' && *b == '\0';
 }
@@ -101,8 +104,7 @@ bool SameText(const char* a, const char* b) {
 bool RawNameBegins(const char* rawName, const char* prefix) {
   if (!rawName || !prefix) return false;
   for (; *prefix; ++rawName, ++prefix) {
-    if (!*rawName ||
-        std::tolower(static_cast<unsigned char>(*rawName)) != std::tolower(static_cast<unsigned char>(*prefix))) {
+    if (!*rawName || FoldCase(*rawName) != FoldCase(*prefix)) {
       return false;
     }
   }

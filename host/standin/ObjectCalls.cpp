@@ -233,32 +233,35 @@ static bool IsPowerupClass(const std::string& classSig) {
          classSig == "CLASS_NAVBEACON";
 }
 
-// The nearest object other than h within the radius that passes the test.
-template <typename Test>
-static Handle NearestWithin(Handle h, float radius, Test passes) {
+// The nearest object other than h within the radius whose class passes the
+// first test and which passes the second; of two as near, the later built.
+template <typename ClassTest, typename Test>
+static Handle NearestWithin(Handle h, float radius, ClassTest classPasses, Test passes) {
   World* w = W();
   Object* from = Obj(w, h);
   if (!from) return 0;
   Handle best = 0;
   float bestDistance = radius;
-  for (const auto& [other, o] : w->Objects()) {
-    if (other == h || !passes(o)) continue;
-    float d = Distance(from->where.posit, o.where.posit);
-    if (d <= bestDistance) {
+  for (const auto& [classSig, members] : w->ObjectsByClass()) {
+    if (!classPasses(classSig)) continue;
+    for (const Object* o : members) {
+      if (o->handle == h) continue;
+      const float d = Distance(from->where.posit, o->where.posit);
+      if (d > bestDistance || (d == bestDistance && o->handle < best) || !passes(*o)) continue;
       bestDistance = d;
-      best = other;
+      best = o->handle;
     }
   }
   return best;
 }
 
 Handle GetNearestPowerup(Handle h, bool, float radius) {
-  return NearestWithin(h, radius, [](const Object& o) { return IsPowerupClass(o.classSig); });
+  return NearestWithin(h, radius, IsPowerupClass, [](const Object&) { return true; });
 }
 
 Handle GetNearestPerson(Handle h, bool, float radius) {
-  return NearestWithin(h, radius, [](const Object& o) {
-    return IsPersonClass(o.classSig) && o.health > 0 && !o.dying && !o.removing;
+  return NearestWithin(h, radius, IsPersonClass, [](const Object& o) {
+    return o.health > 0 && !o.dying && !o.removing;
   });
 }
 
@@ -266,13 +269,13 @@ int CountUnitsNearObject(Handle h, float radius, int team, const char* odf) {
   World* w = W();
   Object* from = Obj(w, h);
   if (!from) return 0;
-  // Called per listed building per frame: one pass, no copies.
+  // Called per listed building and team per frame: only that team's objects.
   const std::string wanted = odf && *odf ? Lower(odf) : std::string();
   int count = 0;
-  for (const auto& [other, o] : w->Objects()) {
-    if (other == h || o.team != team) continue;
-    if (Distance(from->where.posit, o.where.posit) > radius) continue;
-    if (!wanted.empty() && Lower(o.odf) != wanted) continue;
+  for (const Object* o : w->TeamObjects(team)) {
+    if (o->handle == h) continue;
+    if (Distance(from->where.posit, o->where.posit) > radius) continue;
+    if (!wanted.empty() && Lower(o->odf) != wanted) continue;
     ++count;
   }
   return count;

@@ -433,7 +433,10 @@ bool ConvertHandles(Handle* handles, int count) {
   World* w = W();
   if (!w || count < 0 || (count > 0 && !handles)) return false;
   Note(*w, "ConvertHandles", {N(count)});
-  for (int i = 0; i < count; ++i) handles[i] = w->ConvertHandle(handles[i]);
+  // Most slots of a saved record are empty; they stay 0 without a lookup.
+  for (int i = 0; i < count; ++i) {
+    if (handles[i] != 0) handles[i] = w->ConvertHandle(handles[i]);
+  }
   return true;
 }
 

@@ -276,6 +276,35 @@ Handle World::FindByLabel(std::string_view label) const {
   return 0;
 }
 
+void World::SearchIndex::DropFrom(std::vector<const Object*>& members, const Object& o) {
+  auto it = std::find(members.begin(), members.end(), &o);
+  if (it == members.end()) return;
+  *it = members.back();
+  members.pop_back();
+}
+
+const World::SearchIndex& World::Index() const {
+  if (!index_.built) {
+    index_.Clear();
+    index_.built = true;
+    for (const auto& [h, o] : objects_) index_.Add(o);
+  }
+  return index_;
+}
+
+const std::vector<const Object*>& World::TeamObjects(int team) const {
+  static const std::vector<const Object*> kNone;
+  return team < 0 || team >= kTeams ? kNone : Index().byTeam[team];
+}
+
+const World::ClassGroups& World::ObjectsByClass() const { return Index().byClass; }
+
+void World::Reindex(Object& o, int team) {
+  index_.Drop(o);
+  o.team = team;
+  index_.Add(o);
+}
+
 std::vector<Handle> World::Handles() const {
   std::vector<Handle> out;
   out.reserve(objects_.size());
@@ -317,6 +346,7 @@ Handle World::Create(std::string_view name, int team, const Matrix& where, const
   o.bornAt = time_;
   Handle h = o.handle;
   auto& stored = objects_.emplace(h, std::move(o)).first->second;
+  index_.Add(stored);
   TakeTeamSlot(stored);
   return h;
 }
@@ -377,6 +407,7 @@ void World::Remove(Handle h) {
   for (auto& [other, obj] : objects_) {
     if (obj.carrier == h) obj.carrier = 0;
   }
+  index_.Drop(*o);
   objects_.erase(h);
 }
 
@@ -486,7 +517,7 @@ void World::SetTeam(Handle h, int team) {
   team = std::clamp(team, 0, kTeams - 1);
   if (o->teamSlot && teams[o->team].slots[o->teamSlot] == h) teams[o->team].slots[o->teamSlot] = 0;
   o->teamSlot = 0;
-  o->team = team;
+  Reindex(*o, team);
   TakeTeamSlot(*o);
 }
 

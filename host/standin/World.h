@@ -44,14 +44,16 @@ enum StandInCommand : int {
 };
 
 struct Object {
+  // The fields every search reads come first, so that a search touches as
+  // little of each object as it can.
   Handle handle = 0;
+  int team = 0;  // change it through World::SetTeam, which keeps the team index
+  Matrix where;
   std::string rawName;   // what GetObjInfo selector 0 reports, e.g. "avtank:1"
   std::string odf;       // the ODF it was built from, no extension
   std::string classSig;  // "CLASS_..." from the ODF's class label
   std::string label;     // map label, "" for built objects
-  int team = 0;
   char race = 0;
-  Matrix where;
   Vector velocity;
   int health = 0;
   int maxHealth = 0;
@@ -231,6 +233,13 @@ class World {
   // Every object around, in handle order, without copying the handles.
   const std::map<Handle, Object>& Objects() const { return objects_; }
   int ObjectCount() const { return static_cast<int>(objects_.size()); }
+  // Every object of a team, in no particular order; empty for a team outside
+  // 0-15. Searches over one team's objects walk this instead of the world.
+  const std::vector<const Object*>& TeamObjects(int team) const;
+  // Every object by its class signature ("" for none), each class's objects
+  // in no particular order. Searches for a few classes walk only those.
+  using ClassGroups = std::map<std::string, std::vector<const Object*>, std::less<>>;
+  const ClassGroups& ObjectsByClass() const;
 
   // Builds an object and reports it to the plug-in before returning. Gives 0
   // when no ODF of that name exists (or the name is empty). The object's taps
@@ -394,7 +403,42 @@ class World {
   void ReportLoss(Handle h, Handle killer);
   Handle EjectPilot(int team, const Object& craft);
 
+  // The objects by team and by class, kept as objects come, go and change
+  // sides. The pointers are into objects_, so a copy of the world starts
+  // without them and builds its own on first use.
+  struct SearchIndex {
+    std::vector<const Object*> byTeam[kTeams];
+    ClassGroups byClass;
+    bool built = false;
+    SearchIndex() = default;
+    SearchIndex(const SearchIndex&) {}
+    SearchIndex& operator=(const SearchIndex&) {
+      Clear();
+      return *this;
+    }
+    void Clear() {
+      for (auto& m : byTeam) m.clear();
+      byClass.clear();
+      built = false;
+    }
+    void Add(const Object& o) {
+      if (!built) return;
+      byTeam[o.team].push_back(&o);
+      byClass[o.classSig].push_back(&o);
+    }
+    void Drop(const Object& o) {
+      if (!built) return;
+      DropFrom(byTeam[o.team], o);
+      auto group = byClass.find(o.classSig);
+      if (group != byClass.end()) DropFrom(group->second, o);
+    }
+    static void DropFrom(std::vector<const Object*>& members, const Object& o);
+  };
+  const SearchIndex& Index() const;
+  void Reindex(Object& o, int team);
+
   std::map<Handle, Object> objects_;
+  mutable SearchIndex index_;
   std::vector<Handle> mapObjects_;
   std::vector<Path> paths_;
   std::shared_ptr<FileStore> files_;

@@ -108,6 +108,37 @@ TEST_F(StandInTest, NearestEnemyPersonAndPowerup) {
   EXPECT_EQ(GetNearestPerson(bot, true, 100.0f), 0);
 }
 
+// The count walks each team's own objects; they must follow builds, removals,
+// changes of side and a load's copy of the world.
+TEST_F(StandInTest, UnitsNearAnObjectFollowTheirTeam) {
+  Handle post = BuildObject("avtank", 1, At(0, 0));
+  Handle a = BuildObject("avtank", 2, At(10, 0));
+  Handle b = BuildObject("avrecy", 2, At(0, 20));
+  BuildObject("avtank", 2, At(200, 0));  // beyond the radius
+  BuildObject("avtank", 3, At(5, 0));
+  EXPECT_EQ(CountUnitsNearObject(post, 50.0f, 2, nullptr), 2);
+  EXPECT_EQ(CountUnitsNearObject(post, 50.0f, 2, "AVRECY"), 1) << "the ODF name is matched in any case";
+  EXPECT_EQ(CountUnitsNearObject(post, 50.0f, 1, nullptr), 0) << "never the object itself";
+  for (int team : {-1, 16}) EXPECT_EQ(CountUnitsNearObject(post, 50.0f, team, nullptr), 0) << team;
+  world.SetTeam(a, 3);
+  EXPECT_EQ(CountUnitsNearObject(post, 50.0f, 2, nullptr), 1);
+  EXPECT_EQ(CountUnitsNearObject(post, 50.0f, 3, nullptr), 2);
+  world.Remove(b);
+  EXPECT_EQ(CountUnitsNearObject(post, 50.0f, 2, nullptr), 0);
+  world.Find(a)->where.posit.x = 500.0f;  // moved by play, not by a call
+  EXPECT_EQ(CountUnitsNearObject(post, 50.0f, 3, nullptr), 1);
+
+  qxs::World loaded = world.RestoredCopy();
+  qxs::Install(&loaded);
+  const Handle postAfterLoad = loaded.ConvertHandle(post);
+  EXPECT_EQ(CountUnitsNearObject(postAfterLoad, 50.0f, 3, nullptr), 1);
+  loaded.SetTeam(loaded.ConvertHandle(a), 2);
+  loaded.Find(loaded.ConvertHandle(a))->where.posit.x = 0.0f;
+  EXPECT_EQ(CountUnitsNearObject(postAfterLoad, 50.0f, 2, nullptr), 1);
+  qxs::Install(&world);
+  EXPECT_EQ(CountUnitsNearObject(post, 50.0f, 2, nullptr), 0) << "the copy's changes stay in the copy";
+}
+
 TEST_F(StandInTest, PilotTestsForComputerPlayers) {
   world.Files().Add("aspilo.odf", "[GameObjectClass]\nclassLabel = person\nmaxHealth = 100\n");
   Handle craft = BuildObject("avtank", 11, At(0, 0));
