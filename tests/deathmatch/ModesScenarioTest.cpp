@@ -92,6 +92,10 @@ TEST_F(ModesScenarioTest, KingOfTheHillFollowedAsItMoves) {
   EXPECT_EQ(last.Count("AddToMessagesBox2", "-- The Hill Has Moved!"), 2);
   EXPECT_GE(p.scores[1], 120) << "a point a second on the hill";
   EXPECT_EQ(p.scores[2], 0);
+  EXPECT_EQ(last.Count("AddToMessagesBox2", "-- Host - 10 Seconds to Win!"), 1);
+  EXPECT_EQ(p.gameOverFrame, 611) << "a minute on the hill, counted from frame 10";
+  EXPECT_EQ(p.gameOvers, 1);
+  EXPECT_EQ(p.note, "score limit: Host");
   ExpectSameAfterLoads("koth.scn", false, 1300, p, {300, 605});
 }
 
@@ -104,4 +108,15 @@ TEST_F(ModesScenarioTest, RabbitHuntedAndChangingCraft) {
   Play("rabbit.scn", false, 200, 150);
   EXPECT_EQ(last.Count("AddToMessagesBox", "It's wabbit hunting season. Do you feel lucky?"), 3)
       << "the loaded game makes its rabbit again";
+}
+
+TEST_F(ModesScenarioTest, RabbitHuntEndsWhenItsTimeRunsOut) {
+  Played p = Play("rabbit.scn", false, 700);
+  EXPECT_EQ(p.gameOverFrame, 600);
+  EXPECT_EQ(p.gameOvers, 1);
+  EXPECT_EQ(p.note, "time limit");
+  EXPECT_EQ(p.scores[1], 13) << "the rabbit's points, every five seconds from frame 50 to 650: play runs on "
+                                "through the ten seconds before the game ends";
+  EXPECT_EQ(p.scores[2], 0);
+  ExpectSameAfterLoads("rabbit.scn", false, 700, p, {100, 599});
 }
