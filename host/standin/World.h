@@ -230,8 +230,6 @@ class World {
   const Object* Find(Handle h) const;
   Handle FindByLabel(std::string_view label) const;
   std::vector<Handle> Handles() const;  // every object around, in handle order
-  // Every object around, in handle order, without copying the handles.
-  const std::map<Handle, Object>& Objects() const { return objects_; }
   int ObjectCount() const { return static_cast<int>(objects_.size()); }
   // Every object of a team, in no particular order; empty for a team outside
   // 0-15. Searches over one team's objects walk this instead of the world.
