@@ -193,6 +193,7 @@ void Deathmatch::CheckLoadedBlocks() {
       {kRabbitTeam, -1, kDmTeams - 1},
       {kPreviousRabbitTeam, -1, kDmTeams - 1},
       {kHunterTeam, -1, kDmTeams - 1},
+      {kCheckpointCount, 0, kMaxCheckpoints},
   };
   for (const Bound& b : bounds) ints[b.index] = std::clamp(ints[b.index], b.low, std::max(b.low, b.high));
   // The roaming units' ODF name is text: it ends inside its 64 characters.

@@ -185,6 +185,9 @@ class Deathmatch : public DLLBase {
   static constexpr int kMaxLootGoals = 100;
   static constexpr int kMaxBots = 256;
   static constexpr int kMaxRoamers = 8;
+  // The checkpoints are labelled map objects, so no map has more than its
+  // object limit of them.
+  static constexpr int kMaxCheckpoints = 3000;
 
   // The game types ("network.session.ivar7", low byte) and map types
   // ("network.session.ivar53") the set-up reads.

@@ -270,8 +270,9 @@ const Object* World::Find(Handle h) const {
 
 Handle World::FindByLabel(std::string_view label) const {
   if (label.empty()) return 0;
+  const std::string wanted = Lower(label);
   for (const auto& [h, o] : objects_) {
-    if (Lower(o.label) == Lower(label)) return h;
+    if (!o.label.empty() && Lower(o.label) == wanted) return h;
   }
   return 0;
 }

@@ -221,6 +221,7 @@ TEST_F(DeathmatchModuleTest, DamagedCountsLoadSafely) {
       {"empty-craft count", kIntsAt + 4 * 6, 999, true},
       {"hill point index", kIntsAt + 4 * 24, 77, true},
       {"computer players", kIntsAt + 4 * 153, 100000, true},
+      {"checkpoint count", kIntsAt + 4 * 132, 0x7FFFFFFF, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -237,6 +238,7 @@ TEST_F(DeathmatchModuleTest, DamagedCountsLoadSafely) {
     EXPECT_LE(SavedInt(again.bytes, 6), 32);
     EXPECT_LE(SavedInt(again.bytes, 24), hill - 1);
     EXPECT_LE(SavedInt(again.bytes, 153), 256);
+    EXPECT_LE(SavedInt(again.bytes, 132), 3000) << "no map holds more checkpoints than objects";
     int respawns = IntAt(again.bytes, kHillCountAt + 4 + 8 * static_cast<size_t>(hill) + 16 + 64);
     EXPECT_GE(respawns, 0);
     EXPECT_LE(respawns, 100);
