@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -224,7 +225,7 @@ void Deathmatch::ObjectAdded(Handle h) {
     if (r == 4) r = 3;
     SetSkill(h, ints[kComputerSkill] < 4 ? ints[kComputerSkill] : r);
   }
-  ++objectsAdded;
+  if (objectsAdded < INT_MAX) ++objectsAdded;  // a damaged saved game may start it there
 }
 
 void Deathmatch::ObjectRemoved(Handle h) { engine.ObjectRemoved(h); }
@@ -256,7 +257,10 @@ void Deathmatch::Update() {
 void Deathmatch::RemoveUnusedCheckpoints() {
   if (IsRace() || ints[kFrameCounter] != 0) return;
   char label[kNameSize];
-  for (int k = 0; k < objectsAdded; ++k) {
+  // Counted objects beyond any map's number of checkpoints add no label to
+  // look for (a damaged saved game may count billions).
+  const int labels = std::min(objectsAdded, kMaxCheckpoints + 1);
+  for (int k = 0; k < labels; ++k) {
     std::snprintf(label, sizeof label, "checkpoint%d", k);
     Handle h = GetHandle(label);
     if (IsAround(h)) RemoveObject(h);

@@ -40,7 +40,7 @@ void ReportTooDeep(Handle h) {
 void RulesEngine::ObjectAdded(Handle h) {
   const EntryUnderway underway(entriesUnderway);
   if (entriesUnderway > kDeepestEntry) {
-    ++Int(layout::kObjectCount);  // removal counts every object down again
+    CountObjectIn();  // removal counts every object down again
     ReportTooDeep(h);
     return;
   }
@@ -69,7 +69,7 @@ void RulesEngine::ObjectAdded(Handle h) {
 }
 
 ObjectFacts RulesEngine::StartClassification(Handle h) {
-  ++Int(layout::kObjectCount);
+  CountObjectIn();
   FarPosition = kFarPosition;
   return ReadObjectFacts(h);
 }

@@ -84,7 +84,7 @@ void CountBarracksGone(RulesEngine& e, const ObjectFacts& o) {
 
 void RulesEngine::ObjectRemoved(Handle h) {
   const ObjectFacts o = ReadObjectFacts(h);
-  --Int(layout::kObjectCount);
+  CountObjectOut();
   if (o.HasTeam()) {
     GiveBackPilotHold(*this, o);
     ReturnPilotOnFoot(*this, o);

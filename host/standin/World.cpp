@@ -270,11 +270,35 @@ const Object* World::Find(Handle h) const {
 
 Handle World::FindByLabel(std::string_view label) const {
   if (label.empty()) return 0;
-  const std::string wanted = Lower(label);
-  for (const auto& [h, o] : objects_) {
-    if (!o.label.empty() && Lower(o.label) == wanted) return h;
+  const auto group = Index().byLabel.find(Lower(label));
+  if (group == Index().byLabel.end()) return 0;
+  // Of objects sharing a label, the first built.
+  Handle first = 0;
+  for (const Object* o : group->second) {
+    if (!first || o->handle < first) first = o->handle;
   }
-  return 0;
+  return first;
+}
+
+void World::SearchIndex::Add(const Object& o) {
+  if (!built) return;
+  byTeam[o.team].push_back(&o);
+  byClass[o.classSig].push_back(&o);
+  if (!o.label.empty()) byLabel[Lower(o.label)].push_back(&o);
+}
+
+void World::SearchIndex::Drop(const Object& o) {
+  if (!built) return;
+  DropFrom(byTeam[o.team], o);
+  DropFrom(byClass, o.classSig, o);
+  if (!o.label.empty()) DropFrom(byLabel, Lower(o.label), o);
+}
+
+void World::SearchIndex::DropFrom(ClassGroups& groups, const std::string& key, const Object& o) {
+  auto group = groups.find(key);
+  if (group == groups.end()) return;
+  DropFrom(group->second, o);
+  if (group->second.empty()) groups.erase(group);
 }
 
 void World::SearchIndex::DropFrom(std::vector<const Object*>& members, const Object& o) {

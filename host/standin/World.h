@@ -407,6 +407,7 @@ class World {
   struct SearchIndex {
     std::vector<const Object*> byTeam[kTeams];
     ClassGroups byClass;
+    ClassGroups byLabel;  // by the label in lower case; unlabelled objects are not kept
     bool built = false;
     SearchIndex() = default;
     SearchIndex(const SearchIndex&) {}
@@ -417,19 +418,12 @@ class World {
     void Clear() {
       for (auto& m : byTeam) m.clear();
       byClass.clear();
+      byLabel.clear();
       built = false;
     }
-    void Add(const Object& o) {
-      if (!built) return;
-      byTeam[o.team].push_back(&o);
-      byClass[o.classSig].push_back(&o);
-    }
-    void Drop(const Object& o) {
-      if (!built) return;
-      DropFrom(byTeam[o.team], o);
-      auto group = byClass.find(o.classSig);
-      if (group != byClass.end()) DropFrom(group->second, o);
-    }
+    void Add(const Object& o);
+    void Drop(const Object& o);
+    static void DropFrom(ClassGroups& groups, const std::string& key, const Object& o);
     static void DropFrom(std::vector<const Object*>& members, const Object& o);
   };
   const SearchIndex& Index() const;

@@ -139,6 +139,21 @@ TEST_F(StandInTest, UnitsNearAnObjectFollowTheirTeam) {
   EXPECT_EQ(CountUnitsNearObject(post, 50.0f, 2, nullptr), 0) << "the copy's changes stay in the copy";
 }
 
+TEST_F(StandInTest, LabelsFindTheFirstBuiltObjectInAnyCase) {
+  Handle first = world.PlaceMapObject("avtank", 1, At(0, 0), "Gate");
+  Handle second = world.PlaceMapObject("avtank", 2, At(5, 0), "gate");
+  EXPECT_EQ(GetHandle("GATE"), first);
+  EXPECT_EQ(GetHandle(""), 0);
+  EXPECT_EQ(GetHandle("gat"), 0);
+  world.Remove(first);
+  EXPECT_EQ(GetHandle("gate"), second);
+  qxs::World loaded = world.RestoredCopy();
+  EXPECT_EQ(loaded.FindByLabel("Gate"), loaded.ConvertHandle(second));
+  world.Remove(second);
+  EXPECT_EQ(GetHandle("gate"), 0);
+  EXPECT_NE(loaded.FindByLabel("gate"), 0) << "the copy keeps its own";
+}
+
 TEST_F(StandInTest, PilotTestsForComputerPlayers) {
   world.Files().Add("aspilo.odf", "[GameObjectClass]\nclassLabel = person\nmaxHealth = 100\n");
   Handle craft = BuildObject("avtank", 11, At(0, 0));
