@@ -294,7 +294,7 @@ void World::SearchIndex::Drop(const Object& o) {
   if (!o.label.empty()) DropFrom(byLabel, Lower(o.label), o);
 }
 
-void World::SearchIndex::DropFrom(ClassGroups& groups, const std::string& key, const Object& o) {
+void World::SearchIndex::DropFrom(ObjectGroups& groups, const std::string& key, const Object& o) {
   auto group = groups.find(key);
   if (group == groups.end()) return;
   DropFrom(group->second, o);
@@ -322,7 +322,7 @@ const std::vector<const Object*>& World::TeamObjects(int team) const {
   return team < 0 || team >= kTeams ? kNone : Index().byTeam[team];
 }
 
-const World::ClassGroups& World::ObjectsByClass() const { return Index().byClass; }
+const World::ObjectGroups& World::ObjectsByClass() const { return Index().byClass; }
 
 void World::Reindex(Object& o, int team) {
   index_.Drop(o);

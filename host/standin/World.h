@@ -234,10 +234,10 @@ class World {
   // Every object of a team, in no particular order; empty for a team outside
   // 0-15. Searches over one team's objects walk this instead of the world.
   const std::vector<const Object*>& TeamObjects(int team) const;
-  // Every object by its class signature ("" for none), each class's objects
-  // in no particular order. Searches for a few classes walk only those.
-  using ClassGroups = std::map<std::string, std::vector<const Object*>, std::less<>>;
-  const ClassGroups& ObjectsByClass() const;
+  // Objects grouped by a text (here their class signature, "" for none), each
+  // group in no particular order. Searches for a few classes walk only those.
+  using ObjectGroups = std::map<std::string, std::vector<const Object*>, std::less<>>;
+  const ObjectGroups& ObjectsByClass() const;
 
   // Builds an object and reports it to the plug-in before returning. Gives 0
   // when no ODF of that name exists (or the name is empty). The object's taps
@@ -401,13 +401,13 @@ class World {
   void ReportLoss(Handle h, Handle killer);
   Handle EjectPilot(int team, const Object& craft);
 
-  // The objects by team and by class, kept as objects come, go and change
-  // sides. The pointers are into objects_, so a copy of the world starts
+  // The objects by team, class and label, kept as objects come, go and
+  // change sides. The pointers are into objects_, so a copy of the world starts
   // without them and builds its own on first use.
   struct SearchIndex {
     std::vector<const Object*> byTeam[kTeams];
-    ClassGroups byClass;
-    ClassGroups byLabel;  // by the label in lower case; unlabelled objects are not kept
+    ObjectGroups byClass;
+    ObjectGroups byLabel;  // by the label in lower case; unlabelled objects are not kept
     bool built = false;
     SearchIndex() = default;
     SearchIndex(const SearchIndex&) {}
@@ -423,7 +423,7 @@ class World {
     }
     void Add(const Object& o);
     void Drop(const Object& o);
-    static void DropFrom(ClassGroups& groups, const std::string& key, const Object& o);
+    static void DropFrom(ObjectGroups& groups, const std::string& key, const Object& o);
     static void DropFrom(std::vector<const Object*>& members, const Object& o);
   };
   const SearchIndex& Index() const;
