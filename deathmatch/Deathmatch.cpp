@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -225,7 +224,7 @@ void Deathmatch::ObjectAdded(Handle h) {
     if (r == 4) r = 3;
     SetSkill(h, ints[kComputerSkill] < 4 ? ints[kComputerSkill] : r);
   }
-  if (objectsAdded < INT_MAX) ++objectsAdded;  // a damaged saved game may start it there
+  CountUp(objectsAdded);
 }
 
 void Deathmatch::ObjectRemoved(Handle h) { engine.ObjectRemoved(h); }

@@ -1,6 +1,5 @@
 // The game clock: frames counted, the mission time or the time left in the
 // timer box once a second, reminders as the end nears, and the time limit.
-#include <climits>
 #include <cstdio>
 
 #include "Deathmatch.h"
@@ -34,7 +33,7 @@ bool IsReminderTime(const Clock& c) {
 int Deathmatch::Rate() const { return tickRate > 0 ? tickRate : kStartingTickRate; }
 
 void Deathmatch::UpdateGameTimer() {
-  if (ints[kFrameCounter] < INT_MAX) ++ints[kFrameCounter];
+  CountUp(ints[kFrameCounter]);
   const int rate = Rate();
   if (ints[kFramesLeft] <= 0) {
     if (ints[kFrameCounter] % rate == 0) ShowTime("Mission Time", ints[kFrameCounter] / rate, false);

@@ -8,6 +8,7 @@
 #include "HostLink.h"
 #include "ObjectFacts.h"
 #include "RulesEngine.h"
+#include "SavedCounters.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ void ReportTooDeep(Handle h) {
 void RulesEngine::ObjectAdded(Handle h) {
   const EntryUnderway underway(entriesUnderway);
   if (entriesUnderway > kDeepestEntry) {
-    CountObjectIn();  // removal counts every object down again
+    CountUp(Int(layout::kObjectCount));  // removal counts every object down again
     ReportTooDeep(h);
     return;
   }
@@ -69,7 +70,7 @@ void RulesEngine::ObjectAdded(Handle h) {
 }
 
 ObjectFacts RulesEngine::StartClassification(Handle h) {
-  CountObjectIn();
+  CountUp(Int(layout::kObjectCount));
   FarPosition = kFarPosition;
   return ReadObjectFacts(h);
 }

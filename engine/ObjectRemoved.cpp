@@ -10,6 +10,7 @@
 #include "HostLink.h"
 #include "ObjectFacts.h"
 #include "RulesEngine.h"
+#include "SavedCounters.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ void CountBarracksGone(RulesEngine& e, const ObjectFacts& o) {
 
 void RulesEngine::ObjectRemoved(Handle h) {
   const ObjectFacts o = ReadObjectFacts(h);
-  CountObjectOut();
+  CountDown(Int(layout::kObjectCount));
   if (o.HasTeam()) {
     GiveBackPilotHold(*this, o);
     ReturnPilotOnFoot(*this, o);

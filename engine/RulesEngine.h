@@ -7,7 +7,6 @@
 #pragma once
 
 #include <cassert>
-#include <limits>
 #include <utility>
 #include <vector>
 
@@ -102,15 +101,6 @@ class RulesEngine {
   Handle& Hnd(layout::TeamStride s, int t, int k) {
     assert(t >= 0 && t < kEngineTeams && k >= 0 && k < s.perTeam);
     return handles[s.first + s.stride * t + k];
-  }
-
-  // One object more or fewer in the world. A damaged saved game may leave the
-  // count at either end of the int range; it stays there.
-  void CountObjectIn() {
-    if (Int(layout::kObjectCount) < std::numeric_limits<int>::max()) ++Int(layout::kObjectCount);
-  }
-  void CountObjectOut() {
-    if (Int(layout::kObjectCount) > std::numeric_limits<int>::min()) --Int(layout::kObjectCount);
   }
 
   // ---- the fields the missions and utilities use ----

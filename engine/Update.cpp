@@ -13,6 +13,7 @@
 #include "HostLink.h"
 #include "OdfLookup.h"
 #include "RulesEngine.h"
+#include "SavedCounters.h"
 
 namespace {
 
@@ -276,8 +277,7 @@ float ObjectDistance(Handle a, Handle b) {
 void RulesEngine::Update() {
   if (!Bool(layout::kSessionSetUp)) SessionSetup();
   if (!Bool(layout::kHelpersParked)) ParkHiddenHelpers();
-  // Only a damaged saved game holds the largest count; it stays there.
-  if (updateCount() < std::numeric_limits<int>::max()) ++updateCount();
+  CountUp(updateCount());
   ScrapList(*this).DropGone();
   const int playerTeam = GetTeamNum(GetPlayerHandle());
   ShowTeamSlotHealth(playerTeam);

@@ -2,15 +2,8 @@
 // callback k of the plug-in's MissionExports table reaches.
 #pragma once
 
-#include <limits>
-
 #include "HostFunctions.h"
-
-// Frame counters kept in a saved game stop at the largest int: a saved game
-// may hold any value, and counting past it would overflow.
-inline void CountFrame(int& frames) {
-  if (frames < std::numeric_limits<int>::max()) ++frames;
-}
+#include "SavedCounters.h"
 
 class DLLBase {
  public:

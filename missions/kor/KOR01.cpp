@@ -214,7 +214,7 @@ void KOR01::ObjectAdded(Handle h) {
 
 void KOR01::Update() {
   SPMission::Update();
-  CountFrame(ints_[kFrameCount]);
+  CountUp(ints_[kFrameCount]);
   if (!bools_[kFirstFrameDone]) FirstFrameSetup();
 
   BuildSetPieces();

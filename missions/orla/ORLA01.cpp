@@ -181,7 +181,7 @@ void ORLA01::FileFighter(Handle h) {
 void ORLA01::Update() {
   SPMission::Update();
   // A saved game can hold any count: it stops at the largest rather than overflow.
-  CountFrame(ints_[kFrameCount]);
+  CountUp(ints_[kFrameCount]);
   if (!bools_[kFirstFrameDone]) FirstFrameSetup();
   handles_[kPlayer] = GetPlayerHandle();
 

@@ -183,7 +183,7 @@ void Empty::File(const ObjectList& list, Handle h) {
 
 void Empty::Update() {
   if (!bools_[kSurveyDone]) Survey();
-  CountFrame(ints_[kFrameCount]);
+  CountUp(ints_[kFrameCount]);
 }
 
 void Empty::Survey() {

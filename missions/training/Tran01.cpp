@@ -222,7 +222,7 @@ void Tran01::ObjectAdded(Handle h) {
 
 void Tran01::Update() {
   SPMission::Update();
-  CountFrame(ints_[kFrameCount]);
+  CountUp(ints_[kFrameCount]);
   if (!bools_[kFirstFrameDone]) FirstFrameSetup();
   playerHandle_ = GetPlayerHandle();
   player_ = Vector{};
