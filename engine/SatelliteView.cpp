@@ -25,7 +25,6 @@ namespace {
 using namespace layout;
 
 constexpr const char* kDefaultSatellite = "QXRsatview";
-constexpr const char* kOnMarker = "QXRsatviewon";
 constexpr const char* kOffMarker = "QXRsatviewoff";
 constexpr const char* kLockMarker = "QXRsatviewlock";
 constexpr const char* kTerrainExposeLabel = "terrainexpose";
