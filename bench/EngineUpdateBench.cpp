@@ -51,7 +51,8 @@ void EngineUpdatePerFrame(benchmark::State& state, fullworld::Size size) {
   const double iterations = static_cast<double>(state.iterations());
   state.counters["objects"] = w.world.ObjectCount();
   state.counters["calls_per_frame"] = static_cast<double>(calls) / iterations;
-  state.counters["us_per_object"] = w.world.ObjectCount() ? time.measured / iterations * 1e6 / w.world.ObjectCount() : 0;
+  state.counters["us_per_object"] =
+      w.world.ObjectCount() ? time.measured / iterations * 1e6 / w.world.ObjectCount() : 0;
   state.counters["ns_per_call"] = calls ? time.measured * 1e9 / static_cast<double>(calls) : 0;
   time.Report(state, "isaround_same_calls_us");
 }

@@ -28,11 +28,21 @@ bool Replay(const std::vector<qxs::OdfLookup>& lookups) {
   for (const qxs::OdfLookup& l : lookups) {
     const char *file = l.file.c_str(), *section = l.section.c_str(), *key = l.key.c_str();
     switch (l.kind) {
-      case 'i': found ^= GetODFInt(file, section, key, &i, 0); break;
-      case 'f': found ^= GetODFFloat(file, section, key, &f, 0.0f); break;
-      case 'b': found ^= GetODFBool(file, section, key, &b, false); break;
-      case 'c': found ^= GetODFColor(file, section, key, &c, 0); break;
-      default: found ^= GetODFString(file, section, key, kNameSize, text, nullptr); break;
+      case 'i':
+        found ^= GetODFInt(file, section, key, &i, 0);
+        break;
+      case 'f':
+        found ^= GetODFFloat(file, section, key, &f, 0.0f);
+        break;
+      case 'b':
+        found ^= GetODFBool(file, section, key, &b, false);
+        break;
+      case 'c':
+        found ^= GetODFColor(file, section, key, &c, 0);
+        break;
+      default:
+        found ^= GetODFString(file, section, key, kNameSize, text, nullptr);
+        break;
     }
   }
   return found;
@@ -66,11 +76,7 @@ void ObjectAddedPerObject(benchmark::State& state, const char* odf) {
   time.Report(state, "same_odf_lookups_us");
 }
 BENCHMARK_CAPTURE(ObjectAddedPerObject, plain, "fwchild")->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(ObjectAddedPerObject, production_building, "fwrecy")
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(ObjectAddedPerObject, labelled_feature, "fwportal")
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ObjectAddedPerObject, production_building, "fwrecy")->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ObjectAddedPerObject, labelled_feature, "fwportal")->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

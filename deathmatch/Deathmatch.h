@@ -21,10 +21,10 @@ inline constexpr int kMaxHillPoints = 4096;
 // A map path that keeps an object standing: the object is rebuilt a while
 // after it is lost. The record is also its form in the saved game.
 struct RespawnPoint {
-  float due;            // game time at which the object is rebuilt
-  float delay;          // seconds between loss and rebuild
-  char path[kNameSize]; // the map path's full name
-  char odf[kNameSize];  // the ODF to build there
+  float due;              // game time at which the object is rebuilt
+  float delay;            // seconds between loss and rebuild
+  char path[kNameSize];   // the map path's full name
+  char odf[kNameSize];    // the ODF to build there
   unsigned char waiting;  // 1 while a rebuild is due
   unsigned char reserved[3];
 };
@@ -108,7 +108,7 @@ class Deathmatch : public DLLBase {
     kBotsWanted = 153,
     kRoamersPresent = 154,
     kRoamersWanted = 155,
-    kRoamerOdf = 156,     // ints 156-171 hold the ODF name, 64 characters
+    kRoamerOdf = 156,      // ints 156-171 hold the ODF name, 64 characters
     kBotGoalChecks = 172,  // + k
     kRabbitTeam = 428,
     kPreviousRabbitTeam = 429,
@@ -135,10 +135,10 @@ class Deathmatch : public DLLBase {
     kLowAltitudeRespawn = 316,  // + t: no empty craft when this pilot lands
     kHasLives = 332,            // + t
     kLootState = 348,
-    kNoLanderOdf = 348,   // + t
-    kLanderLanding = 364, // + t: not yet deployed and equipped the team
-    kLanderLeaving = 380, // + t
-    kGoalAboard = 396,    // + t: the leaving lander carries a captured goal
+    kNoLanderOdf = 348,    // + t
+    kLanderLanding = 364,  // + t: not yet deployed and equipped the team
+    kLanderLeaving = 380,  // + t
+    kGoalAboard = 396,     // + t: the leaving lander carries a captured goal
     kAllLandersIn = 412,
     kFirstWarning = 413,   // + t or group
     kSecondWarning = 429,  // + t or group
@@ -162,8 +162,8 @@ class Deathmatch : public DLLBase {
     kFloatCount = 58,
   };
   enum HandleIndex : int {
-    kFlag = 0,        // + t
-    kFlagStand = 16,  // + t
+    kFlag = 0,         // + t
+    kFlagStand = 16,   // + t
     kEmptyCraft = 32,  // handles 32-63
     kBot = 64,         // + k
     kBotTarget = 320,  // + k

@@ -102,7 +102,7 @@ int Deathmatch::HandleKill(Handle victim, Handle killer, bool respawnNow, bool v
 }
 
 void Deathmatch::AnnounceKill(bool rabbitCase, bool rabbitKill, bool spawnKill, Handle victim, Handle killer) {
-  const char* line = rabbitCase ? (rabbitKill ? "Rabbit kill by %s on %s\n" : "%s killed the wrong target, %s\n")
+  const char* line = rabbitCase  ? (rabbitKill ? "Rabbit kill by %s on %s\n" : "%s killed the wrong target, %s\n")
                      : spawnKill ? "Spawn kill by %s on %s\n"
                                  : nullptr;
   if (!line) return;

@@ -216,7 +216,7 @@ void Deathmatch::LanderHome(int t) {
   if (!bools[kGoalAboard + t]) return;
   const Handle player = GetPlayerHandle(t);
   AddScore(player, 1);
-  char (&text)[kDmMessageSize] = DmMessageBuffer();
+  char(&text)[kDmMessageSize] = DmMessageBuffer();
   std::snprintf(text, sizeof text, "-- %s Captured a Goal! %d Goals Left!", GetPlayerName(player),
                 ints[kLootGoalsTracked]);
   AddToMessagesBox2(text, kDmYellow);
@@ -261,7 +261,7 @@ void Deathmatch::EndLootGame() {
     PlaceLootGoals(1, floats[kLootGoalMinRadius], floats[kLootGoalMinRadius] + kTieBreakWidth);
     return;
   }
-  char (&text)[kDmMessageSize] = DmMessageBuffer();
+  char(&text)[kDmMessageSize] = DmMessageBuffer();
   if (IsTeamplayOn()) std::snprintf(text, sizeof text, "Team %d has won, Collected the most Goals.", winnerGroup);
   else std::snprintf(text, sizeof text, "%s has won, Collected the most Goals.", GetPlayerName(bestPlayer));
   NoteGameoverWithCustomMessage(text);

@@ -75,7 +75,7 @@ void Deathmatch::PassCheckpoints(bool (&passed)[kDmTeams]) {
 void Deathmatch::AnnounceRaceProgress(int s) {
   const Handle player = GetPlayerHandle(s);
   const char* name = GetPlayerName(player);
-  char (&text)[kDmMessageSize] = DmMessageBuffer();
+  char(&text)[kDmMessageSize] = DmMessageBuffer();
   bool ahead = true;
   for (int u = 0; u < kDmTeams; ++u) {
     if (u != s && ints[kCheckpointsPassed + u] >= ints[kCheckpointsPassed + s]) ahead = false;

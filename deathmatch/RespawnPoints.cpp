@@ -12,8 +12,8 @@ constexpr float kDefaultDelay = 10.0f;
 
 // Paths with these beginnings serve other purposes.
 bool IsReservedPath(const char* name) {
-  static const char* const kPrefixes[] = {"king", "edge_path", "spawntank", "spawnrocket",
-                                          "base1", "base2", "path", "lavafield"};
+  static const char* const kPrefixes[] = {"king",  "edge_path", "spawntank", "spawnrocket",
+                                          "base1", "base2",     "path",      "lavafield"};
   for (const char* prefix : kPrefixes) {
     if (std::strncmp(name, prefix, std::strlen(prefix)) == 0) return true;
   }

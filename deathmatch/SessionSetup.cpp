@@ -2,12 +2,12 @@
 // alliances, the network session's settings, the game mode and its map
 // objects, the local player's spawn and the respawn points; and the one
 // objective line of the mode.
+#include <strings.h>
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
 
 #include "Deathmatch.h"
 #include "TeamPlans.h"
@@ -249,7 +249,8 @@ void Deathmatch::PlaceHill() {
 }
 
 void Deathmatch::StartLocalPlayer(int team) {
-  if (ints[kFramesLeft] == 0) ints[kFramesLeft] = Frames(static_cast<long long>(ints[kTimeLimitMinutes]) * tickRate * 60);
+  if (ints[kFramesLeft] == 0)
+    ints[kFramesLeft] = Frames(static_cast<long long>(ints[kTimeLimitMinutes]) * tickRate * 60);
   Handle h = SpawnPlayer(team);
   if (h) {
     SetAsUser(h, team);
@@ -292,7 +293,7 @@ void Deathmatch::ShowObjectives() {
     AddObjective(mode.file, kWhite, -1.0f);
     return;
   }
-  char (&text)[kDmMessageSize] = DmMessageBuffer();
+  char(&text)[kDmMessageSize] = DmMessageBuffer();
   int n = std::snprintf(text, sizeof text, mode.line, shown);
   std::snprintf(text + n, sizeof text - static_cast<size_t>(n), "%s", kTail);
   AddObjective(text, kWhite, -1.0f);

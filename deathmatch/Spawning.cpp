@@ -14,7 +14,7 @@ namespace {
 constexpr unsigned long kYellow = 0xFFFFFF00ul;
 constexpr int kDefenderDraws = 50;
 constexpr float kDefenderHeightRange = 50.0f;
-constexpr float kDropHeight = 200.0f;     // a respawned pilot comes down from this high
+constexpr float kDropHeight = 200.0f;         // a respawned pilot comes down from this high
 constexpr float kObserverHeight = 600000.0f;  // where a player out of lives watches from
 
 // A point 10 to 50 from p, on the terrain plus `height`.
@@ -46,13 +46,11 @@ void WithWorldLetter(const char* odf, char (&out)[kNameSize]) {
 // ------------------------------------------------------------------- names
 
 bool Deathmatch::IsDirectRespawn() const {
-  return bools[kDirectRespawnOption] || ints[kGameType] == kTypeRaceDirect ||
-         ints[kGameType] == kTypeDeathmatchDirect;
+  return bools[kDirectRespawnOption] || ints[kGameType] == kTypeRaceDirect || ints[kGameType] == kTypeDeathmatchDirect;
 }
 
 const char* Deathmatch::PilotOdf(char raceLetter) {
-  RaceVariantOdf(PilotOdfBaseName(ints[kPilotOption16] != 0, ints[kPilotOption62] != 0), raceLetter,
-                 DmOdfBuffer());
+  RaceVariantOdf(PilotOdfBaseName(ints[kPilotOption16] != 0, ints[kPilotOption62] != 0), raceLetter, DmOdfBuffer());
   return DmOdfBuffer();
 }
 

@@ -198,7 +198,7 @@ constexpr Category Of(const char* const (&lines)[N]) {
 }
 
 constexpr Category kTable[TauntState::kCategories] = {
-    Of(kGreetings), Of(kOwnLosses), Of(kMachineKills), Of(kCraftKills), Of(kPilotKills),   Of(kExcuses),
+    Of(kGreetings), Of(kOwnLosses), Of(kMachineKills), Of(kCraftKills), Of(kPilotKills),  Of(kExcuses),
     Of(kVictories), Of(kDefeats),   Of(kReturns),      Of(kSeeking),    Of(kRabbitChase), Of(kRareRemarks),
 };
 constexpr int kExpectedCounts[TauntState::kCategories] = {13, 11, 11, 14, 13, 12, 10, 11, 13, 14, 14, 15};

@@ -25,9 +25,7 @@ struct Warning {
 
 void Announce(const char* text) { AddToMessagesBox2(text, kYellow); }
 
-int ClampedInt(long long v) {
-  return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
-}
+int ClampedInt(long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
 
 }  // namespace
 

@@ -45,5 +45,6 @@ bool NamesLoopAndOffAnimations(const char* odfFile) {
 }
 
 bool NamesBuildAnimation(const char* odfFile) {
-  return ScanAnimationNames(odfFile, [](const char* name) { return ClassIs(name, "build"); }, AtMissingKey::kStop);
+  return ScanAnimationNames(
+      odfFile, [](const char* name) { return ClassIs(name, "build"); }, AtMissingKey::kStop);
 }

@@ -9,6 +9,7 @@
 
 namespace {
 
+// clang-format off
 const char* const kMobileClasses[] = {
     "CLASS_AIR",           "CLASS_APC",           "CLASS_ARMORY",          "CLASS_ARTILLERY",
     "CLASS_ASSAULTTANK",   "CLASS_BOMBER",        "CLASS_COMMVEHICLE",     "CLASS_CONSTRUCTIONRIG",
@@ -20,8 +21,10 @@ const char* const kMobileClasses[] = {
     "CLASS_FLAG",          "CLASS_POWERUP_CAMERA", "CLASS_POWERUP_MONEY",  "CLASS_POWERUP_RELOAD",
     "CLASS_POWERUP_REPAIR", "CLASS_POWERUP_SERVICE", "CLASS_WEAPON",       "CLASS_POWERUP_WEAPON",
     "CLASS_SEEKER"};
+// clang-format on
 static_assert(std::size(kMobileClasses) == 37);
 
+// clang-format off
 const char* const kSwitchableClasses[] = {
     "CLASS_AIR",           "CLASS_APC",           "CLASS_ARMORY",          "CLASS_ARTILLERY",
     "CLASS_ASSAULTTANK",   "CLASS_BOMBER",        "CLASS_COMMVEHICLE",     "CLASS_CONSTRUCTIONRIG",
@@ -30,14 +33,17 @@ const char* const kSwitchableClasses[] = {
     "CLASS_RECYCLERVEHICLE", "CLASS_SAV",         "CLASS_SCAVENGER",       "CLASS_SCAVENGERH",
     "CLASS_SERVICE",       "CLASS_SERVICEH",      "CLASS_TRACKEDDEPLOYABLE", "CLASS_TRACKEDVEHICLE",
     "CLASS_TUG",           "CLASS_WALKER",        "CLASS_WINGMAN",         "CLASS_TURRET"};
+// clang-format on
 static_assert(std::size(kSwitchableClasses) == 28);
 
+// clang-format off
 const char* const kBuildingClasses[] = {
     "CLASS_FACTORY",       "CLASS_COMMBUNKER",    "CLASS_POWERED",         "CLASS_RECYCLER",
     "CLASS_COMMTOWER",     "CLASS_BARRACKS",      "CLASS_BOMBERBAY",       "CLASS_BUILDING",
     "CLASS_I76BUILDING",   "CLASS_JAMMER",        "CLASS_EXTRACTOR",       "CLASS_SILO",
     "CLASS_MOTIONSENSOR",  "CLASS_SEEKER",        "CLASS_SHIELDTOWER",     "CLASS_SUPPLYDEPOT",
     "CLASS_TELEPORTAL",    "CLASS_TURRET"};
+// clang-format on
 static_assert(std::size(kBuildingClasses) == 18);
 
 // Team slots 1 to 14 hold the team's key units; those never change sides.

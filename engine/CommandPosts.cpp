@@ -110,7 +110,8 @@ class CommandPosts {
       SelfDamage(sensor.handle, kDestroyingDamage);
       FitSensor(t, n, kDummySensor, sensor.where);
     }
-    if (e_.Bool(kCommandPostAnimated, t, n)) ShowPowerByAnimation(post, powered, e_.Bool(kCommandPostLoopPlaying, t, n));
+    if (e_.Bool(kCommandPostAnimated, t, n))
+      ShowPowerByAnimation(post, powered, e_.Bool(kCommandPostLoopPlaying, t, n));
     if (powered) Watch(t, n);
   }
 

@@ -8,6 +8,7 @@
 
 namespace layout {
 
+// clang-format off
 // ---- layout record types ----
 struct Range { int first; int count; };                     // per-team field (count 16), single element (count 1) or plain span
 struct TeamStride { int first; int stride; int perTeam; };  // element first + stride*t + k, k < perTeam
@@ -450,4 +451,5 @@ static_assert(lastOf(kMinelayerRoute) + 1 == kMinelayerRouteCount.first);
 static_assert(lastOf(kMinelayerRouteCount) + 1 == kPatrolRouteCount.first);
 static_assert(lastOf(kPatrolRouteCount) + 1 == kTowerList.count.first);
 
+// clang-format on
 }  // namespace layout

@@ -24,8 +24,8 @@ RulesEngine::~RulesEngine() {
 
 void RulesEngine::Init() {
   for (LavaOutline& outline : lavaOutlines) outline.clear();
-  blocks = VariableBlocks{bools, layout::kBoolCount, floats, layout::kFloatCount,
-                          handles, layout::kHandleCount, ints, layout::kIntCount};
+  blocks = VariableBlocks{bools,   layout::kBoolCount,   floats, layout::kFloatCount,
+                          handles, layout::kHandleCount, ints,   layout::kIntCount};
   tickRate = 10;
   std::memset(ints, 0, sizeof ints);
   std::memset(floats, 0, sizeof floats);

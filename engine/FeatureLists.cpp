@@ -120,6 +120,7 @@ TeamList ApcList(RulesEngine& e) {
 
 TeamList BarracksList(RulesEngine& e) { return TeamList(e, kBarracksList, TapsOnly()); }
 
+// clang-format off
 TeamList PortalList(RulesEngine& e) {
   return TeamList(e, kPortalList, Fields([](ListFields& f) {
                     f.bools = {kPortalAnimated,         kPortalLoopPlaying,      kPortalRandomDestination,
@@ -137,6 +138,7 @@ TeamList PortalList(RulesEngine& e) {
                     f.moveTaps = true;
                   }));
 }
+// clang-format on
 
 TeamList PortalSwitchList(RulesEngine& e) {
   return TeamList(e, kPortalSwitchList, Fields([](ListFields& f) { f.ints = {kPortalSwitchChannel}; }));

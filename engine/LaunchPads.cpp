@@ -55,9 +55,7 @@ class LaunchPads {
   bool& Active(int t, int n) { return e_.Bool(kLaunchPadActive, t, n); }
   bool& Landed(int t, int n) { return e_.Bool(kLaunchPadLanded, t, n); }
 
-  bool NeedsPilots(int t) {
-    return e_.currentPilots(t) < e_.maxPilots(t) && e_.Bool(kHasBarracks, t);
-  }
+  bool NeedsPilots(int t) { return e_.currentPilots(t) < e_.maxPilots(t) && e_.Bool(kHasBarracks, t); }
 
   void Run(int t, int n) {
     const char race = GetRace(pads_.Entry(t, n));

@@ -9,11 +9,13 @@
 namespace {
 
 // Objects that have health but that lava leaves alone.
+// clang-format off
 const char* const kUndamageableClasses[] = {
     "CLASS_NAVBEACON",       "CLASS_OBJECTSPAWN",   "CLASS_KINGOFHILL",     "CLASS_FLAG",
     "CLASS_POWERUP_CAMERA",  "CLASS_POWERUP_MONEY", "CLASS_POWERUP_RELOAD", "CLASS_POWERUP_REPAIR",
     "CLASS_POWERUP_SERVICE", "CLASS_POWERUP_WEAPON", "CLASS_WEAPON",        "CLASS_SPAWNBUOY",
     "CLASS_SAV",             "CLASS_SPRAYBUILDING"};
+// clang-format on
 static_assert(std::size(kUndamageableClasses) == 14);
 
 }  // namespace

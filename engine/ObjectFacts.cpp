@@ -1,8 +1,6 @@
 #include "ObjectFacts.h"
 
-bool ObjectFacts::HasProductionLabel() const {
-  return LabelBegins("recy") || LabelBegins("muf") || LabelBegins("slf");
-}
+bool ObjectFacts::HasProductionLabel() const { return LabelBegins("recy") || LabelBegins("muf") || LabelBegins("slf"); }
 
 ObjectFacts ReadObjectFacts(Handle h) {
   ObjectFacts o;

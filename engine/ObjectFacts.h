@@ -14,9 +14,9 @@ struct ObjectFacts {
   char rawName[kInfoTextSize] = {};    // as the host reports it; may carry ":n"
   char classText[kInfoTextSize] = {};  // e.g. "CLASS_RECYCLER"
   int team = 0;
-  Matrix where;                        // position and orientation when read
-  OdfFileName odfFile = {};            // the ODF the lookups read, ".odf" included
-  char label[kInfoTextSize] = {};      // [GameObjectClass] "QXRClasslabel"; "" when neither ODF has it
+  Matrix where;                    // position and orientation when read
+  OdfFileName odfFile = {};        // the ODF the lookups read, ".odf" included
+  char label[kInfoTextSize] = {};  // [GameObjectClass] "QXRClasslabel"; "" when neither ODF has it
 
   // A host may report a team outside 0-15; per-team fields are then left alone.
   bool HasTeam() const { return team >= 0 && team < kEngineTeams; }

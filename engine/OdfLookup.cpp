@@ -41,7 +41,8 @@ bool InheritedLookup(const char* odfFile, Read read) {
   OpenODF(odfFile);
   bool found = read(odfFile);
   char classLabel[kNameSize] = {};
-  bool hasClassLabel = !found && GetODFString(odfFile, "GameObjectClass", "classlabel", kNameSize, classLabel, nullptr) &&
+  bool hasClassLabel = !found &&
+                       GetODFString(odfFile, "GameObjectClass", "classlabel", kNameSize, classLabel, nullptr) &&
                        classLabel[0] != '\0';
   CloseODF(odfFile);
   if (found || !hasClassLabel) return found;
@@ -57,9 +58,8 @@ bool InheritedLookup(const char* odfFile, Read read) {
 
 bool LookupString(const char* odfFile, const char* section, const char* key, char* out, int size,
                   const char* fallback) {
-  bool found = InheritedLookup(odfFile, [&](const char* file) {
-    return GetODFString(file, section, key, size, out, nullptr);
-  });
+  bool found =
+      InheritedLookup(odfFile, [&](const char* file) { return GetODFString(file, section, key, size, out, nullptr); });
   if (!found && fallback && out && size > 0) std::snprintf(out, static_cast<size_t>(size), "%s", fallback);
   return found;
 }

@@ -8,8 +8,7 @@ namespace {
 constexpr int kRecyclerSlot = 1;
 
 bool NeedsRecyclerSlot(RulesEngine& e, TeamList& points, int t) {
-  return !IsAround(e.Hnd(layout::kRecyclerTap, t)) && points.Count(t) > 0 &&
-         GetObjectByTeamSlot(t, kRecyclerSlot) == 0;
+  return !IsAround(e.Hnd(layout::kRecyclerTap, t)) && points.Count(t) > 0 && GetObjectByTeamSlot(t, kRecyclerSlot) == 0;
 }
 
 }  // namespace

@@ -14,8 +14,8 @@
 #include "HostFunctions.h"
 
 inline constexpr int kEngineTeams = 16;
-inline constexpr int kListEntries = 128;   // entries of a per-team list
-inline constexpr int kEngineNameSize = 64; // characters of a name in the engine's tables
+inline constexpr int kListEntries = 128;    // entries of a per-team list
+inline constexpr int kEngineNameSize = 64;  // characters of a name in the engine's tables
 inline constexpr int kLavaFields = 64;
 inline constexpr int kOnFootWeaponSlots = 5;
 // An outline read back from a saved game may hold at most this many points;
@@ -95,7 +95,9 @@ class RulesEngine {
   Handle& Hnd(layout::ListRows rows, int t, int n) { return handles[Row(rows.first, t, n, layout::kHandleCount)]; }
   int& Int(layout::ListRows rows, int t, int n) { return ints[Row(rows.first, t, n, layout::kIntCount)]; }
   // A per-entry field of slot s: element first + 1024t + 128s + n.
-  Handle& Hnd(layout::SlotRows rows, int t, int s, int n) { return handles[SlotRow(rows, t, s, n, layout::kHandleCount)]; }
+  Handle& Hnd(layout::SlotRows rows, int t, int s, int n) {
+    return handles[SlotRow(rows, t, s, n, layout::kHandleCount)];
+  }
   bool& Bool(layout::SlotRows rows, int t, int s, int n) { return bools[SlotRow(rows, t, s, n, layout::kBoolCount)]; }
   // A per-team group of handles: element first + stride * t + k.
   Handle& Hnd(layout::TeamStride s, int t, int k) {
@@ -125,12 +127,12 @@ class RulesEngine {
   float floats[layout::kFloatCount];
   Handle handles[layout::kHandleCount];
   int ints[layout::kIntCount];
-  MatrixTable portalExitMatrix;           // table 0
-  NameTable portalEffectIn;               // table 1
-  NameTable portalEffectOut;              // table 2
-  NameTable portalEffectVehicle;          // table 3
-  NameTable portalUnitName;               // table 4
-  NameTable launchPadTransportName;       // table 5
+  MatrixTable portalExitMatrix;      // table 0
+  NameTable portalEffectIn;          // table 1
+  NameTable portalEffectOut;         // table 2
+  NameTable portalEffectVehicle;     // table 3
+  NameTable portalUnitName;          // table 4
+  NameTable launchPadTransportName;  // table 5
   char raceLetter[kEngineTeams];
   MatrixTable replaceOnDeathMatrix;
   NameTable replaceOnDeathOdf;
@@ -191,28 +193,28 @@ class RulesEngine {
   void UpdateMinelayersAndPatrols();  // 21
 
   // ---- the steps of ObjectAdded, in the order it runs them ----
-  ObjectFacts StartClassification(Handle h);               // 1
-  void PlayDeployedMessage(const ObjectFacts& o);          // 2
-  void ReadTeamRuleFlags(const ObjectFacts& o);            // 3
-  void PlacePoolsOnce(const ObjectFacts& o);               // 4
-  void CountPilotHoldAndCost(const ObjectFacts& o);        // 5
-  void ApplyHeightOffsetAndGroup(const ObjectFacts& o);    // 6
-  void BuildAttachedObjects(const ObjectFacts& o);         // 7
-  void FileReplacementOnDeath(const ObjectFacts& o);       // 8
-  void FileDeleteOnLoad(const ObjectFacts& o);             // 9
-  void FileAircraft(const ObjectFacts& o);                 // 10
-  void FileProductionBuilding(const ObjectFacts& o);       // 11
-  void QueueUndeployRequest(const ObjectFacts& o);         // 12
+  ObjectFacts StartClassification(Handle h);                 // 1
+  void PlayDeployedMessage(const ObjectFacts& o);            // 2
+  void ReadTeamRuleFlags(const ObjectFacts& o);              // 3
+  void PlacePoolsOnce(const ObjectFacts& o);                 // 4
+  void CountPilotHoldAndCost(const ObjectFacts& o);          // 5
+  void ApplyHeightOffsetAndGroup(const ObjectFacts& o);      // 6
+  void BuildAttachedObjects(const ObjectFacts& o);           // 7
+  void FileReplacementOnDeath(const ObjectFacts& o);         // 8
+  void FileDeleteOnLoad(const ObjectFacts& o);               // 9
+  void FileAircraft(const ObjectFacts& o);                   // 10
+  void FileProductionBuilding(const ObjectFacts& o);         // 11
+  void QueueUndeployRequest(const ObjectFacts& o);           // 12
   void FileComputerMinelayerOrPatrol(const ObjectFacts& o);  // 13
-  void FileFuryUnit(const ObjectFacts& o);                 // 14
-  void FileDamageable(const ObjectFacts& o);               // 15
-  void FileRecyclePoint(const ObjectFacts& o);             // 16
-  void FilePilotOnFoot(const ObjectFacts& o);              // 17
-  void FileBuildingFeature(const ObjectFacts& o);          // 18
-  void FileHiddenMarker(const ObjectFacts& o);             // 19
-  void FileApcOrPortal(const ObjectFacts& o);              // 20
-  void FileInClassLists(const ObjectFacts& o);             // 21
-  void ListScrapWithinObjectLimit(const ObjectFacts& o);   // 22
+  void FileFuryUnit(const ObjectFacts& o);                   // 14
+  void FileDamageable(const ObjectFacts& o);                 // 15
+  void FileRecyclePoint(const ObjectFacts& o);               // 16
+  void FilePilotOnFoot(const ObjectFacts& o);                // 17
+  void FileBuildingFeature(const ObjectFacts& o);            // 18
+  void FileHiddenMarker(const ObjectFacts& o);               // 19
+  void FileApcOrPortal(const ObjectFacts& o);                // 20
+  void FileInClassLists(const ObjectFacts& o);               // 21
+  void ListScrapWithinObjectLimit(const ObjectFacts& o);     // 22
 };
 
 static_assert(sizeof(NameTable) == 131072 && sizeof(MatrixTable) == 131072, "tables of 16 x 128 rows");

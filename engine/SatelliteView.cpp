@@ -285,9 +285,7 @@ class SatelliteView {
     BuildObject(kOffMarker, t, e_.FarPosition);
   }
 
-  bool SwitchedOffOrDown(int t) {
-    return !IsDeployed(Satellite(t)) || IsAround(OffMarker(t)) || !Available(t);
-  }
+  bool SwitchedOffOrDown(int t) { return !IsDeployed(Satellite(t)) || IsAround(OffMarker(t)) || !Available(t); }
 
   // A terrain-expose satellite is fed while its view may go on; once it may
   // not, its counter says when it ends: at once offline, after seven frames
@@ -374,7 +372,7 @@ void KeepOnFootWeapons(RulesEngine& e, int t, Handle person) {
   WeaponNames carried = {};
   ReadWeapons(person, carried);
   for (int k = 0; k < kHardpoints; ++k) {
-    char (&row)[kEngineNameSize] = e.savedOnFootWeapons[k][t];
+    char(&row)[kEngineNameSize] = e.savedOnFootWeapons[k][t];
     std::snprintf(row, sizeof row, "%.*s", kEngineNameSize - 1, carried[k]);
   }
 }

@@ -215,6 +215,7 @@ void CountRoutes(RulesEngine& e) {
   }
 }
 
+// clang-format off
 constexpr const char* kRequiredFiles[] = {
     "qxreditor.txt", "qxshell_messgallary.cfg", "qxshell_credits.cfg", "qxshell_editornotes.cfg",
     "avrecy.odf",    "qxrwelcome.inf",          "QXRundep1.odf",       "QXRundep2.odf",
@@ -222,6 +223,7 @@ constexpr const char* kRequiredFiles[] = {
     "QXRMoon.des",   "powerbolt.odf",           "win.wav",             "svtank.odf",
     "apQXRwrck.odf", "mpobjective_koth.otf",    "Gallary.txt",         "cnstshold.odf",
     "QXRStrat.dll",  "QXRacloud.msh",           "hvsav.odf",           "qxescape_640X480.cfg"};
+// clang-format on
 static_assert(std::size(kRequiredFiles) == 24);
 
 // A product without all its files cannot be played: the session ends.

@@ -67,10 +67,9 @@ void RaceVariantOdf(const char* name, char raceLetter, char (&out)[kNameSize]) {
 const char* PilotOdfName(char raceLetter) {
   const char* base = kPlainPilot;
   if (IsNetworkOn()) {
-    base = PilotOdfBaseName(GetVarItemInt("network.session.ivar16") != 0,
-                            GetVarItemInt("network.session.ivar62") != 0);
+    base = PilotOdfBaseName(GetVarItemInt("network.session.ivar16") != 0, GetVarItemInt("network.session.ivar62") != 0);
   }
-  char (&buffer)[kNameSize] = PilotOdfBuffer();
+  char(&buffer)[kNameSize] = PilotOdfBuffer();
   RaceVariantOdf(base, raceLetter, buffer);
   if (!DoesODFExist(buffer)) std::snprintf(buffer, sizeof buffer, "%s", kPlainPilot);
   return buffer;

@@ -14,7 +14,7 @@ namespace {
 
 using namespace layout;
 
-constexpr int kItemSlots = kHardpoints;  // weapons and items share the five slots
+constexpr int kItemSlots = kHardpoints;      // weapons and items share the five slots
 constexpr float kDefaultSwitchTime = 10.0f;  // seconds
 
 // The ordnance that the shooter's first "switch" weapon fires, as a file name;

@@ -89,10 +89,10 @@ struct Trip {
     return Heading(traveller.*a) - kPi + Heading(exit.*a) - Heading(entry.*a);
   }
   Vector TurnedAxis(const Vector Matrix::*a) const {
-    const float theta =
-        portable_acos((exit.*a).y) - portable_acos((entry.*a).y) + portable_acos((traveller.*a).y);
+    const float theta = portable_acos((exit.*a).y) - portable_acos((entry.*a).y) + portable_acos((traveller.*a).y);
     const float phi = TurnedHeading(a);
-    return Vector{portable_sin(theta) * portable_cos(phi), portable_cos(theta), portable_sin(theta) * portable_sin(phi)};
+    return Vector{portable_sin(theta) * portable_cos(phi), portable_cos(theta),
+                  portable_sin(theta) * portable_sin(phi)};
   }
 
   // The new orientation at the exit's position. Axes that come out without
@@ -312,8 +312,8 @@ class Teleporters {
     const Handle portal = portals_.Entry(t, n);
     return e_.Float(kPortalTargetRange, t, n) > DistanceBetween(traveller, portal) &&
            TeamFilterAdmits(e_.Int(kPortalTeleportTeamFilter, t, n), t, u) &&
-           ClassFilterAdmits(e_.Int(kPortalTeleportFilter, t, n), traveller) &&
-           !e_.Bool(kTeleportInTransit, u, m) && CarrierOf(traveller) == 0;
+           ClassFilterAdmits(e_.Int(kPortalTeleportFilter, t, n), traveller) && !e_.Bool(kTeleportInTransit, u, m) &&
+           CarrierOf(traveller) == 0;
   }
 
   // Everything that qualifies in this frame goes; the charge is spent by the
@@ -393,7 +393,7 @@ class Teleporters {
     for (int m = 0; m < travellers_.Count(t); ++m) {
       Handle& exitPortal = e_.Hnd(kTeleportExitPortal, t, m);
       const bool clear = !IsAround(exitPortal) || DistanceBetween(travellers_.Entry(t, m), exitPortal) >
-                                                        e_.Float(kTeleportExitRange, t, m) + kReleaseMargin;
+                                                      e_.Float(kTeleportExitRange, t, m) + kReleaseMargin;
       if (!clear) continue;
       exitPortal = 0;
       e_.Float(kTeleportExitRange, t, m) = 0.0f;

@@ -203,7 +203,8 @@ void TricklePilots(RulesEngine& e, int t) {
   const long long period = static_cast<long long>(e.tickRate) * delay;
   if (period <= 0 || e.updateCount() % period != 0) return;
   const long long pilots = static_cast<long long>(e.currentPilots(t)) + e.Int(kPilotAmount, t);
-  e.currentPilots(t) = static_cast<int>(std::clamp<long long>(pilots, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+  e.currentPilots(t) =
+      static_cast<int>(std::clamp<long long>(pilots, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 // A production building taken by another team moves to that team's record,

@@ -88,8 +88,7 @@ int KillNotice(Handle victim, Handle killer) {
 }
 
 int PersonKillNotice(Handle victim, Handle killer) {
-  return gCurrentMission ? gCurrentMission->PersonKillNotice(victim, killer)
-                         : DLLBase::DefaultPersonKillNotice(victim);
+  return gCurrentMission ? gCurrentMission->PersonKillNotice(victim, killer) : DLLBase::DefaultPersonKillNotice(victim);
 }
 
 const char* RespawnOdf(int team) { return gCurrentMission ? gCurrentMission->RespawnOdf(team) : "player"; }

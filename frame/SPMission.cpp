@@ -8,7 +8,7 @@ namespace {
 
 // Copies the map's [World] "WorldLetter" into the world-letter buffer.
 void ReadWorldLetter() {
-  char (&letter)[kNameSize] = WorldLetterBuffer();
+  char(&letter)[kNameSize] = WorldLetterBuffer();
   std::memset(letter, 0, sizeof letter);
   char trn[kTrnNameSize] = {};
   const char* name = GetMapTRNFilename();

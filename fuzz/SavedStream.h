@@ -24,8 +24,7 @@ namespace fuzzstream {
 // the sample map folder `map` (under data/), played by `play`, then saved.
 qxs::SavedGame SaveRealGame(const char* map, const std::function<void(qxs::Game&)>& play);
 
-std::vector<std::uint8_t> StreamFromInput(const std::vector<std::uint8_t>& real, const std::uint8_t* data,
-                                          size_t size);
+std::vector<std::uint8_t> StreamFromInput(const std::vector<std::uint8_t>& real, const std::uint8_t* data, size_t size);
 
 // The fuzz target's run: the input's stream is loaded into a fresh game
 // restored from the real game's world, which plays a few frames; then the

@@ -91,8 +91,8 @@ bool OrbitCameraStep(Handle object, float x0, float y0, float z0, Handle target,
   gCamera.angle1 = Wrapped(gCamera.angle1) + (a + b) / rate;
   gCamera.angle2 = Wrapped(gCamera.angle2) + (a + c) / rate;
   gCamera.angle3 = Wrapped(gCamera.angle3) + (b + c) / rate;
-  gCamera.offset = Vector{r * portable_sin(gCamera.angle1 * kRadiansPerDegree),
-                          r * portable_cos(gCamera.angle2 * kRadiansPerDegree),
-                          r * portable_cos(gCamera.angle3 * kRadiansPerDegree)};
+  gCamera.offset =
+      Vector{r * portable_sin(gCamera.angle1 * kRadiansPerDegree), r * portable_cos(gCamera.angle2 * kRadiansPerDegree),
+             r * portable_cos(gCamera.angle3 * kRadiansPerDegree)};
   return gCamera.done;
 }

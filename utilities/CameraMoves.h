@@ -10,14 +10,14 @@
 // The moves' state: one per plug-in, never saved, shared by both moves (a
 // mission that uses both shares rate, active, done and offset).
 struct CameraStepState {
-  int rate = 10;              // steps per second; the glide has the host write it
-  bool active = false;        // a move is under way
-  bool done = false;          // the move ended in the last step
-  Vector offset;              // the camera offset of the next step
-  Vector step;                // glide: change of the offset per step
-  int endTime = 999999999;    // glide: game time (whole seconds) after which it ends
-  bool timed = false;         // glide: endTime is set for this glide
-  float angle1 = 0.0f;        // orbit angles in degrees; they carry over to the next orbit
+  int rate = 10;            // steps per second; the glide has the host write it
+  bool active = false;      // a move is under way
+  bool done = false;        // the move ended in the last step
+  Vector offset;            // the camera offset of the next step
+  Vector step;              // glide: change of the offset per step
+  int endTime = 999999999;  // glide: game time (whole seconds) after which it ends
+  bool timed = false;       // glide: endTime is set for this glide
+  float angle1 = 0.0f;      // orbit angles in degrees; they carry over to the next orbit
   float angle2 = 0.0f;
   float angle3 = 0.0f;
 };

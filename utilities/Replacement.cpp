@@ -54,7 +54,7 @@ bool WeaponsMatch(const Hardpoints& oldTypes, const Hardpoints& newTypes) {
 
 // Tells the console why no replacement was built.
 void SayNotReplaced(Handle old, const char* state, const char* odf) {
-  char (&message)[kMessageSize] = ConsoleMessageBuffer();
+  char(&message)[kMessageSize] = ConsoleMessageBuffer();
   std::snprintf(message, sizeof message, "ReplaceUnitKeepingState: unit %d %s; \"%s\" not built", static_cast<int>(old),
                 state, odf);
   PrintConsoleMessage(message);

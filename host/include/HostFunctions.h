@@ -36,12 +36,12 @@ static_assert(sizeof(Matrix) == 64, "a Matrix is 16 floats");
 // Selectors of GetObjInfo. Weapons, weapon files and item classes come in five
 // consecutive slots each: InfoWeapon0 + slot and so on.
 enum ObjectInfoType : int {
-  InfoOdfName = 0,      // raw ODF name, may carry a ":n" suffix
-  InfoOdfFile = 1,      // ODF file name, ".odf" included
-  InfoClass = 4,        // class signature, e.g. "CLASS_RECYCLER"
-  InfoWeapon0 = 5,      // weapon ODF name in slots 0-4
-  InfoWeaponFile0 = 10, // ODF file of the weapon or item in slots 0-4
-  InfoItemClass0 = 15,  // class of the item in slots 0-4
+  InfoOdfName = 0,       // raw ODF name, may carry a ":n" suffix
+  InfoOdfFile = 1,       // ODF file name, ".odf" included
+  InfoClass = 4,         // class signature, e.g. "CLASS_RECYCLER"
+  InfoWeapon0 = 5,       // weapon ODF name in slots 0-4
+  InfoWeaponFile0 = 10,  // ODF file of the weapon or item in slots 0-4
+  InfoItemClass0 = 15,   // class of the item in slots 0-4
 };
 inline constexpr int kInfoTextSize = 64;  // every GetObjInfo text fits 63 chars + NUL
 
@@ -276,10 +276,8 @@ QXHOST_API void CloseODF(const char* file);
 QXHOST_API bool GetODFString(const char* file, const char* section, const char* key, int size, char* out,
                              const char* fallback = nullptr);
 QXHOST_API bool GetODFInt(const char* file, const char* section, const char* key, int* out, int fallback = 0);
-QXHOST_API bool GetODFFloat(const char* file, const char* section, const char* key, float* out,
-                            float fallback = 0.0f);
-QXHOST_API bool GetODFBool(const char* file, const char* section, const char* key, bool* out,
-                           bool fallback = false);
+QXHOST_API bool GetODFFloat(const char* file, const char* section, const char* key, float* out, float fallback = 0.0f);
+QXHOST_API bool GetODFBool(const char* file, const char* section, const char* key, bool* out, bool fallback = false);
 QXHOST_API bool GetODFColor(const char* file, const char* section, const char* key, unsigned long* out,
                             unsigned long fallback = 0);
 QXHOST_API bool DoesODFExist(const char* odf);

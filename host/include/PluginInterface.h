@@ -36,8 +36,7 @@ struct HostServices {
 };
 
 inline constexpr int kHostServicesWords = 18;
-static_assert(sizeof(HostServices) == kHostServicesWords * sizeof(void*),
-              "HostServices is eighteen words");
+static_assert(sizeof(HostServices) == kHostServicesWords * sizeof(void*), "HostServices is eighteen words");
 
 inline constexpr std::uintptr_t kInterfaceSignature1 = 0x4C89322D;
 inline constexpr std::uintptr_t kInterfaceSignature2 = 0x7E475348;
@@ -67,8 +66,7 @@ struct MissionExports {
 };
 
 inline constexpr int kMissionExportsWords = 20;
-static_assert(sizeof(MissionExports) == kMissionExportsWords * sizeof(void*),
-              "MissionExports is twenty words");
+static_assert(sizeof(MissionExports) == kMissionExportsWords * sizeof(void*), "MissionExports is twenty words");
 
 using GetMisnAPIFunction = MissionExports* (*)(HostServices* host);
 

@@ -117,8 +117,8 @@ Handle Nearest(Handle h, bool enemiesOnly) {
   for (Handle other : w->Handles()) {
     const Object* o = w->Find(other);
     if (other == h || o->removing) continue;
-    if (enemiesOnly && (o->team == 0 || o->health <= 0 || w->teams[from->team].allied[o->team] ||
-                        o->classSig == "CLASS_CAMERAPOD")) {
+    if (enemiesOnly &&
+        (o->team == 0 || o->health <= 0 || w->teams[from->team].allied[o->team] || o->classSig == "CLASS_CAMERAPOD")) {
       continue;
     }
     float d = Distance(from->where.posit, o->where.posit);

@@ -260,9 +260,8 @@ Handle GetNearestPowerup(Handle h, bool, float radius) {
 }
 
 Handle GetNearestPerson(Handle h, bool, float radius) {
-  return NearestWithin(h, radius, IsPersonClass, [](const Object& o) {
-    return o.health > 0 && !o.dying && !o.removing;
-  });
+  return NearestWithin(h, radius, IsPersonClass,
+                       [](const Object& o) { return o.health > 0 && !o.dying && !o.removing; });
 }
 
 int CountUnitsNearObject(Handle h, float radius, int team, const char* odf) {

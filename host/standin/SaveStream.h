@@ -29,10 +29,18 @@ class SaveStream {
   const std::vector<Record>& Records() const { return records_; }
   void Truncate(size_t size);
   // The first `call`-th call from now (1-based) and all after it fail; 0 clears it.
-  void FailAtCall(int call) { failAt_ = call; failOnlyOne_ = false; calls_ = 0; }
+  void FailAtCall(int call) {
+    failAt_ = call;
+    failOnlyOne_ = false;
+    calls_ = 0;
+  }
   // Only the `call`-th call from now fails, as a single write that does not
   // reach the disk would; the calls after it go through.
-  void FailOnlyAtCall(int call) { failAt_ = call; failOnlyOne_ = true; calls_ = 0; }
+  void FailOnlyAtCall(int call) {
+    failAt_ = call;
+    failOnlyOne_ = true;
+    calls_ = 0;
+  }
   int Calls() const { return calls_; }
   size_t ReadPosition() const { return readPos_; }
 

@@ -329,8 +329,7 @@ void CloseODF(const char*) {
   if (World* w = W()) --w->openOdfs;
 }
 
-bool GetODFString(const char* file, const char* section, const char* key, int size, char* out,
-                  const char* fallback) {
+bool GetODFString(const char* file, const char* section, const char* key, int size, char* out, const char* fallback) {
   const std::string* v = Value('s', file, section, key);
   const char* text = v ? v->c_str() : fallback;
   if (text && out && size > 0) {

@@ -49,6 +49,7 @@ void Install(World* world) { gCurrent = world; }
 bool IsPersonClass(std::string_view classSig) { return Upper(classSig) == "CLASS_PERSON"; }
 
 bool IsCraftClass(std::string_view classSig) {
+  // clang-format off
   static const std::set<std::string> kCraft = {
       "CLASS_APC",         "CLASS_ARMORY_VEHICLE", "CLASS_ARTILLERY",      "CLASS_ASSAULTTANK",
       "CLASS_BOMBER",      "CLASS_COMMVEHICLE",    "CLASS_CONSTRUCTIONRIG", "CLASS_CRAFT",
@@ -57,16 +58,19 @@ bool IsCraftClass(std::string_view classSig) {
       "CLASS_SERVICEH",    "CLASS_TRACKEDDEPLOYABLE", "CLASS_TRACKEDVEHICLE", "CLASS_TUG",
       "CLASS_TURRETTANK",  "CLASS_WALKER",         "CLASS_WINGMAN",         "CLASS_AIR",
       "CLASS_SATELLITE"};
+  // clang-format on
   return kCraft.count(Upper(classSig)) != 0;
 }
 
 // Which team slot an object of a class takes when it enters the world (0: none).
 int TeamSlotOfClass(std::string_view classSig) {
+  // clang-format off
   static const std::map<std::string, int> kSlots = {
       {"CLASS_RECYCLER", 1},  {"CLASS_RECYCLERVEHICLE", 1}, {"CLASS_FACTORY", 2},
       {"CLASS_ARMORY", 3},    {"CLASS_CONSTRUCTIONRIG", 4}, {"CLASS_BARRACKS", 9},
       {"CLASS_COMMTOWER", 10}, {"CLASS_SUPPLYDEPOT", 11},   {"CLASS_SILO", 12},
       {"CLASS_TELEPORTAL", 13}, {"CLASS_POWERED", 14}};
+  // clang-format on
   auto it = kSlots.find(Upper(classSig));
   return it == kSlots.end() ? 0 : it->second;
 }

@@ -74,10 +74,10 @@ struct Object {
   float lastEnemyShotAt = 0.0f;
   Handle taps[kTaps] = {};
   bool deployed = false;
-  int deployCountdown = -1;  // frames until a pending Deploy completes
-  Handle carrier = 0;     // the object that carries it; it moves with its carrier
-  int landingFrames = -1;  // a lander's frames until it touches down and deploys; < 0 none
-  bool takingOff = false;  // a lander sent off: it climbs until it is removed
+  int deployCountdown = -1;   // frames until a pending Deploy completes
+  Handle carrier = 0;         // the object that carries it; it moves with its carrier
+  int landingFrames = -1;     // a lander's frames until it touches down and deploys; < 0 none
+  bool takingOff = false;     // a lander sent off: it climbs until it is removed
   float lifespanEnd = -1.0f;  // game time at which it removes itself; < 0 none
   bool noScrap = false;
   std::string animName;
@@ -91,11 +91,11 @@ struct Object {
   std::string objectiveName;
   int scavengerScrap = 0;
   int teamSlot = 0;
-  bool inert = false;          // MakeInert: takes no part in play
-  bool indestructible = false; // SetMaxHealth(h, 0): damage leaves it
+  bool inert = false;           // MakeInert: takes no part in play
+  bool indestructible = false;  // SetMaxHealth(h, 0): damage leaves it
   float bornAt = 0.0f;
-  bool removing = false;                 // ObjectRemoved is being delivered
-  bool dying = false;                    // its loss is being reported
+  bool removing = false;  // ObjectRemoved is being delivered
+  bool dying = false;     // its loss is being reported
   struct GivenWeapon {
     int slot = -1;       // the hardpoint the last call filled
     std::string weapon;  // the weapon that call gave
@@ -110,12 +110,12 @@ struct Team {
   int maxPower = 0;
   char race = 0;
   std::string plan;
-  Handle player = 0;      // the object this team's player occupies, 0 none
-  int commander = -1;     // commander team in team play; -1: the first team of its group
+  Handle player = 0;   // the object this team's player occupies, 0 none
+  int commander = -1;  // commander team in team play; -1: the first team of its group
   // The network session's player on this team.
   bool inSession = false;  // joined (the local team is always in the session)
   int playerId = 0;
-  std::string playerName;  // "" until named: then "Player <team>"
+  std::string playerName;    // "" until named: then "Player <team>"
   std::string playerOdf[3];  // the craft chosen per vehicle set; "" takes set 0, then the world's
   // The player's tally: the sums of what AddKills, AddDeaths and AddScore
   // (and the host's own scoring, World::AddScore) gave the team's player.
@@ -131,7 +131,7 @@ inline constexpr int kVehicleSets = 3;
 inline constexpr int kGroupSize = 5;
 
 struct Path {
-  std::string name;  // exact case
+  std::string name;                             // exact case
   std::vector<std::pair<float, float>> points;  // (x, z)
 };
 
@@ -151,9 +151,9 @@ struct Objective {
 
 struct Outcome {
   enum Kind { Running, Won, Lost } kind = Running;
-  float when = 0.0f;          // the game time the plug-in asked for
-  std::string debriefing;     // "" when none was given
-  int frame = 0;              // the frame of the call that decided it
+  float when = 0.0f;       // the game time the plug-in asked for
+  std::string debriefing;  // "" when none was given
+  int frame = 0;           // the frame of the call that decided it
 };
 
 // The cockpit timer as the player sees it.
@@ -176,9 +176,9 @@ struct CockpitTimer {
 struct Camera {
   bool ready = false;
   bool cancelled = false;
-  int framesRun = 0;          // frames since the current sequence began
-  std::string path;           // current path move, "" none
-  Handle object = 0;          // object of the last CameraObject step
+  int framesRun = 0;  // frames since the current sequence began
+  std::string path;   // current path move, "" none
+  Handle object = 0;  // object of the last CameraObject step
   Vector offset;
   Handle target = 0;
 };
@@ -304,7 +304,7 @@ class World {
   // ---- presentation records ----
   int StartAudio(std::string_view file);
   bool AudioDone(int id) const;
-  void FinishAudio(int id);        // a scenario or test ends a message now
+  void FinishAudio(int id);  // a scenario or test ends a message now
   void FinishAllAudio();
   int LastAudioId() const { return audio_.empty() ? 0 : audio_.back().id; }
   const std::vector<Audio>& AudioLog() const { return audio_; }
@@ -370,9 +370,9 @@ class World {
   bool autoGroup = true;
   int service3Calls = 0;
   std::string gameoverNote;
-  int currentWorld = 0;        // GetCurWorld
-  std::string timerBox;        // the last SetTimerBox text
-  int cockpitTimer = -1;       // seconds of the last StartCockpitTimer, -1 none
+  int currentWorld = 0;   // GetCurWorld
+  std::string timerBox;   // the last SetTimerBox text
+  int cockpitTimer = -1;  // seconds of the last StartCockpitTimer, -1 none
   float doGameoverSeconds = -1.0f;
   int openOdfs = 0;  // OpenODF calls not yet closed
   float defaultAudioLength = 5.0f;

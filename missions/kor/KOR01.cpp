@@ -62,11 +62,13 @@ struct Reinforcement {
   float afterDeployment;
   float afterRecyclerLost;
 };
+// clang-format off
 constexpr Reinforcement kReinforcements[kReinforcementCount] = {
     {"avtank", false, 25.0f, 25.0f},    {"avfigh", false, 30.0f, 35.0f},    {"avfigh", false, 35.0f, 40.0f},
     {"avtank", false, 90.0f, 90.0f},    {"avfigh", false, 95.0f, 95.0f},    {"avtank", false, 100.0f, 100.0f},
     {"avtank", true, 190.0f, 190.0f},   {"avtank", true, 195.0f, 195.0f},   {"avfigh", true, 200.0f, 200.0f},
     {"avturr", false, 60.0f, 60.0f},    {"avturr", false, 75.0f, 75.0f}};
+// clang-format on
 
 class KOR01 : public SPMission {
  public:
@@ -135,7 +137,7 @@ class KOR01 : public SPMission {
     kNavMiddleExit = 22,
     kNavLowerExit = 23,
     kNavHomeBase = 24,
-    kFirstCavalry = 25,  // to 27
+    kFirstCavalry = 25,    // to 27
     kFirstScavenger = 30,  // and 31
     kSpotter = 43,
     kNavOutpost = 44,
@@ -525,14 +527,16 @@ void KOR01::RunCavalry() {
     bools_[kCavalrySent] = true;
     floats_[kCavalryArrival] = kNoReinforcement;
     const char* const kRiders[] = {"avfigh", "avtank", "avfigh"};
-    for (int k = 0; k < 3; ++k) handles_[kFirstCavalry + k] = BuildUnitAtPath(kRiders[k], "cavspawn", engine, kEnemyTeam, 0);
+    for (int k = 0; k < 3; ++k)
+      handles_[kFirstCavalry + k] = BuildUnitAtPath(kRiders[k], "cavspawn", engine, kEnemyTeam, 0);
     AudioMessage("misns122.wav", false);
   }
   if (bools_[kCavalrySent] && !bools_[kCavalryOrdered]) {
     bools_[kCavalryOrdered] = true;
     SendCavalryAlong(ints_[kCavalryPath]);
   }
-  if (bools_[kCavalryOnPathOne] && !bools_[kCavalryCutOffMessage] && CavalryWithin(kCavalryNearCutOff, kNavWalkerCutOff)) {
+  if (bools_[kCavalryOnPathOne] && !bools_[kCavalryCutOffMessage] &&
+      CavalryWithin(kCavalryNearCutOff, kNavWalkerCutOff)) {
     bools_[kCavalryCutOffMessage] = true;
     AudioMessage("misns118.wav", false);
   }

@@ -26,10 +26,10 @@ constexpr int kEnemyTeam = 2;
 constexpr int kNeutralTeam = 0;
 
 // Distances that move the script on.
-constexpr float kMarkedScrapReach = 60.0f;   // first scavenger to the marked scrap
-constexpr float kScrapFieldReach = 160.0f;   // first scavenger to point 0 of "scrapfield"
-constexpr float kBunkerFallBack = 240.0f;    // first scavenger back at the bunker
-constexpr float kBunkerArrival = 160.0f;     // second scavenger at the bunker: the win
+constexpr float kMarkedScrapReach = 60.0f;  // first scavenger to the marked scrap
+constexpr float kScrapFieldReach = 160.0f;  // first scavenger to point 0 of "scrapfield"
+constexpr float kBunkerFallBack = 240.0f;   // first scavenger back at the bunker
+constexpr float kBunkerArrival = 160.0f;    // second scavenger at the bunker: the win
 
 // Fighter stream and escort timing, in seconds.
 constexpr float kFirstStreamFighterDelay = 30.0f;
@@ -106,12 +106,7 @@ class ORLA01 : public SPMission {
     kMarkedScrap,
     kHandleCount
   };
-  enum IntIndex {
-    kTickRate,
-    kFrameCount,
-    kDifficulty,
-    kIntCount
-  };
+  enum IntIndex { kTickRate, kFrameCount, kDifficulty, kIntCount };
 
   // The per-frame script, one step each, in the order Update runs them.
   void BuildSetPieces();
@@ -326,9 +321,8 @@ void ORLA01::CheckScavengerShot() {
 // The player and the scavengers count only once a scavenger is filed; the
 // recycler counts from the start, whatever its handle holds.
 void ORLA01::CheckLoss() {
-  const bool escortLost = handles_[kFirstScavenger] &&
-                          (!Alive(kPlayer) || !Alive(kFirstScavenger) ||
-                           (bools_[kSecondScavengerSent] && !Alive(kSecondScavenger)));
+  const bool escortLost = handles_[kFirstScavenger] && (!Alive(kPlayer) || !Alive(kFirstScavenger) ||
+                                                        (bools_[kSecondScavengerSent] && !Alive(kSecondScavenger)));
   const bool bunkerLost = handles_[kBunker] && !Alive(kBunker);
   if ((escortLost || bunkerLost || !Alive(kRecycler)) && !bools_[kLost]) {
     ClearObjectives();
@@ -340,8 +334,8 @@ void ORLA01::CheckLoss() {
 }
 
 void ORLA01::SendSecondScavenger() {
-  if (bools_[kSecondScavengerSent] || !Alive(kPlayer) || !bools_[kOpeningObjectivesClosed] ||
-      !bools_[kFighterPhase] || Distance(kBunker, kFirstScavenger) >= kBunkerFallBack) {
+  if (bools_[kSecondScavengerSent] || !Alive(kPlayer) || !bools_[kOpeningObjectivesClosed] || !bools_[kFighterPhase] ||
+      Distance(kBunker, kFirstScavenger) >= kBunkerFallBack) {
     return;
   }
   Follow(handles_[kFirstScavenger], handles_[kBunker], 1);

@@ -40,9 +40,7 @@ constexpr int kMarkerTeam = 1;
 
 // The text of `name` from its character `offset` (0-based) on; empty when the
 // name is shorter, so that a short name is never read past its end.
-const char* TextFrom(const char* name, size_t offset) {
-  return strnlen(name, offset) == offset ? name + offset : "";
-}
+const char* TextFrom(const char* name, size_t offset) { return strnlen(name, offset) == offset ? name + offset : ""; }
 
 // Path names are compared with their case.
 bool Begins(const char* text, const char* prefix) { return std::strncmp(text, prefix, std::strlen(prefix)) == 0; }
@@ -73,7 +71,7 @@ int Whole(float value) {
 // Formats a line of our own into the plug-in's console-message buffer and
 // prints it. Only literal formats reach here; nothing from the map is a format.
 __attribute__((format(printf, 1, 2))) void Print(const char* format, ...) {
-  char (&text)[kMessageSize] = ConsoleMessageBuffer();
+  char(&text)[kMessageSize] = ConsoleMessageBuffer();
   va_list args;
   va_start(args, format);
   std::vsnprintf(text, sizeof text, format, args);

@@ -99,12 +99,7 @@ class Tran01 : public SPMission {
     kWideningAt = 2,
     kFloatCount = 3
   };
-  enum HandleIndex {
-    kFighter = 0,
-    kFirstDrone = 1,
-    kSecondDrone = 2,
-    kHandleCount = 3
-  };
+  enum HandleIndex { kFighter = 0, kFirstDrone = 1, kSecondDrone = 2, kHandleCount = 3 };
   enum IntIndex {
     kTickRate = 0,
     kFrameCount = 1,
@@ -303,11 +298,16 @@ void Tran01::WaitAtTheStart() {
 
 bool Tran01::CourseStepRuns() const {
   switch (ints_[kCourse]) {
-    case 0: return bools_[kCourseStarted] && !bools_[kCourseOneDone] && InFighter();
-    case 1: return bools_[kCourseOneDone] && !bools_[kCourseTwoDone];
-    case 2: return bools_[kCourseTwoDone] && !bools_[kCourseThreeDone];
-    case 3: return bools_[kCourseFourEntered] && !bools_[kCombatPhase];
-    default: return false;
+    case 0:
+      return bools_[kCourseStarted] && !bools_[kCourseOneDone] && InFighter();
+    case 1:
+      return bools_[kCourseOneDone] && !bools_[kCourseTwoDone];
+    case 2:
+      return bools_[kCourseTwoDone] && !bools_[kCourseThreeDone];
+    case 3:
+      return bools_[kCourseFourEntered] && !bools_[kCombatPhase];
+    default:
+      return false;
   }
 }
 

@@ -94,8 +94,8 @@ TEST_F(ComputerPlayersTest, CraftOfTheLastSpawnedTeamInVehicleSetTwo) {
     const char* setTwoOfTeam2;
     const char* built;
   } cases[] = {
-      {"", "avtanka"},          // set 0, then the map's craft, with the letter
-      {"svtank", "svtank"},     // no "svtanka": the name itself
+      {"", "avtanka"},       // set 0, then the map's craft, with the letter
+      {"svtank", "svtank"},  // no "svtanka": the name itself
       {"avtank", "avtanka"},
       {"nosuchcraft", nullptr}  // nothing built; the slot stays empty until rebuilt
   };

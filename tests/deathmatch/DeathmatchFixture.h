@@ -66,9 +66,7 @@ class DeathmatchFixture : public ::testing::Test, public qxs::PluginEvents {
   }
   int OwnLoss(Handle h) override { return dm ? dm->OwnLoss(h) : 0; }
   int KillNotice(Handle victim, Handle killer) override { return dm ? dm->KillNotice(victim, killer) : 0; }
-  int PersonKillNotice(Handle victim, Handle killer) override {
-    return dm ? dm->PersonKillNotice(victim, killer) : 0;
-  }
+  int PersonKillNotice(Handle victim, Handle killer) override { return dm ? dm->PersonKillNotice(victim, killer) : 0; }
 
   qxs::World world;
   HostServices services{};

@@ -28,7 +28,9 @@ int IntAt(const std::vector<std::uint8_t>& bytes, size_t at) {
   return v;
 }
 void SetIntAt(std::vector<std::uint8_t>& bytes, size_t at, int v) { std::memcpy(bytes.data() + at, &v, sizeof v); }
-int SavedInt(const std::vector<std::uint8_t>& bytes, int k) { return IntAt(bytes, kIntsAt + 4 * static_cast<size_t>(k)); }
+int SavedInt(const std::vector<std::uint8_t>& bytes, int k) {
+  return IntAt(bytes, kIntsAt + 4 * static_cast<size_t>(k));
+}
 
 class DeathmatchModuleTest : public ::testing::Test {
  protected:
@@ -214,14 +216,10 @@ TEST_F(DeathmatchModuleTest, DamagedCountsLoadSafely) {
     int value;
     bool loads;
   } cases[] = {
-      {"huge hill count", kHillCountAt, 0x40000000, false},
-      {"negative hill count", kHillCountAt, -7, false},
-      {"respawn count above the table", table, 1000, true},
-      {"negative respawn count", table, -3, true},
-      {"empty-craft count", kIntsAt + 4 * 6, 999, true},
-      {"hill point index", kIntsAt + 4 * 24, 77, true},
-      {"computer players", kIntsAt + 4 * 153, 100000, true},
-      {"checkpoint count", kIntsAt + 4 * 132, 0x7FFFFFFF, true},
+      {"huge hill count", kHillCountAt, 0x40000000, false},  {"negative hill count", kHillCountAt, -7, false},
+      {"respawn count above the table", table, 1000, true},  {"negative respawn count", table, -3, true},
+      {"empty-craft count", kIntsAt + 4 * 6, 999, true},     {"hill point index", kIntsAt + 4 * 24, 77, true},
+      {"computer players", kIntsAt + 4 * 153, 100000, true}, {"checkpoint count", kIntsAt + 4 * 132, 0x7FFFFFFF, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

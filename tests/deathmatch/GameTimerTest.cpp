@@ -37,12 +37,18 @@ TEST_F(DeathmatchGameTimerTest, NinetyMinutesCountDown) {
     const char* box;  // "" when the box is not written this frame
     bool cockpit, reminder;
   } cases[] = {
-      {54000, "Time Left 1:30:00\n", true, false},  {72000, "Time Left 2:00:00\n", false, false},
-      {36010, "Time Left 1:00:01\n", true, false},  {9000, "Time Left 15:00\n", true, true},
-      {7200, "Time Left 12:00\n", true, false},     {6000, "Time Left 10:00\n", true, true},
-      {3600, "Time Left 6:00\n", true, true},       {610, "Time Left 1:01\n", true, false},
-      {550, "Time Left 0:55\n", true, true},        {530, "Time Left 0:53\n", true, false},
-      {555, "", false, false},                      {10, "Time Left 0:01\n", true, false},
+      {54000, "Time Left 1:30:00\n", true, false},
+      {72000, "Time Left 2:00:00\n", false, false},
+      {36010, "Time Left 1:00:01\n", true, false},
+      {9000, "Time Left 15:00\n", true, true},
+      {7200, "Time Left 12:00\n", true, false},
+      {6000, "Time Left 10:00\n", true, true},
+      {3600, "Time Left 6:00\n", true, true},
+      {610, "Time Left 1:01\n", true, false},
+      {550, "Time Left 0:55\n", true, true},
+      {530, "Time Left 0:53\n", true, false},
+      {555, "", false, false},
+      {10, "Time Left 0:01\n", true, false},
       {(86400 + 3661) * 10, "Time Left 1:01:01:01\n", true, false},
   };
   for (const Case& c : cases) {

@@ -77,6 +77,7 @@ TEST_F(DeathmatchKillsTest, KillTable) {
     const char* report;
     int answer;
     After after;
+    // clang-format off
   } cases[] = {
       {"enemy destroys a craft", 0, NoHunt, false, Killer::Enemy, false, false, 0, 0,
        {0, 1, -1}, {1, 0, 1}, "", "~KillNotice", 0, After::WalksOn},
@@ -120,6 +121,7 @@ TEST_F(DeathmatchKillsTest, KillTable) {
       {"rabbit hunt: team kill", 0, HostIsRabbit, false, Killer::Ally, false, false, 0, 0,
        {}, {-1, 0, 0}, "Cee killed the wrong target, Bee\n", "~KillNotice", 0, After::WalksOn},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Fresh();
@@ -137,9 +139,9 @@ TEST_F(DeathmatchKillsTest, KillTable) {
     Handle victim = c.onFoot ? world.HopOut(kVictim) : world.Player(kVictim);
     ASSERT_NE(victim, 0);
     Handle killer = c.killer == Killer::Enemy || c.killer == Killer::Ally ? world.Player(kKiller)
-                    : c.killer == Killer::Self                           ? victim
-                    : c.killer == Killer::Computer                       ? world.Build("avtank", 11, Matrix{})
-                                                                         : 0;
+                    : c.killer == Killer::Self                            ? victim
+                    : c.killer == Killer::Computer                        ? world.Build("avtank", 11, Matrix{})
+                                                                          : 0;
     world.currentWorld = c.curWorld;
     const Tally victimBefore = Of(kVictim), killerBefore = Of(kKiller);
     const size_t from = world.log.Events().size();

@@ -285,8 +285,8 @@ TEST_F(LootTest, NoGoalsScoredEndsWithTheRuleWinner) {
     RemoveAllGoals();
     Frame();
     EXPECT_FALSE(Said("-- Tie Breaker!"));
-    EXPECT_EQ(world.gameoverNote, teamplay ? "Team 2 has won, Collected the most Goals."
-                                           : "Host has won, Collected the most Goals.");
+    EXPECT_EQ(world.gameoverNote,
+              teamplay ? "Team 2 has won, Collected the most Goals." : "Host has won, Collected the most Goals.");
     Frame();
     EXPECT_EQ(world.log.Count("DoGameover"), 1) << "declared once";
   }

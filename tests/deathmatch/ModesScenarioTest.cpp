@@ -14,8 +14,8 @@ struct Played {
   std::string note;        // the game-over note
   int gameOverFrame = -1;  // the frame of the first DoGameover
   int gameOvers = 0;
-  int scores[3] = {};      // teams 0 to 2
-  int lines = 0;           // message-box lines
+  int scores[3] = {};  // teams 0 to 2
+  int lines = 0;       // message-box lines
   std::string Describe() const {
     return note + " @" + std::to_string(gameOverFrame) + " x" + std::to_string(gameOvers) + " scores " +
            std::to_string(scores[0]) + "/" + std::to_string(scores[1]) + "/" + std::to_string(scores[2]);
@@ -59,7 +59,8 @@ TEST_F(ModesScenarioTest, LootPlayedToItsEnd) {
     SCOPED_TRACE(teamplay ? "team play" : "single play");
     // In team play the rival's team shares the host's pad, so the host's lander takes the goal.
     Played p = Play("loot.scn", teamplay, 800);
-    EXPECT_EQ(p.note, teamplay ? "Team 1 has won, Collected the most Goals." : "Rival has won, Collected the most Goals.");
+    EXPECT_EQ(p.note,
+              teamplay ? "Team 1 has won, Collected the most Goals." : "Rival has won, Collected the most Goals.");
     EXPECT_EQ(p.scores[teamplay ? 1 : 2], 1);
     EXPECT_EQ(p.gameOvers, 1);
     EXPECT_EQ(last.Count("AddToMessagesBox2", teamplay ? "-- Host Captured a Goal! 0 Goals Left!"

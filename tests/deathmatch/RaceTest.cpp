@@ -97,7 +97,8 @@ TEST_F(RaceTest, LaterPlacingsAndTheirPoints) {
     int before;
     const char* text;
     int points;
-  } cases[] = {{2, "-- Host finished in 3rd place.", 50}, {3, "-- Host finished in 4th place.", 25},
+  } cases[] = {{2, "-- Host finished in 3rd place.", 50},
+               {3, "-- Host finished in 4th place.", 25},
                {11, "-- Host finished in 12th place.", 25}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

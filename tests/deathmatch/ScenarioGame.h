@@ -32,8 +32,8 @@ inline std::unique_ptr<qxs::Game> OpenGame(const std::string& map, bool teamplay
 // is saved at that frame and a fresh copy of the module carries on from the
 // load. Gives the game as it stands at the end (a loaded world keeps the saved
 // world's log, so the whole game is there).
-inline std::unique_ptr<qxs::Game> PlayScenario(const std::string& map, const std::string& scenarioFile,
-                                               bool teamplay, int frames, int saveAt = -1) {
+inline std::unique_ptr<qxs::Game> PlayScenario(const std::string& map, const std::string& scenarioFile, bool teamplay,
+                                               int frames, int saveAt = -1) {
   qxs::Scenario scenario;
   EXPECT_TRUE(scenario.LoadFile(map + "/" + scenarioFile));
   std::unique_ptr<qxs::Game> game = OpenGame(map, teamplay);

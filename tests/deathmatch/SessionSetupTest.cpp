@@ -34,14 +34,21 @@ TEST_F(DeathmatchSessionTest, GameTypeAndMapTypeDecideTheMode) {
     const char* objective;
     bool mismatch;
   } cases[] = {
-      {0, 0, "mpobjective_dm.otf", false},   {1, 0, "mpobjective_koth.otf", false},
-      {0, 2, "mpobjective_ctf.otf", false},  {3, 3, "mpobjective_loot.otf", false},
-      {2, 1, "mpobjective_dm.otf", true},    {5, 0, "mpobjective_race.otf", false},
-      {6, 0, "mpobjective_race.otf", false}, {0, 4, "mpobjective_race.otf", false},
-      {4, 4, "mpobjective_race.otf", false}, {4, 0, "mpobjective_dm.otf", false},
+      {0, 0, "mpobjective_dm.otf", false},
+      {1, 0, "mpobjective_koth.otf", false},
+      {0, 2, "mpobjective_ctf.otf", false},
+      {3, 3, "mpobjective_loot.otf", false},
+      {2, 1, "mpobjective_dm.otf", true},
+      {5, 0, "mpobjective_race.otf", false},
+      {6, 0, "mpobjective_race.otf", false},
+      {0, 4, "mpobjective_race.otf", false},
+      {4, 4, "mpobjective_race.otf", false},
+      {4, 0, "mpobjective_dm.otf", false},
       // A race game type on a race map is a race, not a mismatch.
-      {5, 4, "mpobjective_race.otf", false}, {6, 4, "mpobjective_race.otf", false},
-      {7, 4, "mpobjective_dm.otf", true},    {7, 1, "mpobjective_dm.otf", true},
+      {5, 4, "mpobjective_race.otf", false},
+      {6, 4, "mpobjective_race.otf", false},
+      {7, 4, "mpobjective_dm.otf", true},
+      {7, 1, "mpobjective_dm.otf", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "game type " << c.gameType << " map type " << c.mapType);
@@ -273,8 +280,8 @@ TEST_F(DeathmatchSessionTest, RespawnPathsNameTheirOdfAndDelay) {
   world.Attach(this);
   world.SetTimeWord(&Host().gameTime);
   world.Files().Add("apammo.odf", "[GameObjectClass]\nclassLabel = powerup\n");
-  const char* paths[] = {"apammo_15", "apammo_0", "apammo_x", "apammo", "base1_3", "path_5",
-                         "apammo_20_extra", "king_4", "lavafield1_2", "ghost_7"};
+  const char* paths[] = {"apammo_15", "apammo_0",        "apammo_x", "apammo",       "base1_3",
+                         "path_5",    "apammo_20_extra", "king_4",   "lavafield1_2", "ghost_7"};
   for (const char* p : paths) world.AddPath(p, {{1.0f, 1.0f}});
   Make();
   dm->SetupRespawnPoints();
@@ -283,8 +290,11 @@ TEST_F(DeathmatchSessionTest, RespawnPathsNameTheirOdfAndDelay) {
     const char* path;
     const char* odf;
     float delay;
-  } expected[] = {{"apammo_15", "apammo", 15.0f}, {"apammo_0", "apammo", 10.0f}, {"apammo_x", "apammo", 10.0f},
-                  {"apammo_20_extra", "apammo", 20.0f}, {"ghost_7", "ghost", 7.0f}};
+  } expected[] = {{"apammo_15", "apammo", 15.0f},
+                  {"apammo_0", "apammo", 10.0f},
+                  {"apammo_x", "apammo", 10.0f},
+                  {"apammo_20_extra", "apammo", 20.0f},
+                  {"ghost_7", "ghost", 7.0f}};
   ASSERT_EQ(table.count, 5);
   for (int k = 0; k < table.count; ++k) {
     EXPECT_STREQ(table.points[k].path, expected[k].path);

@@ -65,7 +65,11 @@ TEST_F(TauntsTest, KillsByAComputerPlayer) {
       {"pilot on foot", true, Enemy, {kNotRare, 1}, "Bots : Only Human...\n", kEnemy},
       {"the empty line", true, Enemy, {kNotRare, 4}, "Bots : \n", kEnemy},
       {"a rare remark instead", false, Enemy, {0.5f, 2}, "Bots : I can see you. :)\n", kEnemy},
-      {"an allied computer team", false, Ally, {kNotRare, 3}, "Bots : Good luck searching for your wreckage!\n",
+      {"an allied computer team",
+       false,
+       Ally,
+       {kNotRare, 3},
+       "Bots : Good luck searching for your wreckage!\n",
        kAllied},
       {"team 0", true, TeamZero, {kNotRare, 2}, "Bots : That looked like it hurt.\n", kYellow},
   };

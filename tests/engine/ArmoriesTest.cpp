@@ -57,8 +57,8 @@ TEST_F(ArmoriesTest, OnlyAPowerupMovingAwayFastEnoughAndCloseEnoughIsAnnounced) 
   struct Case {
     float from, to;
     bool announced;
-  } cases[] = {{4.0f, 4.0f, false}, {4.0f, 4.7f, true}, {4.0f, 4.5f, false}, {4.7f, 4.0f, false},
-               {25.0f, 25.8f, false}};
+  } cases[] = {
+      {4.0f, 4.0f, false}, {4.0f, 4.7f, true}, {4.0f, 4.5f, false}, {4.7f, 4.0f, false}, {25.0f, 25.8f, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.from) + " -> " + std::to_string(c.to));
     world.log.Clear();
@@ -93,8 +93,9 @@ TEST_F(ArmoriesTest, EachPowerupClassHasItsOwnSoundAfterTheBuildingSound) {
 }
 
 TEST_F(ArmoriesTest, SoundsPlayOnlyToTheArmorysTeamAndOnlyWhenTheirFilesExist) {
-  Odf("abarm2", "[GameObjectClass]\nclassLabel = armory\nQXRClasslabel = slf\n"
-                "[ArmoryClass]\nbuildingSound = missing.wav\nrepaSound = repa.wav\n");
+  Odf("abarm2",
+      "[GameObjectClass]\nclassLabel = armory\nQXRClasslabel = slf\n"
+      "[ArmoryClass]\nbuildingSound = missing.wav\nrepaSound = repa.wav\n");
   struct Case {
     const char* armory;
     int team;

@@ -41,9 +41,9 @@ TEST_F(AttachedAtEntryTest, SlotsAreReadInOrderAndAClassLabelODFEndsThemAtItsFir
     const char* keys;
     std::vector<int> slots;  // slots that hold a child
   } cases[] = {
-      {"AttachedObject1 = child\nAttachedObject3 = child\n", {0, 2}},                    // no class label
-      {"classLabel = base\nAttachedObject1 = child\nAttachedObject3 = child\n", {0}},    // base lacks slot 2
-      {"classLabel = fullbase\nAttachedObject4 = child\n", {0, 1}},                      // slot 3 ends the scan
+      {"AttachedObject1 = child\nAttachedObject3 = child\n", {0, 2}},                  // no class label
+      {"classLabel = base\nAttachedObject1 = child\nAttachedObject3 = child\n", {0}},  // base lacks slot 2
+      {"classLabel = fullbase\nAttachedObject4 = child\n", {0, 1}},                    // slot 3 ends the scan
       {"AttachedObject8 = child\n", {7}},
       {"classLabel = turret\n", {}},
   };
@@ -69,8 +69,9 @@ TEST_F(AttachedAtEntryTest, SlotsAreReadInOrderAndAClassLabelODFEndsThemAtItsFir
 }
 
 TEST_F(AttachedAtEntryTest, ChildrenStandOnTheRaisedParentAndMayBeDependent) {
-  Odf("parent", "[GameObjectClass]\nHeightOffset = 2\nAttachedObject1 = child\nAttachedObject2 = child\n"
-                "AttachedIndependent2 = false\nAttachedIndependent1 = true\n");
+  Odf("parent",
+      "[GameObjectClass]\nHeightOffset = 2\nAttachedObject1 = child\nAttachedObject2 = child\n"
+      "AttachedIndependent2 = false\nAttachedIndependent1 = true\n");
   Handle parent = Build("parent", 4, At(30.0f, 40.0f, 10.0f));
   Handle first = Child(4, 0, 0), second = Child(4, 1, 0);
   ASSERT_TRUE(Around(first));
@@ -86,8 +87,8 @@ TEST_F(AttachedAtEntryTest, AMissingAttachedODFIsReportedWholeAndTheScanGoesOn) 
     SCOPED_TRACE(length);
     const std::string missing(length, 'm');
     const std::string parentOdf(length, 'p');
-    Odf(parentOdf, "[GameObjectClass]\nAttachedObject1 = child\nAttachedObject2 = " + missing +
-                       "\nAttachedObject3 = child\n");
+    Odf(parentOdf,
+        "[GameObjectClass]\nAttachedObject1 = child\nAttachedObject2 = " + missing + "\nAttachedObject3 = child\n");
     world.log.Clear();
     const int team = length - 55;
     Build(parentOdf, team);
@@ -149,8 +150,8 @@ TEST_F(AttachedAtEntryTest, ReplacementOnDeathFilesTheSuccessorsSettings) {
     float height;
     bool explode;
   } cases[] = {
-      {"ReplaceOnDeath = avwreck\nReplaceTeam = 20\nReplaceHeight = 2.5\nReplaceExplode = true\n", "avwreck", 2,
-       2.5f, true},
+      {"ReplaceOnDeath = avwreck\nReplaceTeam = 20\nReplaceHeight = 2.5\nReplaceExplode = true\n", "avwreck", 2, 2.5f,
+       true},
       {"ReplaceOnDeath = avwreck\n", "avwreck", 2, 0.0f, false},
       {"ReplaceOnDeath = avwreck\nReplaceTeam = 4\n", "avwreck", 4, 0.0f, false},
       {"ReplaceOnDeath = avwreck\nReplaceTeam = -2\n", "avwreck", -2, 0.0f, false},

@@ -50,8 +50,8 @@ TEST_F(AttachedObjectsTest, TurretsTakeTheTanksPlaceOrientationAndVelocityEveryF
     Frame();
     for (Handle turret : tank.turrets) {
       const qxs::Object& t = *world.Find(turret);
-      EXPECT_EQ(std::vector<float>({t.where.posit.x, t.where.posit.y, t.where.posit.z, t.where.right.z,
-                                    t.where.front.x, t.velocity.x, t.velocity.z}),
+      EXPECT_EQ(std::vector<float>({t.where.posit.x, t.where.posit.y, t.where.posit.z, t.where.right.z, t.where.front.x,
+                                    t.velocity.x, t.velocity.z}),
                 std::vector<float>({x, 3.0f, 60.0f, -1.0f, 1.0f, x / 10.0f, 2.0f}));
     }
   }

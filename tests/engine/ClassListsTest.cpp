@@ -12,8 +12,8 @@ class ClassListsTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    for (const char* marker : {"QXRsatviewon", "QXRsatviewoff", "QXRlimitpilots", "QXRlimitoffense",
-                               "QXRlimitdefense", "QXRlimitutility"}) {
+    for (const char* marker :
+         {"QXRsatviewon", "QXRsatviewoff", "QXRlimitpilots", "QXRlimitoffense", "QXRlimitdefense", "QXRlimitutility"}) {
       Odf(marker, "[GameObjectClass]\nclassLabel = i76building\nmaxHealth = 0\n");
     }
   }

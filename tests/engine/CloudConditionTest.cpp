@@ -12,16 +12,16 @@ TEST_F(EngineTest, CloudsSpawnOnlyWhereThisBuildAllowsThem) {
     bool game;
     bool editor;
   } cases[] = {
-      {false, true, 0, 0, true, false}, {false, true, 1, 1, true, true},  {false, true, 1, 0, true, false},
-      {false, true, 0, 1, true, false}, {true, true, 1, 1, true, false},  {true, false, 1, 1, false, false},
+      {false, true, 0, 0, true, false},  {false, true, 1, 1, true, true}, {false, true, 1, 0, true, false},
+      {false, true, 0, 1, true, false},  {true, true, 1, 1, true, false}, {true, false, 1, 1, false, false},
       {true, false, 0, 0, false, false},
   };
   LoadProductData();
   world.trnName = "test.trn";
   world.Files().Add("test.trn", "[Size]\nMetersPerGrid = 10\n[Clouds]\nName0 = QXRacloud\nName1 = QXRacloud\n");
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "network " << c.network << " server " << c.server << " options "
-                                    << c.awareOption << c.cloudOption);
+    SCOPED_TRACE(testing::Message() << "network " << c.network << " server " << c.server << " options " << c.awareOption
+                                    << c.cloudOption);
     world.log.Clear();
     world.networkOn = c.network;
     world.server = c.server;

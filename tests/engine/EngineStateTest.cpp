@@ -12,9 +12,8 @@
 namespace {
 
 // Payload bytes of each save step, in order (the 64 outline counts follow).
-constexpr size_t kStepBytes[19] = {100580, 123264, 338304, 174184, 131072, 131072, 131072,
-                                   131072, 131072, 131072, 16,     131072, 131072, 4,
-                                   131072, 1024,   64,     12,     5120};
+constexpr size_t kStepBytes[19] = {100580, 123264, 338304, 174184, 131072, 131072, 131072, 131072, 131072, 131072,
+                                   16,     131072, 131072, 4,      131072, 1024,   64,     12,     5120};
 constexpr size_t kEmptyEngineBytes = 1922476;
 
 class EngineStateTest : public ::testing::Test {
@@ -51,6 +50,7 @@ class EngineStateTest : public ::testing::Test {
 
   // Compares the saved parts from..to-1 (0-based, in save order).
   static void ExpectSameParts(const RulesEngine& a, const RulesEngine& b, int from = 0, int to = 19) {
+    // clang-format off
     const void* pa[19] = {a.bools, a.floats, a.handles, a.ints, a.portalExitMatrix, a.portalEffectIn,
                           a.portalEffectOut, a.portalEffectVehicle, a.portalUnitName, a.launchPadTransportName,
                           a.raceLetter, a.replaceOnDeathMatrix, a.replaceOnDeathOdf, &a.LavaFadeColor,
@@ -61,6 +61,7 @@ class EngineStateTest : public ::testing::Test {
                           b.raceLetter, b.replaceOnDeathMatrix, b.replaceOnDeathOdf, &b.LavaFadeColor,
                           b.commandPostWarningSound, b.planName, b.LavaDamageEmitter, &b.FarPosition,
                           b.savedOnFootWeapons};
+    // clang-format on
     for (int i = from; i < to; ++i) EXPECT_EQ(std::memcmp(pa[i], pb[i], kStepBytes[i]), 0) << "part " << i + 1;
   }
 
@@ -171,8 +172,8 @@ TEST_F(EngineStateTest, OutlineCountsFromASavedGameAreBounded) {
 
 TEST_F(EngineStateTest, StreamsCutShortOrOfOtherBytesNeverCrash) {
   std::mt19937 random(5);
-  for (size_t size : {size_t{0}, size_t{3}, size_t{100580}, size_t{736331}, kEmptyEngineBytes - 1,
-                      kEmptyEngineBytes + 4000}) {
+  for (size_t size :
+       {size_t{0}, size_t{3}, size_t{100580}, size_t{736331}, kEmptyEngineBytes - 1, kEmptyEngineBytes + 4000}) {
     std::vector<std::uint8_t> bytes(size);
     for (auto& b : bytes) b = static_cast<std::uint8_t>(random());
     world.stream.SetBytes(bytes);

@@ -110,8 +110,10 @@ TEST_F(FeatureRegistrationsTest, LaunchPadTimesAreKeptInFrames) {
     const char* keys;
     float interval, downTime;
   } cases[] = {
-      {"TransportInterval = 30\n", 600.0f, 30.0f},     {"TransportInterval = 90\n", 900.0f, 30.0f},
-      {"TransportInterval = 0\n", 0.0f, 0.0f},         {"", 0.0f, 0.0f},
+      {"TransportInterval = 30\n", 600.0f, 30.0f},
+      {"TransportInterval = 90\n", 900.0f, 30.0f},
+      {"TransportInterval = 0\n", 0.0f, 0.0f},
+      {"", 0.0f, 0.0f},
       {"TransportInterval = 60\nDownTime = 100\n", 600.0f, 600.0f},
       {"TransportInterval = -5\nDownTime = 2\n", -50.0f, -50.0f},
       {"TransportInterval = 120\nDownTime = 4.5\n", 1200.0f, 45.0f},
@@ -125,8 +127,8 @@ TEST_F(FeatureRegistrationsTest, LaunchPadTimesAreKeptInFrames) {
     ++n;
   }
   const std::string transport(63, 't');
-  Handle pad = BuildLabelled("LPAD", 6, "",
-                             "[LaunchPadClass]\nPilotAmount = 3\nScrapAmount = 20\nTransportName = " + transport + "\n");
+  Handle pad = BuildLabelled(
+      "LPAD", 6, "", "[LaunchPadClass]\nPilotAmount = 3\nScrapAmount = 20\nTransportName = " + transport + "\n");
   ASSERT_EQ(LaunchPadList(*engine).Entry(6, n), pad);
   EXPECT_EQ(engine->Int(kLaunchPadPilotAmount, 6, n), 3);
   EXPECT_EQ(engine->Int(kLaunchPadScrapAmount, 6, n), 20);
@@ -175,11 +177,13 @@ TEST_F(FeatureRegistrationsTest, PortalsTakeEverySettingWithTheirAdjustments) {
                              "animName1 = QXRloop\nanimName2 = QXRoff\nRequiresQX1Power = true\n"
                              "RequiresLungPower = true\nunitName = Gate One\n",
                              "[TeleportalClass]\nPortalEffectIn = fxin\nPortalEffectOut = fxout\n"
-                             "PortalEffectVehicle = " + effect + "\nTeleporterChannel = 4\nShowChannel = false\n"
-                             "CanEnter = false\nCanExit = false\nRandomDestination = true\n"
-                             "RandomUsesChannels = false\nTeleportFilter = 0\nExitVelocity = 25\n"
-                             "ExitForwardOnly = true\nPortalTargetRange = 30\nTeleportTeamFilter = 0\n"
-                             "DestinationTeamFilter = 0\n");
+                             "PortalEffectVehicle = " +
+                                 effect +
+                                 "\nTeleporterChannel = 4\nShowChannel = false\n"
+                                 "CanEnter = false\nCanExit = false\nRandomDestination = true\n"
+                                 "RandomUsesChannels = false\nTeleportFilter = 0\nExitVelocity = 25\n"
+                                 "ExitForwardOnly = true\nPortalTargetRange = 30\nTeleportTeamFilter = 0\n"
+                                 "DestinationTeamFilter = 0\n");
   Handle filtered = BuildLabelled("portal", 3, "",
                                   "[TeleportalClass]\nTeleportFilter = 2\nTeleportTeamFilter = 1\n"
                                   "DestinationTeamFilter = 4\n");
@@ -222,8 +226,8 @@ TEST_F(FeatureRegistrationsTest, AChannelMapLabelTunesThePortal) {
   struct Case {
     const char* mapLabel;
     int channel;
-  } cases[] = {{"channel_12", 12},   {"CHANNEL_7b", 7},  {"Channel_X", 0},     {"channel_", 0},
-               {"chan_12", 5},       {"", 5},            {"gate_channel_3", 5}, {"channel_99999999999999", INT_MAX}};
+  } cases[] = {{"channel_12", 12}, {"CHANNEL_7b", 7}, {"Channel_X", 0},      {"channel_", 0},
+               {"chan_12", 5},     {"", 5},           {"gate_channel_3", 5}, {"channel_99999999999999", INT_MAX}};
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mapLabel);
@@ -244,10 +248,16 @@ TEST_F(FeatureRegistrationsTest, FullListsTakeNoEntry) {
   struct Case {
     const char* label;
     const ListLayout* list;
-  } cases[] = {{"fury", &kFuryList},     {"hqcp", &kCommandPostList}, {"lpad", &kLaunchPadList},
-               {"towe", &kTowerList},    {"comm", &kCommTowerList},   {"apc", &kApcList},
-               {"portal", &kPortalList}, {"portswitch", &kPortalSwitchList},
-               {"DLLMinelayer", &kMinelayerList}, {"DLLPatrolship", &kPatrolShipList}};
+  } cases[] = {{"fury", &kFuryList},
+               {"hqcp", &kCommandPostList},
+               {"lpad", &kLaunchPadList},
+               {"towe", &kTowerList},
+               {"comm", &kCommTowerList},
+               {"apc", &kApcList},
+               {"portal", &kPortalList},
+               {"portswitch", &kPortalSwitchList},
+               {"DLLMinelayer", &kMinelayerList},
+               {"DLLPatrolship", &kPatrolShipList}};
   const std::string keys = "animName1 = QXRloop\nanimName2 = QXRoff\nRequiresQX1Power = true\n";
   const std::string sections =
       "[HQCPClass]\nWarningSound = w.wav\n[LaunchPadClass]\nTransportInterval = 90\nTransportName = t\n"

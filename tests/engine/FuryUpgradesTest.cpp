@@ -46,8 +46,8 @@ TEST_F(FuryUpgradesTest, UnitsAreRolledOnlyEverySixtySecondsOfUpdates) {
   struct Case {
     int tickRate, update;
     bool rolled;
-  } cases[] = {{10, 599, false}, {10, 600, true},   {10, 601, false}, {10, 1200, true},
-               {20, 600, false}, {20, 1200, true},  {0, 600, false},  {0, 0, false}};
+  } cases[] = {{10, 599, false}, {10, 600, true},  {10, 601, false}, {10, 1200, true},
+               {20, 600, false}, {20, 1200, true}, {0, 600, false},  {0, 0, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE("tick rate " + std::to_string(c.tickRate) + ", update " + std::to_string(c.update));
     engine->tickRate = c.tickRate;
@@ -64,8 +64,11 @@ TEST_F(FuryUpgradesTest, TheRollChoosesTheReplacementAndTheDamageIsCarriedOver) 
     float roll;
     const char* becomes;  // nullptr: the unit stays
     int maxHealth;
-  } cases[] = {{0.05f, "hvsav", 2400},    {0.0005f, "hvmother", 12000}, {0.001f, "hvsav", 2400},
-               {0.2f, nullptr, 1000},     {0.1f, nullptr, 1000}};
+  } cases[] = {{0.05f, "hvsav", 2400},
+               {0.0005f, "hvmother", 12000},
+               {0.001f, "hvsav", 2400},
+               {0.2f, nullptr, 1000},
+               {0.1f, nullptr, 1000}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.roll);
     Handle fury = Fury();

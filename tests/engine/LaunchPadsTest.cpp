@@ -202,7 +202,7 @@ TEST_F(LaunchPadsTest, TheTransportOdfFallsBackToTheRacesThenTheDefaultElseThePa
     const char* pad;
     const char* exists;  // "" none of the transports but avtrans_lnto
     bool removeDefault;
-    const char* built;   // "" nothing
+    const char* built;  // "" nothing
   } cases[] = {
       {"abpadn", "mytrans", false, "mytrans"},
       {"abpadn", "", false, "avtrans_lnto"},

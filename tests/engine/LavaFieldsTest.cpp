@@ -52,9 +52,14 @@ TEST(IsInsidePolygonTest, EvenOddWithLeftEdgesOutAndRightEdgesIn) {
     float x, z;
     bool inside;
   } cases[] = {
-      {kSquare, 5, 5, true},    {kSquare, 15, 5, false}, {kSquare, 0, 5, false},
-      {kSquare, 10, 5, true},   {kSquare, 5, -1, false}, {kSquare, 5, 11, false},
-      {{}, 0, 0, false},        {{{5, 5}}, 5, 5, false},
+      {kSquare, 5, 5, true},
+      {kSquare, 15, 5, false},
+      {kSquare, 0, 5, false},
+      {kSquare, 10, 5, true},
+      {kSquare, 5, -1, false},
+      {kSquare, 5, 11, false},
+      {{}, 0, 0, false},
+      {{{5, 5}}, 5, 5, false},
       // a concave outline: the notch between its two arms is outside
       {{{0, 0}, {30, 0}, {30, 10}, {20, 10}, {20, 5}, {10, 5}, {10, 10}, {0, 10}}, 15, 8, false},
       {{{0, 0}, {30, 0}, {30, 10}, {20, 10}, {20, 5}, {10, 5}, {10, 10}, {0, 10}}, 15, 3, true},
@@ -72,11 +77,9 @@ TEST_F(LavaFieldsTest, DamageGrowsNearerTheGroundAndStopsAtTheLavaHeight) {
     Hit hits;
   } cases[] = {
       {250, 10, 1.5f, {"25"}},  // h - 1 = 0.5 is raised to 1
-      {250, 10, 11.0f, {"2.5"}},
-      {250, 10, 15.0f, {}},
-      {250, 10, 20.0f, {}},
-      {5, 10, 1.0f, {"0"}},   // 5 / 10 is 0 per frame
-      {250, 0, 1.0f, {}},     // no tick rate, no damage per frame
+      {250, 10, 11.0f, {"2.5"}}, {250, 10, 15.0f, {}},
+      {250, 10, 20.0f, {}},      {5, 10, 1.0f, {"0"}},  // 5 / 10 is 0 per frame
+      {250, 0, 1.0f, {}},                               // no tick rate, no damage per frame
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.lavaDamage << " at tick rate " << c.tickRate << ", " << c.height << " high");

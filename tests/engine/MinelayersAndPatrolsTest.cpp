@@ -67,8 +67,10 @@ TEST_F(MinelayersAndPatrolsTest, RoutesAreNamedWithTheTeamAndANumberFromOneToThe
     const char* mines;
     const char* patrols;
   } cases[] = {
-      {12, 2, 2.7f, "12MLay2", "12Patrol2"}, {12, 2, 0.4f, "12MLay1", "12Patrol1"},
-      {7, 1, 1.9f, "7MLay1", "7Patrol1"},    {3, 0, 0.6f, "3MLay0", "3Patrol0"},
+      {12, 2, 2.7f, "12MLay2", "12Patrol2"},
+      {12, 2, 0.4f, "12MLay1", "12Patrol1"},
+      {7, 1, 1.9f, "7MLay1", "7Patrol1"},
+      {3, 0, 0.6f, "3MLay0", "3Patrol0"},
   };
   for (const Case& c : cases) {
     for (int r = 1; r <= c.routes; ++r) {

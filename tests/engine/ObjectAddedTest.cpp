@@ -14,8 +14,9 @@ class ObjectAddedTest : public EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     Odf("recycler", "[GameObjectClass]\nQXRClasslabel = recycler\n");
-    Odf("avrecy", "[GameObjectClass]\nclassLabel = recycler\nUseQX1Pilots = true\n"
-                  "[BuildingClass]\ndeployedMsg = avrecy_up.wav\n");
+    Odf("avrecy",
+        "[GameObjectClass]\nclassLabel = recycler\nUseQX1Pilots = true\n"
+        "[BuildingClass]\ndeployedMsg = avrecy_up.wav\n");
     Odf("npscr1", "[GameObjectClass]\nclassLabel = scrap\n");
     Odf("avtank", "[GameObjectClass]\nclassLabel = wingman\n");
   }
@@ -58,8 +59,8 @@ TEST_F(ObjectAddedTest, ProductionLabelsSetTheTeamRulesForGood) {
   } cases[] = {{"RECYCLER", true}, {"recx", false}, {"mufpad", true}, {"SLF", true}, {"", false}};
   int team = 1;
   for (const Case& c : cases) {
-    Odf("unit", std::string("[GameObjectClass]\nQXRClasslabel = ") + c.label +
-                    "\nUseQX1Limits = true\nUseQX1Pilots = true\n");
+    Odf("unit",
+        std::string("[GameObjectClass]\nQXRClasslabel = ") + c.label + "\nUseQX1Limits = true\nUseQX1Pilots = true\n");
     Build("unit", team);
     EXPECT_EQ(engine->useQX1Limits(team), c.rulesRead) << c.label;
     EXPECT_EQ(engine->useQX1Pilots(team), c.rulesRead) << c.label;

@@ -46,12 +46,11 @@ TEST_F(ObjectRemovedTest, APilotWhoReachedTheRecyclerReturnsWithinTheLimit) {
     int pilots, limit;
     int pilotsAfter;
   } cases[] = {
-      {49, true, 5, 10, 6}, {60, false, 5, 10, 6}, {60, true, 5, 10, 5},
-      {75, false, 5, 10, 5}, {49, true, 10, 10, 10},
+      {49, true, 5, 10, 6}, {60, false, 5, 10, 6}, {60, true, 5, 10, 5}, {75, false, 5, 10, 5}, {49, true, 10, 10, 10},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << c.distance << (c.somethingNearer ? " beside a rock" : "") << ", "
-                                      << c.pilots << " of " << c.limit);
+    SCOPED_TRACE(::testing::Message() << c.distance << (c.somethingNearer ? " beside a rock" : "") << ", " << c.pilots
+                                      << " of " << c.limit);
     Handle pilot = Build("sspilo", kTeam, At(c.distance, 0));
     Handle rock = c.somethingNearer ? Build("rock", 0, At(c.distance + 2, 0)) : 0;
     Pilots(c.pilots, c.limit);
@@ -71,10 +70,8 @@ TEST_F(ObjectRemovedTest, AUnitRecycledAtTheRecyclerGivesItsWholeCostBack) {
     int pilots, limit;
     int pilotsAfter;
   } cases[] = {
-      {"recycled", CommandRecycle, 30, false, 9, 10, 12},
-      {"at the limit", CommandRecycle, 30, false, 10, 10, 10},
-      {"another command", qxs::kCmdGoto, 30, false, 9, 10, 9},
-      {"too far", CommandRecycle, 60, false, 9, 10, 9},
+      {"recycled", CommandRecycle, 30, false, 9, 10, 12},       {"at the limit", CommandRecycle, 30, false, 10, 10, 10},
+      {"another command", qxs::kCmdGoto, 30, false, 9, 10, 9},  {"too far", CommandRecycle, 60, false, 9, 10, 9},
       {"a player's craft", CommandRecycle, 30, true, 9, 10, 9},
   };
   for (const Case& c : cases) {

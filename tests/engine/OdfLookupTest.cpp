@@ -10,9 +10,11 @@ namespace {
 class OdfLookupTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    world.Files().Add("avtank.odf", "[GameObjectClass]\nclassLabel = wingman\npilotCost = 2\n[CraftClass]\nrange = 5\n");
-    world.Files().Add("wingman.odf", "[GameObjectClass]\nclassLabel = base\npilotCost = 9\nScrapHold = x\n"
-                                     "[CraftClass]\nrange = 7\nreload = 3.5\n");
+    world.Files().Add("avtank.odf",
+                      "[GameObjectClass]\nclassLabel = wingman\npilotCost = 2\n[CraftClass]\nrange = 5\n");
+    world.Files().Add("wingman.odf",
+                      "[GameObjectClass]\nclassLabel = base\npilotCost = 9\nScrapHold = x\n"
+                      "[CraftClass]\nrange = 7\nreload = 3.5\n");
     world.Files().Add("base.odf", "[GameObjectClass]\nUseQX1Pilots = true\n");
     qxs::Install(&world);
   }
@@ -42,8 +44,11 @@ TEST_F(OdfLookupTest, RawNamesWithAnInstanceSuffixReadTheBaseOdf) {
   struct Case {
     const char* raw;
     const char* file;
-  } cases[] = {{"avtank:1", "avtank.odf"}, {"avtank", "avtank.odf"}, {"unknown", "unknown.odf"},
-               {"avtank.odf", "avtank.odf"}, {"", ".odf"}};
+  } cases[] = {{"avtank:1", "avtank.odf"},
+               {"avtank", "avtank.odf"},
+               {"unknown", "unknown.odf"},
+               {"avtank.odf", "avtank.odf"},
+               {"", ".odf"}};
   for (const Case& c : cases) {
     OdfFileName file;
     OdfFileOfRawName(c.raw, file);

@@ -44,8 +44,8 @@ TEST_F(PilotsAtEntryTest, PilotCostIsChargedFromTheSecondUpdateOn) {
     int pilotsAfter;
     bool keepsPilot;
   } cases[] = {
-      {0, true, 5, 5, true},   {1, true, 5, 5, true},    {2, true, 5, 2, true},  {2, true, 3, 0, true},
-      {2, true, 2, 2, false},  {2, false, 2, 2, true},   {9, false, 4, 1, true},
+      {0, true, 5, 5, true},  {1, true, 5, 5, true},  {2, true, 5, 2, true},  {2, true, 3, 0, true},
+      {2, true, 2, 2, false}, {2, false, 2, 2, true}, {9, false, 4, 1, true},
   };
   int team = 1;
   for (const Case& c : cases) {

@@ -11,8 +11,9 @@ class ProductionBuildingsTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    Odf("abrecy", "[GameObjectClass]\nclassLabel = recycler\nQXRClasslabel = recycler\nScrapHold = myhold\n"
-                  "tapOdf1 = abtap\n");
+    Odf("abrecy",
+        "[GameObjectClass]\nclassLabel = recycler\nQXRClasslabel = recycler\nScrapHold = myhold\n"
+        "tapOdf1 = abtap\n");
     Odf("cbrecy", "[GameObjectClass]\nclassLabel = abrecy\ntapOdf1 = abtap\n");
     Odf("abmuf", "[GameObjectClass]\nclassLabel = factory\nQXRClasslabel = mufbuilding\nScrapHold = nohold\n");
     Odf("sbmuf", "[GameObjectClass]\nclassLabel = abmuf\n");

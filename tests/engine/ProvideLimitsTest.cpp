@@ -51,8 +51,8 @@ TEST_F(ProvideLimitsTest, TheFirstProvidedCategoryIsOpenAndTheOthersAreClosed) {
   struct Case {
     const char* craft;
     Marks markers;
-  } cases[] = {{"avplain", {true, true, true}},  {"avutil", {true, true, false}}, {"avdef", {true, false, true}},
-               {"avkid", {true, false, true}},   {"avhuge", {true, true, true}},  {"avoff", {false, true, true}}};
+  } cases[] = {{"avplain", {true, true, true}}, {"avutil", {true, true, false}}, {"avdef", {true, false, true}},
+               {"avkid", {true, false, true}},  {"avhuge", {true, true, true}},  {"avoff", {false, true, true}}};
   Handle stored[3] = {};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.craft);

@@ -36,8 +36,8 @@ TEST_F(ReplaceOnDeathTest, TheRuinStandsWhereTheBunkerLastStoodRaisedByItsHeight
   Frames(3);
   ASSERT_EQ(Ruins().size(), 1u) << "built once";
   const qxs::Object& ruin = *world.Find(Ruins()[0]);
-  EXPECT_EQ(std::vector<float>({ruin.where.posit.x, ruin.where.posit.y, ruin.where.posit.z, ruin.where.right.z,
-                                ruin.where.front.x}),
+  EXPECT_EQ(std::vector<float>(
+                {ruin.where.posit.x, ruin.where.posit.y, ruin.where.posit.z, ruin.where.right.z, ruin.where.front.x}),
             std::vector<float>({30.0f, 7.0f, 40.0f, -1.0f, 1.0f}));
   EXPECT_EQ(ruin.team, 1);
   EXPECT_EQ(ReplaceOnDeathList(*engine).Count(1), 0);

@@ -23,17 +23,20 @@ class SatelliteViewTest : public EngineTest {
     Odf("QXRsatviewon", "[GameObjectClass]\n");
     Odf("QXRsatviewlock", "[GameObjectClass]\n");
     Odf("abcomm", "[GameObjectClass]\nclassLabel = i76building\nQXRClasslabel = comm\nRequiresQX2Power = 1\n");
-    Odf("abcomx", "[GameObjectClass]\nclassLabel = i76building\nQXRClasslabel = comm\nRequiresQX2Power = 1\n"
-                  "SatelliteConfig = QXRsatexpose\n");
+    Odf("abcomx",
+        "[GameObjectClass]\nclassLabel = i76building\nQXRClasslabel = comm\nRequiresQX2Power = 1\n"
+        "SatelliteConfig = QXRsatexpose\n");
     Odf("QXRsatview", "[GameObjectClass]\nclassLabel = satellite\n");
     Odf("QXRsatexpose", "[GameObjectClass]\nclassLabel = satellite\nweaponName1 = gexpose\nmaxAmmo = 100\n");
     Odf("gexpose", "[WeaponClass]\nclassLabel = TerrainExpose\n");
-    Odf("avtank", "[GameObjectClass]\nclassLabel = wingman\npilotCost = 2\nmaxAmmo = 500\n"
-                  "weaponHard1 = HP_CANNON_1\nweaponHard2 = HP_GUN_1\nweaponHard3 = HP_GUN_2\n"
-                  "weaponHard4 = HP_MORTAR_1\nweaponHard5 = HP_SHIELD_1\n"
-                  "weaponName1 = gcannon\nweaponName2 = gchain\nweaponName3 = gchain\nweaponName4 = gmortar\n");
-    Odf("aspilo", "[GameObjectClass]\nclassLabel = person\nweaponHard1 = HP_HAND_1\nweaponHard2 = HP_PACK_1\n"
-                  "weaponName1 = gpistol\n");
+    Odf("avtank",
+        "[GameObjectClass]\nclassLabel = wingman\npilotCost = 2\nmaxAmmo = 500\n"
+        "weaponHard1 = HP_CANNON_1\nweaponHard2 = HP_GUN_1\nweaponHard3 = HP_GUN_2\n"
+        "weaponHard4 = HP_MORTAR_1\nweaponHard5 = HP_SHIELD_1\n"
+        "weaponName1 = gcannon\nweaponName2 = gchain\nweaponName3 = gchain\nweaponName4 = gmortar\n");
+    Odf("aspilo",
+        "[GameObjectClass]\nclassLabel = person\nweaponHard1 = HP_HAND_1\nweaponHard2 = HP_PACK_1\n"
+        "weaponName1 = gpistol\n");
     for (const char* w : {"gcannon", "gblast"}) Odf(w, "[WeaponClass]\nwpnCategory = CANN\n");
     for (const char* w : {"gchain", "gminigun"}) Odf(w, "[WeaponClass]\nwpnCategory = GUN\n");
     Odf("gmortar", "[WeaponClass]\nwpnCategory = MORT\n");
@@ -375,7 +378,10 @@ TEST(HardpointRearming, RepeatsAndSharedSlots) {
     bool shared[kHardpoints];
   } cases[] = {
       {"all differ", {"cann", "gun", "mort", "shie", "hand"}, {1, 1, 1, 1, 1}, {false, false, false, false, false}},
-      {"slots 1 and 2 shared", {"cann", "gun", "gun", "mort", "shie"}, {1, 1, 2, 1, 1}, {false, true, true, false, false}},
+      {"slots 1 and 2 shared",
+       {"cann", "gun", "gun", "mort", "shie"},
+       {1, 1, 2, 1, 1},
+       {false, true, true, false, false}},
       {"three of a kind", {"gun", "cann", "gun", "gun", ""}, {1, 1, 2, 3, 1}, {true, false, true, true, false}},
   };
   for (const Case& c : cases) {

@@ -127,8 +127,8 @@ TEST_F(SessionSetupTest, LavaFieldOutlinesAndTheirEdgeMarkers) {
   EXPECT_EQ(engine->lavaOutlines[1], (LavaOutline{{500, 40}}));
   auto markers = Objects("QXRlavafield");
   // 100 / 40 = 2.5: three markers per 100-unit edge, the outline closed; one for the lone point.
-  const float expected[][2] = {{0, 0}, {100.0f / 3, 0}, {200.0f / 3, 0}, {100, 0}, {200.0f / 3, 0},
-                               {100.0f / 3, 0}, {500, 40}};
+  const float expected[][2] = {{0, 0},          {100.0f / 3, 0}, {200.0f / 3, 0}, {100, 0},
+                               {200.0f / 3, 0}, {100.0f / 3, 0}, {500, 40}};
   ASSERT_EQ(markers.size(), 7u);
   for (size_t i = 0; i < markers.size(); ++i) {
     const Vector& at = markers[i]->where.posit;
@@ -187,8 +187,8 @@ TEST_F(SessionSetupTest, AnOutlineKeepsNoMorePointsThanASavedGameCarries) {
 }
 
 TEST_F(SessionSetupTest, RouteCountsFromAiPathNames) {
-  for (const char* name : {"1MLay1", "1MLay2", "12Patrol1", "3mlay1", "4PATROL", "MLay1", "99Patrol1", "16MLay1",
-                           "7", "x", "1Mla", "5Patro"}) {
+  for (const char* name : {"1MLay1", "1MLay2", "12Patrol1", "3mlay1", "4PATROL", "MLay1", "99Patrol1", "16MLay1", "7",
+                           "x", "1Mla", "5Patro"}) {
     world.AddPath(name, {{0, 0}});
   }
   engine->SessionSetup();

@@ -27,8 +27,9 @@ class TeamSwitchersTest : public EngineTest {
     Odf("gcann", "[WeaponClass]\nordName = cannshell\n");
     Odf("cannshell", "[OrdnanceClass]\ndamageValue(N) = 50\n");
     Odf("gswitch", "[WeaponClass]\nordName = switchshell\n");
-    Odf("switchshell", "[OrdnanceClass]\nQXRClasslabel = SwitchBolt\ndamageValue(N) = 50\ndamageValue(H) = 80\n"
-                       "damageValue(S) = 30\n");
+    Odf("switchshell",
+        "[OrdnanceClass]\nQXRClasslabel = SwitchBolt\ndamageValue(N) = 50\ndamageValue(H) = 80\n"
+        "damageValue(S) = 30\n");
     // Label and damage come from the class-label ODF, the time from its own.
     Odf("gswitch3", "[WeaponClass]\nordName = switchshell3\n");
     Odf("switchshell3", "[GameObjectClass]\nclassLabel = switchshell\n[TeamSwitcherClass]\nswitchTime = 3\n");

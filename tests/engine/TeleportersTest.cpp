@@ -25,8 +25,9 @@ class TeleportersTest : public EngineTest {
     Odf("abptap", "[GameObjectClass]\nclassLabel = tap\n");
     Odf("fxin", "[GameObjectClass]\n");
     Odf("fxout", "[GameObjectClass]\n");
-    Odf("abswit", "[GameObjectClass]\nclassLabel = i76building\nQXRClasslabel = portswitch\n"
-                  "[TeleportalClass]\nPortalChannel = 5\n");
+    Odf("abswit",
+        "[GameObjectClass]\nclassLabel = i76building\nQXRClasslabel = portswitch\n"
+        "[TeleportalClass]\nPortalChannel = 5\n");
     world.localTeam = 1;
     world.SetPlayer(1, Build("avtank", 1, At(-900, -900)));
   }
@@ -242,8 +243,7 @@ TEST_F(TeleportersTest, EffectsAtBothEndsAndALineForAMissingOne) {
   EXPECT_EQ(world.Find(Standing("fxout")[0])->where.posit.x, 300.0f);
   EXPECT_EQ(world.log.Count("SetLifespan"), 2);
   EXPECT_EQ(world.log.Count("SetNoScrapFlagByHandle"), 2);
-  EXPECT_EQ(std::count(world.console.begin(), world.console.end(),
-                       "Teleport Effect 'nofx' does not exist. Fix ODFs!"),
+  EXPECT_EQ(std::count(world.console.begin(), world.console.end(), "Teleport Effect 'nofx' does not exist. Fix ODFs!"),
             1);
   Frames(2);
   EXPECT_TRUE(Standing("fxin").empty()) << "effects last a tenth of a second";

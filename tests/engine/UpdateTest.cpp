@@ -88,9 +88,9 @@ TEST_F(UpdateTest, UndeployOutcomes) {
     bool animated;
     bool network;
     int localTeam;
-    const char* result;   // the ODF standing in the building's place afterwards
-    bool rebuilt;         // a new object stands there (else the building itself)
-    int resultHealth;     // -1: not checked
+    const char* result;  // the ODF standing in the building's place afterwards
+    bool rebuilt;        // a new object stands there (else the building itself)
+    int resultHealth;    // -1: not checked
     bool grouped;
     const char* console;  // "" none
     bool messageBox;
@@ -102,8 +102,8 @@ TEST_F(UpdateTest, UndeployOutcomes) {
        "ERROR: ODF 'avmuf' Doesn't Exist! Cannot Undeploy!", false, false},
       {"abrecy", 3000, true, false, false, 1, "abrecy", false, -1, false, "ERROR: No Free Group! Cannot Undeploy!",
        false, false},
-      {"abrecy", 3000, true, false, true, 1, "abrecy", false, -1, false, "ERROR: No Free Group! Cannot Undeploy!",
-       true, false},
+      {"abrecy", 3000, true, false, true, 1, "abrecy", false, -1, false, "ERROR: No Free Group! Cannot Undeploy!", true,
+       false},
       {"abrecy", 3000, true, false, true, 2, "abrecy", false, -1, false, "ERROR: No Free Group! Cannot Undeploy!",
        false, false},
       {"abrecy", 3000, true, true, false, 1, "abrecy", true, 3000, false, "ERROR: No Free Group! Cannot Undeploy!",
@@ -113,8 +113,8 @@ TEST_F(UpdateTest, UndeployOutcomes) {
       {"abfact", 500, false, false, false, 1, "avfact", true, 400, true, "", false, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.building << " health " << c.health << " full " << c.groupsFull
-                                    << " animated " << c.animated << " network " << c.network);
+    SCOPED_TRACE(testing::Message() << c.building << " health " << c.health << " full " << c.groupsFull << " animated "
+                                    << c.animated << " network " << c.network);
     for (Handle h : world.Handles()) world.Remove(h);
     world.log.Clear();
     world.console.clear();
@@ -229,9 +229,9 @@ TEST_F(UpdateTest, ScrapHoldsStandWhileTheirBuildingsDo) {
     ProductionKind kind;
     const char* building;
     const char* hold;
-  } cases[] = {{kRecyclerKind, "abrecy", "bighold"},      // from the class-label ODF
-               {kFactoryKind, "abmuf", "mufshold"},       // names no ODF: the kind's own
-               {kArmoryKind, "svtank", "slfshold"},       // no key at all
+  } cases[] = {{kRecyclerKind, "abrecy", "bighold"},            // from the class-label ODF
+               {kFactoryKind, "abmuf", "mufshold"},             // names no ODF: the kind's own
+               {kArmoryKind, "svtank", "slfshold"},             // no key at all
                {kConstructionRigKind, "abcnst:2", "rigsilo"}};  // raw name with an instance suffix
   for (const Case& c : cases) engine->productionBuilding(c.kind, 2) = Build(c.building, 2);
   Frame();

@@ -102,10 +102,10 @@ TEST_F(FrameTest, FinishDestroysAndLaterCallbacksStartAfresh) {
 }
 
 TEST_F(FrameTest, FinishClearsTheWorldEntryOfTheDestroyedMission) {
-  api().Start();                // mission 1, world 0
-  api().WorldSwitched(1);       // mission 1 parked as world 0, mission 2 created
-  api().WorldSwitched(0);       // mission 1 current again, still held as world 0
-  api().Finish();               // destroys mission 1
+  api().Start();           // mission 1, world 0
+  api().WorldSwitched(1);  // mission 1 parked as world 0, mission 2 created
+  api().WorldSwitched(0);  // mission 1 current again, still held as world 0
+  api().Finish();          // destroys mission 1
   Said();
   api().WorldSwitched(0);
   EXPECT_TRUE(Said("construct 3")) << "world 0 no longer refers to the destroyed mission";

@@ -18,8 +18,11 @@ class BadInputTest : public StandInTest {
     world.Files().Add("bad.odf",
                       "orphan = 7\n"
                       "[S]\nint = 1x2\nword = twelve\nreal = nan\nhuge = inf\nflag = maybe\ncolour = red\n"
-                      "n63 = " + std::string(63, 'n') + "\nn64 = " + std::string(64, 'n') + "\n"
-                      "n200 = " + std::string(200, 'n') + "\n%s%n = format\nempty =\n");
+                      "n63 = " +
+                          std::string(63, 'n') + "\nn64 = " + std::string(64, 'n') +
+                          "\n"
+                          "n200 = " +
+                          std::string(200, 'n') + "\n%s%n = format\nempty =\n");
   }
 };
 
@@ -30,8 +33,8 @@ TEST_F(BadInputTest, OdfValuesOfTheWrongTypeGiveTheDefault) {
     const char* key;
     bool intFound, floatFound, boolFound, colourFound;
   } rows[] = {
-      {"word", false, false, false, false},  {"real", false, false, false, false},
-      {"huge", false, false, false, false},  {"flag", false, false, false, false},
+      {"word", false, false, false, false},   {"real", false, false, false, false},
+      {"huge", false, false, false, false},   {"flag", false, false, false, false},
       {"colour", false, false, false, false}, {"empty", false, false, false, false},
       {"absent", false, false, false, false}, {"int", true, true, false, true},  // a number leads "1x2"
   };

@@ -1,5 +1,5 @@
-#include "host/StandInFixture.h"
 #include "Game.h"
+#include "host/StandInFixture.h"
 
 TEST_F(StandInTest, ObjectInfoIsCutToSixtyThreeCharacters) {
   std::string longName(70, 'x');
@@ -36,8 +36,9 @@ TEST_F(StandInTest, ObjectInfoSelectors) {
 }
 
 TEST_F(StandInTest, OdfReadersReportWhetherTheKeyWasFound) {
-  world.Files().Add("keys.odf", "[S]\nnumber = 12\nbad = twelve\nreal = 2.5\nflag = true\ncolour = 0xFFFF4000\n"
-                                "name = hello\n");
+  world.Files().Add("keys.odf",
+                    "[S]\nnumber = 12\nbad = twelve\nreal = 2.5\nflag = true\ncolour = 0xFFFF4000\n"
+                    "name = hello\n");
   int i = 0;
   EXPECT_TRUE(GetODFInt("keys.odf", "S", "number", &i, 5));
   EXPECT_EQ(i, 12);

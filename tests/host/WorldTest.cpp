@@ -30,8 +30,9 @@ TEST_F(StandInTest, NestedBuildsInsideObjectAddedAreDeliveredToo) {
 }
 
 TEST_F(StandInTest, ABuildingsTapsAreMadeWithItAndReportedFirst) {
-  world.Files().Add("abcomm.odf", "[GameObjectClass]\nclassLabel = commtower\ntapOdf1 = abtap\ntapOdf3 = abtap\n"
-                                  "tapOdf4 = nothing\n");
+  world.Files().Add("abcomm.odf",
+                    "[GameObjectClass]\nclassLabel = commtower\ntapOdf1 = abtap\ntapOdf3 = abtap\n"
+                    "tapOdf4 = nothing\n");
   world.Files().Add("abtap.odf", "[GameObjectClass]\nclassLabel = powered\ntapOdf1 = abtap\n");
   Handle tapSeenByTheBuilding = -1;
   plugin.onAdded = [&](Handle h) {
@@ -44,8 +45,7 @@ TEST_F(StandInTest, ABuildingsTapsAreMadeWithItAndReportedFirst) {
   EXPECT_EQ(GetTap(comm, 1), 0);
   EXPECT_EQ(GetTap(comm, 3), 0) << "a tap ODF that does not exist makes no tap";
   EXPECT_EQ(tapSeenByTheBuilding, tap0);
-  EXPECT_EQ(plugin.events, (std::vector<std::string>{"added " + std::to_string(tap0),
-                                                     "added " + std::to_string(tap2),
+  EXPECT_EQ(plugin.events, (std::vector<std::string>{"added " + std::to_string(tap0), "added " + std::to_string(tap2),
                                                      "added " + std::to_string(comm)}));
   EXPECT_EQ(GetTeamNum(tap2), 4);
   Vector where;
@@ -195,8 +195,8 @@ TEST(ScenarioTest, ScavengerLoadsDeploymentAndTargetsAreSetAsPlayWouldSetThem) {
   Handle a = w.Build("avtank", 1, Matrix{}), b = w.Build("avtank", 2, Matrix{});
   const std::string sa = std::to_string(a), sb = std::to_string(b);
   qxs::Scenario scenario;
-  ASSERT_TRUE(scenario.Parse("at 0 load handle " + sa + " 12\nat 0 deploy handle " + sa + "\nat 0 target handle " +
-                             sa + " handle " + sb + "\nat 0 load handle " + sb + " -4\n"));
+  ASSERT_TRUE(scenario.Parse("at 0 load handle " + sa + " 12\nat 0 deploy handle " + sa + "\nat 0 target handle " + sa +
+                             " handle " + sb + "\nat 0 load handle " + sb + " -4\n"));
   EXPECT_TRUE(scenario.ApplyDue(game));
   EXPECT_EQ(GetScavengerCurScrap(a), 12);
   EXPECT_EQ(GetScavengerCurScrap(b), 0) << "a load is never negative";
@@ -230,12 +230,13 @@ TEST(ScenarioActions, BuildAppliesOrSaysWhyNot) {
   w.AddPath("field", {{100.0f, 0.0f}, {200.0f, 50.0f}});
   ASSERT_TRUE(w.AddMapLine("object avscav 1 at 0 0 player"));
   qxs::Scenario scenario;
-  ASSERT_TRUE(scenario.Parse("at 0 build avscav 1 path field 1\n"
-                             "at 0 build avscav 2 near player 10\n"
-                             "at 0 build avscav 1 path field -3\n"
-                             "at 0 build avscav 16 at 0 0\n"
-                             "at 0 build nosuch 1 at 0 0\n"
-                             "at 0 build avscav 1 path nowhere\n"));
+  ASSERT_TRUE(
+      scenario.Parse("at 0 build avscav 1 path field 1\n"
+                     "at 0 build avscav 2 near player 10\n"
+                     "at 0 build avscav 1 path field -3\n"
+                     "at 0 build avscav 16 at 0 0\n"
+                     "at 0 build nosuch 1 at 0 0\n"
+                     "at 0 build avscav 1 path nowhere\n"));
   EXPECT_FALSE(scenario.ApplyDue(game));
   std::vector<Handle> scavengers;
   for (Handle h : w.Handles()) {

@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <ostream>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -78,7 +78,7 @@ void EveryObjectsTeam(qxs::World& world, int team) {
 
 struct BadInput {
   const char* name;
-  std::function<void(qxs::World&)> beforeStart;                  // the installation and map as found
+  std::function<void(qxs::World&)> beforeStart;                    // the installation and map as found
   std::function<void(qxs::Game&)> duringPlay = [](qxs::Game&) {};  // what happens at frame 5
 };
 
@@ -93,9 +93,8 @@ const std::vector<BadInput>& BadInputs() {
       {"format text in values", EveryValue("%s%n%s%n%x%x%x")},
       {"format text in keys",
        [](qxs::World& world) {
-         RewriteLines(world, [](const std::string& line) {
-           return line.find('=') == std::string::npos ? line : "%s%n" + line;
-         });
+         RewriteLines(
+             world, [](const std::string& line) { return line.find('=') == std::string::npos ? line : "%s%n" + line; });
        }},
       {"missing sections",
        [](qxs::World& world) {

@@ -98,10 +98,13 @@ TEST_F(BlankEditorTest, SampleMapSurveyPrintsItsThirteenLinesOnceAndChangesNothi
 
 // Each name alone on a map, and the one survey line that counts it (none: no line does).
 TEST(BlankEditorPaths, NamesAreMatchedByTheirBeginningsWithTheirCase) {
-  const std::vector<std::string> kCountLines = {
-      "Number of Capture Points", "Number of Scrap Spawns",     "Number of AI SpawnPoints",
-      "Number of AI Patrol Routes", "Number of AI MineLayer Locations", "Number of Lava Fields",
-      "Total Pools"};
+  const std::vector<std::string> kCountLines = {"Number of Capture Points",
+                                                "Number of Scrap Spawns",
+                                                "Number of AI SpawnPoints",
+                                                "Number of AI Patrol Routes",
+                                                "Number of AI MineLayer Locations",
+                                                "Number of Lava Fields",
+                                                "Total Pools"};
   struct Case {
     const char* path;
     const char* countedBy;
@@ -355,7 +358,8 @@ TEST_F(BlankEditorTest, MapSizeLineFromTheTrn) {
     const char* line;
   };
   const Case kCases[] = {
-      {"[Size]\nWidth = 2048\nDepth = 1024\nMetersPerGrid = 8\n", "Map Size: 2048, 1024, Height: 0, Meters Per Grid: 8"},
+      {"[Size]\nWidth = 2048\nDepth = 1024\nMetersPerGrid = 8\n",
+       "Map Size: 2048, 1024, Height: 0, Meters Per Grid: 8"},
       {nullptr, "Map Size: 0, 0, Height: 0, Meters Per Grid: 0"},
       {"[World]\nWorldLetter = a\n", "Map Size: 0, 0, Height: 0, Meters Per Grid: 0"},
       {"[Size]\nWidth = wide\nDepth =\nHeight = -\n", "Map Size: 0, 0, Height: 0, Meters Per Grid: 0"},

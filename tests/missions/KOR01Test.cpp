@@ -96,7 +96,7 @@ TEST_F(Kor01Test, SetPiecesAreBuiltOnceWithTheirNamesAndTheConvoyIsTimed) {
   std::vector<std::string> names;
   for (const qxs::Event* e : run->log().All("SetObjectiveName")) names.push_back(e->Arg(1));
   EXPECT_EQ(names, (std::vector<std::string>{"Walker Cut Off", "American Outpost", "Upper Pass Exit",
-                                              "Middle Pass Exit", "Lower Pass Exit", "Home Base"}));
+                                             "Middle Pass Exit", "Lower Pass Exit", "Home Base"}));
   std::vector<std::string> scrap;
   for (const qxs::Event* e : run->log().All("SetTeamScrap")) scrap.push_back(e->Arg(0) + "=" + e->Arg(1));
   EXPECT_EQ(scrap, (std::vector<std::string>{"2=50", "1=20", "1=20", "2=50"}));
@@ -198,8 +198,7 @@ TEST_F(Kor01Test, DeploymentGivesThePlanMarksTheOutpostAndTurnsTheFirstObjective
   EXPECT_EQ(run->Objectives()[0], Line("misns101.otf", kRed));
   run->Kill(run->Newest("abrecy"));
   run->Frames(2);
-  EXPECT_EQ(run->Objectives(),
-            (std::vector<std::string>{Line("misns102.otf", kGreen), Line("misns103.otf", kGreen)}));
+  EXPECT_EQ(run->Objectives(), (std::vector<std::string>{Line("misns102.otf", kGreen), Line("misns103.otf", kGreen)}));
 }
 
 TEST_F(Kor01Test, TurretTanksRoamOnlyOnceTheRecyclerHasDeployed) {
@@ -391,8 +390,8 @@ TEST_F(Kor01Test, SavedAndLoadedAnywhereEndsAlike) {
   RunRecord win = ExpectSameOutcomeWhenSavedAt(Kor01(), Play{SampleScenario("kor01", "win"), {}, 2500},
                                                {1, 2, 1000, 1805, 1812, 1835, 1841, 1915, 1925});
   EXPECT_EQ(win.outcome.kind, qxs::Outcome::Won);
-  RunRecord escape = ExpectSameOutcomeWhenSavedAt(Kor01(), Play{SampleScenario("kor01", "lose-escape"), {}, 2500},
-                                                  {1815, 1840, 1855});
+  RunRecord escape =
+      ExpectSameOutcomeWhenSavedAt(Kor01(), Play{SampleScenario("kor01", "lose-escape"), {}, 2500}, {1815, 1840, 1855});
   EXPECT_EQ(escape.outcome.kind, qxs::Outcome::Lost);
   RunRecord road = ExpectSameOutcomeWhenSavedAt(
       Kor01(), Play{SampleScenario("kor01", "win-before-deploying"), {}, 2500}, {1821, 1835});

@@ -12,10 +12,10 @@ namespace {
 
 // The calls a player can see or hear, recorded with their first argument (no
 // handles: those differ after a load).
-const std::set<std::string> kTracedCalls = {
-    "BuildObject",  "RemoveObject",   "AudioMessage", "StopAudioMessage", "AddObjective", "ClearObjectives",
-    "CameraReady",  "CameraPath",     "CameraObject", "CameraFinish",     "SetTeamScrap", "WinMission",
-    "LoseMission",  "PrintConsoleMessage"};
+const std::set<std::string> kTracedCalls = {"BuildObject",  "RemoveObject",       "AudioMessage", "StopAudioMessage",
+                                            "AddObjective", "ClearObjectives",    "CameraReady",  "CameraPath",
+                                            "CameraObject", "CameraFinish",       "SetTeamScrap", "WinMission",
+                                            "LoseMission",  "PrintConsoleMessage"};
 
 std::string Hex(unsigned long colour) {
   char text[16];

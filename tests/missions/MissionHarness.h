@@ -112,8 +112,8 @@ class MissionRun {
   void MoveNear(Handle h, Handle other, float distance = 5.0f);
   void Kill(Handle h, Handle by = 0);
   void Damage(Handle h, float amount, Handle by = 0);
-  void FinishAudio();                          // every message playing ends now
-  void FinishAudio(const std::string& file);   // the messages of that file end now
+  void FinishAudio();                         // every message playing ends now
+  void FinishAudio(const std::string& file);  // the messages of that file end now
   void CancelCamera();
   // The local player climbs out of its craft (the player's handle changes);
   // EnterCraft takes a craft again.

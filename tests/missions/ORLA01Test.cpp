@@ -96,9 +96,9 @@ TEST_F(Orla01Test, OpeningBuildsTheSetPiecesOnceAndHandsTheRecyclerOver) {
   PlayOpening();
   run->Frames(30);
   const std::vector<std::pair<std::string, int>> kBuilt = {
-      {"avtank", 1},  {"avltnkNL", 1}, {"avhraz", 1},    {"avfigh", 1},     {"QXRgysr", 1}, {"avrecy1", 1},
-      {"apcamr", 2},  {"abcomm", 1},   {"abhang", 1},    {"apQXRpopg", 1},  {"abspow", 3},  {"abtowe", 2},
-      {"spabtowe", 1}, {"abmbld", 1},  {"apQXRtech", 1}, {"avlandart", 1}, {"avslowtank", 1}};
+      {"avtank", 1},   {"avltnkNL", 1}, {"avhraz", 1},    {"avfigh", 1},    {"QXRgysr", 1},   {"avrecy1", 1},
+      {"apcamr", 2},   {"abcomm", 1},   {"abhang", 1},    {"apQXRpopg", 1}, {"abspow", 3},    {"abtowe", 2},
+      {"spabtowe", 1}, {"abmbld", 1},   {"apQXRtech", 1}, {"avlandart", 1}, {"avslowtank", 1}};
   for (const auto& [odf, count] : kBuilt) EXPECT_EQ(run->log().Count("BuildObject", odf), count) << odf;
   for (const char* pilotless : {"avtank", "avltnkNL", "avhraz", "avfigh"}) {
     EXPECT_FALSE(run->Obj(run->Newest(pilotless))->pilot) << pilotless;
@@ -313,9 +313,9 @@ TEST_F(Orla01Test, FirstObjectiveFollowsThePlayerInAndOutOfACraft) {
   Open();
   PlayOpening();
   const Handle craft = run->Player();
-  EXPECT_EQ(run->Objectives(), (std::vector<std::string>{std::string("misn02b1a.otf ") + kGreen,
-                                                         std::string("misn02b1b.otf ") + kWhite,
-                                                         std::string("misn02b1c.otf ") + kWhite}));
+  EXPECT_EQ(run->Objectives(),
+            (std::vector<std::string>{std::string("misn02b1a.otf ") + kGreen, std::string("misn02b1b.otf ") + kWhite,
+                                      std::string("misn02b1c.otf ") + kWhite}));
   ASSERT_NE(run->HopOut(), 0);
   run->Frame();
   EXPECT_EQ(run->Objectives()[0], std::string("misn02b1a.otf ") + kWhite) << "on foot";
@@ -373,7 +373,8 @@ TEST_F(Orla01Test, PlayerDyingBeforeAnyScavengerIsFiledDoesNotLose) {
 }
 
 TEST_F(Orla01Test, LossDuringTheWinMessageEndsBothInOneFrameAndTheLossHolds) {
-  RunRecord r = PlayThrough(Orla01(), Play{ReadFile(kWinScenario) + "at 125 kill player\nat 125 kill player\n", {}, 3000});
+  RunRecord r =
+      PlayThrough(Orla01(), Play{ReadFile(kWinScenario) + "at 125 kill player\nat 125 kill player\n", {}, 3000});
   EXPECT_EQ(r.outcome.kind, qxs::Outcome::Lost) << Describe(r.outcome);
   EXPECT_EQ(r.outcome.debriefing, kLossDebriefing);
   EXPECT_EQ(r.FrameOf("WinMission"), r.outcome.frame)

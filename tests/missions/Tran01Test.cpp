@@ -401,8 +401,8 @@ TEST_F(Tran01Test, SavedAndLoadedAnywhereEndsAlike) {
   RunRecord win = ExpectSameOutcomeWhenSavedAt(Tran01(), Play{SampleScenario("tran01", "win"), {}, 2000},
                                                {1, 2, 8, 11, 25, 75, 101, 155, 205, 232, 245, 255});
   EXPECT_EQ(win.outcome.kind, qxs::Outcome::Won);
-  RunRecord stray = ExpectSameOutcomeWhenSavedAt(
-      Tran01(), Play{SampleScenario("tran01", "lose-stray"), {}, 2000}, {15, 100, 400, 600});
+  RunRecord stray = ExpectSameOutcomeWhenSavedAt(Tran01(), Play{SampleScenario("tran01", "lose-stray"), {}, 2000},
+                                                 {15, 100, 400, 600});
   EXPECT_EQ(stray.outcome.kind, qxs::Outcome::Lost);
   RunRecord idle =
       ExpectSameOutcomeWhenSavedAt(Tran01(), Play{SampleScenario("tran01", "lose-idle"), {}, 2000}, {310, 1000});

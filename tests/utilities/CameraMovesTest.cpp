@@ -69,7 +69,9 @@ TEST_F(CameraMovesTest, GlideOfNoLengthOrNoSpeedFinishesAtOnce) {
   struct Case {
     Vector end;
     float speed;
-  } cases[] = {{{0.0f, 10.0f, -30.0f}, 100.0f}, {{0.0f, 10.0f, -10.0f}, 0.0f}, {{0.0f, 10.0f, -30.0f}, 0.0f},
+  } cases[] = {{{0.0f, 10.0f, -30.0f}, 100.0f},
+               {{0.0f, 10.0f, -10.0f}, 0.0f},
+               {{0.0f, 10.0f, -30.0f}, 0.0f},
                {{0.0f, 10.0f, -10.0f}, -50.0f}};
   for (const Case& c : cases) {
     world.AdvanceClock();

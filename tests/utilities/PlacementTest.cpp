@@ -24,8 +24,11 @@ TEST_F(PlacementTest, HeadingTurnsBuildingsAndVehiclesOnTheTerrainAtThePathStart
     const char* odf;
     int heading;
     Vector front;
-  } cases[] = {{"abcomm", 9000, {1, 0, 0}},  {"abcomm", 0, {0, 0, 1}},  {"abcomm", 18000, {0, 0, -1}},
-               {"avtank", 9000, {1, 0, 0}},  {"avtank", 27000, {-1, 0, 0}}};
+  } cases[] = {{"abcomm", 9000, {1, 0, 0}},
+               {"abcomm", 0, {0, 0, 1}},
+               {"abcomm", 18000, {0, 0, -1}},
+               {"avtank", 9000, {1, 0, 0}},
+               {"avtank", 27000, {-1, 0, 0}}};
   for (const Case& c : cases) {
     Handle h = BuildUnitAtPath(c.odf, "spot", *engine, 1, c.heading);
     ASSERT_NE(h, 0) << c.odf << " " << c.heading;
@@ -50,11 +53,11 @@ TEST_F(PlacementTest, WorldLetterVariantIsBuiltAndTheBaseOdfIsCharged) {
     std::string odf;
     const char* built;
     int cost;
-  } cases[] = {{"a", "avtank", "avtanka", 2},       // the variant exists
-               {"b", "avtank", "avtank", 2},        // it does not
-               {"", "avtank", "avtank", 2},         // the map names no world
-               {"a", "avfigh", "avfigh", 3},        // pilot cost from the class-label ODF
-               {"a", "abcomm", "abcomm", 0},        // buildings keep their ODF
+  } cases[] = {{"a", "avtank", "avtanka", 2},  // the variant exists
+               {"b", "avtank", "avtank", 2},   // it does not
+               {"", "avtank", "avtank", 2},    // the map names no world
+               {"a", "avfigh", "avfigh", 3},   // pilot cost from the class-label ODF
+               {"a", "abcomm", "abcomm", 0},   // buildings keep their ODF
                {"a", longName, longName.c_str(), 1}};
   for (const Case& c : cases) {
     std::snprintf(WorldLetterBuffer(), kNameSize, "%s", c.letter);
@@ -94,8 +97,8 @@ TEST_F(PlacementTest, MissingPathOrOdfBuildsNothingAndLeavesNoMarker) {
   struct Case {
     const char* odf;
     const char* path;
-  } cases[] = {{"avtank", "nowhere"}, {"avnothing", "spot"}, {"abnothing", "spot"}, {"avtank", nullptr},
-               {nullptr, "spot"}, {"", "spot"}};
+  } cases[] = {{"avtank", "nowhere"}, {"avnothing", "spot"}, {"abnothing", "spot"},
+               {"avtank", nullptr},   {nullptr, "spot"},     {"", "spot"}};
   int objects = world.ObjectCount();
   for (const Case& c : cases) {
     EXPECT_EQ(BuildUnitAtPath(c.odf, c.path, *engine, 1, 0), 0) << (c.odf ? c.odf : "null");

@@ -18,8 +18,9 @@ class ReplacementTest : public UtilitiesTest {
       files.Add(std::string(weapon) + ".odf", "[WeaponClass]\nwpnCategory = GUN\n");
     }
     files.Add("gcann.odf", "[WeaponClass]\nwpnCategory = CANN\n");
-    const std::string guns = "weaponHard1 = HP_GUN_1\nweaponHard2 = hp_gun_2\nweaponHard3 = HP_GUN_3\n"
-                             "weaponHard4 = HP_GUN_4\nweaponHard5 = HP_GUN_5\n";
+    const std::string guns =
+        "weaponHard1 = HP_GUN_1\nweaponHard2 = hp_gun_2\nweaponHard3 = HP_GUN_3\n"
+        "weaponHard4 = HP_GUN_4\nweaponHard5 = HP_GUN_5\n";
     files.Add("avold.odf", "[GameObjectClass]\nclassLabel = wingman\nmaxHealth = 2000\nmaxAmmo = 300\n" + guns +
                                "weaponName1 = gchain\nweaponName2 = gmini\nweaponName3 = gblast\n"
                                "weaponName4 = gpulse\nweaponName5 = gspike\n");
@@ -27,9 +28,10 @@ class ReplacementTest : public UtilitiesTest {
                                guns +
                                "weaponName1 = gchain\nweaponName2 = gmini\nweaponName3 = gchain\n"
                                "weaponName4 = gpulse\nweaponName5 = gspike\n");
-    files.Add("avmix.odf", "[GameObjectClass]\nclassLabel = wingman\nweaponHard1 = HP_GUN_1\nweaponHard2 = HP_GUN_2\n"
-                           "weaponHard3 = HP_CANNON_1\nweaponHard4 = HP_GUN_3\nweaponHard5 = HP_GUN_4\n"
-                           "weaponName3 = gcann\n");
+    files.Add("avmix.odf",
+              "[GameObjectClass]\nclassLabel = wingman\nweaponHard1 = HP_GUN_1\nweaponHard2 = HP_GUN_2\n"
+              "weaponHard3 = HP_CANNON_1\nweaponHard4 = HP_GUN_3\nweaponHard5 = HP_GUN_4\n"
+              "weaponName3 = gcann\n");
   }
 
   // The weapon of each GiveWeapon call and how often it was given.
@@ -71,8 +73,8 @@ TEST_F(ReplacementTest, UnitKeepsOrdersPlaceAndScrapAndItsTeamIsCharged) {
     int builtTeam;
     float y;
     int pilots[3];  // teams 0-2 after the swap
-  } cases[] = {{kKeepTeam, 0.0f, 2, 10.0f, {0, 0, 4}}, {kKeepTeam, 5.0f, 2, 15.0f, {0, 0, 4}},
-               {1, -15.0f, 1, -5.0f, {0, 4, 0}}};
+  } cases[] = {
+      {kKeepTeam, 0.0f, 2, 10.0f, {0, 0, 4}}, {kKeepTeam, 5.0f, 2, 15.0f, {0, 0, 4}}, {1, -15.0f, 1, -5.0f, {0, 4, 0}}};
   for (const Case& c : cases) {
     for (int t = 0; t < 3; ++t) engine->currentPilots(t) = 0;
     Handle old = world.Build("avold", 2, where);

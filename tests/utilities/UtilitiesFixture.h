@@ -19,7 +19,8 @@ class UtilitiesTest : public ::testing::Test {
     files.Add("abcomm.odf", "[GameObjectClass]\nclassLabel = commtower\npilotCost = 0\n");
     files.Add("abcomma.odf", "[GameObjectClass]\nclassLabel = commtower\n");
     files.Add("wingman.odf", "[GameObjectClass]\npilotCost = 3\n");
-    files.Add("avtank.odf", "[GameObjectClass]\nclassLabel = wingman\npilotCost = 2\nmaxHealth = 2000\nmaxAmmo = 300\n");
+    files.Add("avtank.odf",
+              "[GameObjectClass]\nclassLabel = wingman\npilotCost = 2\nmaxHealth = 2000\nmaxAmmo = 300\n");
     files.Add("avfigh.odf", "[GameObjectClass]\nclassLabel = wingman\n");  // pilot cost from its class label
     world.SetTimeWord(&Host().gameTime);
     qxs::Install(&world);
