@@ -1,0 +1,74 @@
+// The saved game is a file format: the bytes each mission writes at given
+// frames of its winning scenario are pinned here, so that a change to the
+// code that keeps the missions' behaviour cannot move a saved element.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "MissionHarness.h"
+#include "Random.h"
+
+using namespace mission_harness;
+
+namespace {
+
+std::uint64_t Fnv1a(const std::vector<std::uint8_t>& bytes) {
+  std::uint64_t hash = 1469598103934665603ull;
+  for (std::uint8_t b : bytes) hash = (hash ^ b) * 1099511628211ull;
+  return hash;
+}
+
+// Fixes the clock the missions' clock-seeded draws read, for one scope.
+class FixedClock {
+ public:
+  explicit FixedClock(long long seconds) { setenv(kFixedClockVariable, std::to_string(seconds).c_str(), 1); }
+  ~FixedClock() { unsetenv(kFixedClockVariable); }
+};
+
+struct PinnedSave {
+  const char* module;
+  const char* map;
+  int frame;
+  std::uint64_t hash;
+  size_t size;
+};
+
+// clang-format off
+const PinnedSave kPinned[] = {
+{"ORLA01", "orla01", 1, 0x9702aaa13744e998ull, 1922573},
+    {"ORLA01", "orla01", 60, 0x8ce8d5b5767c9d3dull, 1922573},
+    {"ORLA01", "orla01", 165, 0x30265dbdbe391d36ull, 1922573},
+    {"KOR01", "kor01", 1, 0x54db7663479bd990ull, 1922870},
+    {"KOR01", "kor01", 200, 0x47bcbe98c8bcab14ull, 1922870},
+    {"KOR01", "kor01", 1500, 0xb2465a46f7bf214cull, 1922870},
+    {"Training01Editor", "tran01", 1, 0x297205a47bd0a836ull, 1922689},
+    {"Training01Editor", "tran01", 150, 0x1d4828842812f9edull, 1922689},
+    {"Training01Editor", "tran01", 255, 0xfa7773ca1a60daa9ull, 1922689},
+    {"BlankEditor", "blank", 3, 0x14650fb0739d0383ull, 0},
+};
+// clang-format on
+
+TEST(SavedBytesTest, EachMissionWritesTheSameBytesAtTheSameFrames) {
+  FixedClock clock(1000000);  // KOR01 draws its pass from the clock
+  for (const PinnedSave& pin : kPinned) {
+    SCOPED_TRACE(std::string(pin.module) + " at frame " + std::to_string(pin.frame));
+    MissionRun run(MissionSetup{Deliverable(pin.module), SampleMap(pin.map), {}});
+    ASSERT_TRUE(run.Started()) << run.Error();
+    qxs::Scenario scenario;
+    std::string error;
+    const std::string text = std::string(pin.map) == "blank" ? "" : SampleScenario(pin.map, "win");
+    ASSERT_TRUE(scenario.Parse(text, &error)) << error;
+    while (run.world().Frame() < pin.frame) {
+      ASSERT_TRUE(scenario.ApplyDue(run.game()));
+      run.Frame();
+    }
+    const qxs::SavedGame saved = run.game().Save();
+    EXPECT_TRUE(saved.saveResult);
+    EXPECT_EQ(Fnv1a(saved.bytes), pin.hash) << "now " << std::hex << Fnv1a(saved.bytes);
+    EXPECT_EQ(saved.bytes.size(), pin.size);
+  }
+}
+
+}  // namespace
