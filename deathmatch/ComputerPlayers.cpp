@@ -33,7 +33,7 @@ constexpr float kFarthest = 1e10f;
 constexpr float kSameSpot = 0.01f;
 constexpr float kLostCraftLifespan = 300.0f;  // seconds a craft whose pilot is gone stays
 
-Handle NearestEnemyOf(Handle bot) { return Host().FindNearestEnemy ? Host().FindNearestEnemy(bot) : 0; }
+Handle NearestEnemyOf(Handle bot) { return NearestEnemy(bot); }
 
 // A player's object that the host counts as alive with a pilot of its own: a
 // player on foot, whom the computer players do not hunt as their enemy.

@@ -196,8 +196,8 @@ void Deathmatch::CaptureLootGoal(int t) {
   Handle lander = handles[kLander + t];
   for (int n = 0; n < ints[kLootGoalsTracked]; ++n) {
     Handle goal = handles[kLootGoal + n];
-    if (Host().GetObjectDistance(lander, goal) > kCaptureDistance) continue;
-    const Handle carrier = Host().GetCarrier(goal);
+    if (ObjectDistance(lander, goal) > kCaptureDistance) continue;
+    const Handle carrier = CarrierOf(goal);
     if (!IsAround(carrier) || !IsTeamAllied(t, GetTeamNum(carrier))) continue;
     RemoveObject(goal);
     Deploy(lander);

@@ -60,7 +60,7 @@ void Deathmatch::PassCheckpoints(bool (&passed)[kDmTeams]) {
     Handle player = GetPlayerHandle(t);
     if (player == 0) continue;
     Handle next = Checkpoint(ints[kNextCheckpoint + t]);
-    if (next == 0 || Host().GetObjectDistance(player, next) >= floats[kCheckpointRadius]) continue;
+    if (next == 0 || ObjectDistance(player, next) >= floats[kCheckpointRadius]) continue;
     if (laps > 0 && ints[kLapsDone + t] >= laps) continue;
     if (++ints[kNextCheckpoint + t] > ints[kCheckpointCount]) {
       if (!bools[kRaceIsOneWay]) ints[kNextCheckpoint + t] = 1;

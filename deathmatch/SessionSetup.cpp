@@ -128,7 +128,7 @@ void Deathmatch::ReadMapOptions(const char* trn) {
     GetODFString(trn, "DLL", key, kTrnTextSize, plan, nullptr);
     if (plan[0] && DoesFileExist(plan)) {
       SetTeamPlan(engine, t, plan);
-      Host().SetTeamScrap(t, kStartingScrap);
+      SetScrap(t, kStartingScrap);
     }
   }
   CloseODF(trn);

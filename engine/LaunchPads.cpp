@@ -121,7 +121,7 @@ class LaunchPads {
     const long long pilots = static_cast<long long>(e_.currentPilots(t)) + e_.Int(kLaunchPadPilotAmount, t, n);
     e_.currentPilots(t) = static_cast<int>(std::min<long long>(pilots, e_.maxPilots(t)));
     const int scrap = e_.Int(kLaunchPadScrapAmount, t, n);
-    if (scrap > 0 && Host().AddTeamScrap) Host().AddTeamScrap(t, scrap);
+    if (scrap > 0) AddScrap(t, scrap);
   }
 
   // A transport lost on its way counts as a call spent: the pad starts its

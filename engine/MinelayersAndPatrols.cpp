@@ -15,7 +15,6 @@ namespace {
 using namespace layout;
 
 constexpr float kAtRouteStart = 5.0f;
-constexpr float kNoDistance = 1e10f;
 using RouteName = char[kNameSize];
 
 // A route from 1 to the team's route count; route 0 when the team has none.
@@ -29,9 +28,7 @@ void NameRoute(RouteName& name, int team, const char* kind, int route) {
   std::snprintf(name, sizeof name, "%d%s%d", team, kind, route);
 }
 
-float DistanceToRouteStart(Handle h, const char* route) {
-  return Host().GetPathPointDistance ? Host().GetPathPointDistance(h, route, 0) : kNoDistance;
-}
+float DistanceToRouteStart(Handle h, const char* route) { return PathPointDistance(h, route, 0); }
 
 void WorkMinelayer(RulesEngine& e, Handle layer, int t, int n) {
   bool& laid = e.Bool(kMinelayerLaid, t, n);

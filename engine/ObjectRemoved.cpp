@@ -35,8 +35,6 @@ void GiveBackPilotHold(RulesEngine& e, const ObjectFacts& o) {
   }
 }
 
-Handle NearestObject(Handle h) { return Host().FindNearestObject ? Host().FindNearestObject(h) : 0; }
-
 bool WentIntoRecycler(Handle pilot, Handle tap, float lastDistance) {
   if (lastDistance < kPilotEnteredDistance) return true;
   return lastDistance < kPilotNearTapDistance && tap != 0 && NearestObject(pilot) == tap;

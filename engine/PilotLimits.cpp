@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "FeatureLists.h"
+#include "HostLink.h"
 #include "OdfLookup.h"
 #include "RulesEngine.h"
 #include "VoiceEvents.h"

@@ -15,10 +15,10 @@ namespace {
 constexpr float kPoolClearance = 50.0f;
 
 bool LeavesRoomForPool(Handle probe) {
-  Handle nearest = Host().FindNearestObject(probe);
+  Handle nearest = NearestObject(probe);
   char classText[kInfoTextSize] = {};
   GetObjInfo(nearest, InfoClass, classText);
-  if (Host().GetObjectDistance(probe, nearest) > kPoolClearance) return true;
+  if (ObjectDistance(probe, nearest) > kPoolClearance) return true;
   return ClassIs(classText, "CLASS_SIGN") || ClassIs(classText, "CLASS_DEPOSIT") || ClassIs(classText, "CLASS_SCRAP");
 }
 

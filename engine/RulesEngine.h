@@ -38,9 +38,6 @@ inline bool IsEngineTeam(int team) { return team >= 0 && team < kEngineTeams; }
 
 // The distance in three dimensions between two objects, b's position minus a's.
 float DistanceBetween(Handle a, Handle b);
-// The host's own measure of the distance between two objects; very large when
-// the host cannot measure it.
-float ObjectDistance(Handle a, Handle b);
 
 // The first element and the count of each of four typed blocks, in the order
 // bools, floats, handles, ints.

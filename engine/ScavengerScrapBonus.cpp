@@ -12,7 +12,7 @@ namespace {
 using namespace layout;
 
 void AddTeamScrap(int team, long long amount) {
-  if (Host().AddTeamScrap) Host().AddTeamScrap(team, static_cast<int>(std::clamp<long long>(amount, INT_MIN, INT_MAX)));
+  AddScrap(team, static_cast<int>(std::clamp<long long>(amount, INT_MIN, INT_MAX)));
 }
 
 }  // namespace

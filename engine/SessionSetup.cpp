@@ -234,8 +234,8 @@ void CheckInstallation() {
     NoteGameoverWithCustomMessage("Quexmoor Revival not installed properly!");
     if (IsNetworkOn()) {
       DoGameover(10.0f);
-    } else if (Host().LoseMission) {
-      Host().LoseMission(GameTime() + 10.0f, nullptr);
+    } else {
+      LoseAt(GameTime() + 10.0f, nullptr);
     }
     return;
   }

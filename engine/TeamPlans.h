@@ -7,8 +7,8 @@
 #include "RulesEngine.h"
 #include "TeamList.h"
 
-// The team most campaign missions give their plans to.
-inline constexpr int kEnemyTeam = 2;
+// The team the plan form without a team gives its plan to.
+inline constexpr int kPlanTeam = 2;
 // Seconds between pilot trickles when the plan does not say.
 inline constexpr int kDefaultPilotDelay = 15;
 
@@ -18,7 +18,7 @@ inline constexpr int kDefaultPilotDelay = 15;
 bool SetTeamPlan(RulesEngine& engine, int team, const char* plan);
 // The enemy-plan form: the plan goes to team 2. The missions with a plan file
 // of their own pass that file to this form.
-inline bool SetTeamPlan(RulesEngine& engine, const char* plan) { return SetTeamPlan(engine, kEnemyTeam, plan); }
+inline bool SetTeamPlan(RulesEngine& engine, const char* plan) { return SetTeamPlan(engine, kPlanTeam, plan); }
 
 // The roamer list and the fields that travel with each of its entries.
 const ListFields& RoamerListFields();

@@ -54,8 +54,6 @@ bool ClassFilterAdmits(int filter, Handle h) {
   return (filter & (ClassIs(classText, "CLASS_PERSON") ? kPersonBit : kVehicleBit)) != 0;
 }
 
-Handle CarrierOf(Handle h) { return Host().GetCarrier ? Host().GetCarrier(h) : 0; }
-
 // The frame a portal is entered or left by: its tap 0 when it has one.
 Matrix PortalFrame(Handle portal) {
   const Handle tap = GetTap(portal, 0);

@@ -32,12 +32,6 @@ void Say(const char* format, const char* text) {
   PrintConsoleMessage(line);
 }
 
-int TeamScrap(int team) { return Host().GetTeamScrap ? Host().GetTeamScrap(team) : 0; }
-
-void SetTeamScrap(int team, int scrap) {
-  if (Host().SetTeamScrap) Host().SetTeamScrap(team, scrap);
-}
-
 // ---- the shell's display ----
 
 void ShowTeamSlotHealth(int team) {
@@ -144,7 +138,7 @@ void Undeploy(RulesEngine& e, int n) {
   if (!made) return;
   char madeClass[kInfoTextSize] = {};
   GetObjInfo(made, InfoClass, madeClass);
-  if (b.keepsScrap || ClassIs(madeClass, "CLASS_RECYCLERVEHICLE")) SetTeamScrap(b.team, b.scrap);
+  if (b.keepsScrap || ClassIs(madeClass, "CLASS_RECYCLERVEHICLE")) SetScrap(b.team, b.scrap);
 }
 
 void WorkOffUndeployQueue(RulesEngine& e) {
@@ -268,11 +262,6 @@ float DistanceBetween(Handle a, Handle b) {
   const float dy = pb.y - pa.y;
   const float dz = pb.z - pa.z;
   return std::sqrt(dy * dy + dx * dx + dz * dz);
-}
-
-float ObjectDistance(Handle a, Handle b) {
-  constexpr float kNoDistance = 1e10f;
-  return Host().GetObjectDistance ? Host().GetObjectDistance(a, b) : kNoDistance;
 }
 
 void RulesEngine::Update() {

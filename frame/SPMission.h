@@ -1,22 +1,44 @@
 // The single-player mission base class: it holds the rules engine, forwards
 // the frame and object events to it, and saves and loads the engine and the
 // mission's four variable blocks.
+//
+// Missions derive from the Mission template (Mission.h), which owns their
+// slot arrays and names the reserved slots; this class works on whatever
+// blocks and reserved slots it was bound to.
 #pragma once
 
 #include "DLLBase.h"
 #include "HostLink.h"
 #include "RulesEngine.h"
 
-inline constexpr float kNever = 99999.0f;  // a mission timer that is not running
+// A mission timer that is not running: every mission float after a fresh start.
+inline constexpr float kNever = 99999.0f;
+
+// The slots every single-player mission reserves for the frame: the bool that
+// records the first frame's set-up, the int the host writes its tick rate
+// into, the int that counts the mission's frames (kNoSlot: none) and the int
+// that holds the difficulty.
+struct ReservedSlots {
+  static constexpr int kNoSlot = -1;
+  int firstFrameDone = 0;
+  int tickRate = 0;
+  int frameCount = 1;
+  int difficulty = 2;
+};
+
+// The difficulty the options offer: 0 (easy) to 2 (hard). A saved game may
+// hold any value; a loaded one outside these is brought back into them.
+inline constexpr int kLowestDifficulty = 0;
+inline constexpr int kHighestDifficulty = 2;
 
 class SPMission : public DLLBase {
  public:
   SPMission();
   ~SPMission() override = default;
 
-  bool SaveState(bool skip) override;
-  bool LoadState(bool fresh) override;
-  bool AfterLoad(bool fresh) override;
+  [[nodiscard]] bool SaveState(bool skip) override;
+  [[nodiscard]] bool LoadState(bool fresh) override;
+  [[nodiscard]] bool AfterLoad(bool fresh) override;
   void ObjectAdded(Handle h) override;
   void ObjectRemoved(Handle h) override;
   void Update() override;
@@ -26,30 +48,48 @@ class SPMission : public DLLBase {
   const VariableBlocks& Variables() const { return variables; }
 
  protected:
-  // The mission constructor's part: the host writes its tick rate into int 0,
-  // random tracks go off, and the descriptors point at the mission's arrays,
-  // all cleared.
-  void BindVariables(bool* bools, int boolCount, float* floats, int floatCount, Handle* handles, int handleCount,
-                     int* ints, int intCount);
-  // What every mission's FirstFrameSetup does first: bool 0 set, the tick rate
-  // again, the recycler ODFs preloaded, no automatic groups, and the difficulty
-  // read into `difficulty`.
-  void StandardFirstFrameSetup(int& difficulty);
+  // The mission constructor's part: the host writes its tick rate into the
+  // tick-rate int, random tracks go off, and the descriptors point at the
+  // mission's arrays, all cleared.
+  void BindVariables(const VariableBlocks& blocks, const ReservedSlots& reserved);
+  // What every mission's FirstFrameSetup does first: the first-frame bool set,
+  // the tick rate again, the recycler ODFs preloaded, no automatic groups,
+  // and the difficulty read into its int.
+  void StandardFirstFrameSetup();
+  // The start of every mission's frame: the engine's update, the frame
+  // counted (where the mission counts them) and the first frame's set-up
+  // when it has not run. Missions that order these otherwise call the three
+  // steps themselves.
+  void StandardFramePrologue();
+  void CountFrame();
+  void FirstFrameSetupOnce();
   // Objects of every team but the player's get the difficulty plus one as skill.
-  static void ApplySkill(Handle h, int difficulty);
-  // Marks a handle slot that holds an audio-message id rather than an object.
-  // A load keeps such a slot as saved: converting it as a handle would turn
-  // the id of a message still playing into some object's handle or 0.
+  void ApplySkill(Handle h) const;
+  int Difficulty() const;
+  // Marks a handle slot that holds an audio-message id (or another value that
+  // is no object) rather than an object. A load keeps such a slot as saved:
+  // converting it as a handle would turn the id of a message still playing
+  // into some object's handle or 0.
   void KeepAudioIdInHandle(int index);
+  void KeepAudioIdsInHandles(int first, int count);
 
   RulesEngine engine;
   VariableBlocks variables;
+  ReservedSlots reserved;
 
  private:
   void ClearVariables(float floatValue);
+  void BoundLoadedDifficulty();
   void ConvertMissionHandles();
+  bool KeepsValue(int index) const;
 
-  static constexpr int kMaxAudioHandles = 8;
-  int audioHandles[kMaxAudioHandles] = {};
-  int audioHandleCount = 0;
+  // Handle slots that hold values, as ranges: enough for the mission with
+  // the most scattered ones.
+  struct KeptRange {
+    int first;
+    int count;
+  };
+  static constexpr int kMaxKeptRanges = 16;
+  KeptRange keptRanges[kMaxKeptRanges] = {};
+  int keptRangeCount = 0;
 };

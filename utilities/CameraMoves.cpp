@@ -1,6 +1,8 @@
 #include "CameraMoves.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "HostLink.h"
 
@@ -95,4 +97,11 @@ bool OrbitCameraStep(Handle object, float x0, float y0, float z0, Handle target,
       Vector{r * portable_sin(gCamera.angle1 * kRadiansPerDegree), r * portable_cos(gCamera.angle2 * kRadiansPerDegree),
              r * portable_cos(gCamera.angle3 * kRadiansPerDegree)};
   return gCamera.done;
+}
+
+void RampPerSecond(int& value, int perSecond, int tickRate) {
+  if (tickRate <= 0) return;
+  const long long next = static_cast<long long>(value) + perSecond / tickRate;
+  value =
+      static_cast<int>(std::clamp<long long>(next, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }

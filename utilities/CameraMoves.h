@@ -32,3 +32,10 @@ bool GlideCameraStep(const Vector& start, Handle object, Handle target, const Ve
 // c are turning rates in degrees per second, combined in pairs. True when the
 // orbit is over.
 bool OrbitCameraStep(Handle object, float x0, float y0, float z0, Handle target, float a, float b, float c);
+
+// A camera height or distance that moves `perSecond` units each second, one
+// step a frame: value += perSecond / tickRate, the division truncated toward
+// zero (-150 at 10 frames a second sinks 15 a frame). A tick rate of 0 or
+// below (a faulty host, a damaged saved game) leaves the value where it is;
+// the value stops at the ends of the int range.
+void RampPerSecond(int& value, int perSecond, int tickRate);

@@ -78,6 +78,38 @@ Handle BuildUnitAtPath(const char* odf, const char* path, RulesEngine& mission, 
   return h;
 }
 
+Handle BuildUnitAtPoint(const char* odf, const Vector& point, RulesEngine& mission, int team, int heading) {
+  if (!odf) return 0;
+  const Handle marker = BuildObject(kPlacementMarker, kMarkerTeam, point);
+  Matrix where;
+  GetPosition(marker, where);
+  const Vector facing =
+      RotateDirectionAboutVertical(0.0f, 0.0f, 1.0f, static_cast<float>(heading) * kRadiansPerHeadingUnit);
+
+  const bool vehicle = IsVehicleOdf(odf);
+  char variant[kNameSize];
+  const char* name = BuildNameFor(odf, variant);
+  if (!vehicle) where = BuildMatrixFacing(where.posit, facing);
+  RemoveObject(marker);
+  if (!DoesODFExist(name)) return 0;
+
+  ChargePilots(mission, team, PilotCostOf(odf));
+  const Handle h = BuildObject(name, team, where);
+  if (!h || !vehicle) return h;
+
+  Vector standing;
+  GetPosition(h, standing);
+  SetPosition(h, BuildMatrixFacing(standing, facing));
+  SetBestGroup(h);
+  return h;
+}
+
+Vector OffsetFrom(Handle h, float dx, float dy, float dz) {
+  Vector at{};
+  GetPosition(h, at);
+  return Vector{at.x + dx, at.y + dy, at.z + dz};
+}
+
 Handle BuildUnitNearObject(const char* odf, RulesEngine& mission, int team, Handle near) {
   if (!odf) return 0;
   Matrix nearMatrix;

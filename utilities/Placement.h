@@ -26,6 +26,16 @@ inline constexpr const char* kPlacementMarker = "abstor";
 Handle BuildUnitAtPath(const char* odf, const char* path, RulesEngine& mission, int team, int heading = 0,
                        int group = kBestGroup, bool noPilot = false);
 
+// A unit at a point, facing `heading` (hundredths of a degree): a vehicle
+// stands where the host puts it at that point, a building is built turned at
+// the marker's height (no floor correction at a point). Pilots are charged
+// and a vehicle joins the best free group. Gives 0 when nothing was built.
+Handle BuildUnitAtPoint(const char* odf, const Vector& point, RulesEngine& mission, int team, int heading);
+
+// Where an object stands, moved by (dx, dy, dz); the origin moved for 0 or a
+// gone object.
+Vector OffsetFrom(Handle h, float dx, float dy, float dz);
+
 // A unit where `near` stands: a vehicle takes near's orientation, anything else
 // faces +z. Gives 0 when nothing was built.
 Handle BuildUnitNearObject(const char* odf, RulesEngine& mission, int team, Handle near);

@@ -11,17 +11,17 @@
 // Built as the game's KOR01 and the editor's KOR01Editor.
 #include <new>
 
-#include "Colours.h"
+#include "KOR01Slots.h"
+#include "MissionKit.h"
 #include "ObjectFacts.h"
 #include "Placement.h"
 #include "Random.h"
-#include "SPMission.h"
+#include "SetPieces.h"
 #include "TeamPlans.h"
 
 namespace {
 
-constexpr float kObjectiveSeconds = 8.0f;
-constexpr int kPlayerTeam = 1;
+using namespace kor01;
 
 // Distances that move the script on.
 constexpr float kSpottingRange = 160.0f;     // a player unit this near the recycler turns the convoy back
@@ -43,7 +43,6 @@ constexpr float kConvoyNotYet = 1e10f;
 constexpr float kCavalryNotYet = 1e9f;
 constexpr float kNoReinforcement = 1e11f;
 
-constexpr int kEnemyHeading = 22500;  // hundredths of a degree
 constexpr int kEscortCount = 5;
 constexpr int kPassCount = 3;
 constexpr int kReinforcementCount = 11;
@@ -53,6 +52,54 @@ constexpr int kLastOrderPriority = 1000;
 constexpr const char* kPassPaths[kPassCount] = {"upperpath", "midpath", "lowerpath"};
 // The walker's camera sees the convoy go by on its pass.
 constexpr const char* kConvoyPassingCutOff[kPassCount] = {"misns117.wav", "misns116.wav", "misns115.wav"};
+
+// clang-format off
+constexpr SetPiece kOutpost[] = {
+    {"avmuf",  "avmuf",   kEnemyTeam,  Degrees(0),   kFactory},
+    {"absilo", "absilo",  kEnemyTeam,  Degrees(290), kSilo},
+    {"avrecy", "avrecy",  kEnemyTeam,  Degrees(0),   kEnemyRecycler},
+    {"svrecy", "svrecy",  kPlayerTeam, Degrees(180), kOwnRecycler},
+    {"ablpow", "ablpow1", kEnemyTeam,  Degrees(20)},
+    {"ablpow", "ablpow2", kEnemyTeam,  Degrees(90)},
+    {"abtowe", "abtowe1", kEnemyTeam,  Degrees(0)},
+    {"abtowe", "abtowe2", kEnemyTeam,  Degrees(180)},
+    {"avturr", "avturr1", kEnemyTeam,  Degrees(225)},
+    {"avturr", "avturr2", kEnemyTeam,  Degrees(225)},
+    {"avturr", "avturr3", kEnemyTeam,  Degrees(225)},
+};
+// The escorts: three fighters and four tanks, of which the last two stay home.
+constexpr SetPiece kConvoy[] = {
+    {"avfigh", "avfigh3", kEnemyTeam, Degrees(225), kFirstEscort},
+    {"avfigh", "avfigh4", kEnemyTeam, Degrees(225), kFirstEscort + 1},
+    {"avfigh", "avfigh5", kEnemyTeam, Degrees(225), kFirstEscort + 2},
+    {"avtank", "avtank5", kEnemyTeam, Degrees(225), kFirstEscort + 3},
+    {"avtank", "avtank6", kEnemyTeam, Degrees(225), kFirstEscort + 4},
+    {"avtank", "avtank7", kEnemyTeam, Degrees(225), kFirstEscort + 5},
+    {"avtank", "avtank8", kEnemyTeam, Degrees(225), kFirstEscort + 6},
+};
+constexpr SetPiece kHomeDefenders[] = {
+    {"svtank", "tank1", kPlayerTeam},
+    {"svtank", "tank2", kPlayerTeam},
+    {"svfigh", "figh1", kPlayerTeam},
+    {"svturr", "turr1", kPlayerTeam},
+    {"svturr", "turr2", kPlayerTeam},
+};
+constexpr SetPiece kNavCameras[] = {
+    {kNavCameraOdf, "apcamr0",      kPlayerTeam, 0, kNavHomeBase,    Placement::kObject},
+    {kNavCameraOdf, "walkcam1",     kPlayerTeam, 0, kNavWalkerCutOff, Placement::kObject},
+    {kNavCameraOdf, "hidcamupper",  kPlayerTeam, 0, kNavUpperExit,   Placement::kObject},
+    {kNavCameraOdf, "hidcammiddle", kPlayerTeam, 0, kNavMiddleExit,  Placement::kObject},
+    {kNavCameraOdf, "hidcamlower",  kPlayerTeam, 0, kNavLowerExit,   Placement::kObject},
+};
+struct NavName {
+  int slot;
+  const char* name;
+};
+constexpr NavName kNavNames[] = {
+    {kNavWalkerCutOff, "Walker Cut Off"},  {kNavOutpost, "American Outpost"}, {kNavUpperExit, "Upper Pass Exit"},
+    {kNavMiddleExit, "Middle Pass Exit"}, {kNavLowerExit, "Lower Pass Exit"}, {kNavHomeBase, "Home Base"},
+};
+// clang-format on
 
 // A reinforcement: the unit, whether it also needs the silo standing, and its
 // delay after the recycler deployed or after it died on the road.
@@ -70,12 +117,10 @@ constexpr Reinforcement kReinforcements[kReinforcementCount] = {
     {"avturr", false, 60.0f, 60.0f},    {"avturr", false, 75.0f, 75.0f}};
 // clang-format on
 
-class KOR01 : public SPMission {
+class KOR01 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> {
  public:
-  KOR01() { BindVariables(bools_, kBoolCount, floats_, kFloatCount, handles_, kHandleCount, ints_, kIntCount); }
-
   void FirstFrameSetup() override {
-    StandardFirstFrameSetup(ints_[kDifficulty]);
+    StandardFirstFrameSetup();
     floats_[kConvoyDeparture] = kConvoyNotYet;
     floats_[kCavalryArrival] = kCavalryNotYet;
     for (int k = 0; k < kReinforcementCount; ++k) floats_[kFirstReinforcement + k] = kNoReinforcement;
@@ -85,81 +130,6 @@ class KOR01 : public SPMission {
   void Update() override;
 
  private:
-  enum BoolIndex {
-    kFirstFrameDone = 0,
-    kDeployedRecyclerMarked = 1,
-    kConvoyHalfway = 3,
-    kEnemyRecyclerLost = 4,
-    kSiloLost = 5,
-    kFactoryLost = 6,
-    kConvoySpotted = 7,
-    kSetPiecesBuilt = 8,
-    kWon = 9,
-    kConvoyPassedCutOff = 10,
-    kWalkerAtCutOff = 11,
-    kRecyclerDeployed = 12,
-    kOwnRecyclerLost = 13,
-    kConvoyOut = 17,
-    kCavalryCutOffMessage = 18,
-    kCavalryBaseMessage = 20,
-    kWinMessageStarted = 26,
-    kCavalrySent = 27,
-    kCavalryOrdered = 28,
-    kCavalryOnPathOne = 29,
-    kCavalryOnPathTwo = 30,
-    kRecyclerEscaped = 33,
-    kFactoryObjectiveDone = 34,
-    kSiloObjectiveDone = 35,
-    kRebuildObjectives = 36,
-    kEscortsRecalled = 37,
-    kConvoyTurnedBack = 52,
-    kConvoyAtExit = 53,
-    kFirstReinforcementSent = 54,  // to 64, one per reinforcement
-    kRecyclerLostOnTheRoad = 65,
-    kBoolCount = 66
-  };
-  enum FloatIndex {  // absolute game times
-    kConvoyDeparture = 0,
-    kCavalryArrival = 1,
-    kFirstReinforcement = 16,  // to 26
-    kFloatCount = 27
-  };
-  enum HandleIndex {
-    kEnemyRecycler = 0,
-    kFirstEscort = 1,  // to 5; 6 and 7 hold the two tanks removed at once
-    kSilo = 8,
-    kFactory = 9,
-    kOwnRecycler = 10,
-    kDeployGeyser = 12,
-    kWalker = 15,
-    kNavWalkerCutOff = 18,
-    kNavUpperExit = 21,
-    kNavMiddleExit = 22,
-    kNavLowerExit = 23,
-    kNavHomeBase = 24,
-    kFirstCavalry = 25,    // to 27
-    kFirstScavenger = 30,  // and 31
-    kSpotter = 43,
-    kNavOutpost = 44,
-    kHandleCount = 45
-  };
-  enum IntIndex {
-    kTickRate = 0,
-    kFrameCount = 1,
-    kDifficulty = 2,
-    kPass = 3,
-    kCavalryPath = 4,
-    kEscapeMessageOne = 5,
-    kEscapeMessageTwo = 6,
-    kRecyclerLossMessageOne = 7,
-    kRecyclerLossMessageTwo = 8,
-    kWinMessage = 9,
-    kIntCount = 10
-  };
-  static_assert(kFirstReinforcementSent + kReinforcementCount - 1 < kRecyclerLostOnTheRoad);
-  static_assert(kFirstReinforcement + kReinforcementCount == kFloatCount);
-  static_assert(kFirstEscort + kEscortCount + 1 < kSilo);
-
   // The per-frame script, one step each, in the order Update runs them.
   void BuildSetPieces();
   void FollowProductionBuildings();
@@ -183,23 +153,18 @@ class KOR01 : public SPMission {
   void BuildEnemyOutpost();
   void BuildConvoyAndWalker();
   void BuildNavCamerasAndDefenders();
-  unsigned long FirstObjectiveColour(bool& shown);
+  Goal FirstObjective(bool& shown);
   void ScheduleReinforcements(bool afterDeployment);
   void SendCavalryAlong(int pathChoice);
-  bool CavalryWithin(float distance, HandleIndex mark);
+  bool CavalryWithin(float distance, HandleSlot mark);
 
-  float Distance(HandleIndex a, HandleIndex b) { return Host().GetObjectDistance(handles_[a], handles_[b]); }
-  float RecyclerTo(const char* path) { return Host().GetPathPointDistance(handles_[kEnemyRecycler], path, 0); }
-  bool Alive(HandleIndex k) { return IsAlive(handles_[k]); }
-  bool Passed(FloatIndex k) { return GameTime() > floats_[k]; }
-  bool BothDone(IntIndex a, IntIndex b) { return IsAudioMessageDone(ints_[a]) && IsAudioMessageDone(ints_[b]); }
+  float RecyclerTo(const char* path) { return DistanceToPath(kEnemyRecycler, path); }
   int Pass() const { return ints_[kPass] >= 0 && ints_[kPass] < kPassCount ? ints_[kPass] : 0; }
-
-  bool bools_[kBoolCount];
-  float floats_[kFloatCount];
-  Handle handles_[kHandleCount];
-  int ints_[kIntCount];
 };
+
+static_assert(kFirstReinforcementSent + kReinforcementCount - 1 < kRecyclerLostOnTheRoad);
+static_assert(kFirstReinforcement + kReinforcementCount == kFloatCount);
+static_assert(kFirstEscort + kEscortCount + 1 < kSilo);
 
 // ---- filing new objects ----
 
@@ -208,16 +173,14 @@ void KOR01::ObjectAdded(Handle h) {
   SPMission::ObjectAdded(h);
   const ObjectFacts o = ReadObjectFacts(h);
   if (o.team == kPlayerTeam) return;
-  ApplySkill(h, ints_[kDifficulty]);
+  ApplySkill(h);
   if (o.IsClass("CLASS_TURRETTANK") && bools_[kRecyclerDeployed]) AddRoamer(engine, h, kRoamerDelay);
 }
 
 // ---- the frame ----
 
 void KOR01::Update() {
-  SPMission::Update();
-  CountUp(ints_[kFrameCount]);
-  if (!bools_[kFirstFrameDone]) FirstFrameSetup();
+  StandardFramePrologue();
 
   BuildSetPieces();
   FollowProductionBuildings();
@@ -248,8 +211,8 @@ void KOR01::BuildSetPieces() {
   BuildConvoyAndWalker();
   BuildNavCamerasAndDefenders();
   floats_[kConvoyDeparture] = GameTime() + kConvoyDelay;
-  Host().SetTeamScrap(kPlayerTeam, 20);
-  Host().SetTeamScrap(kEnemyTeam, 50);
+  SetScrap(kPlayerTeam, 20);
+  SetScrap(kEnemyTeam, 50);
   // Drawn back to back: both come from the same clock-seeded draw.
   ints_[kPass] = RandomIntUpTo(kPassCount - 1);
   ints_[kCavalryPath] = RandomIntUpTo(3);
@@ -257,54 +220,27 @@ void KOR01::BuildSetPieces() {
 }
 
 void KOR01::BuildEnemyOutpost() {
-  handles_[kFactory] = BuildUnitAtPath("avmuf", "avmuf", engine, kEnemyTeam, 0);
+  ::BuildSetPieces(kOutpost, engine, handles_);
   Goto(handles_[kFactory], GetHandle("avmufgeyser"), 1);
-  handles_[kSilo] = BuildUnitAtPath("absilo", "absilo", engine, kEnemyTeam, 29000);
-  handles_[kEnemyRecycler] = BuildUnitAtPath("avrecy", "avrecy", engine, kEnemyTeam, 0);
-  handles_[kOwnRecycler] = BuildUnitAtPath("svrecy", "svrecy", engine, kPlayerTeam, 18000);
-  BuildUnitAtPath("ablpow", "ablpow1", engine, kEnemyTeam, 2000);
-  BuildUnitAtPath("ablpow", "ablpow2", engine, kEnemyTeam, 9000);
-  BuildUnitAtPath("abtowe", "abtowe1", engine, kEnemyTeam, 0);
-  BuildUnitAtPath("abtowe", "abtowe2", engine, kEnemyTeam, 18000);
-  for (const char* path : {"avturr1", "avturr2", "avturr3"}) {
-    BuildUnitAtPath("avturr", path, engine, kEnemyTeam, kEnemyHeading);
-  }
 }
 
 void KOR01::BuildConvoyAndWalker() {
   Goto(handles_[kOwnRecycler], GetHandle("recygeyser"), 1);
-  Host().SetTeamScrap(kEnemyTeam, 50);
-  Host().SetTeamScrap(kPlayerTeam, 20);
-  const char* const kEscortPlaces[] = {"avfigh3", "avfigh4", "avfigh5"};
-  for (int k = 0; k < 3; ++k) {
-    handles_[kFirstEscort + k] = BuildUnitAtPath("avfigh", kEscortPlaces[k], engine, kEnemyTeam, kEnemyHeading);
-  }
-  const char* const kTankPlaces[] = {"avtank5", "avtank6", "avtank7", "avtank8"};
-  for (int k = 0; k < 4; ++k) {
-    handles_[kFirstEscort + 3 + k] = BuildUnitAtPath("avtank", kTankPlaces[k], engine, kEnemyTeam, kEnemyHeading);
-  }
-  handles_[kNavOutpost] = BuildObject("apcamr", kPlayerTeam, "ambase");
-  handles_[kWalker] = BuildUnitAtPath("svwalk", "spawnwalker1", engine, kPlayerTeam, 18000);
+  SetScrap(kEnemyTeam, 50);
+  SetScrap(kPlayerTeam, 20);
+  ::BuildSetPieces(kConvoy, engine, handles_);
+  handles_[kNavOutpost] = BuildObject(kNavCameraOdf, kPlayerTeam, "ambase");
+  handles_[kWalker] = BuildUnitAtPath("svwalk", "spawnwalker1", engine, kPlayerTeam, Degrees(180));
 }
 
 void KOR01::BuildNavCamerasAndDefenders() {
-  handles_[kNavHomeBase] = BuildObject("apcamr", kPlayerTeam, "apcamr0");
-  handles_[kNavWalkerCutOff] = BuildObject("apcamr", kPlayerTeam, "walkcam1");
-  handles_[kNavUpperExit] = BuildObject("apcamr", kPlayerTeam, "hidcamupper");
-  handles_[kNavMiddleExit] = BuildObject("apcamr", kPlayerTeam, "hidcammiddle");
-  handles_[kNavLowerExit] = BuildObject("apcamr", kPlayerTeam, "hidcamlower");
-  SetObjectiveName(handles_[kNavWalkerCutOff], "Walker Cut Off");
-  SetObjectiveName(handles_[kNavOutpost], "American Outpost");
-  SetObjectiveName(handles_[kNavUpperExit], "Upper Pass Exit");
-  SetObjectiveName(handles_[kNavMiddleExit], "Middle Pass Exit");
-  SetObjectiveName(handles_[kNavLowerExit], "Lower Pass Exit");
-  SetObjectiveName(handles_[kNavHomeBase], "Home Base");
+  // The cameras are named once all stand, the outpost's among them.
+  ::BuildSetPieces(kNavCameras, engine, handles_);
+  for (const NavName& nav : kNavNames) SetObjectiveName(handles_[nav.slot], nav.name);
   // The convoy leaves with two tanks only.
   RemoveObject(handles_[kFirstEscort + 5]);
   RemoveObject(handles_[kFirstEscort + 6]);
-  for (const char* path : {"tank1", "tank2"}) BuildUnitAtPath("svtank", path, engine, kPlayerTeam, 0);
-  BuildUnitAtPath("svfigh", "figh1", engine, kPlayerTeam, 0);
-  for (const char* path : {"turr1", "turr2"}) BuildUnitAtPath("svturr", path, engine, kPlayerTeam, 0);
+  ::BuildSetPieces(kHomeDefenders, engine, handles_);
 }
 
 // A replacement building counts as the same objective.
@@ -317,12 +253,12 @@ void KOR01::FollowProductionBuildings() {
 // The first line: stop the recycler. It turns red once the recycler has
 // deployed (it got away from the road) and stays red until the win, when it
 // is no longer shown.
-unsigned long KOR01::FirstObjectiveColour(bool& shown) {
+Goal KOR01::FirstObjective(bool& shown) {
   shown = true;
-  if (bools_[kRecyclerEscaped] || (bools_[kRecyclerDeployed] && !bools_[kWon])) return kRed;
-  if (!bools_[kRecyclerDeployed]) return Alive(kEnemyRecycler) ? kWhite : kGreen;
+  if (bools_[kRecyclerEscaped] || (bools_[kRecyclerDeployed] && !bools_[kWon])) return Goal::kFailed;
+  if (!bools_[kRecyclerDeployed]) return DoneIf(!Alive(kEnemyRecycler));
   shown = false;
-  return kWhite;
+  return Goal::kOpen;
 }
 
 void KOR01::ShowObjectives() {
@@ -330,17 +266,16 @@ void KOR01::ShowObjectives() {
   bools_[kRebuildObjectives] = false;
   ClearObjectives();
   bool shown = false;
-  const unsigned long first = FirstObjectiveColour(shown);
-  if (shown) AddObjective("misns101.otf", first, kObjectiveSeconds);
+  const Goal first = FirstObjective(shown);
+  if (shown) AddObjectiveLine("misns101.otf", first);
 
   bool outpostDown = !Alive(kFactory) && !Alive(kSilo);
   if (bools_[kRecyclerDeployed]) outpostDown = outpostDown && !Alive(kEnemyRecycler);
-  AddObjective("misns102.otf", outpostDown ? kGreen : kWhite, kObjectiveSeconds);
+  AddObjectiveLine("misns102.otf", DoneIf(outpostDown));
 
-  unsigned long own = kWhite;
-  if (!Alive(kOwnRecycler)) own = kRed;
-  else if (bools_[kWon]) own = kGreen;
-  AddObjective("misns103.otf", own, kObjectiveSeconds);
+  Goal own = DoneIf(bools_[kWon]);
+  if (!Alive(kOwnRecycler)) own = Goal::kFailed;
+  AddObjectiveLine("misns103.otf", own);
 }
 
 void KOR01::SendConvoy() {
@@ -363,7 +298,7 @@ void KOR01::CheckWalkerAtCutOff() {
 
 void KOR01::CheckConvoyAtPassExit() {
   if (bools_[kConvoyAtExit] || !bools_[kConvoyHalfway]) return;
-  const HandleIndex exits[kPassCount] = {kNavUpperExit, kNavMiddleExit, kNavLowerExit};
+  const HandleSlot exits[kPassCount] = {kNavUpperExit, kNavMiddleExit, kNavLowerExit};
   if (Distance(kEnemyRecycler, exits[Pass()]) >= kConvoyNearMark) return;
   bools_[kConvoyAtExit] = true;
   AudioMessage("misns124.wav", false);
@@ -373,7 +308,7 @@ void KOR01::CheckConvoyAtPassExit() {
 // spotted it is the one the first escort goes for.
 void KOR01::CheckConvoySpotted() {
   if (!bools_[kConvoySpotted] && !bools_[kConvoyAtExit]) {
-    handles_[kSpotter] = Host().FindNearestEnemy(handles_[kEnemyRecycler]);
+    handles_[kSpotter] = NearestEnemy(handles_[kEnemyRecycler]);
     if (Distance(kSpotter, kEnemyRecycler) < kSpottingRange) {
       bools_[kConvoySpotted] = true;
       AudioMessage("misns114.wav", false);
@@ -441,7 +376,7 @@ void KOR01::SendReinforcements() {
   for (int k = 0; k < kReinforcementCount; ++k) {
     const Reinforcement& r = kReinforcements[k];
     bool& sent = bools_[kFirstReinforcementSent + k];
-    if (sent || !Passed(static_cast<FloatIndex>(kFirstReinforcement + k)) || !Alive(kFactory)) continue;
+    if (sent || !Passed(kFirstReinforcement + k) || !Alive(kFactory)) continue;
     if (r.needsSilo && !Alive(kSilo)) continue;
     sent = true;
     BuildUnitNearObject(r.odf, engine, kEnemyTeam, handles_[kFactory]);
@@ -476,7 +411,7 @@ void KOR01::CheckWin() {
     bools_[kWinMessageStarted] = true;
     ints_[kWinMessage] = AudioMessage("misns110.wav", false);
   }
-  if (IsAudioMessageDone(ints_[kWinMessage])) Host().WinMission(GameTime(), "misns1w1.des");
+  EndAfterMessages(bools_[kWon], {ints_[kWinMessage]}, Ending::kWin, "misns1w1.des");
 }
 
 void KOR01::CheckConvoyPassingCutOff() {
@@ -505,9 +440,8 @@ void KOR01::CheckRecyclerEscaped() {
     CameraReady();
     CameraObject(handles_[kEnemyRecycler], 12, 5, 12, handles_[kEnemyRecycler]);
   }
-  if (bools_[kRecyclerEscaped] && BothDone(kEscapeMessageOne, kEscapeMessageTwo)) {
-    Host().LoseMission(GameTime(), "misns1l1.des");
-  }
+  EndAfterMessages(bools_[kRecyclerEscaped], {ints_[kEscapeMessageOne], ints_[kEscapeMessageTwo]}, Ending::kLoss,
+                   "misns1l1.des");
 }
 
 void KOR01::CheckOwnRecyclerLost() {
@@ -517,9 +451,8 @@ void KOR01::CheckOwnRecyclerLost() {
     ints_[kRecyclerLossMessageTwo] = AudioMessage("misns113.wav", false);
     bools_[kRebuildObjectives] = true;
   }
-  if (bools_[kOwnRecyclerLost] && BothDone(kRecyclerLossMessageOne, kRecyclerLossMessageTwo)) {
-    Host().LoseMission(GameTime(), "misns1l2.des");
-  }
+  EndAfterMessages(bools_[kOwnRecyclerLost], {ints_[kRecyclerLossMessageOne], ints_[kRecyclerLossMessageTwo]},
+                   Ending::kLoss, "misns1l2.des");
 }
 
 void KOR01::RunCavalry() {
@@ -553,9 +486,9 @@ void KOR01::SendCavalryAlong(int pathChoice) {
   bools_[first ? kCavalryOnPathOne : kCavalryOnPathTwo] = true;
 }
 
-bool KOR01::CavalryWithin(float distance, HandleIndex mark) {
+bool KOR01::CavalryWithin(float distance, HandleSlot mark) {
   for (int k = 0; k < 3; ++k) {
-    if (Host().GetObjectDistance(handles_[kFirstCavalry + k], handles_[mark]) < distance) return true;
+    if (Distance(kFirstCavalry + k, mark) < distance) return true;
   }
   return false;
 }

@@ -8,22 +8,18 @@
 // player, either scavenger, the bunker or the recycler dying loses.
 //
 // Built as the game's ORLA01 and the editor's ORLA01Editor.
-#include <cstdio>
-#include <limits>
 #include <new>
 
-#include "Colours.h"
+#include "CameraMoves.h"
+#include "MissionKit.h"
+#include "ORLA01Slots.h"
 #include "ObjectFacts.h"
 #include "Placement.h"
-#include "SPMission.h"
-#include "Vectors.h"
+#include "SetPieces.h"
 
 namespace {
 
-constexpr float kObjectiveSeconds = 8.0f;
-constexpr int kPlayerTeam = 1;
-constexpr int kEnemyTeam = 2;
-constexpr int kNeutralTeam = 0;
+using namespace orla01;
 
 // Distances that move the script on.
 constexpr float kMarkedScrapReach = 60.0f;  // first scavenger to the marked scrap
@@ -39,22 +35,42 @@ constexpr int kHealingAmount = 200;
 constexpr float kAmbushDelay = 5.0f;
 constexpr int kWinHealing = 1000;
 
-constexpr int kIntroHeading = 27000;  // hundredths of a degree
-constexpr int kIntroGroup = 0;
-
 // The neutral recycler that drives onto the geyser during the opening.
 constexpr const char* kRecyclerOdf = "avrecy1";
-constexpr float kQuarterTurn = 1.5707961f;
 
-class ORLA01 : public SPMission {
+// clang-format off
+// The four pilotless vehicles parked for the opening, facing west.
+constexpr SetPiece kIntroVehicles[] = {
+    {"avtank",   "avtank", kPlayerTeam, Degrees(270), kNoSlot, Placement::kPilotless},
+    {"avltnkNL", "avltnk", kPlayerTeam, Degrees(270), kNoSlot, Placement::kPilotless},
+    {"avhraz",   "avhraz", kPlayerTeam, Degrees(270), kNoSlot, Placement::kPilotless},
+    {"avfigh",   "avfigh", kPlayerTeam, Degrees(270), kNoSlot, Placement::kPilotless},
+};
+constexpr SetPiece kBunkerAndHangar[] = {
+    {"abcomm", "abcomm", kPlayerTeam, Degrees(45), kBunker},
+    {"abhang", "abhang", kPlayerTeam, Degrees(90), kHangar},
+};
+constexpr SetPiece kPowerAndTowers[] = {
+    {"abspow",   "abspow1", kPlayerTeam, 0, kNoSlot, Placement::kObject},
+    {"abspow",   "abspow2", kPlayerTeam, 0, kNoSlot, Placement::kObject},
+    {"abspow",   "abspow3", kPlayerTeam, 0, kNoSlot, Placement::kObject},
+    {"abtowe",   "abtowe1", kPlayerTeam, Degrees(180)},
+    {"abtowe",   "abtowe2", kPlayerTeam, Degrees(180)},
+    {"spabtowe", "abtowe3", kPlayerTeam, 0, kNoSlot, Placement::kObject},
+    {"abmbld",   "abmbld",  kPlayerTeam, Degrees(180), kMbld},
+};
+constexpr SetPiece kArrivals[] = {
+    {"avlandart",  "landerspawn", kPlayerTeam, Degrees(45), kLander},
+    {"avslowtank", "dummyspawn",  kPlayerTeam, 0, kIntroTank, Placement::kObject},
+};
+// clang-format on
+
+class ORLA01 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> {
  public:
-  ORLA01() {
-    BindVariables(bools_, kBoolCount, floats_, kFloatCount, handles_, kHandleCount, ints_, kIntCount);
-    KeepAudioIdInHandle(kWaitedMessage);
-  }
+  ORLA01() { KeepAudioIdInHandle(kWaitedMessage); }
 
   void FirstFrameSetup() override {
-    StandardFirstFrameSetup(ints_[kDifficulty]);
+    StandardFirstFrameSetup();
     floats_[kNextHealing] = kNever;
     floats_[kAmbushAt] = kNever;
   }
@@ -63,51 +79,6 @@ class ORLA01 : public SPMission {
   void Update() override;
 
  private:
-  enum BoolIndex {
-    kFirstFrameDone,
-    kSetPiecesBuilt,
-    kFirstIntroCamera,
-    kStartIntroTankDrive,  // cleared on the frame it is used
-    kSecondIntroCamera,
-    kFirstScavengerFiled,
-    kFirstFighterFiled,
-    kMarkedScrapReached,
-    kOpeningObjectivesClosed,
-    kScavengerFallsBack,
-    kSecondScavengerSent,
-    kFighterPhase,
-    kRepeatingFighters,
-    kWon,   // waiting for the win message to end
-    kLost,  // waiting for the fail message to end
-    kStartingScrapGiven,
-    kRecyclerHandedOver,
-    kBoolCount
-  };
-  enum FloatIndex {  // absolute game times
-    kNextFighter,
-    kNextHealing,
-    kAmbushAt,
-    kFloatCount
-  };
-  enum HandleIndex {
-    kPlayer,
-    kWaitedMessage,  // the id of the audio message the script waits on
-    kGeyser,
-    kRecycler,  // team 1's recycler as the engine has it, once the scrap is given
-    kHangar,
-    kBunker,
-    kMbld,
-    kNavOutpost,
-    kNavScrapField,
-    kLander,
-    kIntroTank,
-    kFirstScavenger,
-    kSecondScavenger,
-    kMarkedScrap,
-    kHandleCount
-  };
-  enum IntIndex { kTickRate, kFrameCount, kDifficulty, kIntCount };
-
   // The per-frame script, one step each, in the order Update runs them.
   void BuildSetPieces();
   void RunFirstIntroCamera();
@@ -124,19 +95,10 @@ class ORLA01 : public SPMission {
   void SendAmbush();
   void CheckWin();
 
-  bool CutSceneOver(const char* path, int speed, HandleIndex target);
+  bool CutSceneOver(const char* path, int speed, HandleSlot target);
   void FileFighter(Handle h);
   Handle BuildFighterAt(const char* path);
-  Vector PositionOf(Handle h, float dx, float dy, float dz);
-  float Distance(HandleIndex a, HandleIndex b) { return Host().GetObjectDistance(handles_[a], handles_[b]); }
-  float DistanceToScrapField() { return Host().GetPathPointDistance(handles_[kFirstScavenger], "scrapfield", 0); }
-  bool Alive(HandleIndex k) { return IsAlive(handles_[k]); }
-  Handle PlaceRecyclerAtPoint(const Vector& point, RulesEngine& mission);
-
-  bool bools_[kBoolCount];
-  float floats_[kFloatCount];
-  Handle handles_[kHandleCount];
-  int ints_[kIntCount];
+  float DistanceToScrapField() { return DistanceToPath(kFirstScavenger, "scrapfield"); }
 };
 
 // ---- filing new objects ----
@@ -144,7 +106,7 @@ class ORLA01 : public SPMission {
 void ORLA01::ObjectAdded(Handle h) {
   SPMission::ObjectAdded(h);
   const ObjectFacts o = ReadObjectFacts(h);
-  ApplySkill(h, ints_[kDifficulty]);
+  ApplySkill(h);
   // The map's own objects are left alone.
   if (engine.updateCount() <= 1) return;
 
@@ -160,8 +122,7 @@ void ORLA01::ObjectAdded(Handle h) {
 // The first fighter patrols and is marked; each later one is sent once, as it
 // arrives: at the first scavenger when that is in the scrap field, else on patrol.
 void ORLA01::FileFighter(Handle h) {
-  if (!bools_[kFirstFighterFiled]) {
-    bools_[kFirstFighterFiled] = true;
+  if (FireOnce(bools_[kFirstFighterFiled])) {
     Goto(h, "enemy1patrol", 0);
     SetObjectiveOn(h);
   } else if (DistanceToScrapField() < kScrapFieldReach) {
@@ -174,10 +135,7 @@ void ORLA01::FileFighter(Handle h) {
 // ---- the frame ----
 
 void ORLA01::Update() {
-  SPMission::Update();
-  // A saved game can hold any count: it stops at the largest rather than overflow.
-  CountUp(ints_[kFrameCount]);
-  if (!bools_[kFirstFrameDone]) FirstFrameSetup();
+  StandardFramePrologue();
   handles_[kPlayer] = GetPlayerHandle();
 
   BuildSetPieces();
@@ -198,32 +156,21 @@ void ORLA01::Update() {
 
 void ORLA01::BuildSetPieces() {
   if (bools_[kSetPiecesBuilt]) return;
-  constexpr bool kPilotless = true;
-  BuildUnitAtPath("avtank", "avtank", engine, kPlayerTeam, kIntroHeading, kIntroGroup, kPilotless);
-  BuildUnitAtPath("avltnkNL", "avltnk", engine, kPlayerTeam, kIntroHeading, kIntroGroup, kPilotless);
-  BuildUnitAtPath("avhraz", "avhraz", engine, kPlayerTeam, kIntroHeading, kIntroGroup, kPilotless);
-  BuildUnitAtPath("avfigh", "avfigh", engine, kPlayerTeam, kIntroHeading, kIntroGroup, kPilotless);
+  ::BuildSetPieces(kIntroVehicles, engine, handles_);
 
   handles_[kGeyser] = BuildObject("QXRgysr", kNeutralTeam, "abrecy");
-  handles_[kRecycler] = PlaceRecyclerAtPoint(PositionOf(handles_[kGeyser], -5.0f, 20.0f, 0.0f), engine);
+  handles_[kRecycler] = BuildUnitAtPoint(kRecyclerOdf, OffsetFrom(handles_[kGeyser], -5.0f, 20.0f, 0.0f), engine,
+                                         kNeutralTeam, Degrees(90));
   Goto(handles_[kRecycler], handles_[kGeyser], 1);
-  handles_[kNavOutpost] = BuildObject("apcamr", kPlayerTeam, PositionOf(handles_[kGeyser], 0.0f, 0.0f, 50.0f));
-  SetObjectiveName(handles_[kNavOutpost], "Outpost 3");
-  handles_[kNavScrapField] = BuildObject("apcamr", kPlayerTeam, "scrapfield");
-  SetObjectiveName(handles_[kNavScrapField], "Scrap Field");
+  handles_[kNavOutpost] = BuildNavCameraAt(OffsetFrom(handles_[kGeyser], 0.0f, 0.0f, 50.0f), "Outpost 3");
+  handles_[kNavScrapField] = BuildNavCamera("scrapfield", "Scrap Field");
   handles_[kMarkedScrap] = GetHandle("specialscrap1");
 
-  handles_[kBunker] = BuildUnitAtPath("abcomm", "abcomm", engine, kPlayerTeam, 4500);
-  handles_[kHangar] = BuildUnitAtPath("abhang", "abhang", engine, kPlayerTeam, 9000);
-  BuildObject("apQXRpopg", kNeutralTeam, PositionOf(handles_[kHangar], 20.0f, 0.0f, -25.0f));
-  for (const char* path : {"abspow1", "abspow2", "abspow3"}) BuildObject("abspow", kPlayerTeam, path);
-  for (const char* path : {"abtowe1", "abtowe2"}) BuildUnitAtPath("abtowe", path, engine, kPlayerTeam, 18000);
-  BuildObject("spabtowe", kPlayerTeam, "abtowe3");
-  handles_[kMbld] = BuildUnitAtPath("abmbld", "abmbld", engine, kPlayerTeam, 18000);
-  BuildObject("apQXRtech", kNeutralTeam, PositionOf(handles_[kMbld], 10.0f, 0.0f, -20.0f));
-
-  handles_[kLander] = BuildUnitAtPath("avlandart", "landerspawn", engine, kPlayerTeam, 4500);
-  handles_[kIntroTank] = BuildObject("avslowtank", kPlayerTeam, "dummyspawn");
+  ::BuildSetPieces(kBunkerAndHangar, engine, handles_);
+  BuildObject("apQXRpopg", kNeutralTeam, OffsetFrom(handles_[kHangar], 20.0f, 0.0f, -25.0f));
+  ::BuildSetPieces(kPowerAndTowers, engine, handles_);
+  BuildObject("apQXRtech", kNeutralTeam, OffsetFrom(handles_[kMbld], 10.0f, 0.0f, -20.0f));
+  ::BuildSetPieces(kArrivals, engine, handles_);
 
   bools_[kSetPiecesBuilt] = true;
   bools_[kFirstIntroCamera] = true;
@@ -233,9 +180,9 @@ void ORLA01::BuildSetPieces() {
 
 // Each cut-scene ends when its path is done, when the player cancels, when
 // the opening message ends or when the object it follows is gone.
-bool ORLA01::CutSceneOver(const char* path, int speed, HandleIndex target) {
+bool ORLA01::CutSceneOver(const char* path, int speed, HandleSlot target) {
   return CameraPath(path, 1200, speed, handles_[target]) || CameraCancelled() ||
-         IsAudioMessageDone(handles_[kWaitedMessage]) || !IsAround(handles_[target]);
+         IsAudioMessageDone(handles_[kWaitedMessage]) || !Around(target);
 }
 
 void ORLA01::RunFirstIntroCamera() {
@@ -267,8 +214,8 @@ void ORLA01::RunSecondIntroCamera() {
 // The scrap waits for team 1 to hold some: its capacity comes with the
 // recycler, which the engine files for team 1 in the update after the hand-over.
 void ORLA01::GiveStartingScrap() {
-  if (!bools_[kStartingScrapGiven] && Host().GetTeamScrapCapacity(kPlayerTeam) > 0) {
-    Host().SetTeamScrap(kPlayerTeam, 5);
+  if (!bools_[kStartingScrapGiven] && TeamScrapCapacity(kPlayerTeam) > 0) {
+    SetScrap(kPlayerTeam, 5);
     engine.currentPilots(kPlayerTeam) = 2;
     bools_[kStartingScrapGiven] = true;
   }
@@ -277,10 +224,9 @@ void ORLA01::GiveStartingScrap() {
 
 void ORLA01::ShowOpeningObjectives() {
   if (!bools_[kRecyclerHandedOver] || bools_[kOpeningObjectivesClosed]) return;
-  ClearObjectives();
-  AddObjective("misn02b1a.otf", IsPerson(GetPlayerHandle()) ? kWhite : kGreen, kObjectiveSeconds);
-  AddObjective("misn02b1b.otf", handles_[kFirstScavenger] ? kGreen : kWhite, kObjectiveSeconds);
-  AddObjective("misn02b1c.otf", bools_[kScavengerFallsBack] ? kGreen : kWhite, kObjectiveSeconds);
+  ShowObjectives({{"misn02b1a.otf", DoneIf(!IsPerson(GetPlayerHandle()))},
+                  {"misn02b1b.otf", DoneIf(handles_[kFirstScavenger] != 0)},
+                  {"misn02b1c.otf", DoneIf(bools_[kScavengerFallsBack])}});
 }
 
 void ORLA01::CheckMarkedScrap() {
@@ -301,7 +247,7 @@ void ORLA01::RunFighterStream() {
     bools_[kRepeatingFighters] = true;
     floats_[kNextFighter] = GameTime() + kFirstStreamFighterDelay;
   }
-  if (bools_[kRepeatingFighters] && GameTime() > floats_[kNextFighter]) {
+  if (bools_[kRepeatingFighters] && Passed(kNextFighter)) {
     BuildFighterAt("enemy2spawn");
     floats_[kNextFighter] = GameTime() + kStreamFighterInterval;
   }
@@ -311,8 +257,7 @@ void ORLA01::CheckScavengerShot() {
   if (!bools_[kOpeningObjectivesClosed] || !bools_[kRepeatingFighters] || bools_[kScavengerFallsBack]) return;
   if (!(GetLastEnemyShot(handles_[kFirstScavenger]) > 0.0f)) return;
   Follow(handles_[kFirstScavenger], handles_[kBunker], 1);
-  ClearObjectives();
-  AddObjective("misn02b2.otf", kWhite, kObjectiveSeconds);
+  ShowObjectives({{"misn02b2.otf", Goal::kOpen}});
   AudioMessage("Nmisn01-D.wav", false);
   SetUserTarget(handles_[kNavOutpost]);
   bools_[kScavengerFallsBack] = true;
@@ -324,13 +269,11 @@ void ORLA01::CheckLoss() {
   const bool escortLost = handles_[kFirstScavenger] && (!Alive(kPlayer) || !Alive(kFirstScavenger) ||
                                                         (bools_[kSecondScavengerSent] && !Alive(kSecondScavenger)));
   const bool bunkerLost = handles_[kBunker] && !Alive(kBunker);
-  if ((escortLost || bunkerLost || !Alive(kRecycler)) && !bools_[kLost]) {
-    ClearObjectives();
-    AddObjective("misn02b4.otf", kRed, kObjectiveSeconds);
+  if ((escortLost || bunkerLost || !Alive(kRecycler)) && FireOnce(bools_[kLost])) {
+    ShowObjectives({{"misn02b4.otf", Goal::kFailed}});
     handles_[kWaitedMessage] = AudioMessage("Nmisn01-Fail1.wav", false);
-    bools_[kLost] = true;
   }
-  if (bools_[kLost] && IsAudioMessageDone(handles_[kWaitedMessage])) Host().LoseMission(GameTime(), "ORLA01fl.des");
+  EndAfterMessages(bools_[kLost], {handles_[kWaitedMessage]}, Ending::kLoss, "ORLA01fl.des");
 }
 
 void ORLA01::SendSecondScavenger() {
@@ -351,13 +294,13 @@ void ORLA01::SendSecondScavenger() {
 }
 
 void ORLA01::HealFirstScavenger() {
-  if (!Alive(kFirstScavenger) || !bools_[kSecondScavengerSent] || !(GameTime() > floats_[kNextHealing])) return;
+  if (!Alive(kFirstScavenger) || !bools_[kSecondScavengerSent] || !Passed(kNextHealing)) return;
   AddHealth(handles_[kFirstScavenger], kHealingAmount);
   floats_[kNextHealing] = GameTime() + kHealingInterval;
 }
 
 void ORLA01::SendAmbush() {
-  if (!(GameTime() > floats_[kAmbushAt])) return;
+  if (!Passed(kAmbushAt)) return;
   Handle fighter = BuildFighterAt("enemy3spawn");
   Attack(fighter, handles_[kSecondScavenger], 1);
   floats_[kAmbushAt] = kNever;
@@ -365,51 +308,16 @@ void ORLA01::SendAmbush() {
 
 void ORLA01::CheckWin() {
   if (bools_[kSecondScavengerSent] && !bools_[kWon] && Distance(kBunker, kSecondScavenger) < kBunkerArrival) {
-    ClearObjectives();
-    AddObjective("misn02b3.otf", kGreen, kObjectiveSeconds);
+    ShowObjectives({{"misn02b3.otf", Goal::kDone}});
     AddHealth(handles_[kFirstScavenger], kWinHealing);
     AddHealth(handles_[kSecondScavenger], kWinHealing);
     handles_[kWaitedMessage] = AudioMessage("Nmisn01-Win1.wav", false);
     bools_[kWon] = true;
   }
-  if (bools_[kWon] && IsAudioMessageDone(handles_[kWaitedMessage])) Host().WinMission(GameTime(), "ORLA01wn.des");
+  EndAfterMessages(bools_[kWon], {handles_[kWaitedMessage]}, Ending::kWin, "ORLA01wn.des");
 }
-
-// ---- helpers ----
 
 Handle ORLA01::BuildFighterAt(const char* path) { return BuildUnitAtPath("svfigh", path, engine, kEnemyTeam); }
-
-Vector ORLA01::PositionOf(Handle h, float dx, float dy, float dz) {
-  Vector at;
-  GetPosition(h, at);
-  return Vector{at.x + dx, at.y + dy, at.z + dz};
-}
-
-// The opening's recycler: neutral, at `point`, turned a quarter from +z, in
-// the world's own variant when the map has one. Gives 0 when it cannot be built.
-Handle ORLA01::PlaceRecyclerAtPoint(const Vector& point, RulesEngine& mission) {
-  const Handle marker = BuildObject(kPlacementMarker, kNeutralTeam, point);
-  Matrix where;
-  GetPosition(marker, where);
-  const Vector facing = RotateDirectionAboutVertical(0.0f, 0.0f, 1.0f, kQuarterTurn);
-
-  const bool vehicle = IsVehicleOdf(kRecyclerOdf);
-  char variant[kNameSize];
-  const char* name = BuildNameFor(kRecyclerOdf, variant);
-  if (!vehicle) where = BuildMatrixFacing(where.posit, facing);
-  RemoveObject(marker);
-  if (!DoesODFExist(name)) return 0;
-
-  ChargePilots(mission, kNeutralTeam, PilotCostOf(kRecyclerOdf));
-  const Handle h = BuildObject(name, kNeutralTeam, where);
-  if (!h || !vehicle) return h;
-
-  Vector standing;
-  GetPosition(h, standing);
-  SetPosition(h, BuildMatrixFacing(standing, facing));
-  SetBestGroup(h);
-  return h;
-}
 
 }  // namespace
 

@@ -13,16 +13,16 @@
 #include <new>
 #include <vector>
 
-#include "Colours.h"
+#include "MissionKit.h"
 #include "Placement.h"
-#include "SPMission.h"
+#include "SavedCounters.h"
+#include "Tran01Slots.h"
 
 namespace {
 
-constexpr float kObjectiveSeconds = 8.0f;
-constexpr int kPlayerTeam = 1;
-constexpr int kDroneTeam = 2;
-constexpr int kNeutralTeam = 0;
+using namespace tran01;
+
+constexpr int kDroneTeam = kEnemyTeam;
 
 constexpr int kCourseCount = 4;
 constexpr int kLastCourse = kCourseCount - 1;
@@ -60,13 +60,10 @@ struct CoursePoint {
 };
 static_assert(sizeof(CoursePoint) == 8);
 
-class Tran01 : public SPMission {
+class Tran01 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> {
  public:
-  Tran01() { BindVariables(bools_, kBoolCount, floats_, kFloatCount, handles_, kHandleCount, ints_, kIntCount); }
-  ~Tran01() override = default;
-
   void FirstFrameSetup() override {
-    StandardFirstFrameSetup(ints_[kDifficulty]);
+    StandardFirstFrameSetup();
     floats_[kTolerance] = kStartTolerance;
   }
 
@@ -76,41 +73,6 @@ class Tran01 : public SPMission {
   void Update() override;
 
  private:
-  enum BoolIndex {
-    kFirstFrameDone = 0,
-    kBuilt = 1,
-    kToldToTakeFighter = 2,
-    kCombatPhase = 6,
-    kSecondDroneAnnounced = 7,
-    kCourseStarted = 8,
-    kCourseOneDone = 9,
-    kCourseTwoDone = 10,
-    kCourseFourEntered = 11,
-    kToleranceWidened = 12,
-    kFirstDroneReached = 13,
-    kWon = 14,
-    kCourseThreeDone = 15,
-    kStrayLost = 16,
-    kBoolCount = 17
-  };
-  enum FloatIndex {
-    kWarningTimer = 0,  // the next reminder or stray warning, absolute
-    kTolerance = 1,
-    kWideningAt = 2,
-    kFloatCount = 3
-  };
-  enum HandleIndex { kFighter = 0, kFirstDrone = 1, kSecondDrone = 2, kHandleCount = 3 };
-  enum IntIndex {
-    kTickRate = 0,
-    kFrameCount = 1,
-    kDifficulty = 2,
-    kCourse = 3,  // 0 to 3, 4 once all are flown
-    kOpeningMessage = 4,
-    kWarnings = 5,
-    kPoint = 6,  // in the current course
-    kIntCount = 7
-  };
-
   // The per-frame script, one step each, in the order Update runs them.
   void BuildCourse();
   void WaitAtTheStart();
@@ -124,7 +86,6 @@ class Tran01 : public SPMission {
   bool CourseStepRuns() const;
   void FinishCourse();
   void WarnOfStraying();
-  void ShowObjectives(const char* first, unsigned long firstColour, const char* second, unsigned long secondColour);
 
   float DistanceToPoint(const CoursePoint& p) const {
     return std::sqrt((p.x - player_.x) * (p.x - player_.x) + (p.z - player_.z) * (p.z - player_.z));
@@ -133,16 +94,10 @@ class Tran01 : public SPMission {
     return !courses_[course].empty() && DistanceToPoint(courses_[course][0]) < floats_[kTolerance];
   }
   bool InFighter() const { return playerHandle_ == handles_[kFighter]; }
-  bool Alive(HandleIndex k) { return IsAlive(handles_[k]); }
-  bool Passed(FloatIndex k) const { return GameTime() > floats_[k]; }
 
   bool SaveCourse(const std::vector<CoursePoint>& course);
   bool LoadCourse(std::vector<CoursePoint>& course);
 
-  bool bools_[kBoolCount];
-  float floats_[kFloatCount];
-  Handle handles_[kHandleCount];
-  int ints_[kIntCount];
   std::vector<CoursePoint> courses_[kCourseCount];
 
   // Read afresh every frame.
@@ -172,10 +127,12 @@ bool Tran01::SaveCourse(const std::vector<CoursePoint>& course) {
 }
 
 // A failed load leaves each list with the points read before the failure.
+// Nothing after blocks that could not be read is read: it would not be where
+// the lists are.
 bool Tran01::LoadState(bool fresh) {
   const bool blocks = SPMission::LoadState(fresh);
   if (fresh) return true;
-  bool lists = true;
+  bool lists = blocks;
   for (auto& course : courses_) {
     if (lists) {
       lists = LoadCourse(course);
@@ -183,7 +140,7 @@ bool Tran01::LoadState(bool fresh) {
       course.clear();
     }
   }
-  return blocks && lists;
+  return lists;
 }
 
 // The count comes from the saved game: one outside 0 to kMaxCoursePoints is
@@ -192,13 +149,15 @@ bool Tran01::LoadCourse(std::vector<CoursePoint>& course) {
   int count = 0;
   const bool countRead = Read(&count, 1);
   if (!countRead || count < 0 || count > kMaxCoursePoints) {
-    if (countRead) PrintConsoleMessage("Tran01: a saved course claims an impossible number of points");
+    PrintConsoleMessage(countRead ? "Tran01: a saved course claims an impossible number of points"
+                                  : "ERROR: saved game: a course list could not be read");
     course.clear();
     return false;
   }
   course.resize(static_cast<size_t>(count));
   for (int k = 0; k < count; ++k) {
     if (!Read(static_cast<void*>(&course[static_cast<size_t>(k)]), static_cast<int>(sizeof(CoursePoint)))) {
+      PrintConsoleMessage("ERROR: saved game: a course list could not be read");
       course.resize(static_cast<size_t>(k));
       return false;
     }
@@ -210,15 +169,13 @@ bool Tran01::LoadCourse(std::vector<CoursePoint>& course) {
 
 void Tran01::ObjectAdded(Handle h) {
   SPMission::ObjectAdded(h);
-  ApplySkill(h, ints_[kDifficulty]);
+  ApplySkill(h);
 }
 
 // ---- the frame ----
 
 void Tran01::Update() {
-  SPMission::Update();
-  CountUp(ints_[kFrameCount]);
-  if (!bools_[kFirstFrameDone]) FirstFrameSetup();
+  StandardFramePrologue();
   playerHandle_ = GetPlayerHandle();
   player_ = Vector{};
   GetPosition(playerHandle_, player_);
@@ -249,8 +206,8 @@ void Tran01::BuildCourse() {
   BuildObject("apQXRammo", kNeutralTeam, "apammo2");
   bools_[kBuilt] = true;
   floats_[kWarningTimer] = GameTime() + kFirstReminderDelay;
-  AddObjective("misn0101.otf", kWhite, kObjectiveSeconds);
-  AddObjective("misn0103.otf", kWhite, kObjectiveSeconds);
+  AddObjectiveLine("misn0101.otf");
+  AddObjectiveLine("misn0103.otf");
   ints_[kWarnings] = 0;
 }
 
@@ -277,9 +234,8 @@ void Tran01::WaitAtTheStart() {
   if (bools_[kCourseStarted]) return;
   if (Passed(kWarningTimer)) {
     floats_[kWarningTimer] = GameTime() + kReminderInterval;
-    ClearObjectives();
-    AddObjective("misn0101.otf", kGreen, kObjectiveSeconds);
-    ++ints_[kWarnings];
+    ShowObjectives({{"misn0101.otf", Goal::kDone}});
+    CountUp(ints_[kWarnings]);
   }
   if (!NearFirstPoint(0)) return;
   if (!InFighter() && !bools_[kToldToTakeFighter]) {
@@ -287,7 +243,7 @@ void Tran01::WaitAtTheStart() {
     StopAudioMessage(ints_[kOpeningMessage]);
     AudioMessage("misn0122.wav", false);
   } else {
-    ShowObjectives("misn0101.otf", kGreen, "misn0103.otf", kWhite);
+    ShowObjectives({{"misn0101.otf", Goal::kDone}, {"misn0103.otf", Goal::kOpen}});
   }
   StartCockpitTimerUp(kTimerStart, kTimerWarn, kTimerAlert);
   floats_[kWarningTimer] = 0.0f;
@@ -319,7 +275,7 @@ void Tran01::FlyCourse() {
   const std::vector<CoursePoint>& course = courses_[ints_[kCourse]];
   const int size = static_cast<int>(course.size());
   int& point = ints_[kPoint];
-  if (point < 0 || point + 1 >= size) {
+  if (point < 0 || point >= size - 1) {
     FinishCourse();
     return;
   }
@@ -336,9 +292,9 @@ void Tran01::WarnOfStraying() {
   AudioMessage("misn0103.wav", false);
   if (!Alive(kFirstDrone) && !Alive(kSecondDrone) && !bools_[kStrayLost]) {
     bools_[kStrayLost] = true;
-    Host().LoseMission(GameTime() + kStrayLossDelay, kLossDebriefing);
+    EndMission(Ending::kLoss, kLossDebriefing, kStrayLossDelay);
   }
-  ++ints_[kWarnings];
+  CountUp(ints_[kWarnings]);
   floats_[kWarningTimer] = GameTime() + kStrayWarningInterval;
 }
 
@@ -390,8 +346,7 @@ void Tran01::EnterCourseFour() {
 // Only once the courses are flown: drones destroyed earlier do not win.
 void Tran01::RunCombat() {
   if (!bools_[kCombatPhase]) return;
-  if (!bools_[kFirstDroneReached] && Alive(kFirstDrone) &&
-      Host().GetObjectDistance(handles_[kFirstDrone], playerHandle_) < kDroneReach) {
+  if (!bools_[kFirstDroneReached] && Alive(kFirstDrone) && DistanceTo(kFirstDrone, playerHandle_) < kDroneReach) {
     HideCockpitTimer();
     AudioMessage("misn0111.wav", false);
     bools_[kFirstDroneReached] = true;
@@ -405,25 +360,17 @@ void Tran01::RunCombat() {
   if (!bools_[kWon] && !Alive(kFirstDrone) && !Alive(kSecondDrone)) {
     AudioMessage("misn0121.wav", false);
     bools_[kWon] = true;
-    Host().WinMission(GameTime() + kEndDelay, "misn01w1.des");
+    EndMission(Ending::kWin, "misn01w1.des", kEndDelay);
   }
 }
 
 void Tran01::CheckWarningsExhausted() {
   if (ints_[kWarnings] <= kWarningsAllowed || bools_[kStrayLost]) return;
   floats_[kWarningTimer] = kNever;
-  ClearObjectives();
-  AddObjective("misn0102.otf", kRed, kObjectiveSeconds);
+  ShowObjectives({{"misn0102.otf", Goal::kFailed}});
   AudioMessage("misn0123.wav", false);
-  Host().LoseMission(GameTime() + kEndDelay, kLossDebriefing);
+  EndMission(Ending::kLoss, kLossDebriefing, kEndDelay);
   ints_[kWarnings] = 0;
-}
-
-void Tran01::ShowObjectives(const char* first, unsigned long firstColour, const char* second,
-                            unsigned long secondColour) {
-  ClearObjectives();
-  AddObjective(first, firstColour, kObjectiveSeconds);
-  AddObjective(second, secondColour, kObjectiveSeconds);
 }
 
 }  // namespace

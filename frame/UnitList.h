@@ -1,0 +1,41 @@
+// A list of units kept in the mission's saved blocks: up to `capacity`
+// handles in a run of handle slots, its length in an int slot, and as many
+// as three bool columns of per-entry flags beside it. Entries stay dense and
+// in the order they came.
+#pragma once
+
+#include <initializer_list>
+
+#include "HostFunctions.h"
+
+class UnitList {
+ public:
+  static constexpr int kMaxFlagColumns = 3;
+
+  // `flagColumns` are the first bools of each column (capacity bools each).
+  // A count that a saved game left outside 0 to capacity is brought back
+  // into it, with one console line.
+  UnitList(Handle* entries, int capacity, int& count, std::initializer_list<bool*> flagColumns = {});
+
+  int Size() const { return count_; }
+  bool Empty() const { return count_ == 0; }
+  bool Full() const { return count_ >= capacity_; }
+  Handle operator[](int k) const { return entries_[k]; }
+  bool& Flag(int column, int k) { return flags_[column][k]; }
+  bool Contains(Handle h) const;
+
+  // Adds h at the end with its flags clear; a full list ignores it (false).
+  bool Append(Handle h);
+  // Entry k goes; the later entries and their flags move down one place and
+  // the place freed at the end is cleared.
+  void RemoveAt(int k);
+  // Every entry whose object is no longer around goes, order kept.
+  void PruneGone();
+
+ private:
+  Handle* entries_;
+  int capacity_;
+  int& count_;
+  bool* flags_[kMaxFlagColumns] = {};
+  int flagColumns_ = 0;
+};

@@ -1,0 +1,49 @@
+// A mission's set pieces as data: each row says what to build, where, for
+// which team, facing where, and which handle slot keeps it; one routine
+// builds a table of rows in order.
+//
+//   constexpr SetPiece kOutpost[] = {
+//       {"avmuf", "avmuf", kEnemy, Degrees(0), kFactory},
+//       {"abtowe", "abtowe1", kEnemy, Degrees(180)},
+//   };
+//   BuildSetPieces(kOutpost, engine, handles_);
+#pragma once
+
+#include <cstddef>
+
+#include "HostFunctions.h"
+#include "RulesEngine.h"
+
+// Headings are hundredths of a degree; a table gives them in degrees.
+constexpr int Degrees(int degrees) { return degrees * 100; }
+
+// How a row is placed.
+enum class Placement {
+  kUnit,       // the usual placement at the path's start: pilots charged, best group
+  kPilotless,  // a vehicle without its pilot (and its pilot AI), in no group
+  kObject,     // the host's own build at the path, no heading
+};
+
+inline constexpr int kNoSlot = -1;
+
+struct SetPiece {
+  const char* odf;
+  const char* path;
+  int team;
+  int heading = 0;     // hundredths of a degree
+  int slot = kNoSlot;  // the handle slot that keeps the object, if any
+  Placement how = Placement::kUnit;
+};
+
+// Builds one row; a row that builds nothing (no such ODF or path) gives one
+// "ERROR: " console line naming it and 0.
+Handle BuildSetPiece(const SetPiece& row, RulesEngine& mission);
+
+// Builds the rows in order, each into its slot of `handles` (a slot outside
+// the block is left alone).
+void BuildSetPieces(const SetPiece* rows, size_t count, RulesEngine& mission, Handle* handles, int handleCount);
+
+template <size_t N, size_t H>
+void BuildSetPieces(const SetPiece (&rows)[N], RulesEngine& mission, Handle (&handles)[H]) {
+  BuildSetPieces(rows, N, mission, handles, static_cast<int>(H));
+}
