@@ -9,21 +9,21 @@
 #include <vector>
 
 #include "EngineLayout.h"
+#include "KOR01Slots.h"
 #include "MissionHarness.h"
+#include "MissionSuite.h"
 
 using namespace mission_harness;
 
 namespace {
 
-// Saved elements the tests look at, by their place in the mission's blocks.
-constexpr int kPassInt = 3;
-constexpr int kCavalryPathInt = 4;
-constexpr int kConvoyDepartureFloat = 0;
-constexpr int kFirstReinforcementFloat = 16;
+using namespace colour;
 
-constexpr const char* kWhite = "0xFFFFFFFF";
-constexpr const char* kGreen = "0xFF00FF00";
-constexpr const char* kRed = "0xFFFF0000";
+// Saved elements the tests look at.
+constexpr int kPassInt = kor01::kPass;
+constexpr int kCavalryPathInt = kor01::kCavalryPath;
+constexpr int kConvoyDepartureFloat = kor01::kConvoyDeparture;
+constexpr int kFirstReinforcementFloat = kor01::kFirstReinforcement;
 
 // The convoy sets out in the first frame past 180 s.
 constexpr int kConvoyFrame = 1802;
@@ -33,8 +33,6 @@ const char* const kPassPaths[] = {"upperpath", "midpath", "lowerpath"};
 MissionSetup Kor01(const std::string& build = "KOR01") {
   return MissionSetup{Deliverable(build), SampleMap("kor01"), {}};
 }
-
-std::string Line(const std::string& file, const char* colour) { return file + " " + colour; }
 
 class Kor01Test : public ::testing::Test {
  protected:
@@ -58,10 +56,7 @@ class Kor01Test : public ::testing::Test {
     ASSERT_TRUE(run->Apply("unfold odf avrecy abrecy"));
     run->Frame();
   }
-  int FrameOfFirst(const std::string& call, const std::string& arg0 = {}) {
-    const qxs::Event* e = run->log().First(call, arg0);
-    return e ? e->frame : -1;
-  }
+  int FrameOfFirst(const std::string& call, const std::string& arg0 = {}) { return run->FrameOfFirst(call, arg0); }
   std::vector<int> BuildFramesNear(const std::string& odf) {
     std::vector<int> frames;
     for (const qxs::Event* e : run->log().All("BuildObject", odf)) {
@@ -69,11 +64,7 @@ class Kor01Test : public ::testing::Test {
     }
     return frames;
   }
-  std::string OrderOf(Handle unit) {
-    const qxs::Object* o = run->Obj(unit);
-    if (!o) return "gone";
-    return std::to_string(o->command) + " " + (o->commandPath.empty() ? std::to_string(o->who) : o->commandPath);
-  }
+  std::string OrderOf(Handle unit) { return run->OrderOf(unit); }
   std::string Goto(const std::string& path) { return std::to_string(qxs::kCmdGoto) + " " + path; }
   std::string Goto(Handle h) { return std::to_string(qxs::kCmdGoto) + " " + std::to_string(h); }
 
@@ -343,28 +334,31 @@ TEST_F(Kor01Test, CavalryRidesInThreeMinutesAfterTheRecyclerDies) {
 
 // ---- endings ----
 
-TEST_F(Kor01Test, EachScenarioEndsWithItsDebriefingWhenItsMessagesAreDone) {
-  struct Case {
-    const char* scenario;
-    qxs::Outcome::Kind kind;
-    const char* debriefing;
-    const char* lastMessage;
-  };
-  const std::vector<Case> kCases = {{"win", qxs::Outcome::Won, "misns1w1.des", "misns110.wav"},
-                                    {"win-before-deploying", qxs::Outcome::Won, "misns1w1.des", "misns110.wav"},
-                                    {"lose-escape", qxs::Outcome::Lost, "misns1l1.des", "misns111.wav"},
-                                    {"lose-recycler", qxs::Outcome::Lost, "misns1l2.des", "misns113.wav"}};
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(c.scenario);
-    RunRecord r = PlayThrough(Kor01(), Play{SampleScenario("kor01", c.scenario), {}, 2500});
-    ASSERT_EQ(r.outcome.kind, c.kind) << Describe(r.outcome);
-    EXPECT_EQ(r.outcome.debriefing, c.debriefing);
-    const int message = r.FrameOf(std::string("AudioMessage ") + c.lastMessage);
+namespace {
+
+// Each ending comes once its last message is done, 5 s after it starts.
+std::function<void(const RunRecord&)> EndsAfter(const char* lastMessage) {
+  return [lastMessage](const RunRecord& r) {
+    const int message = r.FrameOf(std::string("AudioMessage ") + lastMessage);
     ASSERT_GT(message, 0);
     EXPECT_EQ(r.outcome.frame, message + 50) << "5 s of message";
-    EXPECT_FLOAT_EQ(r.outcome.when, r.outcome.frame / 10.0f);
-  }
+    EXPECT_FLOAT_EQ(r.outcome.when, static_cast<float>(r.outcome.frame) / 10.0f);
+  };
 }
+
+const MissionSpec kKor01Spec = {
+    "KOR01",
+    "KOR01",
+    "KOR01Editor",
+    "kor01",
+    {{"win", Won, "misns1w1.des", {1, 2, 1000, 1805, 1812, 1835, 1841, 1915, 1925}, EndsAfter("misns110.wav")},
+     {"win-before-deploying", Won, "misns1w1.des", {1821, 1835}, EndsAfter("misns110.wav")},
+     {"lose-escape", Lost, "misns1l1.des", {1815, 1840, 1855}, EndsAfter("misns111.wav")},
+     {"lose-recycler", Lost, "misns1l2.des", {}, EndsAfter("misns113.wav")}},
+    2500};
+const bool kSuiteRegistered = RegisterMissionSuite(kKor01Spec);
+
+}  // namespace
 
 TEST_F(Kor01Test, EscapeShowsTheRecyclerAndTurnsTheFirstObjectiveRed) {
   RunRecord r = PlayThrough(Kor01(), Play{SampleScenario("kor01", "lose-escape"), {}, 2500});
@@ -376,24 +370,29 @@ TEST_F(Kor01Test, EscapeShowsTheRecyclerAndTurnsTheFirstObjectiveRed) {
   EXPECT_EQ(r.FrameOf("CameraFinish"), -1) << "the camera stays on it to the end";
 }
 
-TEST_F(Kor01Test, EditorBuildPlaysTheSameWin) {
-  Play play{SampleScenario("kor01", "win"), {}, 2500};
-  RunRecord game = PlayThrough(Kor01(), play);
-  RunRecord editor = PlayThrough(Kor01("KOR01Editor"), play);
-  EXPECT_EQ(Describe(editor.outcome), Describe(game.outcome));
-  EXPECT_EQ(editor.trace, game.trace);
-}
-
-// ---- save and load ----
-
-TEST_F(Kor01Test, SavedAndLoadedAnywhereEndsAlike) {
-  RunRecord win = ExpectSameOutcomeWhenSavedAt(Kor01(), Play{SampleScenario("kor01", "win"), {}, 2500},
-                                               {1, 2, 1000, 1805, 1812, 1835, 1841, 1915, 1925});
-  EXPECT_EQ(win.outcome.kind, qxs::Outcome::Won);
-  RunRecord escape =
-      ExpectSameOutcomeWhenSavedAt(Kor01(), Play{SampleScenario("kor01", "lose-escape"), {}, 2500}, {1815, 1840, 1855});
-  EXPECT_EQ(escape.outcome.kind, qxs::Outcome::Lost);
-  RunRecord road = ExpectSameOutcomeWhenSavedAt(
-      Kor01(), Play{SampleScenario("kor01", "win-before-deploying"), {}, 2500}, {1821, 1835});
-  EXPECT_EQ(road.outcome.kind, qxs::Outcome::Won);
+TEST(Kor01Layout, SlotsSitWhereTheSavedGameHasThem) {
+  using namespace kor01;
+  const SlotPin kPins[] = {{"kSetPiecesBuilt", kSetPiecesBuilt, 8},
+                           {"kWon", kWon, 9},
+                           {"kRecyclerDeployed", kRecyclerDeployed, 12},
+                           {"kFirstReinforcementSent", kFirstReinforcementSent, 54},
+                           {"kRecyclerLostOnTheRoad", kRecyclerLostOnTheRoad, 65},
+                           {"kBoolCount", kBoolCount, 66},
+                           {"kConvoyDeparture", kConvoyDeparture, 0},
+                           {"kFirstReinforcement", kFirstReinforcement, 16},
+                           {"kFloatCount", kFloatCount, 27},
+                           {"kEnemyRecycler", kEnemyRecycler, 0},
+                           {"kFirstEscort", kFirstEscort, 1},
+                           {"kOwnRecycler", kOwnRecycler, 10},
+                           {"kSpotter", kSpotter, 43},
+                           {"kNavOutpost", kNavOutpost, 44},
+                           {"kHandleCount", kHandleCount, 45},
+                           {"kPass", kPass, 3},
+                           {"kWinMessage", kWinMessage, 9},
+                           {"kIntCount", kIntCount, 10}};
+  ExpectPinned(kPins);
+  MissionRun run(Kor01());
+  ASSERT_TRUE(run.Started()) << run.Error();
+  run.Frame();
+  ExpectBlockCounts(run, 66, 27, 45, 10);
 }

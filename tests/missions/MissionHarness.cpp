@@ -25,7 +25,11 @@ std::string Hex(unsigned long colour) {
 
 }  // namespace
 
-std::string Deliverable(const std::string& name) { return std::string(QX_PLUGIN_DIR) + "/" + name + ".so"; }
+std::string Deliverable(const std::string& name) {
+  const std::string shipped = std::string(QX_PLUGIN_DIR) + "/" + name + ".so";
+  const std::string testOnly = std::string(QX_TEST_PLUGIN_DIR) + "/" + name + ".so";
+  return std::ifstream(shipped) || !std::ifstream(testOnly) ? shipped : testOnly;
+}
 
 std::string SampleMap(const std::string& folder) { return std::string(QX_DATA_DIR) + "/" + folder; }
 
@@ -70,6 +74,39 @@ const std::uint8_t* SavedBlocks::TrailingData(size_t k) const {
   return record < records_.size() ? bytes_.data() + offsets_[record] : nullptr;
 }
 
+// ------------------------------------------------------------- a test's map
+
+MapBuilder& MapBuilder::Line(const std::string& mapLine) {
+  lines_.push_back(mapLine);
+  return *this;
+}
+
+MapBuilder& MapBuilder::Path(const std::string& name, const std::vector<std::pair<float, float>>& points) {
+  std::string line = "path " + name;
+  for (const auto& [x, z] : points) line += " " + std::to_string(x) + " " + std::to_string(z);
+  return Line(line);
+}
+
+MapBuilder& MapBuilder::Object(const std::string& odf, int team, float x, float z, const std::string& label) {
+  std::string line =
+      "object " + odf + " " + std::to_string(team) + " at " + std::to_string(x) + " " + std::to_string(z);
+  if (!label.empty()) line += " label " + label;
+  return Line(line);
+}
+
+MapBuilder& MapBuilder::File(const std::string& name, const std::string& text) {
+  files_.emplace_back(name, text);
+  return *this;
+}
+
+void MapBuilder::ApplyTo(qxs::World& world) const {
+  for (const auto& [name, text] : files_) world.Files().Add(name, text);
+  for (const std::string& line : lines_) {
+    std::string error;
+    EXPECT_TRUE(world.AddMapLine(line, &error)) << line << ": " << error;
+  }
+}
+
 // ------------------------------------------------------------------- a run
 
 MissionRun::MissionRun(const MissionSetup& setup) : setup_(setup), game_(std::make_unique<qxs::Game>()) {
@@ -77,7 +114,7 @@ MissionRun::MissionRun(const MissionSetup& setup) : setup_(setup), game_(std::ma
     error_ = "no shared product data";
     return;
   }
-  if (!world().LoadMapFolder(setup.map)) {
+  if (!setup.map.empty() && !world().LoadMapFolder(setup.map)) {
     error_ = "cannot read the map folder " + setup.map;
     for (const std::string& line : world().console) error_ += "\n  " + line;
     return;
@@ -204,6 +241,34 @@ int MissionRun::CountSince(int frame, const std::string& call, const std::string
   return count;
 }
 
+int MissionRun::FrameOfFirst(const std::string& call, const std::string& arg0) {
+  const qxs::Event* e = log().First(call, arg0);
+  return e ? e->frame : -1;
+}
+
+std::vector<int> MissionRun::FramesOf(const std::string& call, const std::string& arg0, size_t argIndex,
+                                      const std::string& value) {
+  std::vector<int> frames;
+  for (const qxs::Event* e : log().All(call, arg0)) {
+    if (e->Arg(argIndex) == value) frames.push_back(e->frame);
+  }
+  return frames;
+}
+
+std::string MissionRun::OrderOf(Handle unit) {
+  const qxs::Object* o = Obj(unit);
+  if (!o) return "gone";
+  return std::to_string(o->command) + " " + (o->commandPath.empty() ? std::to_string(o->who) : o->commandPath);
+}
+
+std::vector<std::string> MissionRun::ConsoleLines(const std::string& beginning) {
+  std::vector<std::string> lines;
+  for (const std::string& line : world().console) {
+    if (line.compare(0, beginning.size(), beginning) == 0) lines.push_back(line);
+  }
+  return lines;
+}
+
 // ------------------------------------------------- the save-and-load check
 
 int RunRecord::FrameOf(const std::string& text) const {
@@ -217,22 +282,34 @@ int RunRecord::FrameOf(const std::string& text) const {
   return -1;
 }
 
-RunRecord PlayThrough(const MissionSetup& setup, const Play& play, int saveLoadAt) {
-  RunRecord record;
-  MissionRun run(setup);
-  EXPECT_TRUE(run.Started()) << run.Error();
-  if (!run.Started()) return record;
+namespace {
+
+// A saved game kept during a run, with where the scenario stood.
+struct Snapshot {
+  int frame;
+  qxs::SavedGame saved;
   qxs::Scenario scenario;
-  std::string error;
-  EXPECT_TRUE(scenario.Parse(play.scenario, &error)) << error;
-  for (int f = 0; f < play.maxFrames && run.Outcome().kind == qxs::Outcome::Running; ++f) {
-    if (run.world().Frame() == saveLoadAt) {
-      EXPECT_TRUE(run.SaveAndLoad()) << "at frame " << saveLoadAt;
+};
+
+// Plays on from the run's frame until the mission is decided or the play's
+// frames are used up. At each frame of `keepAt` (before its world changes)
+// a saved game is kept; at `saveLoadAt` the game is saved and loaded.
+void PlayOn(MissionRun& run, qxs::Scenario& scenario, const Play& play, int saveLoadAt,
+            const std::vector<int>& keepAt = {}, std::vector<Snapshot>* kept = nullptr) {
+  while (run.world().Frame() < play.maxFrames && run.Outcome().kind == qxs::Outcome::Running) {
+    const int frame = run.world().Frame();
+    if (kept && std::find(keepAt.begin(), keepAt.end(), frame) != keepAt.end()) {
+      kept->push_back(Snapshot{frame, run.game().Save(), scenario});
     }
-    EXPECT_TRUE(scenario.ApplyDue(run.game())) << "scenario steps due by frame " << run.world().Frame();
+    if (frame == saveLoadAt) EXPECT_TRUE(run.SaveAndLoad()) << "at frame " << saveLoadAt;
+    EXPECT_TRUE(scenario.ApplyDue(run.game())) << "scenario steps due by frame " << frame;
     if (play.everyFrame) play.everyFrame(run);
     run.Frame();
   }
+}
+
+RunRecord RecordOf(MissionRun& run) {
+  RunRecord record;
   record.outcome = run.Outcome();
   record.frames = run.world().Frame();
   for (const qxs::Event& e : run.log().Events()) {
@@ -247,23 +324,72 @@ RunRecord PlayThrough(const MissionSetup& setup, const Play& play, int saveLoadA
   return record;
 }
 
+bool ParseScenario(const Play& play, qxs::Scenario& scenario) {
+  std::string error;
+  EXPECT_TRUE(scenario.Parse(play.scenario, &error)) << error;
+  return error.empty();
+}
+
+void ExpectAlike(const RunRecord& whole, const RunRecord& resumed) {
+  EXPECT_EQ(Describe(resumed.outcome), Describe(whole.outcome));
+  EXPECT_EQ(resumed.frames, whole.frames);
+  // The first difference is the telling one; the rest follows from it.
+  auto differ = std::mismatch(whole.trace.begin(), whole.trace.end(), resumed.trace.begin(), resumed.trace.end());
+  if (differ.first != whole.trace.end() || differ.second != resumed.trace.end()) {
+    ADD_FAILURE() << "the runs part at: uninterrupted \""
+                  << (differ.first != whole.trace.end() ? *differ.first : "(end)") << "\", resumed \""
+                  << (differ.second != resumed.trace.end() ? *differ.second : "(end)") << "\"";
+  }
+}
+
+}  // namespace
+
+RunRecord PlayThrough(const MissionSetup& setup, const Play& play, int saveLoadAt) {
+  MissionRun run(setup);
+  EXPECT_TRUE(run.Started()) << run.Error();
+  qxs::Scenario scenario;
+  if (!run.Started() || !ParseScenario(play, scenario)) return RunRecord{};
+  PlayOn(run, scenario, play, saveLoadAt);
+  return RecordOf(run);
+}
+
 RunRecord ExpectSameOutcomeWhenSavedAt(const MissionSetup& setup, const Play& play, const std::vector<int>& frames) {
-  RunRecord whole = PlayThrough(setup, play);
+  MissionRun run(setup);
+  EXPECT_TRUE(run.Started()) << run.Error();
+  qxs::Scenario scenario;
+  if (!run.Started() || !ParseScenario(play, scenario)) return RunRecord{};
+  std::vector<Snapshot> kept;
+  PlayOn(run, scenario, play, -1, frames, &kept);
+  const RunRecord whole = RecordOf(run);
   for (int f : frames) {
-    SCOPED_TRACE("saved and loaded at frame " + std::to_string(f));
-    EXPECT_LT(f, whole.frames) << "the run ends before this frame";
-    RunRecord resumed = PlayThrough(setup, play, f);
-    EXPECT_EQ(Describe(resumed.outcome), Describe(whole.outcome));
-    EXPECT_EQ(resumed.frames, whole.frames);
-    // The first difference is the telling one; the rest follows from it.
-    auto differ = std::mismatch(whole.trace.begin(), whole.trace.end(), resumed.trace.begin(), resumed.trace.end());
-    if (differ.first != whole.trace.end() || differ.second != resumed.trace.end()) {
-      ADD_FAILURE() << "the runs part at: uninterrupted \""
-                    << (differ.first != whole.trace.end() ? *differ.first : "(end)") << "\", resumed \""
-                    << (differ.second != resumed.trace.end() ? *differ.second : "(end)") << "\"";
+    if (std::none_of(kept.begin(), kept.end(), [f](const Snapshot& k) { return k.frame == f; })) {
+      ADD_FAILURE() << "the run ends before frame " << f;
     }
   }
+  for (Snapshot& k : kept) {
+    SCOPED_TRACE("saved and loaded at frame " + std::to_string(k.frame));
+    EXPECT_TRUE(k.saved.saveResult);
+    EXPECT_TRUE(run.LoadSaved(k.saved)) << run.Error();
+    PlayOn(run, k.scenario, play, -1);
+    ExpectAlike(whole, RecordOf(run));
+  }
   return whole;
+}
+
+void ExpectBlockCounts(MissionRun& run, int bools, int floats, int handles, int ints, size_t trailingRecords) {
+  const qxs::SavedGame saved = run.game().Save();
+  std::vector<std::string> blocks;
+  for (const auto& r : run.world().stream.Records()) blocks.push_back(r.type + std::to_string(r.count));
+  blocks.resize(blocks.size() >= trailingRecords ? blocks.size() - trailingRecords : 0);
+  std::vector<std::string> expected;
+  if (bools > 0) expected.push_back("b" + std::to_string(bools));
+  if (floats > 0) expected.push_back("f" + std::to_string(floats));
+  if (handles > 0) expected.push_back("i" + std::to_string(handles));
+  if (ints > 0) expected.push_back("i" + std::to_string(ints));
+  ASSERT_GE(blocks.size(), expected.size());
+  EXPECT_EQ(std::vector<std::string>(blocks.end() - static_cast<std::ptrdiff_t>(expected.size()), blocks.end()),
+            expected)
+      << "the mission's blocks close the saved game";
 }
 
 }  // namespace mission_harness

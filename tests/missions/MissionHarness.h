@@ -25,16 +25,46 @@
 
 namespace mission_harness {
 
+// The colours objectives show in, as Objectives() writes them.
+namespace colour {
+inline constexpr const char* kWhite = "0xFFFFFFFF";
+inline constexpr const char* kGreen = "0xFF00FF00";
+inline constexpr const char* kRed = "0xFFFF0000";
+inline constexpr const char* kYellow = "0xFFFFFF00";
+}  // namespace colour
+// One objective line as Objectives() gives it ("misn0101.otf 0xFFFFFFFF").
+inline std::string Line(const std::string& file, const char* colour) { return file + " " + colour; }
+
+// A map made in the test: a case sets up its own few objects, paths and
+// files instead of a sample map folder (or adds them to one).
+class MapBuilder {
+ public:
+  // Any line of a map description (see data/README.md).
+  MapBuilder& Line(const std::string& mapLine);
+  MapBuilder& Path(const std::string& name, const std::vector<std::pair<float, float>>& points);
+  MapBuilder& Object(const std::string& odf, int team, float x, float z, const std::string& label = {});
+  // An ODF (or any other file) by name and text.
+  MapBuilder& File(const std::string& name, const std::string& text);
+  // Applies everything to the world; a line the world refuses fails the test.
+  void ApplyTo(qxs::World& world) const;
+
+ private:
+  std::vector<std::string> lines_;
+  std::vector<std::pair<std::string, std::string>> files_;
+};
+
 // A mission build on one of the sample maps.
 struct MissionSetup {
   std::string module;  // a module path: use Deliverable() for a plug-in of the build
-  std::string map;     // a map folder: use SampleMap() for one under data/
+  std::string map;     // a map folder: use SampleMap() for one under data/; empty for none
   // Tweaks to the world before the mission starts (audio lengths, camera
-  // frames, difficulty); they travel with the world through a save.
+  // frames, difficulty, a MapBuilder's objects); they travel with the world
+  // through a save.
   std::function<void(qxs::World&)> prepare;
 };
 
-// The module file of a deliverable of this build ("ORLA01", "ORLA01Editor").
+// The module file of a deliverable of this build ("ORLA01", "ORLA01Editor"),
+// or of a module built for the tests only ("SkeletonMission").
 std::string Deliverable(const std::string& name);
 // A sample map folder under data/ ("orla01").
 std::string SampleMap(const std::string& folder);
@@ -138,6 +168,15 @@ class MissionRun {
   std::vector<std::string> Objectives();
   // Events of that call from `frame` on.
   int CountSince(int frame, const std::string& call, const std::string& arg0 = {});
+  // The frame of the first event of that call (and first argument), -1 when none.
+  int FrameOfFirst(const std::string& call, const std::string& arg0 = {});
+  // The frames of the events of that call whose argument `argIndex` is `value`.
+  std::vector<int> FramesOf(const std::string& call, const std::string& arg0, size_t argIndex,
+                            const std::string& value);
+  // Where the last order sent `unit`: "<command> <path or target handle>", "gone".
+  std::string OrderOf(Handle unit);
+  // The console lines that begin with that text.
+  std::vector<std::string> ConsoleLines(const std::string& beginning);
 
  private:
   MissionSetup setup_;
@@ -185,9 +224,26 @@ struct RunRecord {
 // (before that frame's world changes) when it is 0 or more.
 RunRecord PlayThrough(const MissionSetup& setup, const Play& play, int saveLoadAt = -1);
 
-// Plays once uninterrupted, then once saved and loaded at each of the frames,
-// expecting each to end alike. Gives the uninterrupted run's record.
+// Plays once uninterrupted, keeping a saved game at each of the frames; then
+// loads each into a fresh copy of the module and plays it on, expecting each
+// to end alike. Gives the uninterrupted run's record.
 RunRecord ExpectSameOutcomeWhenSavedAt(const MissionSetup& setup, const Play& play, const std::vector<int>& frames);
+
+// The counts of the mission's four saved blocks, as a save writes them
+// (before the records a mission appends after them).
+void ExpectBlockCounts(MissionRun& run, int bools, int floats, int handles, int ints, size_t trailingRecords = 0);
+
+// A slot name, its value in the mission's slots header and the position its
+// saved game gives it.
+struct SlotPin {
+  const char* name;
+  int value;
+  int saved;
+};
+template <size_t N>
+void ExpectPinned(const SlotPin (&pins)[N]) {
+  for (const SlotPin& pin : pins) EXPECT_EQ(pin.value, pin.saved) << pin.name;
+}
 
 std::string Describe(const qxs::Outcome& outcome);
 

@@ -11,32 +11,21 @@
 
 #include "EngineLayout.h"
 #include "MissionHarness.h"
+#include "MissionSuite.h"
+#include "ORLA01Slots.h"
 
 using namespace mission_harness;
 
 namespace {
 
-const std::string kWinScenario = SampleMap("orla01") + "/win.scn";
+using namespace colour;
 
-// Saved elements the tests look at, by their place in the mission's blocks.
-constexpr int kRecyclerHandle = 3;
-constexpr int kStartingScrapGivenBool = 15;
+// Saved elements the tests look at.
+constexpr int kRecyclerHandle = orla01::kRecycler;
+constexpr int kStartingScrapGivenBool = orla01::kStartingScrapGiven;
 
 constexpr const char* kWinDebriefing = "ORLA01wn.des";
 constexpr const char* kLossDebriefing = "ORLA01fl.des";
-constexpr const char* kWhite = "0xFFFFFFFF";
-constexpr const char* kGreen = "0xFF00FF00";
-
-std::string ReadFile(const std::string& path) {
-  std::string text;
-  if (FILE* f = std::fopen(path.c_str(), "r")) {
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
-    std::fclose(f);
-  }
-  return text;
-}
 
 MissionSetup Orla01(std::function<void(qxs::World&)> prepare = {}, const std::string& build = "ORLA01") {
   return MissionSetup{Deliverable(build), SampleMap("orla01"), std::move(prepare)};
@@ -66,23 +55,11 @@ class Orla01Test : public ::testing::Test {
     EXPECT_TRUE(run->Apply("build avscav 1 near odf avrecy1 15"));
     return run->Newest("avscav");
   }
-  int FrameOfFirst(const std::string& call, const std::string& arg0 = {}) {
-    const qxs::Event* e = run->log().First(call, arg0);
-    return e ? e->frame : -1;
-  }
+  int FrameOfFirst(const std::string& call, const std::string& arg0 = {}) { return run->FrameOfFirst(call, arg0); }
   std::vector<int> FramesOf(const std::string& call, const std::string& arg0, const std::string& arg2) {
-    std::vector<int> frames;
-    for (const qxs::Event* e : run->log().All(call, arg0)) {
-      if (e->Arg(2) == arg2) frames.push_back(e->frame);
-    }
-    return frames;
+    return run->FramesOf(call, arg0, 2, arg2);
   }
-  // Where an order sent `unit`: the command's path or target.
-  std::string OrderOf(Handle unit) {
-    const qxs::Object* o = run->Obj(unit);
-    if (!o) return "gone";
-    return std::to_string(o->command) + " " + (o->commandPath.empty() ? std::to_string(o->who) : o->commandPath);
-  }
+  std::string OrderOf(Handle unit) { return run->OrderOf(unit); }
 
   std::unique_ptr<MissionRun> run;
 };
@@ -329,38 +306,42 @@ TEST_F(Orla01Test, FirstObjectiveFollowsThePlayerInAndOutOfACraft) {
 
 // ---- endings ----
 
-TEST_F(Orla01Test, WinScenarioWinsWhenTheWinMessageEnds) {
-  RunRecord r = PlayThrough(Orla01(), Play{ReadFile(kWinScenario), {}, 3000});
-  ASSERT_EQ(r.outcome.kind, qxs::Outcome::Won) << Describe(r.outcome);
-  EXPECT_EQ(r.outcome.debriefing, kWinDebriefing);
+namespace {
+
+// The win: the win message starts as the second scavenger reaches the
+// bunker, with the objective done, and the mission is won when it ends.
+void WinsWhenTheWinMessageEnds(const RunRecord& r) {
   const int message = r.FrameOf("AudioMessage Nmisn01-Win1.wav");
   ASSERT_GT(message, 0);
   EXPECT_EQ(r.outcome.frame, message + 50) << "5 s of message";
-  EXPECT_FLOAT_EQ(r.outcome.when, r.outcome.frame / 10.0f);
+  EXPECT_FLOAT_EQ(r.outcome.when, static_cast<float>(r.outcome.frame) / 10.0f);
   EXPECT_GT(r.FrameOf("AddObjective misn02b3.otf 0xFF00FF00"), 0);
 }
 
-TEST_F(Orla01Test, EditorBuildPlaysTheSameWin) {
-  Play play{ReadFile(kWinScenario), {}, 3000};
-  RunRecord game = PlayThrough(Orla01(), play);
-  RunRecord editor = PlayThrough(Orla01({}, "ORLA01Editor"), play);
-  EXPECT_EQ(Describe(editor.outcome), Describe(game.outcome));
-  EXPECT_EQ(editor.trace, game.trace);
+// Every way of losing: the failed objective and the fail message together,
+// the loss when the message ends.
+void LosesWhenTheFailMessageEnds(const RunRecord& r) {
+  const int message = r.FrameOf("AudioMessage Nmisn01-Fail1.wav");
+  ASSERT_GT(message, 0);
+  EXPECT_EQ(r.outcome.frame, message + 50);
+  EXPECT_EQ(r.FrameOf("AddObjective misn02b4.otf 0xFFFF0000"), message);
 }
 
-TEST_F(Orla01Test, EachLossScenarioLosesWhenTheFailMessageEnds) {
-  for (const char* scenario :
-       {"lose-player", "lose-scavenger", "lose-second-scavenger", "lose-bunker", "lose-recycler"}) {
-    SCOPED_TRACE(scenario);
-    RunRecord r = PlayThrough(Orla01(), Play{ReadFile(SampleMap("orla01") + "/" + scenario + ".scn"), {}, 3000});
-    ASSERT_EQ(r.outcome.kind, qxs::Outcome::Lost) << Describe(r.outcome);
-    EXPECT_EQ(r.outcome.debriefing, kLossDebriefing);
-    const int message = r.FrameOf("AudioMessage Nmisn01-Fail1.wav");
-    ASSERT_GT(message, 0);
-    EXPECT_EQ(r.outcome.frame, message + 50);
-    EXPECT_EQ(r.FrameOf("AddObjective misn02b4.otf 0xFFFF0000"), message);
-  }
-}
+const MissionSpec kOrla01Spec = {"ORLA01",
+                                 "ORLA01",
+                                 "ORLA01Editor",
+                                 "orla01",
+                                 {{"win", Won, kWinDebriefing, {}, WinsWhenTheWinMessageEnds},
+                                  {"lose-player", Lost, kLossDebriefing, {}, LosesWhenTheFailMessageEnds},
+                                  {"lose-scavenger", Lost, kLossDebriefing, {}, LosesWhenTheFailMessageEnds},
+                                  {"lose-second-scavenger", Lost, kLossDebriefing, {}, LosesWhenTheFailMessageEnds},
+                                  // Saved during the fail message, too.
+                                  {"lose-bunker", Lost, kLossDebriefing, {10, 31, 50}, LosesWhenTheFailMessageEnds},
+                                  {"lose-recycler", Lost, kLossDebriefing, {}, LosesWhenTheFailMessageEnds}},
+                                 3000};
+const bool kSuiteRegistered = RegisterMissionSuite(kOrla01Spec);
+
+}  // namespace
 
 TEST_F(Orla01Test, PlayerDyingBeforeAnyScavengerIsFiledDoesNotLose) {
   Open();
@@ -373,8 +354,8 @@ TEST_F(Orla01Test, PlayerDyingBeforeAnyScavengerIsFiledDoesNotLose) {
 }
 
 TEST_F(Orla01Test, LossDuringTheWinMessageEndsBothInOneFrameAndTheLossHolds) {
-  RunRecord r =
-      PlayThrough(Orla01(), Play{ReadFile(kWinScenario) + "at 125 kill player\nat 125 kill player\n", {}, 3000});
+  RunRecord r = PlayThrough(
+      Orla01(), Play{SampleScenario("orla01", "win") + "at 125 kill player\nat 125 kill player\n", {}, 3000});
   EXPECT_EQ(r.outcome.kind, qxs::Outcome::Lost) << Describe(r.outcome);
   EXPECT_EQ(r.outcome.debriefing, kLossDebriefing);
   EXPECT_EQ(r.FrameOf("WinMission"), r.outcome.frame)
@@ -402,8 +383,27 @@ TEST_F(Orla01Test, SavedAndLoadedAnywhereEndsAlike) {
   EXPECT_LT(r.FrameOf("AudioMessage Nmisn01-Win1.wav"), 525) << "frame 525 saves during the win message";
 }
 
-TEST_F(Orla01Test, SavedDuringTheFailMessageStillLoses) {
-  RunRecord r = ExpectSameOutcomeWhenSavedAt(
-      Orla01(), Play{ReadFile(SampleMap("orla01") + "/lose-bunker.scn"), {}, 3000}, {10, 31, 50});
-  EXPECT_EQ(r.outcome.kind, qxs::Outcome::Lost);
+TEST(Orla01Layout, SlotsSitWhereTheSavedGameHasThem) {
+  using namespace orla01;
+  const SlotPin kPins[] = {{"kSetPiecesBuilt", kSetPiecesBuilt, 1},
+                           {"kFirstScavengerFiled", kFirstScavengerFiled, 5},
+                           {"kWon", kWon, 13},
+                           {"kLost", kLost, 14},
+                           {"kStartingScrapGiven", kStartingScrapGiven, 15},
+                           {"kRecyclerHandedOver", kRecyclerHandedOver, 16},
+                           {"kBoolCount", kBoolCount, 17},
+                           {"kNextFighter", kNextFighter, 0},
+                           {"kAmbushAt", kAmbushAt, 2},
+                           {"kFloatCount", kFloatCount, 3},
+                           {"kWaitedMessage", kWaitedMessage, 1},
+                           {"kRecycler", kRecycler, 3},
+                           {"kFirstScavenger", kFirstScavenger, 11},
+                           {"kMarkedScrap", kMarkedScrap, 13},
+                           {"kHandleCount", kHandleCount, 14},
+                           {"kIntCount", kIntCount, 3}};
+  ExpectPinned(kPins);
+  MissionRun run(Orla01());
+  ASSERT_TRUE(run.Started()) << run.Error();
+  run.Frame();
+  ExpectBlockCounts(run, 17, 3, 14, 3);
 }

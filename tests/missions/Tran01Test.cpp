@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "MissionHarness.h"
+#include "MissionSuite.h"
+#include "Tran01Slots.h"
 
 using namespace mission_harness;
 
@@ -22,13 +24,13 @@ namespace {
 using Course = std::vector<std::pair<float, float>>;
 using Courses = std::vector<Course>;
 
-// Saved elements the tests look at, by their place in the mission's blocks.
-constexpr int kToleranceFloat = 1;
-constexpr int kCourseInt = 3;
-constexpr int kWarningsInt = 5;
-constexpr int kPointInt = 6;
-constexpr int kCourseFourEnteredBool = 11;
-constexpr int kMissionInts = 7;
+// Saved elements the tests look at.
+constexpr int kToleranceFloat = tran01::kTolerance;
+constexpr int kCourseInt = tran01::kCourse;
+constexpr int kWarningsInt = tran01::kWarnings;
+constexpr int kPointInt = tran01::kPoint;
+constexpr int kCourseFourEnteredBool = tran01::kCourseFourEntered;
+constexpr int kMissionInts = tran01::kIntCount;
 
 constexpr const char* kLossDebriefing = "misn01l1.des";
 
@@ -128,11 +130,7 @@ class Tran01Test : public ::testing::Test {
   }
   SavedBlocks Saved(const Courses& courses = kMapCourses) { return run->Peek(ListRecords(courses)); }
   int Count(const std::string& audio) { return run->log().Count("AudioMessage", audio); }
-  std::vector<int> FramesOf(const std::string& audio) {
-    std::vector<int> frames;
-    for (const qxs::Event* e : run->log().All("AudioMessage", audio)) frames.push_back(e->frame);
-    return frames;
-  }
+  std::vector<int> FramesOf(const std::string& audio) { return run->FramesOf("AudioMessage", audio, 0, audio); }
 
   std::unique_ptr<MissionRun> run;
 };
@@ -397,14 +395,43 @@ TEST_F(Tran01Test, SaveReportsAFailedBlockWriteThoughTheListsFollow) {
   EXPECT_TRUE(run->game().Save().saveResult);
 }
 
-TEST_F(Tran01Test, SavedAndLoadedAnywhereEndsAlike) {
-  RunRecord win = ExpectSameOutcomeWhenSavedAt(Tran01(), Play{SampleScenario("tran01", "win"), {}, 2000},
-                                               {1, 2, 8, 11, 25, 75, 101, 155, 205, 232, 245, 255});
-  EXPECT_EQ(win.outcome.kind, qxs::Outcome::Won);
-  RunRecord stray = ExpectSameOutcomeWhenSavedAt(Tran01(), Play{SampleScenario("tran01", "lose-stray"), {}, 2000},
-                                                 {15, 100, 400, 600});
-  EXPECT_EQ(stray.outcome.kind, qxs::Outcome::Lost);
-  RunRecord idle =
-      ExpectSameOutcomeWhenSavedAt(Tran01(), Play{SampleScenario("tran01", "lose-idle"), {}, 2000}, {310, 1000});
-  EXPECT_EQ(idle.outcome.kind, qxs::Outcome::Lost);
+namespace {
+
+const MissionSpec kTran01Spec = {"Tran01",
+                                 "",
+                                 "Training01Editor",
+                                 "tran01",
+                                 {{"win", Won, "misn01w1.des", {1, 2, 8, 11, 25, 75, 101, 155, 205, 232, 245, 255}},
+                                  {"lose-stray", Lost, kLossDebriefing, {15, 100, 400, 600}},
+                                  {"lose-idle", Lost, kLossDebriefing, {310, 1000}},
+                                  {"lose-stray-after-drones", Lost, kLossDebriefing}},
+                                 2000};
+const bool kSuiteRegistered = RegisterMissionSuite(kTran01Spec);
+
+}  // namespace
+
+TEST(Tran01Layout, SlotsSitWhereTheSavedGameHasThem) {
+  using namespace tran01;
+  const SlotPin kPins[] = {{"kBuilt", kBuilt, 1},
+                           {"kCombatPhase", kCombatPhase, 6},
+                           {"kWon", kWon, 14},
+                           {"kStrayLost", kStrayLost, 16},
+                           {"kBoolCount", kBoolCount, 17},
+                           {"kWarningTimer", kWarningTimer, 0},
+                           {"kTolerance", kTolerance, 1},
+                           {"kWideningAt", kWideningAt, 2},
+                           {"kFloatCount", kFloatCount, 3},
+                           {"kFighter", kFighter, 0},
+                           {"kSecondDrone", kSecondDrone, 2},
+                           {"kHandleCount", kHandleCount, 3},
+                           {"kCourse", kCourse, 3},
+                           {"kOpeningMessage", kOpeningMessage, 4},
+                           {"kWarnings", kWarnings, 5},
+                           {"kPoint", kPoint, 6},
+                           {"kIntCount", kIntCount, 7}};
+  ExpectPinned(kPins);
+  MissionRun run(Tran01());
+  ASSERT_TRUE(run.Started()) << run.Error();
+  run.Frame();
+  ExpectBlockCounts(run, 17, 3, 3, 7, ListRecords(kMapCourses));
 }
