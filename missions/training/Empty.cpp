@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -66,17 +65,6 @@ int Whole(float value) {
   if (value >= kLimit) return std::numeric_limits<int>::max();
   if (value <= -kLimit) return std::numeric_limits<int>::min();
   return static_cast<int>(value);
-}
-
-// Formats a line of our own into the plug-in's console-message buffer and
-// prints it. Only literal formats reach here; nothing from the map is a format.
-__attribute__((format(printf, 1, 2))) void Print(const char* format, ...) {
-  char(&text)[kMessageSize] = ConsoleMessageBuffer();
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(text, sizeof text, format, args);
-  va_end(args);
-  PrintConsoleMessage(text);
 }
 
 class Empty : public DLLBase {
@@ -243,20 +231,20 @@ int Empty::SurveyPaths() {
 }
 
 void Empty::PrintSurvey(int pathCount) {
-  Print("Map Size: %d, %d, Height: %d, Meters Per Grid: %d", Whole(floats_[kMapWidth]), Whole(floats_[kMapDepth]),
-        Whole(floats_[kMapHeight]), Whole(floats_[kMetersPerGrid]));
-  Print("Total Objects on Map: %d", ints_[kObjectCount]);
-  Print("Total Scrap: %d", ints_[kScrapCount]);
-  Print("Total Geysers: %d", ints_[kGeyserCount]);
-  Print("Total Pools: %d", ints_[kPools]);
-  Print("Number of SpawnPoints: %d", ints_[kSpawnBuoyCount]);
-  Print("Number of Pathpoints: %d", pathCount);
-  Print("Number of Lava Fields: %d", ints_[kLavaFields]);
-  Print("Number of Scrap Spawns: %d", ints_[kScrapSpawns]);
-  Print("Number of Capture Points: %d", ints_[kCapturePoints]);
-  Print("Number of AI SpawnPoints: %d", ints_[kAiSpawnPoints]);
-  Print("Number of AI Patrol Routes: %d", ints_[kPatrolRoutes]);
-  Print("Number of AI MineLayer Locations: %d", ints_[kMineLayerRoutes]);
+  ConsoleLine("Map Size: %d, %d, Height: %d, Meters Per Grid: %d", Whole(floats_[kMapWidth]), Whole(floats_[kMapDepth]),
+              Whole(floats_[kMapHeight]), Whole(floats_[kMetersPerGrid]));
+  ConsoleLine("Total Objects on Map: %d", ints_[kObjectCount]);
+  ConsoleLine("Total Scrap: %d", ints_[kScrapCount]);
+  ConsoleLine("Total Geysers: %d", ints_[kGeyserCount]);
+  ConsoleLine("Total Pools: %d", ints_[kPools]);
+  ConsoleLine("Number of SpawnPoints: %d", ints_[kSpawnBuoyCount]);
+  ConsoleLine("Number of Pathpoints: %d", pathCount);
+  ConsoleLine("Number of Lava Fields: %d", ints_[kLavaFields]);
+  ConsoleLine("Number of Scrap Spawns: %d", ints_[kScrapSpawns]);
+  ConsoleLine("Number of Capture Points: %d", ints_[kCapturePoints]);
+  ConsoleLine("Number of AI SpawnPoints: %d", ints_[kAiSpawnPoints]);
+  ConsoleLine("Number of AI Patrol Routes: %d", ints_[kPatrolRoutes]);
+  ConsoleLine("Number of AI MineLayer Locations: %d", ints_[kMineLayerRoutes]);
 }
 
 void Empty::RemoveListed(const ObjectList& list) {

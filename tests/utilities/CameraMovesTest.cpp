@@ -1,5 +1,7 @@
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
+#include <limits>
 
 #include "CameraMoves.h"
 #include "Random.h"
@@ -127,4 +129,37 @@ TEST(RandomTest, DrawsInTheSameSecondRepeatAndStayInRange) {
   EXPECT_EQ(RandomIntUpTo(-1), 0) << "no modulo of 0";
   EXPECT_EQ(RandomIntUpTo(-7), 0);
   EXPECT_GE(RandomIntUpTo(2147483647), 0);
+}
+
+TEST(RampPerSecondTest, MovesByTheRateOverTheTickRateAndHoldsWithoutOne) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  constexpr int kMin = std::numeric_limits<int>::min();
+  const struct {
+    int value;
+    int perSecond;
+    int tickRate;
+    int expected;
+  } cases[] = {
+      {4000, -150, 10, 3985},                          // the finale sinks 15 a frame
+      {4000, -150, 20, 3993},                          // 7.5 truncated toward zero
+      {800, 150, 10, 815},        {800, 150, 0, 800},  // no tick rate: the camera stays
+      {800, 150, -5, 800},        {kMax - 5, 150, 10, kMax},
+      {kMin + 5, -150, 10, kMin}, {0, 7, 10, 0},  // less than one a frame
+  };
+  for (const auto& c : cases) {
+    int value = c.value;
+    RampPerSecond(value, c.perSecond, c.tickRate);
+    EXPECT_EQ(value, c.expected) << c.value << " by " << c.perSecond << " at " << c.tickRate;
+  }
+}
+
+TEST(RandomTest, AFixedClockRepeatsTheSameDrawsEveryRun) {
+  setenv(kFixedClockVariable, "1234567", 1);
+  const int first = RandomIntUpTo(1000);
+  EXPECT_EQ(CalendarSeconds(), 1234567);
+  EXPECT_EQ(RandomIntUpTo(1000), first);
+  setenv(kFixedClockVariable, "not a time", 1);
+  EXPECT_NEAR(static_cast<double>(CalendarSeconds()), static_cast<double>(std::time(nullptr)), 2.0)
+      << "a value that is no whole number leaves the machine's clock";
+  unsetenv(kFixedClockVariable);
 }
