@@ -266,7 +266,7 @@ void Deathmatch::StartLocalPlayer(int team) {
     GetPathPoints("kothpath", count, xz.data());
     count = std::clamp(count, 0, kMaxHillPoints);
     hillPath.clear();
-    for (int k = 0; k < count; ++k) hillPath.emplace_back(xz[2 * k], xz[2 * k + 1]);
+    for (size_t k = 0; k < static_cast<size_t>(count); ++k) hillPath.emplace_back(xz[2 * k], xz[2 * k + 1]);
   }
 }
 

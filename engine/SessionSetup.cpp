@@ -164,7 +164,7 @@ void ReadLavaOutlines(RulesEngine& e) {
     int filled = count;
     if (!GetPathPoints(path, filled, xz.data())) continue;
     filled = std::clamp(filled, 0, count);
-    for (int i = 0; i < filled; ++i) outline.emplace_back(xz[2 * i], xz[2 * i + 1]);
+    for (size_t i = 0; i < static_cast<size_t>(filled); ++i) outline.emplace_back(xz[2 * i], xz[2 * i + 1]);
   }
 }
 

@@ -9,6 +9,8 @@
 // the positions its saved game fixes written out, shared with its tests.
 #pragma once
 
+#include <cstddef>
+
 #include "HostLink.h"
 #include "SPMission.h"
 
@@ -57,17 +59,15 @@ class Mission : public SPMission {
   // empty or gone), and from one to a point of a path.
   float Distance(int a, int b) { return SlotDistance(handles_[a], handles_[b]); }
   float DistanceTo(int k, Handle other) { return SlotDistance(handles_[k], other); }
-  float DistanceToPath(int k, const char* path, int point = 0) {
-    return SlotPathDistance(handles_[k], path, point);
-  }
+  float DistanceToPath(int k, const char* path, int point = 0) { return SlotPathDistance(handles_[k], path, point); }
   // Whether the game time is past the absolute time in float slot k.
   bool Passed(int k) const { return GameTime() > floats_[k]; }
   int TickRate() const { return ints_[Reserved::kTickRate]; }
 
   // Zero-length arrays are not C++: a mission without floats keeps one
   // element that is never bound, so nothing of it is saved.
-  bool bools_[BoolCount];
-  float floats_[FloatCount > 0 ? FloatCount : 1];
-  Handle handles_[HandleCount > 0 ? HandleCount : 1];
-  int ints_[IntCount];
+  bool bools_[static_cast<size_t>(BoolCount)];
+  float floats_[static_cast<size_t>(FloatCount > 0 ? FloatCount : 1)];
+  Handle handles_[static_cast<size_t>(HandleCount > 0 ? HandleCount : 1)];
+  int ints_[static_cast<size_t>(IntCount)];
 };

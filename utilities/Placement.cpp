@@ -104,10 +104,10 @@ Handle BuildUnitAtPoint(const char* odf, const Vector& point, RulesEngine& missi
   return h;
 }
 
-Vector OffsetFrom(Handle h, float dx, float dy, float dz) {
+Vector OffsetFrom(Handle h, const Vector& offset) {
   Vector at{};
   GetPosition(h, at);
-  return Vector{at.x + dx, at.y + dy, at.z + dz};
+  return Vector{at.x + offset.x, at.y + offset.y, at.z + offset.z};
 }
 
 Handle BuildUnitNearObject(const char* odf, RulesEngine& mission, int team, Handle near) {

@@ -34,7 +34,7 @@ Handle BuildUnitAtPoint(const char* odf, const Vector& point, RulesEngine& missi
 
 // Where an object stands, moved by (dx, dy, dz); the origin moved for 0 or a
 // gone object.
-Vector OffsetFrom(Handle h, float dx, float dy, float dz);
+Vector OffsetFrom(Handle h, const Vector& offset);
 
 // A unit where `near` stands: a vehicle takes near's orientation, anything else
 // faces +z. Gives 0 when nothing was built.

@@ -83,7 +83,8 @@ float ServiceGetPathPointDistance(Handle& h, const char* path, int point) {
   Object* o = Obj(w, h);
   const Path* p = o && path ? w->FindPath(path) : nullptr;
   if (!p || point < 0 || point >= static_cast<int>(p->points.size())) return kNoDistance;
-  return FlatDistance(o->where.posit, p->points[point].first, p->points[point].second);
+  const auto& at = p->points[static_cast<size_t>(point)];
+  return FlatDistance(o->where.posit, at.first, at.second);
 }
 
 void ServiceReserved() {}

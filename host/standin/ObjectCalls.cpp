@@ -293,7 +293,7 @@ bool GetPathPoints(const char* path, int& count, float* xzPairs) {
     return true;
   }
   int n = std::clamp(count, 0, available);
-  for (int i = 0; i < n; ++i) {
+  for (size_t i = 0; i < static_cast<size_t>(n); ++i) {
     xzPairs[2 * i] = p->points[i].first;
     xzPairs[2 * i + 1] = p->points[i].second;
   }

@@ -169,7 +169,8 @@ struct CockpitTimer {
   // The seconds it shows at game time `now`.
   float Seconds(float now) const {
     const float run = (running ? now : stoppedAt) - startedAt;
-    return countsUp ? startSeconds + run : startSeconds - run;
+    const float start = static_cast<float>(startSeconds);
+    return countsUp ? start + run : start - run;
   }
 };
 

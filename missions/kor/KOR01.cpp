@@ -43,6 +43,13 @@ constexpr float kConvoyNotYet = 1e10f;
 constexpr float kCavalryNotYet = 1e9f;
 constexpr float kNoReinforcement = 1e11f;
 
+constexpr int kPlayerScrap = 20;
+constexpr int kEnemyScrap = 50;
+// The camera on the escaping recycler: its offset from it.
+constexpr float kEscapeCameraX = 12.0f;
+constexpr float kEscapeCameraY = 5.0f;
+constexpr float kEscapeCameraZ = 12.0f;
+
 constexpr int kEscortCount = 5;
 constexpr int kPassCount = 3;
 constexpr int kReinforcementCount = 11;
@@ -159,7 +166,7 @@ class KOR01 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> {
   bool CavalryWithin(float distance, HandleSlot mark);
 
   float RecyclerTo(const char* path) { return DistanceToPath(kEnemyRecycler, path); }
-  int Pass() const { return ints_[kPass] >= 0 && ints_[kPass] < kPassCount ? ints_[kPass] : 0; }
+  [[nodiscard]] int Pass() const { return ints_[kPass] >= 0 && ints_[kPass] < kPassCount ? ints_[kPass] : 0; }
 };
 
 static_assert(kFirstReinforcementSent + kReinforcementCount - 1 < kRecyclerLostOnTheRoad);
@@ -211,8 +218,8 @@ void KOR01::BuildSetPieces() {
   BuildConvoyAndWalker();
   BuildNavCamerasAndDefenders();
   floats_[kConvoyDeparture] = GameTime() + kConvoyDelay;
-  SetScrap(kPlayerTeam, 20);
-  SetScrap(kEnemyTeam, 50);
+  SetScrap(kPlayerTeam, kPlayerScrap);
+  SetScrap(kEnemyTeam, kEnemyScrap);
   // Drawn back to back: both come from the same clock-seeded draw.
   ints_[kPass] = RandomIntUpTo(kPassCount - 1);
   ints_[kCavalryPath] = RandomIntUpTo(3);
@@ -226,8 +233,8 @@ void KOR01::BuildEnemyOutpost() {
 
 void KOR01::BuildConvoyAndWalker() {
   Goto(handles_[kOwnRecycler], GetHandle("recygeyser"), 1);
-  SetScrap(kEnemyTeam, 50);
-  SetScrap(kPlayerTeam, 20);
+  SetScrap(kEnemyTeam, kEnemyScrap);
+  SetScrap(kPlayerTeam, kPlayerScrap);
   ::BuildSetPieces(kConvoy, engine, handles_);
   handles_[kNavOutpost] = BuildObject(kNavCameraOdf, kPlayerTeam, "ambase");
   handles_[kWalker] = BuildUnitAtPath("svwalk", "spawnwalker1", engine, kPlayerTeam, Degrees(180));
@@ -237,9 +244,9 @@ void KOR01::BuildNavCamerasAndDefenders() {
   // The cameras are named once all stand, the outpost's among them.
   ::BuildSetPieces(kNavCameras, engine, handles_);
   for (const NavName& nav : kNavNames) SetObjectiveName(handles_[nav.slot], nav.name);
-  // The convoy leaves with two tanks only.
-  RemoveObject(handles_[kFirstEscort + 5]);
-  RemoveObject(handles_[kFirstEscort + 6]);
+  // The convoy leaves with two tanks only: the last two stay home.
+  RemoveObject(handles_[kFirstEscort + kEscortCount]);
+  RemoveObject(handles_[kFirstEscort + kEscortCount + 1]);
   ::BuildSetPieces(kHomeDefenders, engine, handles_);
 }
 
@@ -438,7 +445,7 @@ void KOR01::CheckRecyclerEscaped() {
     ints_[kEscapeMessageTwo] = AudioMessage("misns111.wav", false);
     bools_[kRebuildObjectives] = true;
     CameraReady();
-    CameraObject(handles_[kEnemyRecycler], 12, 5, 12, handles_[kEnemyRecycler]);
+    CameraObject(handles_[kEnemyRecycler], kEscapeCameraX, kEscapeCameraY, kEscapeCameraZ, handles_[kEnemyRecycler]);
   }
   EndAfterMessages(bools_[kRecyclerEscaped], {ints_[kEscapeMessageOne], ints_[kEscapeMessageTwo]}, Ending::kLoss,
                    "misns1l1.des");

@@ -35,8 +35,21 @@ constexpr int kHealingAmount = 200;
 constexpr float kAmbushDelay = 5.0f;
 constexpr int kWinHealing = 1000;
 
-// The neutral recycler that drives onto the geyser during the opening.
+// The neutral recycler that drives onto the geyser during the opening, and
+// where the opening's objects stand beside the geyser, hangar and "abmbld".
 constexpr const char* kRecyclerOdf = "avrecy1";
+constexpr Vector kRecyclerFromGeyser{-5.0f, 20.0f, 0.0f};
+constexpr Vector kNavFromGeyser{0.0f, 0.0f, 50.0f};
+constexpr Vector kPowerUpFromHangar{20.0f, 0.0f, -25.0f};
+constexpr Vector kTechFromMbld{10.0f, 0.0f, -20.0f};
+
+// The cut-scenes: the camera's height and each path's speed.
+constexpr int kCutSceneHeight = 1200;
+constexpr int kLanderCamSpeed = 1000;
+constexpr int kTankCamSpeed = 4000;
+
+constexpr int kStartingScrap = 5;
+constexpr int kStartingPilots = 2;
 
 // clang-format off
 // The four pilotless vehicles parked for the opening, facing west.
@@ -159,17 +172,17 @@ void ORLA01::BuildSetPieces() {
   ::BuildSetPieces(kIntroVehicles, engine, handles_);
 
   handles_[kGeyser] = BuildObject("QXRgysr", kNeutralTeam, "abrecy");
-  handles_[kRecycler] = BuildUnitAtPoint(kRecyclerOdf, OffsetFrom(handles_[kGeyser], -5.0f, 20.0f, 0.0f), engine,
+  handles_[kRecycler] = BuildUnitAtPoint(kRecyclerOdf, OffsetFrom(handles_[kGeyser], kRecyclerFromGeyser), engine,
                                          kNeutralTeam, Degrees(90));
   Goto(handles_[kRecycler], handles_[kGeyser], 1);
-  handles_[kNavOutpost] = BuildNavCameraAt(OffsetFrom(handles_[kGeyser], 0.0f, 0.0f, 50.0f), "Outpost 3");
+  handles_[kNavOutpost] = BuildNavCameraAt(OffsetFrom(handles_[kGeyser], kNavFromGeyser), "Outpost 3");
   handles_[kNavScrapField] = BuildNavCamera("scrapfield", "Scrap Field");
   handles_[kMarkedScrap] = GetHandle("specialscrap1");
 
   ::BuildSetPieces(kBunkerAndHangar, engine, handles_);
-  BuildObject("apQXRpopg", kNeutralTeam, OffsetFrom(handles_[kHangar], 20.0f, 0.0f, -25.0f));
+  BuildObject("apQXRpopg", kNeutralTeam, OffsetFrom(handles_[kHangar], kPowerUpFromHangar));
   ::BuildSetPieces(kPowerAndTowers, engine, handles_);
-  BuildObject("apQXRtech", kNeutralTeam, OffsetFrom(handles_[kMbld], 10.0f, 0.0f, -20.0f));
+  BuildObject("apQXRtech", kNeutralTeam, OffsetFrom(handles_[kMbld], kTechFromMbld));
   ::BuildSetPieces(kArrivals, engine, handles_);
 
   bools_[kSetPiecesBuilt] = true;
@@ -181,12 +194,12 @@ void ORLA01::BuildSetPieces() {
 // Each cut-scene ends when its path is done, when the player cancels, when
 // the opening message ends or when the object it follows is gone.
 bool ORLA01::CutSceneOver(const char* path, int speed, HandleSlot target) {
-  return CameraPath(path, 1200, speed, handles_[target]) || CameraCancelled() ||
+  return CameraPath(path, kCutSceneHeight, speed, handles_[target]) || CameraCancelled() ||
          IsAudioMessageDone(handles_[kWaitedMessage]) || !Around(target);
 }
 
 void ORLA01::RunFirstIntroCamera() {
-  if (!bools_[kFirstIntroCamera] || !CutSceneOver("LanderCam1", 1000, kLander)) return;
+  if (!bools_[kFirstIntroCamera] || !CutSceneOver("LanderCam1", kLanderCamSpeed, kLander)) return;
   bools_[kFirstIntroCamera] = false;
   bools_[kStartIntroTankDrive] = true;
 }
@@ -199,7 +212,7 @@ void ORLA01::StartIntroTankDrive() {
 }
 
 void ORLA01::RunSecondIntroCamera() {
-  if (!bools_[kSecondIntroCamera] || !CutSceneOver("LanderCam2", 4000, kIntroTank)) return;
+  if (!bools_[kSecondIntroCamera] || !CutSceneOver("LanderCam2", kTankCamSpeed, kIntroTank)) return;
   bools_[kSecondIntroCamera] = false;
   CameraFinish();
   RemoveObject(handles_[kIntroTank]);
@@ -215,8 +228,8 @@ void ORLA01::RunSecondIntroCamera() {
 // recycler, which the engine files for team 1 in the update after the hand-over.
 void ORLA01::GiveStartingScrap() {
   if (!bools_[kStartingScrapGiven] && TeamScrapCapacity(kPlayerTeam) > 0) {
-    SetScrap(kPlayerTeam, 5);
-    engine.currentPilots(kPlayerTeam) = 2;
+    SetScrap(kPlayerTeam, kStartingScrap);
+    engine.currentPilots(kPlayerTeam) = kStartingPilots;
     bools_[kStartingScrapGiven] = true;
   }
   if (bools_[kStartingScrapGiven]) handles_[kRecycler] = engine.recycler(kPlayerTeam);

@@ -16,6 +16,7 @@
 #include "MissionKit.h"
 #include "Placement.h"
 #include "SavedCounters.h"
+#include "SetPieces.h"
 #include "Tran01Slots.h"
 
 namespace {
@@ -83,17 +84,17 @@ class Tran01 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> 
   void CheckWarningsExhausted();
 
   void ReadCoursesFromMap();
-  bool CourseStepRuns() const;
+  [[nodiscard]] bool CourseStepRuns() const;
   void FinishCourse();
   void WarnOfStraying();
 
-  float DistanceToPoint(const CoursePoint& p) const {
+  [[nodiscard]] float DistanceToPoint(const CoursePoint& p) const {
     return std::sqrt((p.x - player_.x) * (p.x - player_.x) + (p.z - player_.z) * (p.z - player_.z));
   }
-  bool NearFirstPoint(int course) const {
+  [[nodiscard]] bool NearFirstPoint(int course) const {
     return !courses_[course].empty() && DistanceToPoint(courses_[course][0]) < floats_[kTolerance];
   }
-  bool InFighter() const { return playerHandle_ == handles_[kFighter]; }
+  [[nodiscard]] bool InFighter() const { return playerHandle_ == handles_[kFighter]; }
 
   bool SaveCourse(const std::vector<CoursePoint>& course);
   bool LoadCourse(std::vector<CoursePoint>& course);
@@ -192,7 +193,7 @@ void Tran01::Update() {
 void Tran01::BuildCourse() {
   if (bools_[kBuilt]) return;
   constexpr bool kPilotless = true;
-  handles_[kFighter] = BuildUnitAtPath("avfigh", "avfigh", engine, kPlayerTeam, 5500, kBestGroup, kPilotless);
+  handles_[kFighter] = BuildUnitAtPath("avfigh", "avfigh", engine, kPlayerTeam, Degrees(55), kBestGroup, kPilotless);
   ints_[kOpeningMessage] = AudioMessage("misn0101.wav", false);
   ReadCoursesFromMap();
   for (int k = 1; k <= kPylonCount; ++k) {
@@ -200,8 +201,8 @@ void Tran01::BuildCourse() {
     std::snprintf(path, sizeof path, "pylon%d", k);
     BuildObject("nparr2", kPlayerTeam, path);
   }
-  handles_[kFirstDrone] = BuildUnitAtPath("avtest", "svturr0", engine, kDroneTeam, 22500);
-  handles_[kSecondDrone] = BuildUnitAtPath("avtest", "svturr1", engine, kDroneTeam, 13500);
+  handles_[kFirstDrone] = BuildUnitAtPath("avtest", "svturr0", engine, kDroneTeam, Degrees(225));
+  handles_[kSecondDrone] = BuildUnitAtPath("avtest", "svturr1", engine, kDroneTeam, Degrees(135));
   BuildObject("apQXRammo", kNeutralTeam, "apammo1");
   BuildObject("apQXRammo", kNeutralTeam, "apammo2");
   bools_[kBuilt] = true;

@@ -15,7 +15,7 @@ class RaceTest : public DeathmatchFixture {
     if (trn) world.Files().Add("deathmatch.trn", trn);
     for (int k = 1; k <= checkpoints; ++k) {
       Matrix m;
-      m.posit = Vector{100.0f * k, 0.0f, 400.0f};
+      m.posit = Vector{100.0f * static_cast<float>(k), 0.0f, 400.0f};
       cp.push_back(world.PlaceMapObject("checkpoint", 0, m, "checkpoint" + std::to_string(k)));
     }
     Ivar(7, DM::kTypeRace);

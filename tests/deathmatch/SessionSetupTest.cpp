@@ -306,7 +306,7 @@ TEST_F(DeathmatchSessionTest, RespawnPathsNameTheirOdfAndDelay) {
 }
 
 TEST_F(DeathmatchSessionTest, RespawnPointsStopAtAHundredAndRebuildAfterTheirDelay) {
-  for (int k = 0; k < 120; ++k) world.AddPath("apammo_2_" + std::to_string(k), {{1.0f * k, 0.0f}});
+  for (int k = 0; k < 120; ++k) world.AddPath("apammo_2_" + std::to_string(k), {{static_cast<float>(k), 0.0f}});
   SetUpSession();
   RespawnPointTable& table = RespawnPoints();
   EXPECT_EQ(table.count, RespawnPointTable::kCapacity);

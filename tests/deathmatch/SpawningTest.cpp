@@ -110,7 +110,7 @@ TEST_F(DeathmatchSpawningTest, RaceRespawnsAtTheLastCheckpointPassed) {
   facing.front = Vector{1.0f, 0.0f, 0.0f};
   facing.right = Vector{0.0f, 0.0f, -1.0f};
   for (int k = 1; k <= 5; ++k) {
-    facing.posit = Vector{100.0f * k, 0.0f, 50.0f};
+    facing.posit = Vector{100.0f * static_cast<float>(k), 0.0f, 50.0f};
     world.PlaceMapObject("checkpoint", 0, facing, "checkpoint" + std::to_string(k));
   }
   Session();

@@ -61,7 +61,7 @@ TEST_F(AttachedAtEntryTest, SlotsAreReadInOrderAndAClassLabelODFEndsThemAtItsFir
     }
     EXPECT_EQ(Entries(AttachedParentList(*engine), team), (Handles{parent}));
     Handles row(8, 0);
-    for (size_t i = 0; i < built.size(); ++i) row[c.slots[i]] = built[i];
+    for (size_t i = 0; i < built.size(); ++i) row[static_cast<size_t>(c.slots[i])] = built[i];
     EXPECT_EQ(Row(team, 0), row);
     for (Handle child : built) EXPECT_EQ(world.Find(child)->team, team);
     ++team;
@@ -85,8 +85,8 @@ TEST_F(AttachedAtEntryTest, ChildrenStandOnTheRaisedParentAndMayBeDependent) {
 TEST_F(AttachedAtEntryTest, AMissingAttachedODFIsReportedWholeAndTheScanGoesOn) {
   for (int length : {61, 62, 63}) {
     SCOPED_TRACE(length);
-    const std::string missing(length, 'm');
-    const std::string parentOdf(length, 'p');
+    const std::string missing(static_cast<size_t>(length), 'm');
+    const std::string parentOdf(static_cast<size_t>(length), 'p');
     Odf(parentOdf,
         "[GameObjectClass]\nAttachedObject1 = child\nAttachedObject2 = " + missing + "\nAttachedObject3 = child\n");
     world.log.Clear();

@@ -87,7 +87,7 @@ TEST_F(EngineStateTest, StreamLayoutIsExactAndEndsWithSixtyFourCounts) {
   ASSERT_TRUE(e->Save());
   const auto& records = world.stream.Records();
   ASSERT_EQ(records.size(), 19u + 64u);
-  for (int i = 0; i < 19; ++i) EXPECT_EQ(records[i].bytes, kStepBytes[i]) << "step " << i + 1;
+  for (size_t i = 0; i < 19; ++i) EXPECT_EQ(records[i].bytes, kStepBytes[i]) << "step " << i + 1;
   EXPECT_EQ(world.stream.Bytes().size(), kEmptyEngineBytes);
   for (size_t i = 19; i < records.size(); ++i) {
     int count = -1;

@@ -86,7 +86,7 @@ TEST_F(ProductionBuildingsTest, TheNewestRecyclerTakesOverButTheHoldStays) {
 
 TEST_F(ProductionBuildingsTest, ScrapHoldNamesUpTo63CharactersAreBuiltWhole) {
   for (int length : {61, 62, 63}) {
-    const std::string hold(length, 'h');
+    const std::string hold(static_cast<size_t>(length), 'h');
     Odf("abbig", "[GameObjectClass]\nclassLabel = factory\nQXRClasslabel = muf\nScrapHold = " + hold + "\n");
     Odf(hold, "[GameObjectClass]\nclassLabel = i76building\n");
     const int team = length - 60;
@@ -181,7 +181,7 @@ TEST_F(UndeployRequestTest, AFullQueueIgnoresTheRequestEntirely) {
 TEST_F(UndeployRequestTest, BuildingNamesUpTo63CharactersFindTheirVehicleForm) {
   for (int length : {61, 62, 63}) {
     SCOPED_TRACE(length);
-    const std::string tail(length - 2, 'r');
+    const std::string tail(static_cast<size_t>(length - 2), 'r');
     Odf("ab" + tail, "[GameObjectClass]\nclassLabel = recycler\n");
     Odf("av" + tail, "[GameObjectClass]\nclassLabel = recyclervehicle\n[DeployableClass]\ntimeUndeploy = 7\n");
     const int team = length - 50;

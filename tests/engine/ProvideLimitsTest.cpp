@@ -62,7 +62,7 @@ TEST_F(ProvideLimitsTest, TheFirstProvidedCategoryIsOpenAndTheOthersAreClosed) {
     EXPECT_EQ(Markers(), c.markers);
     for (int k = 0; k < 3; ++k) {
       const Handle marker = engine->Hnd(kLimitMarker, kTeam, k);
-      if (!c.markers[k]) continue;
+      if (!c.markers[static_cast<size_t>(k)]) continue;
       EXPECT_EQ(world.Find(marker)->team, kTeam);
       EXPECT_EQ(world.Find(marker)->where.posit.x, -4000.0f);
       if (Around(stored[k])) {

@@ -92,7 +92,7 @@ TEST_F(SatelliteViewTest, SwitchingOnWithPowerRebuildsTheCraftAsItWasAndHoldsIt)
   old.weapons[2] = "gminigun";
   old.health = 700;
   old.ammo = 321;
-  for (int k = 0; k < 5; ++k) old.maxLocalAmmo[k] = 50, old.localAmmo[k] = 10.0f + k;
+  for (int k = 0; k < 5; ++k) old.maxLocalAmmo[k] = 50, old.localAmmo[k] = 10.0f + static_cast<float>(k);
   world.deployFrames = 3;
   SwitchOn();
   // A stale off marker the engine still holds is taken away with its line.

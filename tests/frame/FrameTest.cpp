@@ -23,7 +23,8 @@ class FrameTest : public ::testing::Test {
   }
   // The console lines the probe mission printed since the last call.
   std::vector<std::string> Said() {
-    std::vector<std::string> lines(game.world().console.begin() + seen, game.world().console.end());
+    std::vector<std::string> lines(game.world().console.begin() + static_cast<std::ptrdiff_t>(seen),
+                                   game.world().console.end());
     seen = game.world().console.size();
     return lines;
   }

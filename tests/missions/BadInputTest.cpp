@@ -163,4 +163,4 @@ TEST_P(BadInputTest, EachModulePlaysSavesAndLoadsOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modules, BadInputTest, ::testing::ValuesIn(Modules()),
-                         [](const ::testing::TestParamInfo<Module>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Module>& module) { return std::string(module.param.name); });

@@ -312,8 +312,8 @@ TEST_F(BlankEditorTest, ListsStopAt4096Entries) {
   EXPECT_EQ(Reported("Total Geysers"), 4096);
   EXPECT_EQ(world().log.Count("RemoveObject", std::to_string(scrap[4095])), 1);
   for (int i = 4096; i < kMore; ++i) {
-    EXPECT_NE(world().Find(scrap[i]), nullptr) << "scrap past the list's end stays";
-    EXPECT_NE(world().Find(geysers[i]), nullptr) << "geysers past the list's end are not replaced";
+    EXPECT_NE(world().Find(scrap[static_cast<size_t>(i)]), nullptr) << "scrap past the list's end stays";
+    EXPECT_NE(world().Find(geysers[static_cast<size_t>(i)]), nullptr) << "geysers past the list's end are not replaced";
   }
   EXPECT_EQ(world().log.Count("RemoveObject"), 2 * 4096);
   EXPECT_EQ(world().log.Count("BuildObject"), 4096);

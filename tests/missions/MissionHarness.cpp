@@ -301,7 +301,9 @@ void PlayOn(MissionRun& run, qxs::Scenario& scenario, const Play& play, int save
     if (kept && std::find(keepAt.begin(), keepAt.end(), frame) != keepAt.end()) {
       kept->push_back(Snapshot{frame, run.game().Save(), scenario});
     }
-    if (frame == saveLoadAt) EXPECT_TRUE(run.SaveAndLoad()) << "at frame " << saveLoadAt;
+    if (frame == saveLoadAt) {
+      EXPECT_TRUE(run.SaveAndLoad()) << "at frame " << saveLoadAt;
+    }
     EXPECT_TRUE(scenario.ApplyDue(run.game())) << "scenario steps due by frame " << frame;
     if (play.everyFrame) play.everyFrame(run);
     run.Frame();

@@ -18,7 +18,9 @@ const std::string& FirstBuild(const MissionSpec& spec) {
 
 void ExpectEnding(const ScenarioCase& c, const RunRecord& r) {
   EXPECT_EQ(r.outcome.kind, c.kind) << Describe(r.outcome);
-  if (c.kind != qxs::Outcome::Running) EXPECT_EQ(r.outcome.debriefing, c.debriefing);
+  if (c.kind != qxs::Outcome::Running) {
+    EXPECT_EQ(r.outcome.debriefing, c.debriefing);
+  }
 }
 
 class ScenarioEnds : public ::testing::Test {

@@ -47,17 +47,16 @@ void LosesTwoSecondsAfterBothMessages(const RunRecord& r) {
   EXPECT_FLOAT_EQ(r.outcome.when, static_cast<float>(r.outcome.frame) / 10.0f + 2.0f);
 }
 
-const MissionSpec kSkeletonSpec = {
-    "Skeleton",
-    "SkeletonMission",
-    "",
-    "skeleton",
-    {{"win", Won, "skelwn.des", {1, 30, 41, 60}, WinsAsTheMessageEnds},
-     {"lose-depot", Lost, "skelfl.des", {42, 70}, LosesTwoSecondsAfterBothMessages},
-     // The loss during the win message is called later than the win: the
-     // host keeps the first ending.
-     {"lose-during-win", Won, "skelwn.des", {45}, WinsAsTheMessageEnds}},
-    400};
+const MissionSpec kSkeletonSpec = {"Skeleton",
+                                   "SkeletonMission",
+                                   "",
+                                   "skeleton",
+                                   {{"win", Won, "skelwn.des", {1, 30, 41, 60}, WinsAsTheMessageEnds},
+                                    {"lose-depot", Lost, "skelfl.des", {42, 70}, LosesTwoSecondsAfterBothMessages},
+                                    // The loss during the win message is called later than the win: the
+                                    // host keeps the first ending.
+                                    {"lose-during-win", Won, "skelwn.des", {45}, WinsAsTheMessageEnds}},
+                                   400};
 const bool kSuiteRegistered = RegisterMissionSuite(kSkeletonSpec);
 
 MissionSetup Skeleton(std::function<void(qxs::World&)> prepare = {}) {

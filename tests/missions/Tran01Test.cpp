@@ -91,7 +91,8 @@ size_t CountOffset(const qxs::SavedGame& saved, const Courses& courses, size_t k
 }
 
 size_t MissionIntOffset(const qxs::SavedGame& saved, const Courses& courses, int index) {
-  return saved.bytes.size() - ListBytes(courses) - kMissionInts * sizeof(int) + index * sizeof(int);
+  return saved.bytes.size() - ListBytes(courses) - static_cast<size_t>(kMissionInts) * sizeof(int) +
+         static_cast<size_t>(index) * sizeof(int);
 }
 
 class Tran01Test : public ::testing::Test {
@@ -177,7 +178,7 @@ TEST_F(Tran01Test, IdlingAtTheStartLosesOnTheFifthReminder) {
   EXPECT_NEAR(reminders[0], 301, 1) << "30 s after the build";
   for (size_t k = 1; k < reminders.size(); ++k) EXPECT_NEAR(reminders[k] - reminders[k - 1], 200, 1);
   EXPECT_EQ(r.outcome.frame, reminders[4]);
-  EXPECT_NEAR(r.outcome.when, r.outcome.frame / 10.0f + 10.0f, 1e-3);
+  EXPECT_NEAR(r.outcome.when, static_cast<float>(r.outcome.frame) / 10.0f + 10.0f, 1e-3);
   EXPECT_EQ(r.FrameOf("AddObjective misn0102.otf 0xFFFF0000"), r.outcome.frame);
   EXPECT_EQ(r.FrameOf("AudioMessage misn0123.wav"), r.outcome.frame);
 }
@@ -285,7 +286,7 @@ TEST_F(Tran01Test, WinScenarioAnnouncesTheSecondDroneAndWinsTenSecondsOn) {
   RunRecord r = PlayThrough(Tran01(), Play{SampleScenario("tran01", "win"), {}, 2000});
   ASSERT_EQ(r.outcome.kind, qxs::Outcome::Won) << Describe(r.outcome);
   EXPECT_EQ(r.outcome.debriefing, "misn01w1.des");
-  EXPECT_NEAR(r.outcome.when, r.outcome.frame / 10.0f + 10.0f, 1e-3);
+  EXPECT_NEAR(r.outcome.when, static_cast<float>(r.outcome.frame) / 10.0f + 10.0f, 1e-3);
   EXPECT_EQ(r.FrameOf("AudioMessage misn0121.wav"), r.outcome.frame);
   EXPECT_EQ(r.FrameOf("AudioMessage misn0111.wav"), 241) << "the first drone reached";
   EXPECT_EQ(r.FrameOf("AudioMessage misn0113.wav"), 251) << "the second drone announced";
