@@ -242,6 +242,11 @@ bool Scenario::Apply(Game& game, const ScenarioStep& step) {
     o.where.posit = world.Find(by)->where.posit;
     return true;
   }
+  if (action == "drop") {  // drop <sel>: its carrier lets it go where it is
+    if (!world.Find(o.carrier)) return fail("drop needs an object that is carried");
+    o.carrier = 0;
+    return true;
+  }
   if (action == "unfold") {  // unfold <sel> <building odf>: a vehicle deploys into a building
     if (at >= w.size()) return fail("unfold needs the building's ODF");
     return world.Unfold(h, w[at]) ? true : fail("no ODF " + w[at]);
