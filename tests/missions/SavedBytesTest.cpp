@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "MissionHarness.h"
-#include "Random.h"
 
 using namespace mission_harness;
 
@@ -19,13 +18,6 @@ std::uint64_t Fnv1a(const std::vector<std::uint8_t>& bytes) {
   for (std::uint8_t b : bytes) hash = (hash ^ b) * 1099511628211ull;
   return hash;
 }
-
-// Fixes the clock the missions' clock-seeded draws read, for one scope.
-class FixedClock {
- public:
-  explicit FixedClock(long long seconds) { setenv(kFixedClockVariable, std::to_string(seconds).c_str(), 1); }
-  ~FixedClock() { unsetenv(kFixedClockVariable); }
-};
 
 struct PinnedSave {
   const char* module;
