@@ -303,7 +303,8 @@ TEST_F(Orla02Test, AlliedRecyclerJoinsAtItsRecyclePointAndBringsTheScrap) {
 // saved game whose tick rate is 0 leaves the height where it is.
 // The player sits in the lander, and the lander lost after the cut-scene
 // loses. A tower that falls between the tanks' first shots and its
-// destruction leaves the finale waiting for the player's cancel.
+// destruction leaves the finale waiting for the player's cancel; after the
+// win the finale does not start over.
 TEST_F(Orla02Test, TheFinale) {
   Open();
   qxs::Scenario scenario;
@@ -352,6 +353,9 @@ TEST_F(Orla02Test, TheFinale) {
     run->Frame();
     EXPECT_EQ(run->Outcome().kind, qxs::Outcome::Won);
     EXPECT_EQ(run->Outcome().debriefing, "ORLA02wn.des");
+    run->Frames(3);  // the win clears the finale's running flag: the finale does not start over
+    EXPECT_EQ(run->log().Count("AudioMessage", "Nmisn02-Win2.wav"), 1);
+    EXPECT_EQ(run->Player(), run->Newest("avtrans_lnto")) << "the player stays in the lander";
   }
   {
     SCOPED_TRACE("the lander lost");
