@@ -86,7 +86,7 @@ int AudioMessage(const char* file, bool purge) {
   World* w = W();
   if (!w) return 0;
   int id = w->StartAudio(file ? file : "");
-  Note(*w, "AudioMessage", {file ? file : "", purge ? "true" : "false", N(id)});
+  Note(*w, "AudioMessage", {file ? file : "", B(purge), N(id)});
   return id;
 }
 
@@ -284,31 +284,45 @@ int IFace_GetInteger(const char* name) {
 
 void IFace_SetFloat(const char* name, float value) {
   World* w = W();
-  if (w && name) w->ifaceFloats[name] = value;
+  if (!w || !name) return;
+  Note(*w, "IFace_SetFloat", {S(name), F(value)});
+  w->ifaceFloats[name] = value;
 }
 
 void IFace_SetInteger(const char* name, int value) {
   World* w = W();
-  if (w && name) w->ifaceInts[name] = value;
+  if (!w || !name) return;
+  Note(*w, "IFace_SetInteger", {S(name), N(value)});
+  w->ifaceInts[name] = value;
 }
 
 void IFace_SetString(const char* name, const char* value) {
   World* w = W();
-  if (w && name) w->ifaceStrings[name] = value ? value : "";
+  if (!w || !name) return;
+  Note(*w, "IFace_SetString", {S(name), S(value)});
+  w->ifaceStrings[name] = value ? value : "";
 }
 
+// Logged with the rate written.
 void EnableHighTPS(int& rate) {
   World* w = W();
   if (w && w->misreportedTickRate) rate = *w->misreportedTickRate;
   else rate = w && w->tickRate > 0 ? w->tickRate : 10;
+  if (w) Note(*w, "EnableHighTPS", {N(rate)});
 }
 
 void AllowRandomTracks(bool allow) {
-  if (World* w = W()) w->randomTracks = allow;
+  World* w = W();
+  if (!w) return;
+  Note(*w, "AllowRandomTracks", {B(allow)});
+  w->randomTracks = allow;
 }
 
 void SetAutoGroupUnits(bool autoGroup) {
-  if (World* w = W()) w->autoGroup = autoGroup;
+  World* w = W();
+  if (!w) return;
+  Note(*w, "SetAutoGroupUnits", {B(autoGroup)});
+  w->autoGroup = autoGroup;
 }
 
 // ---- files ------------------------------------------------------------------
