@@ -213,7 +213,7 @@ bool Scenario::Apply(Game& game, const ScenarioStep& step) {
     return true;
   }
   if (action == "deploy" || action == "undeploy") {
-    o.deployed = action == "deploy";
+    world.SetDeployed(h, action == "deploy");
     return true;
   }
   if (action == "target") {  // target <sel> [<sel>]: what the object aims at; none without a second object

@@ -399,20 +399,23 @@ void Mine(Handle h, const char* path, int priority) { Order(h, kCmdMine, priorit
 void Patrol(Handle h, const char* path, int priority) { Order(h, kCmdPatrol, priority, 0, S(path), "Patrol"); }
 void FireAt(Handle h, Handle target, bool always) { Order(h, kCmdFireAt, 0, target, "", "FireAt", {B(always)}); }
 
-// Deploy toggles: a deployed object undeploys at once; otherwise it deploys
-// after the world's deploy time.
+// Deploy toggles, as an order the simulation carries out after the call: a
+// deployed object undeploys as the frame ends, another deploys after the
+// world's deploy time (at the least as the frame ends). Asked again before
+// that, the order is called off.
 void Deploy(Handle h) {
   World* w = W();
   Object* o = Obj(w, h);
   if (!o) return;
   Note(*w, "Deploy", {N(h)});
-  if (o->deployed || o->deployCountdown > 0) {
-    o->deployed = false;
+  if (o->undeploying) {
+    o->undeploying = false;
+  } else if (o->deployCountdown > 0) {
     o->deployCountdown = -1;
-  } else if (w->deployFrames > 0) {
-    o->deployCountdown = w->deployFrames;
+  } else if (o->deployed) {
+    o->undeploying = true;
   } else {
-    o->deployed = true;
+    o->deployCountdown = std::max(1, w->deployFrames);
   }
 }
 

@@ -561,10 +561,17 @@ void World::TouchDown(Handle h) {
   Object* o = Find(h);
   if (!o) return;
   o->where.posit.y = FloorAt(o->where.posit.x, o->where.posit.z);
-  o->deployCountdown = -1;
   if (o->landingFrames > 0) o->landingFrames = 0;  // a lander set down ends its descent
-  o->deployed = true;
+  SetDeployed(h, true);
   log.Add(frame_, time_, "~TouchDown", {std::to_string(h)});
+}
+
+void World::SetDeployed(Handle h, bool deployed) {
+  Object* o = Find(h);
+  if (!o) return;
+  o->deployed = deployed;
+  o->deployCountdown = -1;
+  o->undeploying = false;
 }
 
 Handle World::Unfold(Handle h, std::string_view buildingOdf) {
@@ -639,7 +646,7 @@ float World::AdvanceClock() {
 void World::AfterFrame() {
   ExpireLifespans();
   for (auto& [h, o] : objects_) {
-    if (o.deployCountdown > 0 && --o.deployCountdown == 0) o.deployed = true;
+    AdvanceDeployment(o);
     AdvanceAnimation(o);
   }
   MoveLanders();
@@ -647,6 +654,17 @@ void World::AfterFrame() {
   ScoreHill();
   if (camera.ready) ++camera.framesRun;
   RecomputeScrapCapacity();
+}
+
+// What Deploy asked is done as the simulation moves on, never inside the call:
+// an object sent off undeploys as the frame of the call ends (a lander starts
+// climbing then), one deploying deploys when its countdown runs out.
+void World::AdvanceDeployment(Object& o) {
+  if (o.undeploying) {
+    o.undeploying = false;
+    o.deployed = false;
+  }
+  if (o.deployCountdown > 0 && --o.deployCountdown == 0) o.deployed = true;
 }
 
 // A running animation moves on by animationStep frames; a one-shot (mode 1)

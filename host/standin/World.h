@@ -75,6 +75,7 @@ struct Object {
   Handle taps[kTaps] = {};
   bool deployed = false;
   int deployCountdown = -1;   // frames until a pending Deploy completes
+  bool undeploying = false;   // a Deploy sent it off: it undeploys as the frame ends
   Handle carrier = 0;         // the object that carries it; it moves with its carrier
   int landingFrames = -1;     // a lander's frames until it touches down and deploys; < 0 none
   bool takingOff = false;     // a lander sent off: it climbs until it is removed
@@ -256,6 +257,8 @@ class World {
   // The object comes down onto the terrain where it is and deploys there, as a
   // transport does on reaching its launch pad.
   void TouchDown(Handle h);
+  // The object is deployed, or not, from now on, whatever a Deploy had asked.
+  void SetDeployed(Handle h, bool deployed);
   // A vehicle that deploys into a building of another ODF (a recycler on its
   // geyser): the vehicle leaves the world, not destroyed, and the building
   // takes its place for its team. Gives the building, 0 when none was made.
@@ -359,7 +362,7 @@ class World {
   Camera camera;
   CockpitTimer cockpitTimerUp;
   int cameraPathFrames = 100;  // a path move ends after this many frames
-  int deployFrames = 0;        // frames a Deploy takes; 0 deploys at once
+  int deployFrames = 0;        // frames a Deploy takes to deploy; 0 or 1: as the frame of the call ends
   int landerFrames = 50;       // frames a lander ("CLASS_LANDER") takes to come down and deploy
   float hillRadius = 50.0f;    // a player this near the "koth" object holds the hill
   int animationLength = 20;    // frames of every animation
@@ -395,6 +398,7 @@ class World {
   void MoveCarriedObjects();
   void ScoreHill();
   void ExpireLifespans();
+  static void AdvanceDeployment(Object& o);
   void AdvanceAnimation(Object& o) const;
   void TakeTeamSlot(Object& o);
   std::vector<Handle> CreateTaps(Handle h);
