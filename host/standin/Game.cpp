@@ -45,7 +45,7 @@ void ServiceSetTeamScrap(int team, int amount) {
   World* w = W();
   if (!w || !TeamOk(team)) return;
   Note(*w, "SetTeamScrap", {N(team), N(amount)});
-  w->teams[team].scrap = std::clamp(amount, 0, w->teams[team].scrapCapacity);
+  w->SetTeamScrap(team, amount);
 }
 
 int ServiceGetTeamScrap(int team) {

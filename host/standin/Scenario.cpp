@@ -1,6 +1,9 @@
 #include "Scenario.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -17,6 +20,22 @@ float Number(const std::vector<std::string>& w, size_t i, float fallback = 0.0f)
   } catch (...) {
     return fallback;
   }
+}
+
+// A whole number, all of the word; false for anything else.
+bool WholeNumber(const std::string& word, int& out) {
+  char* end = nullptr;
+  const long value = std::strtol(word.c_str(), &end, 10);
+  if (word.empty() || *end != '\0' || value < INT_MIN || value > INT_MAX) return false;
+  out = static_cast<int>(value);
+  return true;
+}
+
+// A number, all of the word; false for anything else.
+bool Value(const std::string& word, float& out) {
+  char* end = nullptr;
+  out = std::strtof(word.c_str(), &end);
+  return !word.empty() && *end == '\0' && std::isfinite(out);
 }
 
 }  // namespace
@@ -138,8 +157,29 @@ bool Scenario::Apply(Game& game, const ScenarioStep& step) {
     return false;
   };
   size_t at = 1;
-  if (action == "finish-audio") {
-    world.FinishAllAudio();
+  if (action == "finish-audio") {  // finish-audio [<file>]: every message, or those of that file
+    if (w.size() < 2) {
+      world.FinishAllAudio();
+      return true;
+    }
+    return world.FinishAudioFile(w[1]) ? true : fail("no audio message " + w[1] + " was started");
+  }
+  if (action == "scrap") {  // scrap <team> <scrap> [<capacity>]
+    int team = -1, scrap = 0, capacity = -1;
+    if (w.size() < 3 || w.size() > 4 || !WholeNumber(w[1], team) || team < 0 || team >= kTeams ||
+        !WholeNumber(w[2], scrap) || (w.size() == 4 && (!WholeNumber(w[3], capacity) || capacity < 0))) {
+      return fail("scrap needs a team 0-15, the scrap and perhaps a capacity of 0 or more");
+    }
+    world.SetTeamScrap(team, scrap, capacity);
+    return true;
+  }
+  if (action == "random") {  // random <value> ...: what the next random draws give, in order
+    std::vector<float> values(w.size() - 1);
+    for (size_t k = 1; k < w.size(); ++k) {
+      if (!Value(w[k], values[k - 1])) return fail("random takes numbers, not '" + w[k] + "'");
+    }
+    if (values.empty()) return fail("random needs at least one value");
+    for (float v : values) world.QueueRandom(v);
     return true;
   }
   if (action == "cancel-camera") {
@@ -189,15 +229,21 @@ bool Scenario::Apply(Game& game, const ScenarioStep& step) {
     o.where.posit = Vector{x, world.FloorAt(x, z), z};
     return true;
   }
-  if (action == "kill" || action == "damage") {  // kill <sel> [by <sel>]; damage <sel> <amount> [by <sel>]
+  if (action == "kill" || action == "damage") {  // kill <sel> [by <sel>] [stays]; damage <sel> <amount> [by <sel>]
     float amount = action == "damage" ? Number(w, at++, 0.0f) : 0.0f;
     Handle by = 0;
     if (at < w.size() && w[at] == "by") {
       ++at;
       by = Select(world, w, at);
     }
-    if (action == "kill") world.Kill(h, by);
-    else world.Damage(h, amount, by);
+    const bool stays = at < w.size() && w[at] == "stays";
+    if (action == "damage") world.Damage(h, amount, by);
+    else if (stays) world.KillInPlace(h, by);
+    else world.Kill(h, by);
+    return true;
+  }
+  if (action == "remove") {  // the object leaves the world without being destroyed
+    world.Remove(h);
     return true;
   }
   if (action == "team") {

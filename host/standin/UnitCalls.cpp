@@ -60,11 +60,13 @@ int GetMaxHealth(Handle h) {
   return o ? o->maxHealth : 0;
 }
 
+// A destroyed object stays at 0 while it is still around.
 void SetCurHealth(Handle h, int health) {
   World* w = W();
   Object* o = Obj(w, h);
   if (!o) return;
   Note(*w, "SetCurHealth", {N(h), N(health)});
+  if (o->dying) return;
   if (health <= 0) {
     w->Kill(h);
     return;
@@ -77,6 +79,7 @@ void AddHealth(Handle h, int amount) {
   Object* o = Obj(w, h);
   if (!o) return;
   Note(*w, "AddHealth", {N(h), N(amount)});
+  if (o->dying) return;
   if (amount < 0) {
     w->Damage(h, static_cast<float>(-amount));
     return;

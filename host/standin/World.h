@@ -107,6 +107,7 @@ struct Object {
 struct Team {
   int scrap = 0;
   int scrapCapacity = 0;
+  int fixedScrapCapacity = -1;  // set by a test or scenario; < 0: from the objects the team owns
   int power = 0;
   int maxPower = 0;
   char race = 0;
@@ -250,8 +251,14 @@ class World {
   // plug-in (see KillReport), then removed. `killer` is the object that
   // killed it, the object itself, or 0 for none.
   void Kill(Handle h, Handle killer = 0);
+  // Destroys an object as Kill does, but leaves it in the world dead (health
+  // 0, not alive, still around) until something removes it.
+  void KillInPlace(Handle h, Handle killer = 0);
   void Damage(Handle h, float amount, Handle shooter = 0);
   void SetTeam(Handle h, int team);
+  // The team's scrap, kept within its capacity; a capacity of 0 or more
+  // replaces the one its objects give, from now on.
+  void SetTeamScrap(int team, int scrap, int capacity = -1);
   // A craft's pilot climbs out (false) or back in (true).
   void SetPilotAboard(Handle h, bool aboard);
   // The object comes down onto the terrain where it is and deploys there, as a
@@ -309,6 +316,9 @@ class World {
   bool AudioDone(int id) const;
   void FinishAudio(int id);  // a scenario or test ends a message now
   void FinishAllAudio();
+  // Ends the messages of that file (any case) now; the others play on. False
+  // when no message of that file was started.
+  bool FinishAudioFile(std::string_view file);
   int LastAudioId() const { return audio_.empty() ? 0 : audio_.back().id; }
   const std::vector<Audio>& AudioLog() const { return audio_; }
   void SetAudioLength(std::string_view file, float seconds) { audioLengths_[Lower(file)] = seconds; }
@@ -402,6 +412,7 @@ class World {
   void AdvanceAnimation(Object& o) const;
   void TakeTeamSlot(Object& o);
   std::vector<Handle> CreateTaps(Handle h);
+  bool Destroy(Handle h, Handle killer, bool stays);
   void ReportLoss(Handle h, Handle killer);
   Handle EjectPilot(int team, const Object& craft);
 
