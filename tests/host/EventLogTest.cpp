@@ -166,7 +166,7 @@ TEST_F(EventLogTest, EveryCallThatChangesTheWorldIsLoggedWithItsArguments) {
   }
 }
 
-TEST_F(EventLogTest, QueriesAndCallsOnNoObjectAreNotLogged) {
+TEST_F(EventLogTest, QueriesAndCallsThatChangeNothingAreNotLogged) {
   world.Find(h)->carrier = other;
   Handle a = h, b = other;
   char text[kInfoTextSize];
@@ -177,6 +177,8 @@ TEST_F(EventLogTest, QueriesAndCallsOnNoObjectAreNotLogged) {
   bool flag = false;
   unsigned long colour = 0;
   const char* const* names = nullptr;
+  world.ifaceFloats["shell.health"] = 0.5f;
+  world.ifaceStrings["shell.name"] = "Pilot";
   // clang-format off
   const std::vector<std::function<void()>> queries = {
       [&] { IsAround(h); }, [&] { IsAlive(a); }, [&] { GetObjInfo(h, InfoClass, text); },
@@ -216,6 +218,9 @@ TEST_F(EventLogTest, QueriesAndCallsOnNoObjectAreNotLogged) {
       // calls that would change an object, given one that is not there
       [] { SetPosition(0, Matrix{}); }, [] { SetSkill(987, 2); }, [] { SetCurHealth(0, 5); },
       [] { AddLocalAmmo(0, 1, 0); }, [&] { AddLocalAmmo(h, 1, 7); }, [] { StartAnimation(987); }, [] { Deploy(0); },
+      // interface writes of what it shows already
+      [] { IFace_SetInteger("options.play.taunts", 1); }, [&] { IFace_SetFloat("shell.health", 0.5f); },
+      [&] { IFace_SetString("shell.name", "Pilot"); },
   };
   // clang-format on
   for (size_t k = 0; k < queries.size(); ++k) {
