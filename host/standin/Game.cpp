@@ -25,13 +25,18 @@ void ServiceWinMission(float when, const char* debriefing) {
   if (World* w = W()) w->End(Outcome::Won, when, debriefing);
 }
 
+// What this service does in the game is unknown: the stand-in counts and logs it.
 void ServiceService3() {
-  if (World* w = W()) ++w->service3Calls;
+  World* w = W();
+  if (!w) return;
+  Note(*w, "Service3", {});
+  ++w->service3Calls;
 }
 
 void ServiceAddTeamScrap(int team, int amount) {
   World* w = W();
   if (!w || !TeamOk(team)) return;
+  Note(*w, "AddTeamScrap", {N(team), N(amount)});
   Team& t = w->teams[team];
   t.scrap = static_cast<int>(std::clamp<long>(static_cast<long>(t.scrap) + amount, 0, t.scrapCapacity));
 }
@@ -40,7 +45,7 @@ void ServiceSetTeamScrap(int team, int amount) {
   World* w = W();
   if (!w || !TeamOk(team)) return;
   Note(*w, "SetTeamScrap", {N(team), N(amount)});
-  w->teams[team].scrap = std::clamp(amount, 0, w->teams[team].scrapCapacity);
+  w->SetTeamScrap(team, amount);
 }
 
 int ServiceGetTeamScrap(int team) {
