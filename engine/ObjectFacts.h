@@ -3,7 +3,9 @@
 // the host again.
 #pragma once
 
+#include <cassert>
 #include <cstddef>
+#include <cstring>
 
 #include "HostFunctions.h"
 #include "OdfLookup.h"
@@ -13,6 +15,7 @@ struct ObjectFacts {
   Handle handle = 0;
   char rawName[kInfoTextSize] = {};    // as the host reports it; may carry ":n"
   char classText[kInfoTextSize] = {};  // e.g. "CLASS_RECYCLER"
+  char classKey[kInfoTextSize] = {};   // the class text in capitals, folded once at entry for the class tests
   int team = 0;
   Matrix where;                    // position and orientation when read
   OdfFileName odfFile = {};        // the ODF the lookups read, ".odf" included
@@ -23,7 +26,12 @@ struct ObjectFacts {
   bool LabelBegins(const char* prefix) const { return LabelIs(label, prefix); }
   // The whole label, any case.
   bool LabelEquals(const char* text) const { return ClassIs(label, text); }
-  bool IsClass(const char* name) const { return ClassIs(classText, name); }
+  // `name` in capitals, as every class name is written ("CLASS_SCRAP"): the
+  // test is then an exact comparison with the folded class.
+  bool IsClass(const char* name) const {
+    assert(!HasLowerCase(name) && "class names are written in capitals");
+    return std::strcmp(classKey, name) == 0;
+  }
   // The class is one of `classes`.
   template <size_t N>
   bool IsClassIn(const char* const (&classes)[N]) const {
@@ -38,3 +46,4 @@ struct ObjectFacts {
 };
 
 ObjectFacts ReadObjectFacts(Handle h);
+bool HasLowerCase(const char* text);

@@ -38,6 +38,8 @@ inline bool IsEngineTeam(int team) { return team >= 0 && team < kEngineTeams; }
 
 // The distance in three dimensions between two objects, b's position minus a's.
 float DistanceBetween(Handle a, Handle b);
+// The same between two positions the caller has read.
+float DistanceBetween(const Vector& a, const Vector& b);
 // The host's own measure of the distance between two objects; very large when
 // the host cannot measure it.
 float ObjectDistance(Handle a, Handle b);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "ClassLists.h"
 #include "FeatureLists.h"
@@ -122,6 +123,41 @@ struct Trip {
   }
 };
 
+// What the host said this frame about the portals' or travellers' list
+// entries: positions and whether the object is around, read once and kept
+// until something the routine does could change them (a build, a removal, a
+// traveller sent, the list's own upkeep).
+class KnownEntries {
+ public:
+  const Vector& Position(int t, int n, Handle h) {
+    if (positionSeen_[t][n] != now_) {
+      GetPosition(h, position_[t][n]);
+      positionSeen_[t][n] = now_;
+    }
+    return position_[t][n];
+  }
+  bool Around(int t, int n, Handle h) {
+    if (aroundSeen_[t][n] != now_) {
+      around_[t][n] = IsAround(h);
+      aroundSeen_[t][n] = now_;
+    }
+    return around_[t][n];
+  }
+  void ForgetAll() {
+    if (++now_ != 0) return;
+    std::memset(positionSeen_, 0, sizeof positionSeen_);
+    std::memset(aroundSeen_, 0, sizeof aroundSeen_);
+    now_ = 1;
+  }
+
+ private:
+  unsigned now_ = 1;
+  unsigned positionSeen_[kEngineTeams][kListEntries];
+  unsigned aroundSeen_[kEngineTeams][kListEntries];
+  Vector position_[kEngineTeams][kListEntries];
+  bool around_[kEngineTeams][kListEntries];
+};
+
 // What the destination portal's own entry says about leaving it.
 struct ExitSettings {
   int velocity = 0;
@@ -132,19 +168,31 @@ struct ExitSettings {
 
 class Teleporters {
  public:
-  explicit Teleporters(RulesEngine& e)
+  Teleporters(RulesEngine& e, KnownEntries& knownPortals, KnownEntries& knownTravellers)
       : e_(e),
+        knownPortals_(knownPortals),
+        knownTravellers_(knownTravellers),
         portals_(PortalList(e)),
         switches_(PortalSwitchList(e)),
         travellers_(e, kTeleportableList, TeleportableFields()) {}
 
+  // The traveller list is kept up before each team's portals run, as long as
+  // something since its last upkeep could have changed it: a portal that
+  // left its list (its taps may have changed team), an object built or
+  // removed. Otherwise the upkeep would find nothing to do.
   void Update() {
     for (int t = 0; t < kEngineTeams; ++t) {
+      const int portalsBefore = portals_.Count(t);
       portals_.UpkeepTeam(t);
-      travellers_.Upkeep();
+      if (portals_.Count(t) != portalsBefore) WorldChanged();
+      if (travellersMayHaveChanged_) {
+        travellers_.Upkeep();
+        travellersMayHaveChanged_ = false;
+        knownTravellers_.ForgetAll();
+      }
       RunSwitches(t);
       for (int n = 0; n < portals_.Count(t); ++n) {
-        if (IsAround(portals_.Entry(t, n))) RunPortal(t, n);
+        if (PortalAround(t, n)) RunPortal(t, n);
       }
       Release(t);
     }
@@ -164,6 +212,7 @@ class Teleporters {
       const int nearest = NearestPortal(t, portalSwitch);
       if (nearest >= 0) e_.Int(kPortalChannel, t, nearest) = e_.Int(kPortalSwitchChannel, t, n);
       RemoveObject(portalSwitch);
+      WorldChanged();
       ++n;
     }
   }
@@ -171,8 +220,10 @@ class Teleporters {
   int NearestPortal(int t, Handle from) {
     int nearest = -1;
     float best = kFarthest;
+    Vector at;
+    GetPosition(from, at);
     for (int n = 0; n < portals_.Count(t); ++n) {
-      const float d = DistanceBetween(from, portals_.Entry(t, n));
+      const float d = DistanceBetween(at, PortalPosition(t, n));
       if (d < best) {
         best = d;
         nearest = n;
@@ -235,7 +286,7 @@ class Teleporters {
 
   bool CanReceive(int t, int n, int u, int m, bool sameChannel) {
     if (u == t && m == n) return false;
-    if (!IsAround(portals_.Entry(u, m))) return false;
+    if (!PortalAround(u, m)) return false;
     if (sameChannel && e_.Int(kPortalChannel, u, m) != e_.Int(kPortalChannel, t, n)) return false;
     return e_.Bool(kPortalPowered, u, m) && e_.Bool(kPortalCanExit, u, m);
   }
@@ -244,13 +295,12 @@ class Teleporters {
   // when the filter admits it and one exists, else of any admitted team.
   Handle NearestDestination(int t, int n) {
     const int filter = e_.Int(kPortalDestinationTeamFilter, t, n);
-    const Handle portal = portals_.Entry(t, n);
     Handle best = 0;
     float bestDistance = kFarthest;
     auto search = [&](int u) {
       for (int m = 0; m < portals_.Count(u); ++m) {
         if (!CanReceive(t, n, u, m, true)) continue;
-        const float d = DistanceBetween(portals_.Entry(u, m), portal);
+        const float d = DistanceBetween(PortalPosition(u, m), PortalPosition(t, n));
         if (d < bestDistance) {
           bestDistance = d;
           best = portals_.Entry(u, m);
@@ -309,8 +359,8 @@ class Teleporters {
 
   bool Admits(int t, int n, int u, int m) {
     const Handle traveller = travellers_.Entry(u, m);
-    const Handle portal = portals_.Entry(t, n);
-    return e_.Float(kPortalTargetRange, t, n) > DistanceBetween(traveller, portal) &&
+    return e_.Float(kPortalTargetRange, t, n) >
+               DistanceBetween(knownTravellers_.Position(u, m, traveller), PortalPosition(t, n)) &&
            TeamFilterAdmits(e_.Int(kPortalTeleportTeamFilter, t, n), t, u) &&
            ClassFilterAdmits(e_.Int(kPortalTeleportFilter, t, n), traveller) && !e_.Bool(kTeleportInTransit, u, m) &&
            CarrierOf(traveller) == 0;
@@ -348,6 +398,8 @@ class Teleporters {
     ShowEffect(t, effect, trip.traveller);
     ShowEffect(t, exit.effect, trip.exit);
     SetPosition(traveller, arrival);
+    knownTravellers_.ForgetAll();  // it may stand in the lists more than once, or be a portal too
+    knownPortals_.ForgetAll();
     SetVelocity(traveller, velocity);
     e_.Bool(kTeleportInTransit, u, m) = true;
     SendOnFromExit(traveller, t, n);
@@ -372,6 +424,7 @@ class Teleporters {
       return;
     }
     const Handle made = BuildObject(odf, t, where);
+    WorldChanged();
     SetLifespan(made, kEffectLifespan);
     SetNoScrapFlagByHandle(made);
   }
@@ -392,21 +445,53 @@ class Teleporters {
   void Release(int t) {
     for (int m = 0; m < travellers_.Count(t); ++m) {
       Handle& exitPortal = e_.Hnd(kTeleportExitPortal, t, m);
-      const bool clear = !IsAround(exitPortal) || DistanceBetween(travellers_.Entry(t, m), exitPortal) >
-                                                      e_.Float(kTeleportExitRange, t, m) + kReleaseMargin;
-      if (!clear) continue;
-      exitPortal = 0;
-      e_.Float(kTeleportExitRange, t, m) = 0.0f;
-      e_.Bool(kTeleportInTransit, t, m) = false;
+      if (!IsAround(exitPortal)) {
+        ReleaseAt(t, m);
+        continue;
+      }
+      Vector exitAt;
+      GetPosition(exitPortal, exitAt);
+      const bool clear = DistanceBetween(knownTravellers_.Position(t, m, travellers_.Entry(t, m)), exitAt) >
+                         e_.Float(kTeleportExitRange, t, m) + kReleaseMargin;
+      if (clear) ReleaseAt(t, m);
     }
   }
 
+  void ReleaseAt(int t, int m) {
+    e_.Hnd(kTeleportExitPortal, t, m) = 0;
+    e_.Float(kTeleportExitRange, t, m) = 0.0f;
+    e_.Bool(kTeleportInTransit, t, m) = false;
+  }
+
+  // ---- what is known this frame ----
+
+  const Vector& PortalPosition(int t, int n) { return knownPortals_.Position(t, n, portals_.Entry(t, n)); }
+  bool PortalAround(int t, int n) { return knownPortals_.Around(t, n, portals_.Entry(t, n)); }
+
+  // A build or removal: plug-in code runs, objects come and go, lists move.
+  void WorldChanged() {
+    travellersMayHaveChanged_ = true;
+    knownPortals_.ForgetAll();
+    knownTravellers_.ForgetAll();
+  }
+
   RulesEngine& e_;
+  KnownEntries& knownPortals_;
+  KnownEntries& knownTravellers_;
   TeamList portals_;
   TeamList switches_;
   TeamList travellers_;
+  bool travellersMayHaveChanged_ = true;
 };
 
 }  // namespace
 
-void RulesEngine::UpdateTeleporters() { Teleporters(*this).Update(); }
+// What the routine learns lasts one frame: it starts each frame knowing
+// nothing, so nothing of it outlives a frame, a save or a load. It is kept
+// here, not on the stack, for its size.
+void RulesEngine::UpdateTeleporters() {
+  static KnownEntries knownPortals, knownTravellers;
+  knownPortals.ForgetAll();
+  knownTravellers.ForgetAll();
+  Teleporters(*this, knownPortals, knownTravellers).Update();
+}

@@ -264,6 +264,10 @@ float DistanceBetween(Handle a, Handle b) {
   Vector pa, pb;
   GetPosition(a, pa);
   GetPosition(b, pb);
+  return DistanceBetween(pa, pb);
+}
+
+float DistanceBetween(const Vector& pa, const Vector& pb) {
   const float dx = pb.x - pa.x;
   const float dy = pb.y - pa.y;
   const float dz = pb.z - pa.z;
