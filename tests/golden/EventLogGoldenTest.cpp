@@ -207,6 +207,41 @@ std::string PlayedBusyWorld(fullworld::Size size, int frames) {
   return out.str() + WorldState(w.world);
 }
 
+// What the frames after a save did: every object's state without its handle
+// (a load renumbers them), and the calls made, by name and in order.
+std::string PlayedWithoutHandles(fullworld::EngineWorld& w, int frames) {
+  qxs::Install(&w.world);
+  const size_t from = w.world.log.Size();
+  for (int f = 0; f < frames; ++f) w.Frame();
+  std::ostringstream out;
+  const auto& events = w.world.log.Events();
+  for (size_t k = from; k < events.size(); ++k) out << events[k].frame << " " << events[k].call << "\n";
+  std::string state = WorldState(w.world);
+  std::istringstream lines(state);
+  for (std::string line; std::getline(lines, line);) {
+    line = line.substr(line.find(' ') + 1);
+    out << line.substr(0, line.find(" command ")) << "\n";
+  }
+  return out.str();
+}
+
+// The busy world saved midway (portals charging and sending, command posts
+// watching) and loaded into a fresh engine goes on exactly as the run that
+// was never saved: nothing the engine keeps from frame to frame is outside
+// its saved record.
+TEST(BusyWorldGoldenTest, SavedAndLoadedMidwayPlaysAsTheUninterruptedRun) {
+  for (int savedAt : {1, 7, 30}) {
+    fullworld::EngineWorld uninterrupted;
+    uninterrupted.world.LoadSharedData(kData + "/common");
+    fullworld::Populate(uninterrupted.world, fullworld::kFull);
+    for (int f = 0; f < savedAt; ++f) uninterrupted.Frame();
+    fullworld::EngineWorld loaded;
+    ASSERT_TRUE(loaded.LoadSavedGame(uninterrupted));
+    const std::string expected = PlayedWithoutHandles(uninterrupted, 40);
+    EXPECT_EQ(PlayedWithoutHandles(loaded, 40), expected) << "saved at frame " << savedAt;
+  }
+}
+
 TEST(BusyWorldGoldenTest, QuarterFullWorldPlaysAsItDid) {
   ExpectGolden("busy/quarter_full", [](int frames) { return PlayedBusyWorld(fullworld::kQuarterFull, frames); });
 }
