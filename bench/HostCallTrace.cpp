@@ -123,10 +123,10 @@ class OdfStringCall : public RecordedCall {
         null_(!out),
         out_(size > 0 ? static_cast<size_t>(size) : 0) {}
   void Replay() override {
-    real(file_.Get(), section_.Get(), key_.Get(), size_, null_ ? nullptr : out_.data(), fallback_.Get());
+    self(file_.Get(), section_.Get(), key_.Get(), size_, null_ ? nullptr : out_.data(), fallback_.Get());
   }
   bool IsOdfCall() const override { return true; }
-  static inline bool (*real)(const char*, const char*, const char*, int, char*, const char*) = nullptr;
+  static inline bool (*self)(const char*, const char*, const char*, int, char*, const char*) = nullptr;
 
  private:
   Kept<const char*> file_, section_, key_, fallback_;
@@ -141,9 +141,9 @@ class PathPointsCall : public RecordedCall {
       : path_(path), count_(count), null_(!xz), xz_(count > 0 ? 2 * static_cast<size_t>(count) : 0) {}
   void Replay() override {
     int count = count_;
-    real(path_.Get(), count, null_ ? nullptr : xz_.data());
+    self(path_.Get(), count, null_ ? nullptr : xz_.data());
   }
-  static inline bool (*real)(const char*, int&, float*) = nullptr;
+  static inline bool (*self)(const char*, int&, float*) = nullptr;
 
  private:
   Kept<const char*> path_;
@@ -161,16 +161,18 @@ bool Keeping() { return gRecording && gDepth == 0; }
 
 void Keep(std::unique_ptr<RecordedCall> call);
 
+// A replay calls this program's own function again (`self`), so that it pays
+// for the forwarding as the recorded code did.
 template <typename R, typename... A>
-R Forward(R (*real)(A...), bool odf, std::type_identity_t<A>... args) {
-  if (Keeping()) Keep(std::make_unique<KeptCall<R, A...>>(real, odf, args...));
+R Forward(R (*real)(A...), R (*self)(A...), bool odf, std::type_identity_t<A>... args) {
+  if (Keeping()) Keep(std::make_unique<KeptCall<R, A...>>(self, odf, args...));
   const Depth inside;
   return real(std::forward<A>(args)...);
 }
 
 template <typename R, typename T>
-R ForwardBuffer(R (*real)(T*, int), T* data, int count) {
-  if (Keeping()) Keep(std::make_unique<BufferCall<R, T>>(real, data, count));
+R ForwardBuffer(R (*real)(T*, int), R (*self)(T*, int), T* data, int count) {
+  if (Keeping()) Keep(std::make_unique<BufferCall<R, T>>(self, data, count));
   const Depth inside;
   return real(data, count);
 }
@@ -207,19 +209,19 @@ void Keep(std::unique_ptr<RecordedCall> call) { gRecording->Add(std::move(call))
 HostServices gServices;
 
 // clang-format off
-void LoseMission(float when, const char* d) { Forward(gServices.LoseMission, false, when, d); }
-void WinMission(float when, const char* d) { Forward(gServices.WinMission, false, when, d); }
-void AddTeamScrap(int team, int amount) { Forward(gServices.AddTeamScrap, false, team, amount); }
-void SetTeamScrap(int team, int amount) { Forward(gServices.SetTeamScrap, false, team, amount); }
-int GetTeamScrap(int team) { return Forward(gServices.GetTeamScrap, false, team); }
-int GetTeamScrapCapacity(int team) { return Forward(gServices.GetTeamScrapCapacity, false, team); }
-Handle GetCarrier(Handle h) { return Forward(gServices.GetCarrier, false, h); }
-bool IsCarrying(Handle h) { return Forward(gServices.IsCarrying, false, h); }
-float GetObjectDistance(Handle& a, Handle& b) { return Forward(gServices.GetObjectDistance, false, a, b); }
-float GetPathPointDistance(Handle& h, const char* path, int point) { return Forward(gServices.GetPathPointDistance, false, h, path, point); }
-Handle FindNearestToPath(const char* path, int which) { return Forward(gServices.FindNearestToPath, false, path, which); }
-Handle FindNearestObject(Handle h) { return Forward(gServices.FindNearestObject, false, h); }
-Handle FindNearestEnemy(Handle h) { return Forward(gServices.FindNearestEnemy, false, h); }
+void LoseMission(float when, const char* d) { Forward(gServices.LoseMission, &LoseMission, false, when, d); }
+void WinMission(float when, const char* d) { Forward(gServices.WinMission, &WinMission, false, when, d); }
+void AddTeamScrap(int team, int amount) { Forward(gServices.AddTeamScrap, &AddTeamScrap, false, team, amount); }
+void SetTeamScrap(int team, int amount) { Forward(gServices.SetTeamScrap, &SetTeamScrap, false, team, amount); }
+int GetTeamScrap(int team) { return Forward(gServices.GetTeamScrap, &GetTeamScrap, false, team); }
+int GetTeamScrapCapacity(int team) { return Forward(gServices.GetTeamScrapCapacity, &GetTeamScrapCapacity, false, team); }
+Handle GetCarrier(Handle h) { return Forward(gServices.GetCarrier, &GetCarrier, false, h); }
+bool IsCarrying(Handle h) { return Forward(gServices.IsCarrying, &IsCarrying, false, h); }
+float GetObjectDistance(Handle& a, Handle& b) { return Forward(gServices.GetObjectDistance, &GetObjectDistance, false, a, b); }
+float GetPathPointDistance(Handle& h, const char* path, int point) { return Forward(gServices.GetPathPointDistance, &GetPathPointDistance, false, h, path, point); }
+Handle FindNearestToPath(const char* path, int which) { return Forward(gServices.FindNearestToPath, &FindNearestToPath, false, path, which); }
+Handle FindNearestObject(Handle h) { return Forward(gServices.FindNearestObject, &FindNearestObject, false, h); }
+Handle FindNearestEnemy(Handle h) { return Forward(gServices.FindNearestEnemy, &FindNearestEnemy, false, h); }
 // clang-format on
 
 }  // namespace
@@ -247,7 +249,7 @@ void HostCallTrace::TraceServicesOf(HostServices& services) {
 
 #define QX_FORWARD(ODF, TYPE, NAME, ...)                                    \
   static const auto real = qxbench::RealOf<TYPE>(static_cast<TYPE>(&NAME)); \
-  return qxbench::Forward(real, ODF __VA_OPT__(, ) __VA_ARGS__)
+  return qxbench::Forward(real, static_cast<TYPE>(&NAME), ODF __VA_OPT__(, ) __VA_ARGS__)
 
 // clang-format off
 Handle BuildObject(const char* odf, int team, const char* path) { QX_FORWARD(false, Handle (*)(const char*, int, const char*), BuildObject, odf, team, path); }
@@ -371,7 +373,7 @@ bool DoesODFExist(const char* odf) { QX_FORWARD(true, bool (*)(const char*), Doe
 bool GetODFString(const char* file, const char* section, const char* key, int size, char* out, const char* fallback) {
   using Fn = bool (*)(const char*, const char*, const char*, int, char*, const char*);
   static const auto real = qxbench::RealOf<Fn>(static_cast<Fn>(&GetODFString));
-  qxbench::OdfStringCall::real = real;
+  qxbench::OdfStringCall::self = &GetODFString;
   if (qxbench::Keeping())
     qxbench::Keep(std::make_unique<qxbench::OdfStringCall>(file, section, key, size, out, fallback));
   const qxbench::Depth inside;
@@ -381,7 +383,7 @@ bool GetODFString(const char* file, const char* section, const char* key, int si
 bool GetPathPoints(const char* path, int& count, float* xzPairs) {
   using Fn = bool (*)(const char*, int&, float*);
   static const auto real = qxbench::RealOf<Fn>(static_cast<Fn>(&GetPathPoints));
-  qxbench::PathPointsCall::real = real;
+  qxbench::PathPointsCall::self = &GetPathPoints;
   if (qxbench::Keeping()) qxbench::Keep(std::make_unique<qxbench::PathPointsCall>(path, count, xzPairs));
   const qxbench::Depth inside;
   return real(path, count, xzPairs);
@@ -389,7 +391,7 @@ bool GetPathPoints(const char* path, int& count, float* xzPairs) {
 
 #define QX_FORWARD_BUFFER(TYPE, NAME, DATA, COUNT)                          \
   static const auto real = qxbench::RealOf<TYPE>(static_cast<TYPE>(&NAME)); \
-  return qxbench::ForwardBuffer(real, DATA, COUNT)
+  return qxbench::ForwardBuffer(real, static_cast<TYPE>(&NAME), DATA, COUNT)
 
 bool Write(const bool* values, int count) { QX_FORWARD_BUFFER(bool (*)(const bool*, int), Write, values, count); }
 bool Write(const float* values, int count) { QX_FORWARD_BUFFER(bool (*)(const float*, int), Write, values, count); }

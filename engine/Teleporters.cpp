@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "ClassLists.h"
 #include "FeatureLists.h"
@@ -158,6 +159,15 @@ class KnownEntries {
   bool around_[kEngineTeams][kListEntries];
 };
 
+// range > DistanceBetween(a, b). No distance is shorter than its distance
+// along one axis, so most pairs, far apart along some axis, are settled
+// without the square root (from 1 apart up, where no square rounds away).
+bool WithinRange(float range, const Vector& a, const Vector& b) {
+  const float clear = std::max(range, 1.0f);
+  if (std::fabs(b.x - a.x) >= clear || std::fabs(b.z - a.z) >= clear || std::fabs(b.y - a.y) >= clear) return false;
+  return range > DistanceBetween(a, b);
+}
+
 // What the destination portal's own entry says about leaving it.
 struct ExitSettings {
   int velocity = 0;
@@ -188,7 +198,7 @@ class Teleporters {
       if (travellersMayHaveChanged_) {
         travellers_.Upkeep();
         travellersMayHaveChanged_ = false;
-        knownTravellers_.ForgetAll();
+        ForgetTravellers();
       }
       RunSwitches(t);
       for (int n = 0; n < portals_.Count(t); ++n) {
@@ -359,8 +369,8 @@ class Teleporters {
 
   bool Admits(int t, int n, int u, int m) {
     const Handle traveller = travellers_.Entry(u, m);
-    return e_.Float(kPortalTargetRange, t, n) >
-               DistanceBetween(knownTravellers_.Position(u, m, traveller), PortalPosition(t, n)) &&
+    return WithinRange(e_.Float(kPortalTargetRange, t, n), knownTravellers_.Position(u, m, traveller),
+                       PortalPosition(t, n)) &&
            TeamFilterAdmits(e_.Int(kPortalTeleportTeamFilter, t, n), t, u) &&
            ClassFilterAdmits(e_.Int(kPortalTeleportFilter, t, n), traveller) && !e_.Bool(kTeleportInTransit, u, m) &&
            CarrierOf(traveller) == 0;
@@ -368,13 +378,78 @@ class Teleporters {
 
   // Everything that qualifies in this frame goes; the charge is spent by the
   // first and the rest travel on it all the same.
+  // Travellers are taken in list order, teams first. Until the first one is
+  // sent, only those within the portal's reach along x are looked at (the
+  // others cannot be in range); a send moves a traveller and may build, so
+  // from there every entry after it is looked at as the lists then stand.
   void SendTravellers(int t, int n, bool ready, const ExitSettings& exit) {
     if (!ready || LengthSquared(e_.portalExitMatrix[t][n].posit) <= kOriginRadiusSquared) return;
-    for (int u = 0; u < kEngineTeams; ++u) {
-      for (int m = 0; m < travellers_.Count(u); ++m) {
+    if (!NearAlongX(t, n)) {
+      SendFrom(t, n, 0, 0, exit);
+      return;
+    }
+    for (const Entry& near : near_) {
+      if (!Admits(t, n, near.u, near.m)) continue;
+      Send(t, n, near.u, near.m, exit);
+      SendFrom(t, n, near.u, near.m + 1, exit);
+      return;
+    }
+  }
+
+  void SendFrom(int t, int n, int firstTeam, int firstEntry, const ExitSettings& exit) {
+    for (int u = firstTeam; u < kEngineTeams; ++u) {
+      for (int m = u == firstTeam ? firstEntry : 0; m < travellers_.Count(u); ++m) {
         if (Admits(t, n, u, m)) Send(t, n, u, m, exit);
       }
     }
+  }
+
+  // ---- travellers by their x ----
+
+  struct Entry {
+    int u = 0, m = 0;
+    bool operator<(const Entry& other) const { return u != other.u ? u < other.u : m < other.m; }
+  };
+  struct AlongX {
+    float x = 0.0f;
+    Entry entry;
+  };
+
+  // Fills near_ with the travellers the portal may reach, in list order:
+  // those less than its reach from it along x (the test WithinRange makes
+  // first) and those whose x is not a number. False when the portal's own
+  // place or reach is not a number, and every traveller is to be looked at.
+  bool NearAlongX(int t, int n) {
+    const float px = PortalPosition(t, n).x;
+    const float clear = std::max(e_.Float(kPortalTargetRange, t, n), 1.0f);
+    if (!std::isfinite(px) || !std::isfinite(clear)) return false;
+    if (!byXKnown_) SortTravellersByX();
+    // Over x in increasing order, px - x < clear turns true and then stays
+    // true, and x - px < clear is true and then turns false.
+    const auto first =
+        std::partition_point(byX_.begin(), byX_.end(), [&](const AlongX& a) { return !(px - a.x < clear); });
+    const auto last = std::partition_point(first, byX_.end(), [&](const AlongX& a) { return a.x - px < clear; });
+    near_ = notNumbers_;
+    for (auto it = first; it != last; ++it) near_.push_back(it->entry);
+    std::sort(near_.begin(), near_.end());
+    return true;
+  }
+
+  void SortTravellersByX() {
+    byX_.clear();
+    notNumbers_.clear();
+    for (int u = 0; u < kEngineTeams; ++u) {
+      for (int m = 0; m < travellers_.Count(u); ++m) {
+        const float x = knownTravellers_.Position(u, m, travellers_.Entry(u, m)).x;
+        if (std::isnan(x)) {
+          notNumbers_.push_back(Entry{u, m});
+        } else {
+          byX_.push_back(AlongX{x, Entry{u, m}});
+        }
+      }
+    }
+    std::sort(byX_.begin(), byX_.end(), [](const AlongX& a, const AlongX& b) { return a.x < b.x; });
+    byXKnown_ = true;
   }
 
   void Send(int t, int n, int u, int m, const ExitSettings& exit) {
@@ -398,7 +473,7 @@ class Teleporters {
     ShowEffect(t, effect, trip.traveller);
     ShowEffect(t, exit.effect, trip.exit);
     SetPosition(traveller, arrival);
-    knownTravellers_.ForgetAll();  // it may stand in the lists more than once, or be a portal too
+    ForgetTravellers();  // it may stand in the lists more than once, or be a portal too
     knownPortals_.ForgetAll();
     SetVelocity(traveller, velocity);
     e_.Bool(kTeleportInTransit, u, m) = true;
@@ -472,7 +547,12 @@ class Teleporters {
   void WorldChanged() {
     travellersMayHaveChanged_ = true;
     knownPortals_.ForgetAll();
+    ForgetTravellers();
+  }
+
+  void ForgetTravellers() {
     knownTravellers_.ForgetAll();
+    byXKnown_ = false;
   }
 
   RulesEngine& e_;
@@ -482,6 +562,10 @@ class Teleporters {
   TeamList switches_;
   TeamList travellers_;
   bool travellersMayHaveChanged_ = true;
+  bool byXKnown_ = false;
+  std::vector<AlongX> byX_;
+  std::vector<Entry> notNumbers_;
+  std::vector<Entry> near_;
 };
 
 }  // namespace
