@@ -5,6 +5,7 @@
 // and whole missions (engine record and blocks, or the deathmatch's own
 // stream) loaded as modules the way the host drives them. Target: at most 3.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <cstring>
 #include <memory>
@@ -136,6 +137,9 @@ BENCHMARK_CAPTURE(MissionSaveAndLoad, deathmatch, QX_PLUGIN_DIR "/QXRDeathmatch.
 // touches over as many bytes of fresh memory. Target: no more than that pass.
 void EngineFreshRecord(benchmark::State& state) {
   constexpr size_t kBytes = sizeof(RulesEngine);
+  // Large blocks come straight from the system, as a fresh process's do, so
+  // that each iteration touches its memory for the first time.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
   qxbench::Beside time;
   for (auto _ : state) {
     Clock::time_point start = Clock::now();

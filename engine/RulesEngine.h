@@ -125,6 +125,8 @@ class RulesEngine {
   bool& useQX1Limits(int team) { return Bool(layout::kUseQX1Limits, team); }
 
   // ---- the record: four typed blocks, then the tables, in save order ----
+  // Init clears everything from bools to savedOnFootWeapons in one pass: keep
+  // only plain values between them.
   bool bools[layout::kBoolCount];
   float floats[layout::kFloatCount];
   Handle handles[layout::kHandleCount];

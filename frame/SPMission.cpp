@@ -20,8 +20,8 @@ void ReadWorldLetter() {
 
 }  // namespace
 
+// The engine record is fresh: its constructor has cleared it.
 SPMission::SPMission() {
-  engine.Init();
   variables = VariableBlocks{};
   ReadWorldLetter();
 }
