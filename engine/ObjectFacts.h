@@ -11,6 +11,9 @@
 #include "OdfLookup.h"
 #include "RulesEngine.h"
 
+// Whether the text has a small letter (a-z).
+bool HasLowerCase(const char* text);
+
 struct ObjectFacts {
   Handle handle = 0;
   char rawName[kInfoTextSize] = {};    // as the host reports it; may carry ":n"
@@ -46,4 +49,3 @@ struct ObjectFacts {
 };
 
 ObjectFacts ReadObjectFacts(Handle h);
-bool HasLowerCase(const char* text);
