@@ -80,10 +80,11 @@ const MissionSpec kOrla03Spec = {
     "ORLA03",
     "ORLA03Editor",
     "orla03",
-    // Saved in the discovery camera, and with the relic carried home while
-    // the delivery message (the one the win waits for) plays.
+    // Saved in the discovery camera, with the relic carried home while the
+    // delivery message (the one the win waits for) plays, and while the
+    // enemy pulls back and its two messages play.
     {{"win", Won, "ORLA03wn1.des", {14, 76}, WinsWhenMessageEnds("Nmisn03-Tug2.wav")},
-     {"win-after-fifth-wave", Won, "ORLA03wn1.des", {}, WinsWhenMessageEnds("Nmisn03-Win1.wav")},
+     {"win-after-fifth-wave", Won, "ORLA03wn1.des", {528}, WinsWhenMessageEnds("Nmisn03-Win1.wav")},
      {"lose-relic-not-found", Lost, "ORLA03fl1.des", {}, LosesAfterTheFourthReminder},
      {"lose-recycler", Lost, "ORLA03fl2.des", {}, NothingFailedToBuild},
      {"lose-relic-taken", Lost, "ORLA03fl3.des", {}, LosesAsTheTugHomeMessagesEnd},
