@@ -185,7 +185,8 @@ TEST_F(Orla14Test, TwoSilosBuiltCompleteTheThirdObjectiveThoughOneWasLost) {
 
 // Scrap messages come at exactly 40 and 65: scrap that passes 40 between two
 // frames skips its message for good. More than 74 wins at once, with all
-// four objectives green.
+// four objectives green; a recycler lost after the win still has its own
+// loss issued, and the win stands.
 TEST_F(Orla14Test, ScrapMessagesComeAtExactAmountsAndMoreThan74Wins) {
   Open();
   run->Frame();
@@ -209,6 +210,10 @@ TEST_F(Orla14Test, ScrapMessagesComeAtExactAmountsAndMoreThan74Wins) {
   EXPECT_EQ(run->Outcome().kind, qxs::Outcome::Won) << "70 and the 10 added at the build";
   EXPECT_EQ(run->Outcome().debriefing, "ORLA14wn1.des");
   EXPECT_EQ(run->Objectives(), ObjectivesDone(true, true, true, true));
+  run->Kill(run->Newest("avrecy"));
+  run->Frame();
+  EXPECT_EQ(run->log().Count("LoseMission"), 1) << "the loss has a latch of its own";
+  EXPECT_EQ(run->Outcome().kind, qxs::Outcome::Won) << "the first ending holds";
 }
 
 // ---- the artifact ----
