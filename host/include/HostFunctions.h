@@ -62,6 +62,8 @@ enum RandomizeType : int {
 QXHOST_API Handle BuildObject(const char* odf, int team, const char* path);
 QXHOST_API Handle BuildObject(const char* odf, int team, const Matrix& where);
 QXHOST_API Handle BuildObject(const char* odf, int team, const Vector& where);
+// Where the object `near` stands, turned as it is; 0 when near is 0 or gone.
+QXHOST_API Handle BuildObject(const char* odf, int team, Handle near);
 QXHOST_API void RemoveObject(Handle h);
 QXHOST_API bool IsAround(Handle h);
 QXHOST_API bool IsAlive(Handle& h);
@@ -86,6 +88,8 @@ QXHOST_API bool IsFlying(Handle h);
 QXHOST_API void GetPosition(Handle h, Matrix& out);
 QXHOST_API void GetPosition(Handle h, Vector& out);
 QXHOST_API void SetPosition(Handle h, const Matrix& where);
+// To the start of a path, on the terrain, turned as it was.
+QXHOST_API void SetPosition(Handle h, const char* path);
 QXHOST_API Vector GetVelocity(Handle h);
 QXHOST_API void SetVelocity(Handle h, const Vector& velocity);
 QXHOST_API float TerrainFindFloor(float x, float z);
@@ -117,6 +121,7 @@ QXHOST_API void DamageF(Handle h, float amount);
 QXHOST_API void SelfDamage(Handle h, float amount);
 QXHOST_API int GetCurAmmo(Handle h);
 QXHOST_API int GetMaxAmmo(Handle h);
+QXHOST_API void SetMaxAmmo(Handle h, int ammo);
 QXHOST_API void SetCurAmmo(Handle h, int ammo);
 QXHOST_API void AddAmmo(Handle h, int amount);
 QXHOST_API float GetCurLocalAmmo(Handle h, int slot);
@@ -199,6 +204,10 @@ QXHOST_API void Retreat(Handle h, const char* path, int priority);
 QXHOST_API void Mine(Handle h, const char* path, int priority);
 QXHOST_API void Patrol(Handle h, const char* path, int priority);
 QXHOST_API void FireAt(Handle h, Handle target, bool always);
+// A tug (or any carrier) goes for the cargo and takes it; Dropoff sets what it
+// carries down at the end of the path.
+QXHOST_API void Pickup(Handle h, Handle cargo, int priority);
+QXHOST_API void Dropoff(Handle h, const char* path, int priority);
 QXHOST_API void Deploy(Handle h);
 QXHOST_API bool IsDeployed(Handle h);
 
@@ -220,6 +229,8 @@ QXHOST_API void SetObjectiveOn(Handle h);
 QXHOST_API void SetObjectiveOff(Handle h);
 QXHOST_API void SetObjectiveName(Handle h, const char* name);
 QXHOST_API void SetUserTarget(Handle h);
+// Whether the player's information display shows an object of that ODF.
+QXHOST_API bool IsInfo(const char* odf);
 QXHOST_API int AudioMessage(const char* file, bool purge);
 QXHOST_API bool IsAudioMessageDone(int id);
 QXHOST_API void StopAudioMessage(int id);

@@ -84,6 +84,17 @@ Handle BuildObject(const char* odf, int team, const Vector& where) {
   return BuildAndNote(*w, odf, team, m, Where(where));
 }
 
+Handle BuildObject(const char* odf, int team, Handle near) {
+  World* w = W();
+  if (!w) return 0;
+  const Object* o = Obj(w, near);
+  if (!o) {
+    Note(*w, "BuildObject", {S(odf), N(team), "object " + N(near), "0"});
+    return 0;
+  }
+  return BuildAndNote(*w, odf, team, o->where, "object " + N(near));
+}
+
 void RemoveObject(Handle h) {
   World* w = W();
   if (!Obj(w, h)) return;
@@ -200,6 +211,16 @@ void GetPosition(Handle h, Vector& out) {
 
 void SetPosition(Handle h, const Matrix& where) {
   if (Object* o = Obj(W(), h)) o->where = where;
+}
+
+void SetPosition(Handle h, const char* path) {
+  World* w = W();
+  Object* o = Obj(w, h);
+  const Path* p = o && path ? w->FindPath(path) : nullptr;
+  if (!p || p->points.empty()) return;
+  const auto& [x, z] = p->points.front();
+  o->where.posit = Vector{x, Floor(*w, x, z), z};
+  Note(*w, "SetPosition", {N(h), "path " + S(path)});
 }
 
 Vector GetVelocity(Handle h) {

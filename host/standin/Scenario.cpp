@@ -242,6 +242,15 @@ bool Scenario::Apply(Game& game, const ScenarioStep& step) {
     o.where.posit = world.Find(by)->where.posit;
     return true;
   }
+  if (action == "drop") {  // drop <sel>: whatever carries the object sets it down where it is
+    if (!world.Find(o.carrier)) return fail("drop needs an object that is carried");
+    o.carrier = 0;
+    return true;
+  }
+  if (action == "inspect") {  // inspect <sel>: the player's information display shows the object
+    world.infoOdf = o.odf;
+    return true;
+  }
   if (action == "unfold") {  // unfold <sel> <building odf>: a vehicle deploys into a building
     if (at >= w.size()) return fail("unfold needs the building's ODF");
     return world.Unfold(h, w[at]) ? true : fail("no ODF " + w[at]);

@@ -117,6 +117,18 @@ void SetCurAmmo(Handle h, int ammo) {
   o->ammo = std::clamp(ammo, 0, o->maxAmmo);
 }
 
+// A maximum of 0 or less leaves the ammunition as it is: the stand-in spends
+// none, so such a unit never runs dry.
+void SetMaxAmmo(Handle h, int ammo) {
+  World* w = W();
+  Object* o = Obj(w, h);
+  if (!o) return;
+  Note(*w, "SetMaxAmmo", {N(h), N(ammo)});
+  if (ammo <= 0) return;
+  o->maxAmmo = ammo;
+  o->ammo = std::min(o->ammo, ammo);
+}
+
 void AddAmmo(Handle h, int amount) {
   World* w = W();
   Object* o = Obj(w, h);
@@ -382,6 +394,8 @@ void Retreat(Handle h, const char* path, int priority) { Order(h, kCmdRetreat, p
 void Mine(Handle h, const char* path, int priority) { Order(h, kCmdMine, priority, 0, S(path), "Mine"); }
 void Patrol(Handle h, const char* path, int priority) { Order(h, kCmdPatrol, priority, 0, S(path), "Patrol"); }
 void FireAt(Handle h, Handle target, bool) { Order(h, kCmdFireAt, 0, target, "", "FireAt"); }
+void Pickup(Handle h, Handle cargo, int priority) { Order(h, kCmdPickup, priority, cargo, "", "Pickup"); }
+void Dropoff(Handle h, const char* path, int priority) { Order(h, kCmdDropoff, priority, 0, S(path), "Dropoff"); }
 
 // Deploy toggles: a deployed object undeploys at once; otherwise it deploys
 // after the world's deploy time.
