@@ -118,24 +118,25 @@ constexpr TugRoute kTugRoutes[kRouteCount] = {
 };
 
 // Units sent along a path once, then told to hold their post once they are
-// near it, tested every few seconds.
+// near it, tested every few seconds from a while after the build.
 struct PostGuard {
   HandleSlot unit;
   const char* path;
   Bool sent;
   Bool defending;
   Float nextCheck;
+  float firstCheck;  // seconds after the build
   HandleSlot post;
   float reach;
 };
 constexpr PostGuard kTurretTankGuards[] = {
-    {kTurretTank1, "relic_path1", kTurretTank1Sent, kTurretTank1Defending, kNextTurretTank1Arrival, Post(1), 40.0f},
-    {kTurretTank2, "relic_path1", kTurretTank2Sent, kTurretTank2Defending, kNextTurretTank2Arrival, Post(2), 40.0f},
+    {kTurretTank1, "relic_path1", kTurretTank1Sent, kTurretTank1Defending, kNextTurretTank1Arrival, 19.0f, Post(1), 40.0f},
+    {kTurretTank2, "relic_path1", kTurretTank2Sent, kTurretTank2Defending, kNextTurretTank2Arrival, 20.0f, Post(2), 40.0f},
 };
 constexpr PostGuard kArtilleryGuards[] = {
-    {kArtillery1, "artil1_path", kArtillery1Sent, kArtillery1Defending, kNextArtillery1Arrival, kPost1GeyserTap, 16.0f},
-    {kArtillery2, "artil2_path", kArtillery2Sent, kArtillery2Defending, kNextArtillery2Arrival, kPost3GeyserTap, 16.0f},
-    {kArtillery3, "relic_path1", kArtillery3Sent, kArtillery3Defending, kNextArtillery3Arrival, Post(2), 40.0f},
+    {kArtillery1, "artil1_path", kArtillery1Sent, kArtillery1Defending, kNextArtillery1Arrival, 21.0f, kPost1GeyserTap, 16.0f},
+    {kArtillery2, "artil2_path", kArtillery2Sent, kArtillery2Defending, kNextArtillery2Arrival, 22.0f, kPost3GeyserTap, 16.0f},
+    {kArtillery3, "relic_path1", kArtillery3Sent, kArtillery3Defending, kNextArtillery3Arrival, 23.0f, Post(2), 40.0f},
 };
 // The order latches that go with a unit once it is no longer alive.
 struct OrderLatches {
@@ -409,11 +410,8 @@ void ORLA09::BuildBase() {
   engine.currentPilots(kEnemyTeam) = kEnemyPilots;
   SetTeamPlan(engine, "misn10.aip");
   const float now = GameTime();
-  floats_[kNextTurretTank1Arrival] = now + 19.0f;
-  floats_[kNextTurretTank2Arrival] = now + 20.0f;
-  floats_[kNextArtillery1Arrival] = now + 21.0f;
-  floats_[kNextArtillery2Arrival] = now + 22.0f;
-  floats_[kNextArtillery3Arrival] = now + 23.0f;
+  for (const PostGuard& g : kTurretTankGuards) floats_[g.nextCheck] = now + g.firstCheck;
+  for (const PostGuard& g : kArtilleryGuards) floats_[g.nextCheck] = now + g.firstCheck;
   floats_[kNextRelicRepair] = now + kRepairInterval;
   bools_[kEscortsFollowRelic] = true;
 }
