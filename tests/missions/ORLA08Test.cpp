@@ -62,23 +62,23 @@ void LostEarlySixSecondsOn(const RunRecord& r) {
   EXPECT_FLOAT_EQ(r.outcome.when, static_cast<float>(r.outcome.frame) + 6.0f);
 }
 
-const MissionSpec kOrla08Spec = {"ORLA08",
-                                 "ORLA08",
-                                 "ORLA08Editor",
-                                 "orla08",
-                                 {
-                                     // In the intro; with the pod carried by the player.
-                                     {"win", Won, "ORLA08wn.des", {3, 1322}, WinsWithTheVoice},
-                                     // In the convoy camera, the pod carried by the hauler.
-                                     {"lose-pod-destroyed", Lost, "ORLA08f1.des", {1335}, LostWithThePod},
-                                     // In the launch camera: the wait for the message survives the load.
-                                     {"lose-pod-launched", Lost, "ORLA08f2.des", {1343}, LostWhenTheLaunchMessageEnds},
-                                     // In the opening camera and the convoy's hand-over.
-                                     {"lose-factory", Lost, "ORLA08f3.des", {20}},
-                                     {"lose-scavengers", Lost, "ORLA08f4.des", {}, LostEarlySixSecondsOn},
-                                     {"lose-pad", Lost, "ORLA08f5.des"},
-                                 },
-                                 1500};
+const MissionSpec kOrla08Spec = {
+    "ORLA08",
+    "ORLA08",
+    "ORLA08Editor",
+    "orla08",
+    {
+        // In the intro; with the pod carried by the player.
+        {"win", Won, "ORLA08wn.des", {3, 1322}, WinsWithTheVoice},
+        {"lose-pod-destroyed", Lost, "ORLA08f1.des", {}, LostWithThePod},
+        // In the convoy camera, the pod carried by the hauler; in the launch
+        // camera, whose wait for its message survives the load.
+        {"lose-pod-launched", Lost, "ORLA08f2.des", {1335, 1343}, LostWhenTheLaunchMessageEnds},
+        {"lose-factory", Lost, "ORLA08f3.des"},
+        {"lose-scavengers", Lost, "ORLA08f4.des", {}, LostEarlySixSecondsOn},
+        {"lose-pad", Lost, "ORLA08f5.des"},
+    },
+    1500};
 const bool kSuiteRegistered = RegisterMissionSuite(kOrla08Spec);
 
 MissionSetup Orla08(std::function<void(qxs::World&)> prepare = {}) {

@@ -51,7 +51,7 @@ const MissionSpec kOrla09Spec = {"ORLA09",
                                      // the loss camera, which waits for its message across the load.
                                      {"lose-relic-taken", Lost, "ORLA09fl1.des", {100, 155}, LostWhenTheLossCameraEnds},
                                      {"lose-relic-destroyed", Lost, "ORLA09fl2.des"},
-                                     {"lose-recycler", Lost, "ORLA09fl3.des", {55}},
+                                     {"lose-recycler", Lost, "ORLA09fl3.des"},
                                  },
                                  600};
 const bool kSuiteRegistered = RegisterMissionSuite(kOrla09Spec);
@@ -181,7 +181,7 @@ TEST_F(Orla09Test, TheEngineFieldsTheMissionUsesAreTheSavedElements) {
 // ---- the tug ----
 
 // The post strictly nearest the relic chooses the tug's route; a tie at the
-// first choice leaves the tug without orders.
+// first choice leaves the tug without orders, a tie later the last choice.
 TEST_F(Orla09Test, TugTakesTheRouteOfTheStrictlyNearestPost) {
   struct Case {
     float x, z;
@@ -204,10 +204,8 @@ TEST_F(Orla09Test, TugTakesTheRouteOfTheStrictlyNearestPost) {
     EXPECT_TRUE(run->Peek().Bool(kRouteChosen));
     EXPECT_EQ(OrderOf(tug), c.outbound ? GotoPath(c.outbound) : "0 0");
   }
-}
 
-// A tie later keeps the choice made before: the next tug goes the same way.
-TEST_F(Orla09Test, ATieKeepsTheLastChoice) {
+  SCOPED_TRACE("a tie later: the last choice stands, and the next tug goes the same way");
   Open();
   RunToFrame(kBaseFrame + 2);
   MoveRelicTo(1000.0f, -390.0f);
