@@ -420,7 +420,7 @@ bool Scenario::Apply(Game& game, const ScenarioStep& step) {
     o.where.posit = world.Find(by)->where.posit;
     return true;
   }
-  if (action == "drop") {  // drop <sel>: whatever carries the object sets it down where it is
+  if (action == "drop") {  // drop <sel>: its carrier lets it go where it is
     if (!world.Find(o.carrier)) return fail("drop needs an object that is carried");
     o.carrier = 0;
     return true;

@@ -443,6 +443,7 @@ class World {
   Handle NewHandle() { return nextHandle_++; }
   Handle Create(std::string_view odf, int team, const Matrix& where, const std::string& label);
   void RecomputeScrapCapacity();
+  int ScrapCapacityOf(const Object& o) const;
   void MoveLanders();
   void MoveCarriedObjects();
   void ScoreHill();
