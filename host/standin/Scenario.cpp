@@ -157,7 +157,7 @@ bool CheckStep(const std::vector<std::string>& w, std::string& why) {
   } else if (a == "unfold") {
     ok = c.Object() && c.Word("building ODF");
   } else if (a == "land" || a == "deploy" || a == "undeploy" || a == "hop-out" || a == "enter" || a == "drop" ||
-             a == "idle") {
+             a == "inspect" || a == "idle") {
     ok = c.Object();
   } else {
     ok = c.Fail("unknown action");
@@ -423,6 +423,10 @@ bool Scenario::Apply(Game& game, const ScenarioStep& step) {
   if (action == "drop") {  // drop <sel>: its carrier lets it go where it is
     if (!world.Find(o.carrier)) return fail("drop needs an object that is carried");
     o.carrier = 0;
+    return true;
+  }
+  if (action == "inspect") {  // inspect <sel>: the player's information display shows the object
+    world.infoOdf = o.odf;
     return true;
   }
   if (action == "unfold") {  // unfold <sel> <building odf>: a vehicle deploys into a building

@@ -17,6 +17,7 @@
 #include "Placement.h"
 #include "Replacement.h"
 #include "SetPieces.h"
+#include "SlotFiling.h"
 #include "TeamPlans.h"
 
 namespace {
@@ -25,7 +26,6 @@ using namespace orla12;
 
 // Every order the script gives has this priority.
 constexpr int kOrderPriority = 1;
-constexpr float kRoamerDelay = 15.0f;
 
 // Seconds.
 constexpr float kFirstStrikeDelay = 5.0f;
@@ -143,11 +143,10 @@ constexpr GeyserTap kGeyserTaps[] = {
 // New team-2 units of these ODFs fill the attack group's slots.
 struct GroupSlots {
   const char* odfPrefix;
-  int first;
-  int count;
+  SlotRun run;
 };
 constexpr GroupSlots kGroupSlots[] = {
-    {"svapc1", kApcOne, 2}, {"svhr12", kRaiderOne, 2}, {"svtk12", kFirstEscort, kEscorts}};
+    {"svapc1", {kApcOne, 2}}, {"svhr12", {kRaiderOne, 2}}, {"svtk12", {kFirstEscort, kEscorts}}};
 
 // The attack group: each unit attacks the first of its targets that is
 // alive, and its escort follows it.
@@ -252,24 +251,15 @@ void ORLA12::ObjectAdded(Handle h) {
     if (o.team == kPlayerTeam) FilePlayerUnit(o);
   }
   if (o.team != kPlayerTeam && o.IsClass("CLASS_TURRETTANK") && !placingBaseTurrets_ && !IsBaseTurret(h)) {
-    AddRoamer(engine, h, kRoamerDelay);
+    AddRoamer(engine, h, kRoamerDelaySeconds);
   }
 }
 
-// Fills the first empty slot of the run; a full run ignores the unit.
-void FillFirstEmpty(Handle* handles, int first, int count, Handle h) {
-  for (int k = first; k < first + count; ++k) {
-    if (handles[k] == 0) {
-      handles[k] = h;
-      return;
-    }
-  }
-}
-
+// A full run of slots ignores the unit.
 void ORLA12::FileEnemyGroupUnit(const ObjectFacts& o) {
   for (const GroupSlots& slots : kGroupSlots) {
     if (!o.NameBegins(slots.odfPrefix)) continue;
-    FillFirstEmpty(handles_, slots.first, slots.count, o.handle);
+    FileInFirstEmpty(handles_, slots.run, o.handle);
     return;
   }
 }
@@ -278,11 +268,11 @@ void ORLA12::FilePlayerUnit(const ObjectFacts& o) {
   if (o.IsClass("CLASS_TURRET")) {
     handles_[kPlayerTurret] = o.handle;
   } else if (o.LabelBegins("comm")) {
-    FillFirstEmpty(handles_, kPlayerComm, 1, o.handle);
+    FileInFirstEmpty(handles_, {kPlayerComm, 1}, o.handle);
   } else if (o.IsClass("CLASS_CONSTRUCTIONRIG")) {
-    FillFirstEmpty(handles_, kPlayerRig, 1, o.handle);
+    FileInFirstEmpty(handles_, {kPlayerRig, 1}, o.handle);
   } else if ((o.IsClass("CLASS_SCAVENGER") || o.IsClass("CLASS_SCAVENGERH")) && !o.HasProductionLabel()) {
-    FillFirstEmpty(handles_, kFirstPlayerScavenger, kPlayerScavengers, o.handle);
+    FileInFirstEmpty(handles_, {kFirstPlayerScavenger, kPlayerScavengers}, o.handle);
   }
 }
 

@@ -18,6 +18,7 @@
 #include "Random.h"
 #include "SavedCounters.h"
 #include "SetPieces.h"
+#include "SlotFiling.h"
 #include "TeamPlans.h"
 #include "UnitList.h"
 
@@ -26,7 +27,6 @@ namespace {
 using namespace orla13;
 
 constexpr int kOrderPriority = 1;
-constexpr float kRoamerDelay = 15.0f;
 constexpr int kAlienTeam = 3;
 
 // Seconds.
@@ -186,7 +186,7 @@ void ORLA13::ObjectAdded(Handle h) {
     return;
   }
   if (o.team == kEnemyTeam && IsVehicleOdf(o.rawName)) EnemyVehicles().Append(h);
-  if (o.IsClass("CLASS_TURRETTANK")) AddRoamer(engine, h, kRoamerDelay);
+  if (o.IsClass("CLASS_TURRETTANK")) AddRoamer(engine, h, kRoamerDelaySeconds);
 }
 
 // ---- the frame ----
