@@ -124,6 +124,8 @@ QXHOST_API float GetMaxLocalAmmo(Handle h, int slot);
 QXHOST_API void SetCurLocalAmmo(Handle h, float ammo, int slot);
 QXHOST_API void AddLocalAmmo(Handle h, float amount, int slot);
 QXHOST_API void GiveWeapon(Handle h, const char* weapon);
+// The weapon slots the unit fires, one bit a slot (slot 0 the lowest).
+QXHOST_API void SetWeaponMask(Handle h, long mask);
 
 // ---- pilots, players, user --------------------------------------------------
 QXHOST_API bool IsPlayer(Handle h);
@@ -158,6 +160,8 @@ QXHOST_API void AddScore(Handle h, int points);
 QXHOST_API int GetKills(Handle h);
 QXHOST_API int GetDeaths(Handle h);
 QXHOST_API int GetScore(Handle h);
+// Whether the local player's info display shows an object of that ODF.
+QXHOST_API bool IsInfo(const char* odf);
 
 // ---- teams, alliances, slots, groups, AI ------------------------------------
 QXHOST_API bool IsTeamAllied(int a, int b);
@@ -177,6 +181,8 @@ QXHOST_API void ResetTeamSlot(Handle h);
 QXHOST_API int GetFirstEmptyGroup(int team);
 QXHOST_API void SetBestGroup(Handle h);
 QXHOST_API void SetSkill(Handle h, int skill);
+// The team the other teams' units take the object for.
+QXHOST_API void SetPerceivedTeam(Handle h, int team);
 QXHOST_API void SetIndependence(Handle h, int independence);
 QXHOST_API void SetPlan(const char* planFile, int team);
 
@@ -198,6 +204,8 @@ QXHOST_API void Retreat(Handle h, Handle target, int priority);
 QXHOST_API void Retreat(Handle h, const char* path, int priority);
 QXHOST_API void Mine(Handle h, const char* path, int priority);
 QXHOST_API void Patrol(Handle h, const char* path, int priority);
+// The unit picks up an object and carries it.
+QXHOST_API void Pickup(Handle h, Handle what, int priority);
 QXHOST_API void FireAt(Handle h, Handle target, bool always);
 QXHOST_API void Deploy(Handle h);
 QXHOST_API bool IsDeployed(Handle h);
@@ -245,6 +253,8 @@ QXHOST_API void CameraFinish();
 QXHOST_API void StartCockpitTimerUp(int seconds, int warn, int alert);
 QXHOST_API void StopCockpitTimer();
 QXHOST_API void HideCockpitTimer();
+// The whole seconds the cockpit timer shows (0 when none was started).
+QXHOST_API int GetCockpitTimer();
 
 // ---- environment, interface and session variables, time base ----------------
 QXHOST_API bool IsNetworkOn();

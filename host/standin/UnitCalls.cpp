@@ -176,6 +176,14 @@ void GiveWeapon(Handle h, const char* weapon) {
   last = Object::GivenWeapon{slots[next], weapon};
 }
 
+void SetWeaponMask(Handle h, long mask) {
+  World* w = W();
+  Object* o = Obj(w, h);
+  if (!o) return;
+  Note(*w, "SetWeaponMask", {N(h), N(mask)});
+  o->weaponMask = mask;
+}
+
 // ---- pilots, players, user --------------------------------------------------
 
 bool IsPlayer(Handle h) {
@@ -243,6 +251,14 @@ void SetPilotClass(Handle h, const char* odf) {
   Note(*w, "SetPilotClass", {N(h), S(odf)});
   o->pilotClass = odf ? odf : "";
   o->pilot = true;
+}
+
+// The player's info display shows the object his craft targets.
+bool IsInfo(const char* odf) {
+  World* w = W();
+  const Object* player = w ? w->Find(w->LocalPlayer()) : nullptr;
+  const Object* shown = player ? w->Find(player->target) : nullptr;
+  return shown && odf && Lower(shown->odf) == Lower(odf);
 }
 
 // ---- teams, alliances, slots, groups, AI ------------------------------------
@@ -322,6 +338,14 @@ void SetSkill(Handle h, int skill) {
   if (Object* o = Obj(W(), h)) o->skill = skill;
 }
 
+void SetPerceivedTeam(Handle h, int team) {
+  World* w = W();
+  Object* o = Obj(w, h);
+  if (!o) return;
+  Note(*w, "SetPerceivedTeam", {N(h), N(team)});
+  o->perceivedTeam = team;
+}
+
 void SetIndependence(Handle h, int independence) {
   World* w = W();
   Object* o = Obj(w, h);
@@ -382,6 +406,18 @@ void Retreat(Handle h, const char* path, int priority) { Order(h, kCmdRetreat, p
 void Mine(Handle h, const char* path, int priority) { Order(h, kCmdMine, priority, 0, S(path), "Mine"); }
 void Patrol(Handle h, const char* path, int priority) { Order(h, kCmdPatrol, priority, 0, S(path), "Patrol"); }
 void FireAt(Handle h, Handle target, bool) { Order(h, kCmdFireAt, 0, target, "", "FireAt"); }
+
+// The order is kept like the others, and the object is carried from then on:
+// the stand-in drives no unit to it.
+void Pickup(Handle h, Handle what, int priority) {
+  Order(h, kCmdPickup, priority, what, "", "Pickup");
+  World* w = Current();
+  Object* carrier = Obj(w, h);
+  Object* load = Obj(w, what);
+  if (!carrier || !load || h == what) return;
+  load->carrier = h;
+  load->where.posit = carrier->where.posit;
+}
 
 // Deploy toggles: a deployed object undeploys at once; otherwise it deploys
 // after the world's deploy time.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 namespace qxs {
 
@@ -262,14 +263,12 @@ Handle World::PlaceMapObject(const std::string& odf, int team, const Matrix& whe
 
 // ------------------------------------------------------------------- objects
 
-Object* World::Find(Handle h) {
-  auto it = objects_.find(h);
-  return it == objects_.end() ? nullptr : &it->second;
-}
+// The world owns its objects as changeable ones; the index keeps them read-only.
+Object* World::Find(Handle h) { return const_cast<Object*>(std::as_const(*this).Find(h)); }
 
 const Object* World::Find(Handle h) const {
-  auto it = objects_.find(h);
-  return it == objects_.end() ? nullptr : &it->second;
+  const std::vector<const Object*>& byHandle = Index().byHandle;
+  return h > 0 && static_cast<size_t>(h) < byHandle.size() ? byHandle[static_cast<size_t>(h)] : nullptr;
 }
 
 Handle World::FindByLabel(std::string_view label) const {
@@ -286,6 +285,9 @@ Handle World::FindByLabel(std::string_view label) const {
 
 void World::SearchIndex::Add(const Object& o) {
   if (!built) return;
+  const auto at = static_cast<size_t>(o.handle);
+  if (at >= byHandle.size()) byHandle.resize(at + 1, nullptr);
+  byHandle[at] = &o;
   byTeam[o.team].push_back(&o);
   byClass[o.classSig].push_back(&o);
   if (!o.label.empty()) byLabel[Lower(o.label)].push_back(&o);
@@ -293,6 +295,8 @@ void World::SearchIndex::Add(const Object& o) {
 
 void World::SearchIndex::Drop(const Object& o) {
   if (!built) return;
+  const auto at = static_cast<size_t>(o.handle);
+  if (at < byHandle.size() && byHandle[at] == &o) byHandle[at] = nullptr;
   DropFrom(byTeam[o.team], o);
   DropFrom(byClass, o.classSig, o);
   if (!o.label.empty()) DropFrom(byLabel, Lower(o.label), o);
@@ -716,20 +720,27 @@ void World::ExpireLifespans() {
 // owns ([GameObjectClass], the object's ODF, else the ODF its class label names).
 void World::RecomputeScrapCapacity() {
   int capacity[kTeams] = {};
-  for (const auto& [h, o] : objects_) {
-    const IniFile* ini = OdfOf(o);
-    const std::string* v = ini ? ini->Find("GameObjectClass", "scrapCapacity") : nullptr;
-    if (!v && ini) {
-      std::string classLabel = StringKey(ini, "GameObjectClass", "classLabel");
-      const IniFile* base = files_->Ini(FileStore::OdfFileName(classLabel));
-      v = base ? base->Find("GameObjectClass", "scrapCapacity") : nullptr;
-    }
-    if (v) capacity[o.team] += std::max(0, std::atoi(v->c_str()));
-  }
+  for (auto& [h, o] : objects_) capacity[o.team] += ScrapCapacityOf(o);
   for (int t = 0; t < kTeams; ++t) {
     teams[t].scrapCapacity = capacity[t];
     teams[t].scrap = std::clamp(teams[t].scrap, 0, capacity[t]);
   }
+}
+
+// An object's ODF stays what it was built from, so its part is read again
+// only when the files change.
+int World::ScrapCapacityOf(Object& o) const {
+  if (o.capacityRead == files_->Version()) return o.scrapCapacityShare;
+  const IniFile* ini = OdfOf(o);
+  const std::string* v = ini ? ini->Find("GameObjectClass", "scrapCapacity") : nullptr;
+  if (!v && ini) {
+    std::string classLabel = StringKey(ini, "GameObjectClass", "classLabel");
+    const IniFile* base = files_->Ini(FileStore::OdfFileName(classLabel));
+    v = base ? base->Find("GameObjectClass", "scrapCapacity") : nullptr;
+  }
+  o.scrapCapacityShare = v ? std::max(0, std::atoi(v->c_str())) : 0;
+  o.capacityRead = files_->Version();
+  return o.scrapCapacityShare;
 }
 
 // -------------------------------------------------------------- presentation

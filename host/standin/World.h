@@ -6,6 +6,7 @@
 // make; it never decides what a mission does.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -41,6 +42,7 @@ enum StandInCommand : int {
   kCmdMine = 9,
   kCmdPatrol = 10,
   kCmdFireAt = 11,
+  kCmdPickup = 12,
 };
 
 struct Object {
@@ -85,6 +87,8 @@ struct Object {
   float animFrame = 0.0f;
   bool animRunning = false;
   int skill = 0;
+  int perceivedTeam = -1;  // SetPerceivedTeam: the team others take it for; -1 its own
+  long weaponMask = -1;    // SetWeaponMask: the weapon slots it fires, one bit a slot; -1 all
   int independence = 1;
   int group = -1;
   bool objectiveOn = false;
@@ -94,6 +98,10 @@ struct Object {
   bool inert = false;           // MakeInert: takes no part in play
   bool indestructible = false;  // SetMaxHealth(h, 0): damage leaves it
   float bornAt = 0.0f;
+  // Its part of its team's scrap capacity, as read from the files of the file
+  // store's version `capacityRead` (0: not read yet).
+  int scrapCapacityShare = 0;
+  unsigned capacityRead = 0;
   bool removing = false;  // ObjectRemoved is being delivered
   bool dying = false;     // its loss is being reported
   struct GivenWeapon {
@@ -156,7 +164,8 @@ struct Outcome {
   int frame = 0;           // the frame of the call that decided it
 };
 
-// The cockpit timer as the player sees it.
+// The cockpit timer as the player sees it: StartCockpitTimer starts a
+// countdown, which stops at 0 and stays there, StartCockpitTimerUp a count-up.
 struct CockpitTimer {
   bool shown = false;
   bool running = false;
@@ -170,7 +179,7 @@ struct CockpitTimer {
   float Seconds(float now) const {
     const float run = (running ? now : stoppedAt) - startedAt;
     const float start = static_cast<float>(startSeconds);
-    return countsUp ? start + run : start - run;
+    return countsUp ? start + run : std::max(0.0f, start - run);
   }
 };
 
@@ -358,7 +367,7 @@ class World {
   std::vector<std::pair<std::string, unsigned long>> messageBox;
   std::vector<Objective> objectives;
   Camera camera;
-  CockpitTimer cockpitTimerUp;
+  CockpitTimer cockpitClock;
   int cameraPathFrames = 100;  // a path move ends after this many frames
   int deployFrames = 0;        // frames a Deploy takes; 0 deploys at once
   int landerFrames = 50;       // frames a lander ("CLASS_LANDER") takes to come down and deploy
@@ -392,6 +401,7 @@ class World {
   Handle NewHandle() { return nextHandle_++; }
   Handle Create(std::string_view odf, int team, const Matrix& where, const std::string& label);
   void RecomputeScrapCapacity();
+  int ScrapCapacityOf(Object& o) const;
   void MoveLanders();
   void MoveCarriedObjects();
   void ScoreHill();
@@ -409,6 +419,9 @@ class World {
     std::vector<const Object*> byTeam[kTeams];
     ObjectGroups byClass;
     ObjectGroups byLabel;  // by the label in lower case; unlabelled objects are not kept
+    // By handle: handles are small numbers counted up from 1, so that the
+    // many lookups by handle a frame makes take no search.
+    std::vector<const Object*> byHandle;
     bool built = false;
     SearchIndex() = default;
     SearchIndex(const SearchIndex&) {}
@@ -420,6 +433,7 @@ class World {
       for (auto& m : byTeam) m.clear();
       byClass.clear();
       byLabel.clear();
+      byHandle.clear();
       built = false;
     }
     void Add(const Object& o);
