@@ -36,7 +36,7 @@ void AddToTally(const char* call, int Team::*field, Handle h, int amount) {
   World* w = W();
   if (!w) return;
   Note(*w, call, {N(h), N(amount)});
-  if (Team* t = TallyOf(w, h)) t->*field += amount;
+  if (Team* t = TallyOf(w, h)) t->*field = AddToCount(t->*field, amount);
 }
 
 int ReadTally(int Team::*field, Handle h) {
@@ -74,6 +74,7 @@ void SetRandomHeadingAngle(Handle h) {
   World* w = W();
   Object* o = Obj(w, h);
   if (!o) return;
+  Note(*w, "SetRandomHeadingAngle", {N(h)});
   o->where = Facing(o->where, w->Random(6.2831853f));
 }
 
@@ -269,9 +270,9 @@ void SetGravity(float gravity) {
   w->gravity = gravity;
 }
 
-void IFace_ConsoleCmd(const char* command, bool) {
+void IFace_ConsoleCmd(const char* command, bool now) {
   World* w = W();
-  if (w) Note(*w, "IFace_ConsoleCmd", {S(command)});
+  if (w) Note(*w, "IFace_ConsoleCmd", {S(command), B(now)});
 }
 
 void WantBotKillMessages() {
