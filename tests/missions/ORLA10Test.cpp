@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "MissionHarness.h"
@@ -71,6 +73,7 @@ const bool kSuiteRegistered = RegisterMissionSuite(kOrla10Spec);
 class Orla10Test : public ::testing::Test {
  protected:
   void Open() {
+    saved.reset();
     run = std::make_unique<MissionRun>(Orla10());
     ASSERT_TRUE(run->Started()) << run->Error();
   }
@@ -81,7 +84,16 @@ class Orla10Test : public ::testing::Test {
     }
     return 0;
   }
-  Handle Slot(int slot) { return run->Peek().HandleAt(slot); }
+  // The mission's handle slot as a save would write it. A save is dear, so
+  // the blocks are read again only once the game has moved on.
+  Handle Slot(int slot) {
+    const std::pair<int, size_t> now{run->world().Frame(), run->log().Events().size()};
+    if (!saved || now != savedAt) {
+      saved = std::make_unique<SavedBlocks>(run->Peek());
+      savedAt = {run->world().Frame(), run->log().Events().size()};
+    }
+    return saved->HandleAt(slot);
+  }
   // The object of that ODF standing at the start of the path.
   const qxs::Object* AtPath(const std::string& odf, const std::string& path) {
     const qxs::Path* p = run->world().FindPath(path);
@@ -98,6 +110,8 @@ class Orla10Test : public ::testing::Test {
   static std::string Order(int command, Handle who) { return Order(command, std::to_string(who)); }
 
   std::unique_ptr<MissionRun> run;
+  std::unique_ptr<SavedBlocks> saved;
+  std::pair<int, size_t> savedAt;
 };
 
 // The column past the second check point and the second blockade, with the

@@ -7,7 +7,9 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Game.h"
@@ -92,10 +94,20 @@ const bool kSuiteRegistered = RegisterMissionSuite(kOrla11Spec);
 class Orla11Test : public ::testing::Test {
  protected:
   void Open(std::function<void(qxs::World&)> prepare = {}) {
+    saved.reset();
     run = std::make_unique<MissionRun>(Orla11(std::move(prepare)));
     ASSERT_TRUE(run->Started()) << run->Error();
   }
-  Handle Slot(int slot) { return run->Peek().HandleAt(slot); }
+  // The mission's handle slot as a save would write it. A save is dear, so
+  // the blocks are read again only once the game has moved on.
+  Handle Slot(int slot) {
+    const std::pair<int, size_t> now{run->world().Frame(), run->log().Events().size()};
+    if (!saved || now != savedAt) {
+      saved = std::make_unique<SavedBlocks>(run->Peek());
+      savedAt = {run->world().Frame(), run->log().Events().size()};
+    }
+    return saved->HandleAt(slot);
+  }
   // The whole seconds the cockpit's countdown shows.
   int CockpitSeconds() { return static_cast<int>(std::ceil(run->world().cockpitClock.Seconds(run->world().Time()))); }
   int Count(const std::string& call, const std::string& arg0 = {}) { return run->log().Count(call, arg0); }
@@ -107,6 +119,8 @@ class Orla11Test : public ::testing::Test {
   }
 
   std::unique_ptr<MissionRun> run;
+  std::unique_ptr<SavedBlocks> saved;
+  std::pair<int, size_t> savedAt;
 };
 
 }  // namespace
