@@ -44,9 +44,6 @@ class FileStore {
   // The parsed file, or null. `name` is a file name; use OdfFileName for bare ODF names.
   const IniFile* Ini(std::string_view name) const;
   std::vector<std::string> Names() const;
-  // Counts the changes to the store, so that what is read from its files can
-  // be kept until a file comes or goes. Never 0.
-  unsigned Version() const { return version_; }
 
   // "avtank" -> "avtank.odf"; a name that already ends in ".odf" is kept.
   static std::string OdfFileName(std::string_view odf);
@@ -57,7 +54,6 @@ class FileStore {
     std::shared_ptr<const IniFile> ini;
   };
   std::map<std::string, Entry> files_;  // by lower-case name
-  unsigned version_ = 1;
 };
 
 }  // namespace qxs

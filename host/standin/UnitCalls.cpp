@@ -424,19 +424,8 @@ void Retreat(Handle h, Handle target, int priority) { Order(h, kCmdRetreat, prio
 void Retreat(Handle h, const char* path, int priority) { Order(h, kCmdRetreat, priority, 0, S(path), "Retreat"); }
 void Mine(Handle h, const char* path, int priority) { Order(h, kCmdMine, priority, 0, S(path), "Mine"); }
 void Patrol(Handle h, const char* path, int priority) { Order(h, kCmdPatrol, priority, 0, S(path), "Patrol"); }
+void Pickup(Handle h, Handle target, int priority) { Order(h, kCmdPickup, priority, target, "", "Pickup"); }
 void FireAt(Handle h, Handle target, bool always) { Order(h, kCmdFireAt, 0, target, "", "FireAt", {B(always)}); }
-
-// The order is kept like the others, and the object is carried from then on:
-// the stand-in drives no unit to it.
-void Pickup(Handle h, Handle what, int priority) {
-  Order(h, kCmdPickup, priority, what, "", "Pickup");
-  World* w = Current();
-  Object* carrier = Obj(w, h);
-  Object* load = Obj(w, what);
-  if (!carrier || !load || h == what) return;
-  load->carrier = h;
-  load->where.posit = carrier->where.posit;
-}
 
 // Deploy toggles, as an order the simulation carries out after the call: a
 // deployed object undeploys as the frame ends, another deploys after the

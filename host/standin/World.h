@@ -108,10 +108,6 @@ struct Object {
   bool inert = false;           // MakeInert: takes no part in play
   bool indestructible = false;  // SetMaxHealth(h, 0): damage leaves it
   float bornAt = 0.0f;
-  // Its part of its team's scrap capacity, as read from the files of the file
-  // store's version `capacityRead` (0: not read yet).
-  int scrapCapacityShare = 0;
-  unsigned capacityRead = 0;
   bool removing = false;  // ObjectRemoved is being delivered
   bool dying = false;     // its loss is being reported
   struct GivenWeapon {
@@ -448,7 +444,7 @@ class World {
   Handle NewHandle() { return nextHandle_++; }
   Handle Create(std::string_view odf, int team, const Matrix& where, const std::string& label);
   void RecomputeScrapCapacity();
-  int ScrapCapacityOf(Object& o) const;
+  int ScrapCapacityOf(const Object& o) const;
   void MoveLanders();
   void MoveCarriedObjects();
   void ScoreHill();

@@ -531,14 +531,8 @@ void ORLA11::BuildBase() {
 void ORLA11::BuildGeyserTaps() {
   for (const GeyserTap& tap : kGeyserTaps) {
     const Handle geyser = GetHandle(tap.label);
-    if (!IsAround(geyser)) {
-      ConsoleLine("ERROR: no geyser labelled \"%s\" for its tap", tap.label);
-      handles_[tap.slot] = 0;
-      continue;
-    }
-    Matrix where;
-    GetPosition(geyser, where);
-    handles_[tap.slot] = BuildObject("qxrtapgysr", kNeutralTeam, where);
+    handles_[tap.slot] = BuildObject("qxrtapgysr", kNeutralTeam, geyser);
+    if (!handles_[tap.slot]) ConsoleLine("ERROR: no geyser labelled \"%s\" for its tap", tap.label);
   }
 }
 

@@ -149,7 +149,7 @@ TEST_F(Orla10Test, ColumnAndBaseAreBuiltOnceAndSetOffFifteenSecondsOn) {
     const Handle transport = Named("Transport " + std::to_string(k));
     ASSERT_NE(transport, 0) << k;
     EXPECT_TRUE(run->Obj(transport)->objectiveOn);
-    EXPECT_EQ(run->Obj(Slot(orla10::kRelic1 + k - 1))->carrier, transport) << "it carries its relic";
+    EXPECT_EQ(OrderOf(transport), Order(qxs::kCmdPickup, Slot(orla10::kRelic1 + k - 1))) << "it picks up its relic";
     EXPECT_EQ(run->Obj(Slot(orla10::kRelic1 + k - 1))->objectiveName, "Alien Relic");
   }
   EXPECT_EQ(run->Obj(run->Newest("svwalk8"))->skill, 3);
