@@ -168,8 +168,6 @@ QXHOST_API void AddScore(Handle h, int points);
 QXHOST_API int GetKills(Handle h);
 QXHOST_API int GetDeaths(Handle h);
 QXHOST_API int GetScore(Handle h);
-// Whether the local player's info display shows an object of that ODF.
-QXHOST_API bool IsInfo(const char* odf);
 
 // ---- teams, alliances, slots, groups, AI ------------------------------------
 QXHOST_API bool IsTeamAllied(int a, int b);

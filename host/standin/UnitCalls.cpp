@@ -279,14 +279,6 @@ void SetPilotClass(Handle h, const char* odf) {
   o->pilot = true;
 }
 
-// The player's info display shows the object his craft targets.
-bool IsInfo(const char* odf) {
-  World* w = W();
-  const Object* player = w ? w->Find(w->LocalPlayer()) : nullptr;
-  const Object* shown = player ? w->Find(player->target) : nullptr;
-  return shown && odf && Lower(shown->odf) == Lower(odf);
-}
-
 // ---- teams, alliances, slots, groups, AI ------------------------------------
 
 bool IsTeamAllied(int a, int b) {

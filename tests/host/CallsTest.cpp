@@ -250,16 +250,8 @@ TEST_F(StandInTest, CockpitCountdownStopsAtZeroAndStays) {
   EXPECT_EQ(GetCockpitTimer(), 6) << "a count-up shows the whole seconds counted";
 }
 
-TEST_F(StandInTest, InfoDisplayShowsThePlayersTargetAndDisguisesAreKept) {
+TEST_F(StandInTest, PerceivedTeamsAndWeaponMasksAreKept) {
   const Handle hauler = BuildObject("avtank", 1, At(0, 0));
-  const Handle relic = BuildObject("abstor", 0, At(30, 0));
-  world.SetPlayer(world.localTeam, hauler);
-  EXPECT_FALSE(IsInfo("abstor")) << "the player targets nothing";
-  world.Find(hauler)->target = relic;
-  EXPECT_TRUE(IsInfo("ABSTOR"));
-  EXPECT_FALSE(IsInfo("avtank"));
-  EXPECT_FALSE(IsInfo(nullptr));
-
   SetPerceivedTeam(hauler, 2);
   SetWeaponMask(hauler, 3);
   SetPerceivedTeam(0, 2);
@@ -270,8 +262,8 @@ TEST_F(StandInTest, InfoDisplayShowsThePlayersTargetAndDisguisesAreKept) {
   EXPECT_EQ(world.log.Count("SetWeaponMask"), 1);
 }
 
-// A team's capacity is read from its objects' ODFs once, and again when the
-// files change.
+// A team's capacity is read from its objects' ODFs as they stand: an ODF
+// that comes or goes later counts from then on.
 TEST_F(StandInTest, ScrapCapacityFollowsFilesAddedLater) {
   BuildObject("abstor", 2, At(0, 0));
   world.AfterFrame();

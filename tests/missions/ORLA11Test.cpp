@@ -414,7 +414,7 @@ TEST_F(Orla11Test, CheckpointNavsAreGivenOnceAndTakenBack) {
   Open();
   ASSERT_TRUE(run->PlayTo(std::string(kDisguise) + "at 10 move player near odf sbcheckt2 60\n", 15));
   EXPECT_EQ(Count("AudioMessage", "Nmisn11-Nav.wav"), 0) << "not looked at";
-  ASSERT_TRUE(run->Apply("target player odf sbcheckt2"));
+  ASSERT_TRUE(run->Apply("inspect odf sbcheckt2"));
   run->Frame();
   EXPECT_EQ(Count("AudioMessage", "Nmisn11-Nav.wav"), 1);
   std::vector<std::string> names;
