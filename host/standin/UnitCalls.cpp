@@ -198,6 +198,14 @@ void GiveWeapon(Handle h, const char* weapon) {
   last = Object::GivenWeapon{slots[next], weapon};
 }
 
+void SetWeaponMask(Handle h, long mask) {
+  World* w = W();
+  Object* o = Obj(w, h);
+  if (!o) return;
+  Note(*w, "SetWeaponMask", {N(h), N(mask)});
+  o->weaponMask = mask;
+}
+
 // ---- pilots, players, user --------------------------------------------------
 
 bool IsPlayer(Handle h) {
@@ -351,6 +359,14 @@ void SetSkill(Handle h, int skill) {
   if (!o) return;
   Note(*w, "SetSkill", {N(h), N(skill)});
   o->skill = skill;
+}
+
+void SetPerceivedTeam(Handle h, int team) {
+  World* w = W();
+  Object* o = Obj(w, h);
+  if (!o) return;
+  Note(*w, "SetPerceivedTeam", {N(h), N(team)});
+  o->perceivedTeam = team;
 }
 
 void SetIndependence(Handle h, int independence) {
