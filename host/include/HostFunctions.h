@@ -220,6 +220,8 @@ QXHOST_API void SetObjectiveOn(Handle h);
 QXHOST_API void SetObjectiveOff(Handle h);
 QXHOST_API void SetObjectiveName(Handle h, const char* name);
 QXHOST_API void SetUserTarget(Handle h);
+// Whether the player's information display shows an object of that ODF.
+QXHOST_API bool IsInfo(const char* odf);
 QXHOST_API int AudioMessage(const char* file, bool purge);
 QXHOST_API bool IsAudioMessageDone(int id);
 QXHOST_API void StopAudioMessage(int id);

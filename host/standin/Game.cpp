@@ -95,15 +95,14 @@ Handle ServiceFindNearestToPath(const char* path, int team) {
   World* w = W();
   const Path* p = w && path ? w->FindPath(path) : nullptr;
   if (!p || p->points.empty()) return 0;
+  // Of two as near, the older: the team's objects come in no order.
   Handle best = 0;
   float bestDistance = kNoDistance;
-  for (Handle h : w->Handles()) {
-    const Object* o = w->Find(h);
-    if (o->team != team) continue;
+  for (const Object* o : w->TeamObjects(team)) {
     float d = FlatDistance(o->where.posit, p->points[0].first, p->points[0].second);
-    if (d < bestDistance) {
+    if (d < bestDistance || (d == bestDistance && best != 0 && o->handle < best)) {
       bestDistance = d;
-      best = h;
+      best = o->handle;
     }
   }
   return best;

@@ -246,6 +246,10 @@ bool Scenario::Apply(Game& game, const ScenarioStep& step) {
     if (at >= w.size()) return fail("unfold needs the building's ODF");
     return world.Unfold(h, w[at]) ? true : fail("no ODF " + w[at]);
   }
+  if (action == "inspect") {  // the player's information display shows this object (IsInfo)
+    world.infoObject = h;
+    return true;
+  }
   if (action == "enter") {  // the local player takes this object
     world.EnterCraft(h);
     return true;

@@ -82,6 +82,12 @@ void SetUserTarget(Handle h) {
   w->userTarget = h;
 }
 
+bool IsInfo(const char* odf) {
+  World* w = W();
+  const Object* o = Obj(w, w ? w->infoObject : 0);
+  return o && !o->removing && odf && Lower(o->odf) == Lower(odf);
+}
+
 int AudioMessage(const char* file, bool purge) {
   World* w = W();
   if (!w) return 0;
@@ -169,6 +175,7 @@ void StartCockpitTimer(int seconds, int warn, int alert) {
   if (!w) return;
   Note(*w, "StartCockpitTimer", {N(seconds), N(warn), N(alert)});
   w->cockpitTimer = seconds;
+  w->cockpitTimerUp = CockpitTimer{true, true, false, w->Time(), seconds, warn, alert, 0.0f};
 }
 
 // A second call keeps the countdown the first one started.

@@ -230,20 +230,18 @@ bool World::AddMapLine(const std::string& raw, std::string* error) {
 }
 
 void World::AddPath(const std::string& name, std::vector<std::pair<float, float>> points) {
-  for (Path& p : paths_) {
-    if (p.name == name) {
-      p.points = std::move(points);
-      return;
-    }
+  auto known = pathIndex_.find(name);
+  if (known != pathIndex_.end()) {
+    paths_[known->second].points = std::move(points);
+    return;
   }
+  pathIndex_.emplace(name, paths_.size());
   paths_.push_back(Path{name, std::move(points)});
 }
 
 const Path* World::FindPath(std::string_view name) const {
-  for (const Path& p : paths_) {
-    if (p.name == name) return &p;
-  }
-  return nullptr;
+  auto known = pathIndex_.find(name);
+  return known == pathIndex_.end() ? nullptr : &paths_[known->second];
 }
 
 std::vector<std::string> World::PathNames() const {
@@ -712,19 +710,28 @@ void World::ExpireLifespans() {
   for (Handle h : due) Remove(h);
 }
 
-// A team's scrap capacity is the sum of the "scrapCapacity" of the objects it
-// owns ([GameObjectClass], the object's ODF, else the ODF its class label names).
+// The "scrapCapacity" an object holds: [GameObjectClass] of its ODF, else of
+// the ODF its class label names.
+int World::ScrapCapacityOf(const Object& o) const {
+  const IniFile* ini = OdfOf(o);
+  const std::string* v = ini ? ini->Find("GameObjectClass", "scrapCapacity") : nullptr;
+  if (!v && ini) {
+    std::string classLabel = StringKey(ini, "GameObjectClass", "classLabel");
+    const IniFile* base = files_->Ini(FileStore::OdfFileName(classLabel));
+    v = base ? base->Find("GameObjectClass", "scrapCapacity") : nullptr;
+  }
+  return v ? std::max(0, std::atoi(v->c_str())) : 0;
+}
+
+// A team's scrap capacity is the sum of what the objects it owns hold; objects
+// of one ODF hold the same, so each ODF is read once a frame.
 void World::RecomputeScrapCapacity() {
   int capacity[kTeams] = {};
+  std::map<std::string_view, int> byOdf;
   for (const auto& [h, o] : objects_) {
-    const IniFile* ini = OdfOf(o);
-    const std::string* v = ini ? ini->Find("GameObjectClass", "scrapCapacity") : nullptr;
-    if (!v && ini) {
-      std::string classLabel = StringKey(ini, "GameObjectClass", "classLabel");
-      const IniFile* base = files_->Ini(FileStore::OdfFileName(classLabel));
-      v = base ? base->Find("GameObjectClass", "scrapCapacity") : nullptr;
-    }
-    if (v) capacity[o.team] += std::max(0, std::atoi(v->c_str()));
+    auto [known, added] = byOdf.try_emplace(o.odf, 0);
+    if (added) known->second = ScrapCapacityOf(o);
+    capacity[o.team] += known->second;
   }
   for (int t = 0; t < kTeams; ++t) {
     teams[t].scrapCapacity = capacity[t];
@@ -816,6 +823,7 @@ World World::RestoredCopy() const {
   }
   copy.camera.object = renumber(camera.object);
   copy.camera.target = renumber(camera.target);
+  copy.infoObject = renumber(infoObject);
   copy.mapObjects_.clear();
   copy.stream = SaveStream();
   return copy;

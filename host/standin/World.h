@@ -170,7 +170,8 @@ struct CockpitTimer {
   float Seconds(float now) const {
     const float run = (running ? now : stoppedAt) - startedAt;
     const float start = static_cast<float>(startSeconds);
-    return countsUp ? start + run : start - run;
+    // A countdown stops at 0.
+    return countsUp ? start + run : (start - run > 0.0f ? start - run : 0.0f);
   }
 };
 
@@ -358,6 +359,8 @@ class World {
   std::vector<std::pair<std::string, unsigned long>> messageBox;
   std::vector<Objective> objectives;
   Camera camera;
+  // The cockpit timer as the player sees it: counting up after
+  // StartCockpitTimerUp, down after StartCockpitTimer.
   CockpitTimer cockpitTimerUp;
   int cameraPathFrames = 100;  // a path move ends after this many frames
   int deployFrames = 0;        // frames a Deploy takes; 0 deploys at once
@@ -366,6 +369,9 @@ class World {
   int animationLength = 20;    // frames of every animation
   float animationStep = 1.0f;  // frames a running animation moves on per game frame
   Handle userTarget = 0;
+  // The object the player's information display shows (IsInfo), 0 none: a
+  // scenario's `inspect` sets it; it stays until another is inspected.
+  Handle infoObject = 0;
   std::set<std::string> preloaded;
   bool randomTracks = true;
   bool autoGroup = true;
@@ -392,6 +398,7 @@ class World {
   Handle NewHandle() { return nextHandle_++; }
   Handle Create(std::string_view odf, int team, const Matrix& where, const std::string& label);
   void RecomputeScrapCapacity();
+  int ScrapCapacityOf(const Object& o) const;
   void MoveLanders();
   void MoveCarriedObjects();
   void ScoreHill();
@@ -434,6 +441,7 @@ class World {
   mutable SearchIndex index_;
   std::vector<Handle> mapObjects_;
   std::vector<Path> paths_;
+  std::map<std::string, size_t, std::less<>> pathIndex_;  // by exact name, the place in paths_
   std::shared_ptr<FileStore> files_;
   Handle nextHandle_ = 1;
   int frame_ = 0;

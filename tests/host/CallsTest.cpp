@@ -182,3 +182,35 @@ TEST_F(StandInTest, PilotTestsForComputerPlayers) {
   world.SetPilotAboard(craft, false);
   EXPECT_FALSE(IsNotDeadAndPilot2(craft)) << "its pilot is gone";
 }
+
+// The information display shows the inspected object until another is
+// inspected or it is gone; a load keeps it on the same object.
+TEST_F(StandInTest, InformationDisplayFollowsTheInspectedObject) {
+  Handle tank = BuildObject("avtank", 2, At(0, 0));
+  EXPECT_FALSE(IsInfo("avtank")) << "nothing inspected";
+  world.infoObject = tank;
+  EXPECT_TRUE(IsInfo("AVTANK"));
+  EXPECT_FALSE(IsInfo("avrecy"));
+  EXPECT_FALSE(IsInfo(nullptr));
+  qxs::World loaded = world.RestoredCopy();
+  EXPECT_EQ(loaded.infoObject, loaded.ConvertHandle(tank));
+  EXPECT_NE(loaded.infoObject, 0);
+  RemoveObject(tank);
+  EXPECT_FALSE(IsInfo("avtank"));
+}
+
+// StartCockpitTimer counts down in game time to 0; a stop holds the time shown.
+TEST_F(StandInTest, CockpitCountdownRunsInGameTime) {
+  StartCockpitTimer(3, 2, 1);
+  EXPECT_FALSE(world.cockpitTimerUp.countsUp);
+  EXPECT_TRUE(world.cockpitTimerUp.shown);
+  for (int k = 0; k < 20; ++k) world.AdvanceClock();  // 2 s at 10 frames a second
+  EXPECT_NEAR(world.cockpitTimerUp.Seconds(world.Time()), 1.0f, 1e-4f);
+  for (int k = 0; k < 20; ++k) world.AdvanceClock();
+  EXPECT_FLOAT_EQ(world.cockpitTimerUp.Seconds(world.Time()), 0.0f) << "it stops at 0";
+  StartCockpitTimer(10, 2, 1);
+  for (int k = 0; k < 10; ++k) world.AdvanceClock();
+  StopCockpitTimer();
+  for (int k = 0; k < 10; ++k) world.AdvanceClock();
+  EXPECT_NEAR(world.cockpitTimerUp.Seconds(world.Time()), 9.0f, 1e-4f);
+}
