@@ -278,7 +278,7 @@ SavedGame Game::Save() {
   return saved;
 }
 
-bool Game::Restore(const SavedGame& saved) {
+bool Game::Restore(const SavedGame& saved, std::string* error) {
   PluginEvents* keep = this;
   float* timeWord = exports_ ? &exports_->services->gameTime : nullptr;
   *world_ = *saved.world;
@@ -287,9 +287,27 @@ bool Game::Restore(const SavedGame& saved) {
   world_->WriteTimeWord();
   world_->stream.SetBytes(saved.bytes);
   world_->log.Add(world_->Frame(), world_->Time(), "~Loaded", {std::to_string(saved.bytes.size())});
-  bool loaded = LoadState(false);
-  AfterLoad(false);
-  return loaded;
+  auto failed = [&](const std::string& why) {
+    world_->log.Add(world_->Frame(), world_->Time(), "~LoadFailed", {why});
+    if (error) *error = why;
+    return false;
+  };
+  // The game goes no further with a saved game its plug-in could not read.
+  if (!LoadState(false)) return failed("LoadState(false) reported failure; the saved game is not restored");
+  NoteUnreadBytes();
+  if (!AfterLoad(false)) return failed("AfterLoad(false) reported failure");
+  return true;
+}
+
+// A plug-in that reads less than it wrote has read its stream out of step.
+void Game::NoteUnreadBytes() {
+  const size_t size = world_->stream.Bytes().size();
+  const size_t read = world_->stream.ReadPosition();
+  if (read >= size) return;
+  const std::string unread = std::to_string(size - read);
+  world_->log.Add(world_->Frame(), world_->Time(), "~UnreadBytes", {unread});
+  world_->console.push_back("load: the plug-in left " + unread + " of the " + std::to_string(size) +
+                            " saved bytes unread");
 }
 
 void Game::Finish() {

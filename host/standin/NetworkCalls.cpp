@@ -36,7 +36,7 @@ void AddToTally(const char* call, int Team::*field, Handle h, int amount) {
   World* w = W();
   if (!w) return;
   Note(*w, call, {N(h), N(amount)});
-  if (Team* t = TallyOf(w, h)) t->*field += amount;
+  if (Team* t = TallyOf(w, h)) t->*field = AddToCount(t->*field, amount);
 }
 
 int ReadTally(int Team::*field, Handle h) {

@@ -514,7 +514,7 @@ int World::PlayerTeamOf(Handle h) const {
 void World::AddScore(int team, int points) {
   if (team < 0 || team >= kTeams) return;
   log.Add(frame_, time_, "~Scored", {std::to_string(team), std::to_string(points)});
-  teams[team].score += points;
+  teams[team].score = AddToCount(teams[team].score, points);
 }
 
 void World::Damage(Handle h, float amount, Handle shooter) {

@@ -6,6 +6,7 @@
 // make; it never decides what a mission does.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -28,6 +29,13 @@ inline constexpr int kWeaponSlots = 5;
 inline constexpr int kTaps = 8;
 inline constexpr int kTeamSlots = 15;  // slots 1-14 are used; 0 is none
 inline constexpr int kGroups = 10;
+
+// A player's tally (kills, deaths, score) takes whatever a plug-in or a
+// scenario adds, and stops at the ends of the int range.
+inline int AddToCount(int count, int amount) {
+  const long long sum = static_cast<long long>(count) + amount;
+  return static_cast<int>(std::clamp<long long>(sum, INT32_MIN, INT32_MAX));
+}
 
 // Commands the stand-in records for the order functions. The plug-ins name
 // only the values of AiCommand; these others are the stand-in's own.
