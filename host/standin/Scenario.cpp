@@ -145,7 +145,7 @@ bool CheckStep(const std::vector<std::string>& w, std::string& why) {
     ok = c.Object() && (c.Next("by") || c.Fail("no 'by'")) && c.Object();
   } else if (a == "unfold") {
     ok = c.Object() && c.Word("building ODF");
-  } else if (a == "land" || a == "deploy" || a == "undeploy" || a == "hop-out" || a == "enter") {
+  } else if (a == "land" || a == "deploy" || a == "undeploy" || a == "hop-out" || a == "enter" || a == "inspect") {
     ok = c.Object();
   } else {
     ok = c.Fail("unknown action");

@@ -30,8 +30,6 @@ const std::vector<Module>& Modules() {
       {"QXRDeathmatch", std::string(QX_PLUGIN_DIR) + "/QXRDeathmatch.so", "deathmatch"},
       {"BlankEditor", std::string(QX_PLUGIN_DIR) + "/BlankEditor.so", "blank"},
       {"KOR01", std::string(QX_PLUGIN_DIR) + "/KOR01.so", "kor01"},
-      {"ORLA04Editor", std::string(QX_PLUGIN_DIR) + "/ORLA04Editor.so", "orla04"},
-      {"ORLA05", std::string(QX_PLUGIN_DIR) + "/ORLA05.so", "orla05"},
       {"Training01Editor", std::string(QX_PLUGIN_DIR) + "/Training01Editor.so", "tran01"},
   };
   return modules;
