@@ -35,10 +35,11 @@ void Say(const char* format, const char* text) {
 // ---- the shell's display ----
 
 void ShowTeamSlotHealth(int team) {
+  static constexpr const char* kHullNames[kShellSlots] = {
+      "shell.dll.base1hull", "shell.dll.base2hull", "shell.dll.base3hull", "shell.dll.base4hull", "shell.dll.base5hull",
+      "shell.dll.base6hull", "shell.dll.base7hull", "shell.dll.base8hull", "shell.dll.base9hull"};
   for (int i = 1; i <= kShellSlots; ++i) {
-    char name[32];
-    std::snprintf(name, sizeof name, "shell.dll.base%dhull", i);
-    IFace_SetFloat(name, GetHealth(GetObjectByTeamSlot(team, ShellSlot(i))));
+    IFace_SetFloat(kHullNames[i - 1], GetHealth(GetObjectByTeamSlot(team, ShellSlot(i))));
   }
 }
 
@@ -258,6 +259,10 @@ float DistanceBetween(Handle a, Handle b) {
   Vector pa, pb;
   GetPosition(a, pa);
   GetPosition(b, pb);
+  return DistanceBetween(pa, pb);
+}
+
+float DistanceBetween(const Vector& pa, const Vector& pb) {
   const float dx = pb.x - pa.x;
   const float dy = pb.y - pa.y;
   const float dz = pb.z - pa.z;

@@ -25,13 +25,18 @@ void ServiceWinMission(float when, const char* debriefing) {
   if (World* w = W()) w->End(Outcome::Won, when, debriefing);
 }
 
+// What this service does in the game is unknown: the stand-in counts and logs it.
 void ServiceService3() {
-  if (World* w = W()) ++w->service3Calls;
+  World* w = W();
+  if (!w) return;
+  Note(*w, "Service3", {});
+  ++w->service3Calls;
 }
 
 void ServiceAddTeamScrap(int team, int amount) {
   World* w = W();
   if (!w || !TeamOk(team)) return;
+  Note(*w, "AddTeamScrap", {N(team), N(amount)});
   Team& t = w->teams[team];
   t.scrap = static_cast<int>(std::clamp<long>(static_cast<long>(t.scrap) + amount, 0, t.scrapCapacity));
 }
@@ -40,7 +45,7 @@ void ServiceSetTeamScrap(int team, int amount) {
   World* w = W();
   if (!w || !TeamOk(team)) return;
   Note(*w, "SetTeamScrap", {N(team), N(amount)});
-  w->teams[team].scrap = std::clamp(amount, 0, w->teams[team].scrapCapacity);
+  w->SetTeamScrap(team, amount);
 }
 
 int ServiceGetTeamScrap(int team) {
@@ -95,16 +100,12 @@ Handle ServiceFindNearestToPath(const char* path, int team) {
   World* w = W();
   const Path* p = w && path ? w->FindPath(path) : nullptr;
   if (!p || p->points.empty()) return 0;
-  // Of two as near, the older: the team's objects come in no order.
   Handle best = 0;
   float bestDistance = kNoDistance;
-  for (const Object* o : w->TeamObjects(team)) {
-    float d = FlatDistance(o->where.posit, p->points[0].first, p->points[0].second);
-    if (d < bestDistance || (d == bestDistance && best != 0 && o->handle < best)) {
-      bestDistance = d;
-      best = o->handle;
-    }
-  }
+  const float x = p->points[0].first, z = p->points[0].second;
+  w->NearestOfTeam(
+      team, Vector{x, 0.0f, z}, [&](const Object& o) { return FlatDistance(o.where.posit, x, z); },
+      [](const Object&) { return true; }, bestDistance, best);
   return best;
 }
 
@@ -114,18 +115,16 @@ Handle Nearest(Handle h, bool enemiesOnly) {
   if (!from) return 0;
   Handle best = 0;
   float bestDistance = kNoDistance;
-  for (Handle other : w->Handles()) {
-    const Object* o = w->Find(other);
-    if (other == h || o->removing) continue;
-    if (enemiesOnly &&
-        (o->team == 0 || o->health <= 0 || w->teams[from->team].allied[o->team] || o->classSig == "CLASS_CAMERAPOD")) {
-      continue;
-    }
-    float d = Distance(from->where.posit, o->where.posit);
-    if (d < bestDistance) {
-      bestDistance = d;
-      best = other;
-    }
+  const Vector centre = from->where.posit;
+  const Team& side = w->teams[from->team];
+  for (int team = 0; team < kTeams; ++team) {
+    if (enemiesOnly && (team == 0 || side.allied[team])) continue;
+    w->NearestOfTeam(
+        team, centre, [&](const Object& o) { return Distance(centre, o.where.posit); },
+        [&](const Object& o) {
+          return o.handle != h && !o.removing && (!enemiesOnly || (o.health > 0 && o.classSig != "CLASS_CAMERAPOD"));
+        },
+        bestDistance, best);
   }
   return best;
 }

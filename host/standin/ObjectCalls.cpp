@@ -26,18 +26,16 @@ namespace {
 
 float Floor(const World& w, float x, float z) { return w.terrain ? w.terrain(x, z) : w.terrainHeight; }
 
-Handle BuildAndNote(World& w, const char* odf, int team, const Matrix& m, const std::string& where) {
+Handle BuildAndNote(World& w, const char* odf, int team, const Matrix& m, const Arg& where) {
   Handle h = 0;
   // The build is noted before the plug-in hears of the object, so that what
   // its ObjectAdded does follows the build in the log.
-  size_t at = w.log.Events().size();
+  size_t at = w.log.Size();
   Note(w, "BuildObject", {S(odf), N(team), where, "0"});
   h = w.Build(odf ? odf : "", team, m);
-  const_cast<Event&>(w.log.Events()[at]).args[3] = N(h);
+  w.log.SetArg(at, 3, N(h));
   return h;
 }
-
-std::string Where(const Vector& v) { return F(v.x) + " " + F(v.y) + " " + F(v.z); }
 
 void CopyText(const std::string& text, char (&out)[kInfoTextSize]) {
   size_t n = std::min(text.size(), static_cast<size_t>(kInfoTextSize - 1));
@@ -198,8 +196,13 @@ void GetPosition(Handle h, Vector& out) {
   out = o ? o->where.posit : Vector{};
 }
 
+// Logged with the new position and the direction the object now faces.
 void SetPosition(Handle h, const Matrix& where) {
-  if (Object* o = Obj(W(), h)) o->where = where;
+  World* w = W();
+  Object* o = Obj(w, h);
+  if (!o) return;
+  Note(*w, "SetPosition", {N(h), Where(where.posit), Where(where.front)});
+  o->where = where;
 }
 
 Vector GetVelocity(Handle h) {
@@ -208,7 +211,11 @@ Vector GetVelocity(Handle h) {
 }
 
 void SetVelocity(Handle h, const Vector& velocity) {
-  if (Object* o = Obj(W(), h)) o->velocity = velocity;
+  World* w = W();
+  Object* o = Obj(w, h);
+  if (!o) return;
+  Note(*w, "SetVelocity", {N(h), Where(velocity)});
+  o->velocity = velocity;
 }
 
 float TerrainFindFloor(float x, float z) {
@@ -268,15 +275,17 @@ int CountUnitsNearObject(Handle h, float radius, int team, const char* odf) {
   World* w = W();
   Object* from = Obj(w, h);
   if (!from) return 0;
-  // Called per listed building and team per frame: only that team's objects.
+  // Called per listed building and team per frame: only that team's objects
+  // around the building.
   const std::string wanted = odf && *odf ? Lower(odf) : std::string();
+  const Vector centre = from->where.posit;
   int count = 0;
-  for (const Object* o : w->TeamObjects(team)) {
-    if (o->handle == h) continue;
-    if (Distance(from->where.posit, o->where.posit) > radius) continue;
-    if (!wanted.empty() && Lower(o->odf) != wanted) continue;
+  w->ForEachNear(team, centre, radius, [&](const Object* o) {
+    if (o->handle == h) return;
+    if (Distance(centre, o->where.posit) > radius) return;
+    if (!wanted.empty() && Lower(o->odf) != wanted) return;
     ++count;
-  }
+  });
   return count;
 }
 

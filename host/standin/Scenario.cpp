@@ -114,8 +114,18 @@ bool CheckStep(const std::vector<std::string>& w, std::string& why) {
   const std::string& a = w[0];
   bool ok = false;
   bool restIsText = false;
-  if (a == "finish-audio" || a == "cancel-camera") {
+  if (a == "cancel-camera") {
     ok = true;
+  } else if (a == "finish-audio") {
+    ok = !c.More() || c.Word("audio file");
+  } else if (a == "scrap") {
+    ok = c.Whole("team", 0, kTeams - 1) && c.Whole("scrap", INT32_MIN, INT32_MAX) &&
+         (!c.More() || c.Whole("capacity", 0, INT32_MAX));
+  } else if (a == "random") {
+    ok = c.Real("value");
+    while (ok && c.More()) ok = c.Real("value");
+  } else if (a == "remove") {
+    ok = c.Object();
   } else if (a == "set") {
     if (c.Next("svar")) ok = c.Word("name") && c.Word("text");
     else if (c.Next("iface") || c.Next("ivar")) ok = c.Word("name") && c.Whole("value", INT32_MIN, INT32_MAX);
@@ -131,6 +141,7 @@ bool CheckStep(const std::vector<std::string>& w, std::string& why) {
     ok = c.Object() && c.Place();
   } else if (a == "kill") {
     ok = c.Object() && c.OptionalBy();
+    c.Next("stays");
   } else if (a == "damage") {
     ok = c.Object() && c.Real("amount") && c.OptionalBy();
   } else if (a == "team") {
@@ -271,14 +282,35 @@ bool Scenario::Apply(Game& game, const ScenarioStep& step) {
   World& world = game.world();
   const std::vector<std::string>& w = step.words;
   const std::string& action = w[0];
-  world.log.Add(world.Frame(), world.Time(), "~Scenario", w);
+  world.log.Add(world.Frame(), world.Time(), "~Scenario", std::vector<Arg>(w.begin(), w.end()));
   auto fail = [&](const std::string& why) {
     world.console.push_back("scenario line " + std::to_string(step.line) + ": " + why);
     return false;
   };
   size_t at = 1;
-  if (action == "finish-audio") {
-    world.FinishAllAudio();
+  if (action == "finish-audio") {  // finish-audio [<file>]: every message, or those of that file
+    if (w.size() < 2) {
+      world.FinishAllAudio();
+      return true;
+    }
+    return world.FinishAudioFile(w[1]) ? true : fail("no audio message " + w[1] + " was started");
+  }
+  if (action == "scrap") {  // scrap <team> <scrap> [<capacity>]
+    int team = -1, scrap = 0, capacity = -1;
+    if (w.size() < 3 || w.size() > 4 || !ReadWhole(w[1], team) || team < 0 || team >= kTeams ||
+        !ReadWhole(w[2], scrap) || (w.size() == 4 && (!ReadWhole(w[3], capacity) || capacity < 0))) {
+      return fail("scrap needs a team 0-15, the scrap and perhaps a capacity of 0 or more");
+    }
+    world.SetTeamScrap(team, scrap, capacity);
+    return true;
+  }
+  if (action == "random") {  // random <value> ...: what the next random draws give, in order
+    std::vector<float> values(w.size() - 1);
+    for (size_t k = 1; k < w.size(); ++k) {
+      if (!ReadReal(w[k], values[k - 1])) return fail("random takes numbers, not '" + w[k] + "'");
+    }
+    if (values.empty()) return fail("random needs at least one value");
+    for (float v : values) world.QueueRandom(v);
     return true;
   }
   if (action == "cancel-camera") {
@@ -328,15 +360,21 @@ bool Scenario::Apply(Game& game, const ScenarioStep& step) {
     o.where.posit = Vector{x, world.FloorAt(x, z), z};
     return true;
   }
-  if (action == "kill" || action == "damage") {  // kill <sel> [by <sel>]; damage <sel> <amount> [by <sel>]
+  if (action == "kill" || action == "damage") {  // kill <sel> [by <sel>] [stays]; damage <sel> <amount> [by <sel>]
     float amount = action == "damage" ? Number(w, at++, 0.0f) : 0.0f;
     Handle by = 0;
     if (at < w.size() && w[at] == "by") {
       ++at;
       by = Select(world, w, at);
     }
-    if (action == "kill") world.Kill(h, by);
-    else world.Damage(h, amount, by);
+    const bool stays = at < w.size() && w[at] == "stays";
+    if (action == "damage") world.Damage(h, amount, by);
+    else if (stays) world.KillInPlace(h, by);
+    else world.Kill(h, by);
+    return true;
+  }
+  if (action == "remove") {  // the object leaves the world without being destroyed
+    world.Remove(h);
     return true;
   }
   if (action == "team") {
@@ -352,7 +390,7 @@ bool Scenario::Apply(Game& game, const ScenarioStep& step) {
     return true;
   }
   if (action == "deploy" || action == "undeploy") {
-    o.deployed = action == "deploy";
+    world.SetDeployed(h, action == "deploy");
     return true;
   }
   if (action == "target") {  // target <sel> [<sel>]: what the object aims at; none without a second object

@@ -261,13 +261,42 @@ Handle World::PlaceMapObject(const std::string& odf, int team, const Matrix& whe
 // ------------------------------------------------------------------- objects
 
 Object* World::Find(Handle h) {
-  auto it = objects_.find(h);
-  return it == objects_.end() ? nullptr : &it->second;
+  Object* o = objects_.Find(h);
+  if (o) index_.Touch(*o);
+  return o;
 }
 
-const Object* World::Find(Handle h) const {
-  auto it = objects_.find(h);
-  return it == objects_.end() ? nullptr : &it->second;
+World::ObjectTable& World::ObjectTable::operator=(const ObjectTable& other) {
+  if (this == &other) return *this;
+  Clear();
+  for (const Object* o : other.inOrder_) Insert(*o);
+  return *this;
+}
+
+Object& World::ObjectTable::Insert(Object o) {
+  const auto h = static_cast<size_t>(o.handle);
+  if (h >= byHandle_.size()) byHandle_.resize(std::max(h + 1, byHandle_.size() * 2));
+  byHandle_[h] = std::make_unique<Object>(std::move(o));
+  Object* stored = byHandle_[h].get();
+  stored->filed = Object::Filed{};
+  auto at = std::upper_bound(inOrder_.begin(), inOrder_.end(), stored->handle,
+                             [](Handle handle, const Object* other) { return handle < other->handle; });
+  inOrder_.insert(at, stored);
+  return *stored;
+}
+
+void World::ObjectTable::Erase(Handle h) {
+  Object* o = Find(h);
+  if (!o) return;
+  auto at = std::lower_bound(inOrder_.begin(), inOrder_.end(), h,
+                             [](const Object* other, Handle handle) { return other->handle < handle; });
+  if (at != inOrder_.end() && *at == o) inOrder_.erase(at);
+  byHandle_[static_cast<size_t>(h)].reset();
+}
+
+void World::ObjectTable::Clear() {
+  byHandle_.clear();
+  inOrder_.clear();
 }
 
 Handle World::FindByLabel(std::string_view label) const {
@@ -282,18 +311,96 @@ Handle World::FindByLabel(std::string_view label) const {
   return first;
 }
 
-void World::SearchIndex::Add(const Object& o) {
+void World::SearchIndex::Clear() {
+  for (auto& m : byTeam) m.clear();
+  byClass.clear();
+  byLabel.clear();
+  for (int t = 0; t < kTeams; ++t) {
+    squares[t].clear();
+    offGrid[t].clear();
+    minX[t] = minZ[t] = 0;
+    maxX[t] = maxZ[t] = -1;
+  }
+  touched.clear();
+  built = false;
+}
+
+void World::SearchIndex::Add(Object& o) {
   if (!built) return;
   byTeam[o.team].push_back(&o);
   byClass[o.classSig].push_back(&o);
   if (!o.label.empty()) byLabel[Lower(o.label)].push_back(&o);
+  File(o);
 }
 
-void World::SearchIndex::Drop(const Object& o) {
+void World::SearchIndex::Drop(Object& o) {
   if (!built) return;
   DropFrom(byTeam[o.team], o);
   DropFrom(byClass, o.classSig, o);
   if (!o.label.empty()) DropFrom(byLabel, Lower(o.label), o);
+  Unfile(o);
+  if (o.filed.touched) {
+    o.filed.touched = false;
+    auto it = std::find(touched.begin(), touched.end(), &o);
+    if (it != touched.end()) touched.erase(it);
+  }
+}
+
+// Files the object in its team's grid by where it stands now.
+void World::SearchIndex::File(Object& o) {
+  Object::Filed& f = o.filed;
+  const Vector& p = o.where.posit;
+  const bool onGrid = grid::OnGrid(p);
+  const int x = onGrid ? grid::SquareOf(p.x) : 0, z = onGrid ? grid::SquareOf(p.z) : 0;
+  const std::int64_t key = grid::Key(x, z);
+  if (f.inGrid && f.team == o.team && f.outside == !onGrid && (!onGrid || f.cell == key)) return;
+  Unfile(o);
+  f.inGrid = true;
+  f.team = o.team;
+  f.outside = !onGrid;
+  f.cell = key;
+  if (!onGrid) {
+    offGrid[o.team].push_back(&o);
+    return;
+  }
+  squares[o.team][key].push_back(&o);
+  if (maxX[o.team] < minX[o.team]) {
+    minX[o.team] = maxX[o.team] = x;
+    minZ[o.team] = maxZ[o.team] = z;
+    return;
+  }
+  minX[o.team] = std::min(minX[o.team], x);
+  maxX[o.team] = std::max(maxX[o.team], x);
+  minZ[o.team] = std::min(minZ[o.team], z);
+  maxZ[o.team] = std::max(maxZ[o.team], z);
+}
+
+void World::SearchIndex::Unfile(Object& o) {
+  Object::Filed& f = o.filed;
+  if (!f.inGrid) return;
+  f.inGrid = false;
+  if (f.outside) {
+    DropFrom(offGrid[f.team], o);
+    return;
+  }
+  auto square = squares[f.team].find(f.cell);
+  if (square == squares[f.team].end()) return;
+  DropFrom(square->second, o);
+  if (square->second.empty()) squares[f.team].erase(square);
+}
+
+void World::SearchIndex::Touch(Object& o) {
+  if (!built || o.filed.touched) return;
+  o.filed.touched = true;
+  touched.push_back(&o);
+}
+
+void World::SearchIndex::Refile() {
+  for (Object* o : touched) {
+    o->filed.touched = false;
+    File(*o);
+  }
+  touched.clear();
 }
 
 void World::SearchIndex::DropFrom(ObjectGroups& groups, const std::string& key, const Object& o) {
@@ -314,9 +421,20 @@ const World::SearchIndex& World::Index() const {
   if (!index_.built) {
     index_.Clear();
     index_.built = true;
-    for (const auto& [h, o] : objects_) index_.Add(o);
+    for (Object* o : objects_.InOrder()) index_.Add(*o);
   }
   return index_;
+}
+
+const World::SearchIndex& World::GridIndex() const {
+  Index();
+  index_.Refile();
+  return index_;
+}
+
+void World::RefileAll() {
+  if (!index_.built) return;
+  for (Object* o : objects_.InOrder()) index_.Touch(*o);
 }
 
 const std::vector<const Object*>& World::TeamObjects(int team) const {
@@ -334,8 +452,8 @@ void World::Reindex(Object& o, int team) {
 
 std::vector<Handle> World::Handles() const {
   std::vector<Handle> out;
-  out.reserve(objects_.size());
-  for (const auto& [h, o] : objects_) out.push_back(h);
+  out.reserve(objects_.Size());
+  for (const Object* o : objects_.InOrder()) out.push_back(o->handle);
   return out;
 }
 
@@ -372,7 +490,7 @@ Handle World::Create(std::string_view name, int team, const Matrix& where, const
   if (o.classSig == "CLASS_LANDER") o.landingFrames = std::max(1, landerFrames);
   o.bornAt = time_;
   Handle h = o.handle;
-  auto& stored = objects_.emplace(h, std::move(o)).first->second;
+  Object& stored = objects_.Insert(std::move(o));
   index_.Add(stored);
   TakeTeamSlot(stored);
   return h;
@@ -431,22 +549,31 @@ void World::Remove(Handle h) {
       if (s == h) s = 0;
     }
   }
-  for (auto& [other, obj] : objects_) {
-    if (obj.carrier == h) obj.carrier = 0;
+  for (Object* other : objects_.InOrder()) {
+    if (other->carrier == h) other->carrier = 0;
   }
   index_.Drop(*o);
-  objects_.erase(h);
+  objects_.Erase(h);
 }
 
 void World::Kill(Handle h, Handle killer) {
+  if (Destroy(h, killer, false)) Remove(h);
+}
+
+void World::KillInPlace(Handle h, Handle killer) { Destroy(h, killer, true); }
+
+// Health 0 and the loss reported; false for an object gone or already destroyed.
+bool World::Destroy(Handle h, Handle killer, bool stays) {
   Object* o = Find(h);
-  if (!o || o->dying || o->removing) return;
+  if (!o || o->dying || o->removing) return false;
   o->dying = true;
   o->health = 0;
   if (killer && killer != h) o->whoShotMe = killer;
-  log.Add(frame_, time_, "~Killed", {std::to_string(h), o->odf, std::to_string(killer)});
+  std::vector<Arg> args = {Arg::Int(h), o->odf, Arg::Int(killer)};
+  if (stays) args.push_back("stays");
+  log.Add(frame_, time_, "~Killed", std::move(args));
   ReportLoss(h, killer);
-  Remove(h);
+  return true;
 }
 
 // One rule for every loss: a person (a pilot on foot) is reported through
@@ -525,7 +652,7 @@ void World::Damage(Handle h, float amount, Handle shooter) {
     const Object* s = Find(shooter);
     if (s && !teams[o->team].allied[s->team]) o->lastEnemyShotAt = time_;
   }
-  if (o->indestructible) return;
+  if (o->indestructible || o->dying) return;  // a destroyed object stays at 0
   double left = static_cast<double>(o->health) - static_cast<double>(amount);
   if (!(left > 0.0)) {  // also catches NaN damage
     // Damage with no shooter of its own is the last shooter's kill, as long
@@ -548,6 +675,13 @@ void World::SetTeam(Handle h, int team) {
   TakeTeamSlot(*o);
 }
 
+void World::SetTeamScrap(int team, int scrap, int capacity) {
+  if (team < 0 || team >= kTeams) return;
+  Team& t = teams[team];
+  if (capacity >= 0) t.fixedScrapCapacity = t.scrapCapacity = capacity;
+  t.scrap = std::clamp(scrap, 0, t.scrapCapacity);
+}
+
 void World::SetPilotAboard(Handle h, bool aboard) {
   Object* o = Find(h);
   if (!o) return;
@@ -559,10 +693,17 @@ void World::TouchDown(Handle h) {
   Object* o = Find(h);
   if (!o) return;
   o->where.posit.y = FloorAt(o->where.posit.x, o->where.posit.z);
-  o->deployCountdown = -1;
   if (o->landingFrames > 0) o->landingFrames = 0;  // a lander set down ends its descent
-  o->deployed = true;
+  SetDeployed(h, true);
   log.Add(frame_, time_, "~TouchDown", {std::to_string(h)});
+}
+
+void World::SetDeployed(Handle h, bool deployed) {
+  Object* o = Find(h);
+  if (!o) return;
+  o->deployed = deployed;
+  o->deployCountdown = -1;
+  o->undeploying = false;
 }
 
 Handle World::Unfold(Handle h, std::string_view buildingOdf) {
@@ -619,8 +760,8 @@ int World::GroupOf(int team) const {
 
 std::vector<Handle> World::Spawnpoints(int team) const {
   std::vector<Handle> out;
-  for (const auto& [h, o] : objects_) {
-    if (!o.removing && o.classSig == "CLASS_SPAWNPNT" && (team < 0 || o.team == team)) out.push_back(h);
+  for (const Object* o : objects_.InOrder()) {
+    if (!o->removing && o->classSig == "CLASS_SPAWNPNT" && (team < 0 || o->team == team)) out.push_back(o->handle);
   }
   return out;
 }
@@ -631,20 +772,32 @@ float World::AdvanceClock() {
   ++frame_;
   time_ = static_cast<float>(frame_) / static_cast<float>(tickRate > 0 ? tickRate : 10);
   WriteTimeWord();
+  RefileAll();
   return time_;
 }
 
 void World::AfterFrame() {
   ExpireLifespans();
-  for (auto& [h, o] : objects_) {
-    if (o.deployCountdown > 0 && --o.deployCountdown == 0) o.deployed = true;
-    AdvanceAnimation(o);
+  for (Object* o : objects_.InOrder()) {
+    AdvanceDeployment(*o);
+    AdvanceAnimation(*o);
   }
   MoveLanders();
   MoveCarriedObjects();
   ScoreHill();
   if (camera.ready) ++camera.framesRun;
   RecomputeScrapCapacity();
+}
+
+// What Deploy asked is done as the simulation moves on, never inside the call:
+// an object sent off undeploys as the frame of the call ends (a lander starts
+// climbing then), one deploying deploys when its countdown runs out.
+void World::AdvanceDeployment(Object& o) {
+  if (o.undeploying) {
+    o.undeploying = false;
+    o.deployed = false;
+  }
+  if (o.deployCountdown > 0 && --o.deployCountdown == 0) o.deployed = true;
 }
 
 // A running animation moves on by animationStep frames; a one-shot (mode 1)
@@ -661,7 +814,8 @@ void World::AdvanceAnimation(Object& o) const {
 // and deploys; sent off (undeployed by Deploy) it climbs until it is removed.
 void World::MoveLanders() {
   constexpr float kClimbPerFrame = 5.0f;
-  for (auto& [h, o] : objects_) {
+  for (Object* lander : objects_.InOrder()) {
+    Object& o = *lander;
     if (o.classSig != "CLASS_LANDER") continue;
     Vector& p = o.where.posit;
     const float floor = FloorAt(p.x, p.z);
@@ -676,14 +830,15 @@ void World::MoveLanders() {
 }
 
 void World::MoveCarriedObjects() {
-  for (auto& [h, o] : objects_) {
-    if (o.carrier == 0) continue;
-    const Object* carrier = Find(o.carrier);
+  for (Object* o : objects_.InOrder()) {
+    if (o->carrier == 0) continue;
+    const Object* carrier = objects_.Find(o->carrier);
     if (!carrier) {
-      o.carrier = 0;
+      o->carrier = 0;
       continue;
     }
-    o.where.posit = carrier->where.posit;
+    o->where.posit = carrier->where.posit;
+    index_.Touch(*o);
   }
 }
 
@@ -691,7 +846,8 @@ void World::MoveCarriedObjects() {
 // from "koth" scores a point.
 void World::ScoreHill() {
   if (tickRate <= 0 || frame_ % tickRate != 0) return;
-  for (const auto& [h, hill] : objects_) {
+  for (const Object* hillObject : objects_.InOrder()) {
+    const Object& hill = *hillObject;
     if (Lower(hill.odf) != "koth" || hill.removing) continue;
     for (int t = 0; t < kTeams; ++t) {
       const Object* p = Find(Player(t));
@@ -704,38 +860,30 @@ void World::ScoreHill() {
 
 void World::ExpireLifespans() {
   std::vector<Handle> due;
-  for (const auto& [h, o] : objects_) {
-    if (o.lifespanEnd >= 0.0f && time_ >= o.lifespanEnd) due.push_back(h);
+  for (const Object* o : objects_.InOrder()) {
+    if (o->lifespanEnd >= 0.0f && time_ >= o->lifespanEnd) due.push_back(o->handle);
   }
   for (Handle h : due) Remove(h);
 }
 
-// The "scrapCapacity" an object holds: [GameObjectClass] of its ODF, else of
-// the ODF its class label names.
-int World::ScrapCapacityOf(const Object& o) const {
-  const IniFile* ini = OdfOf(o);
-  const std::string* v = ini ? ini->Find("GameObjectClass", "scrapCapacity") : nullptr;
-  if (!v && ini) {
-    std::string classLabel = StringKey(ini, "GameObjectClass", "classLabel");
-    const IniFile* base = files_->Ini(FileStore::OdfFileName(classLabel));
-    v = base ? base->Find("GameObjectClass", "scrapCapacity") : nullptr;
-  }
-  return v ? std::max(0, std::atoi(v->c_str())) : 0;
-}
-
-// A team's scrap capacity is the sum of what the objects it owns hold; objects
-// of one ODF hold the same, so each ODF is read once a frame.
+// A team's scrap capacity is the sum of the "scrapCapacity" of the objects it
+// owns ([GameObjectClass], the object's ODF, else the ODF its class label names).
 void World::RecomputeScrapCapacity() {
   int capacity[kTeams] = {};
-  std::map<std::string_view, int> byOdf;
-  for (const auto& [h, o] : objects_) {
-    auto [known, added] = byOdf.try_emplace(o.odf, 0);
-    if (added) known->second = ScrapCapacityOf(o);
-    capacity[o.team] += known->second;
+  for (const Object* object : objects_.InOrder()) {
+    const Object& o = *object;
+    const IniFile* ini = OdfOf(o);
+    const std::string* v = ini ? ini->Find("GameObjectClass", "scrapCapacity") : nullptr;
+    if (!v && ini) {
+      std::string classLabel = StringKey(ini, "GameObjectClass", "classLabel");
+      const IniFile* base = files_->Ini(FileStore::OdfFileName(classLabel));
+      v = base ? base->Find("GameObjectClass", "scrapCapacity") : nullptr;
+    }
+    if (v) capacity[o.team] += std::max(0, std::atoi(v->c_str()));
   }
   for (int t = 0; t < kTeams; ++t) {
-    teams[t].scrapCapacity = capacity[t];
-    teams[t].scrap = std::clamp(teams[t].scrap, 0, capacity[t]);
+    teams[t].scrapCapacity = teams[t].fixedScrapCapacity >= 0 ? teams[t].fixedScrapCapacity : capacity[t];
+    teams[t].scrap = std::clamp(teams[t].scrap, 0, teams[t].scrapCapacity);
   }
 }
 
@@ -763,6 +911,16 @@ void World::FinishAudio(int id) {
 
 void World::FinishAllAudio() {
   for (Audio& a : audio_) a.stopped = true;
+}
+
+bool World::FinishAudioFile(std::string_view file) {
+  bool started = false;
+  for (Audio& a : audio_) {
+    if (Lower(a.file) != Lower(file)) continue;
+    a.stopped = true;
+    started = true;
+  }
+  return started;
 }
 
 void World::End(Outcome::Kind kind, float when, const char* debriefing) {
@@ -799,23 +957,24 @@ World World::RestoredCopy() const {
   World copy = *this;
   copy.plugin_ = nullptr;
   copy.timeWord_ = nullptr;
-  copy.objects_.clear();
+  copy.objects_.Clear();
+  copy.index_.Clear();
   copy.restoredHandles_.clear();
   std::map<Handle, Handle>& map = copy.restoredHandles_;
-  for (const auto& [h, o] : objects_) map[h] = copy.NewHandle();
+  for (const Object* o : objects_.InOrder()) map[o->handle] = copy.NewHandle();
   auto renumber = [&map](Handle h) {
     auto it = map.find(h);
     return it == map.end() ? 0 : it->second;
   };
-  for (const auto& [h, o] : objects_) {
-    Object n = o;
-    n.handle = renumber(h);
-    n.who = renumber(o.who);
-    n.target = renumber(o.target);
-    n.whoShotMe = renumber(o.whoShotMe);
-    n.carrier = renumber(o.carrier);
+  for (const Object* o : objects_.InOrder()) {
+    Object n = *o;
+    n.handle = renumber(o->handle);
+    n.who = renumber(o->who);
+    n.target = renumber(o->target);
+    n.whoShotMe = renumber(o->whoShotMe);
+    n.carrier = renumber(o->carrier);
     for (Handle& t : n.taps) t = renumber(t);
-    copy.objects_.emplace(n.handle, std::move(n));
+    copy.objects_.Insert(std::move(n));
   }
   for (Team& t : copy.teams) {
     t.player = renumber(t.player);

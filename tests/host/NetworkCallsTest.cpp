@@ -142,11 +142,12 @@ TEST_F(NetworkCallsTest, LandersComeDownDeployAndClimbWhenSentOff) {
   EXPECT_TRUE(IsDeployed(lander));
   EXPECT_FALSE(IsFlying(lander));
   Deploy(lander);
-  EXPECT_FALSE(IsDeployed(lander));
-  world.AfterFrame();
+  EXPECT_TRUE(IsDeployed(lander)) << "sent off as the frame ends, not inside the call";
+  EXPECT_FALSE(IsFlying(lander));
   world.AfterFrame();
   EXPECT_FALSE(IsDeployed(lander));
   EXPECT_TRUE(IsFlying(lander)) << "taking off";
+  EXPECT_FLOAT_EQ(world.Find(lander)->where.posit.y, 5.0f) << "one climb a frame from the frame it was sent off";
 }
 
 TEST_F(NetworkCallsTest, ACarriedObjectMovesWithItsCarrier) {
