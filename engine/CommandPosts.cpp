@@ -9,6 +9,7 @@
 #include "PowerAnimation.h"
 #include "PowerRule.h"
 #include "RulesEngine.h"
+#include "TimeBase.h"
 
 namespace {
 
@@ -102,8 +103,9 @@ class CommandPosts {
     const Handle lastSensor = e_.Hnd(kCommandPostSensorTap, t, n);
     e_.Hnd(kCommandPostSensorTap, t, n) = GetTap(post, kSensorTap);
     const bool powered = HasPower(post, t, needs, e_.Int(kCommandPostTapCount, t, n));
-    const Sensor sensor = ReadSensor(post, e_.Hnd(kCommandPostSensorTap, t, n),
-                                     lastSensor == e_.Hnd(kCommandPostSensorTap, t, n), e_.Float(kCommandPostRange, t, n));
+    const Sensor sensor =
+        ReadSensor(post, e_.Hnd(kCommandPostSensorTap, t, n), lastSensor == e_.Hnd(kCommandPostSensorTap, t, n),
+                   e_.Float(kCommandPostRange, t, n));
     e_.Float(kCommandPostRange, t, n) = sensor.range;
     if (powered) {
       if (!IsWorkingSensor(sensor)) {
@@ -145,7 +147,7 @@ class CommandPosts {
     NameText sound;
     ReadNameRow(e_.commandPostWarningSound[t][n], sound);
     if (IsEngineTeam(local) && IsTeamAllied(t, local) && DoesFileExist(sound)) AudioMessage(sound, false);
-    e_.Float(kCommandPostCooldown, t, n) = static_cast<float>(e_.tickRate * kWarningPauseSeconds);
+    e_.Float(kCommandPostCooldown, t, n) = static_cast<float>(PeriodFrames(kWarningPauseSeconds, e_.tickRate));
   }
 
   RulesEngine& e_;

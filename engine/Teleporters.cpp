@@ -18,6 +18,7 @@
 #include "PowerAnimation.h"
 #include "PowerRule.h"
 #include "RulesEngine.h"
+#include "TimeBase.h"
 #include "Vectors.h"
 
 namespace {
@@ -265,8 +266,8 @@ class Teleporters {
   // An allied player sees the portal's unit name for two seconds and its
   // channel for one, every three seconds.
   void ShowChannel(int t, int n) {
-    const long long nameEvery = static_cast<long long>(e_.tickRate) * kNameSeconds;
-    const long long channelEvery = static_cast<long long>(e_.tickRate) * kChannelSeconds;
+    const long long nameEvery = PeriodFrames(kNameSeconds, e_.tickRate);
+    const long long channelEvery = PeriodFrames(kChannelSeconds, e_.tickRate);
     if (nameEvery <= 0) return;  // no frame rate, no seconds to count
     const Handle portal = portals_.Entry(t, n);
     const bool allied = IsTeamAllied(GetLocalPlayerTeamNumber(), t);

@@ -14,6 +14,7 @@
 #include "OdfLookup.h"
 #include "RulesEngine.h"
 #include "SavedCounters.h"
+#include "TimeBase.h"
 
 namespace {
 
@@ -195,8 +196,7 @@ void FollowPlayersToTheirTeams(RulesEngine& e) {
 void TricklePilots(RulesEngine& e, int t) {
   const int delay = e.Int(kPilotDelay, t);
   if (delay <= 0) return;
-  const long long period = static_cast<long long>(e.tickRate) * delay;
-  if (period <= 0 || e.updateCount() % period != 0) return;
+  if (!ComesRoundEvery(e.updateCount(), delay, e.tickRate)) return;
   const long long pilots = static_cast<long long>(e.currentPilots(t)) + e.Int(kPilotAmount, t);
   e.currentPilots(t) =
       static_cast<int>(std::clamp<long long>(pilots, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
