@@ -6,7 +6,6 @@
 // the mission builds, says and shows, and how it ends.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -89,20 +88,11 @@ const MissionSpec kOrla05Spec = {"ORLA05",
 // clang-format on
 const bool kSuiteRegistered = RegisterMissionSuite(kOrla05Spec);
 
-// Fixes the clock the mission's draws read, for one scope.
-class FixedClock {
- public:
-  explicit FixedClock(long long seconds) { setenv(kFixedClockVariable, std::to_string(seconds).c_str(), 1); }
-  ~FixedClock() { unsetenv(kFixedClockVariable); }
-  FixedClock(const FixedClock&) = delete;
-  FixedClock& operator=(const FixedClock&) = delete;
-};
-
-// A clock at which a draw of 0 to 3 gives `value`.
+// A clock at which the mission's draw of 0 to 3 gives `value`.
 long long ClockDrawing(int value) {
   for (long long seconds = 1000000;; ++seconds) {
-    std::srand(static_cast<unsigned>(seconds));
-    if (std::rand() % 4 == value) return seconds;
+    const FixedClock draw(seconds);
+    if (RandomIntUpTo(3) == value) return seconds;
   }
 }
 
