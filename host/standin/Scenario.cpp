@@ -425,13 +425,13 @@ bool Scenario::Apply(Game& game, const ScenarioStep& step) {
     o.carrier = 0;
     return true;
   }
+  if (action == "inspect") {  // inspect <sel>: the player's information display shows the object
+    world.infoOdf = o.odf;
+    return true;
+  }
   if (action == "unfold") {  // unfold <sel> <building odf>: a vehicle deploys into a building
     if (at >= w.size()) return fail("unfold needs the building's ODF");
     return world.Unfold(h, w[at]) ? true : fail("no ODF " + w[at]);
-  }
-  if (action == "inspect") {  // the player's information display shows this object (IsInfo)
-    world.infoObject = h;
-    return true;
   }
   if (action == "enter") {  // the local player takes this object
     world.EnterCraft(h);

@@ -96,8 +96,7 @@ void SetUserTarget(Handle h) {
 
 bool IsInfo(const char* odf) {
   World* w = W();
-  const Object* o = Obj(w, w ? w->infoObject : 0);
-  return o && !o->removing && odf && Lower(o->odf) == Lower(odf);
+  return w && odf && !w->infoOdf.empty() && Lower(w->infoOdf) == Lower(odf);
 }
 
 int AudioMessage(const char* file, bool purge) {

@@ -990,7 +990,6 @@ World World::RestoredCopy() const {
   }
   copy.camera.object = renumber(camera.object);
   copy.camera.target = renumber(camera.target);
-  copy.infoObject = renumber(infoObject);
   copy.mapObjects_.clear();
   copy.stream = SaveStream();
   return copy;

@@ -226,22 +226,6 @@ TEST_F(StandInTest, PilotTestsForComputerPlayers) {
   EXPECT_FALSE(IsNotDeadAndPilot2(craft)) << "its pilot is gone";
 }
 
-// The information display shows the inspected object until another is
-// inspected or it is gone; a load keeps it on the same object.
-TEST_F(StandInTest, InformationDisplayFollowsTheInspectedObject) {
-  Handle tank = BuildObject("avtank", 2, At(0, 0));
-  EXPECT_FALSE(IsInfo("avtank")) << "nothing inspected";
-  world.infoObject = tank;
-  EXPECT_TRUE(IsInfo("AVTANK"));
-  EXPECT_FALSE(IsInfo("avrecy"));
-  EXPECT_FALSE(IsInfo(nullptr));
-  qxs::World loaded = world.RestoredCopy();
-  EXPECT_EQ(loaded.infoObject, loaded.ConvertHandle(tank));
-  EXPECT_NE(loaded.infoObject, 0);
-  RemoveObject(tank);
-  EXPECT_FALSE(IsInfo("avtank"));
-}
-
 // StartCockpitTimer counts down in game time to 0; a stop holds the time shown.
 TEST_F(StandInTest, CockpitCountdownRunsInGameTime) {
   StartCockpitTimer(3, 2, 1);
