@@ -230,20 +230,18 @@ bool World::AddMapLine(const std::string& raw, std::string* error) {
 }
 
 void World::AddPath(const std::string& name, std::vector<std::pair<float, float>> points) {
-  for (Path& p : paths_) {
-    if (p.name == name) {
-      p.points = std::move(points);
-      return;
-    }
+  auto known = pathIndex_.find(name);
+  if (known != pathIndex_.end()) {
+    paths_[known->second].points = std::move(points);
+    return;
   }
+  pathIndex_.emplace(name, paths_.size());
   paths_.push_back(Path{name, std::move(points)});
 }
 
 const Path* World::FindPath(std::string_view name) const {
-  for (const Path& p : paths_) {
-    if (p.name == name) return &p;
-  }
-  return nullptr;
+  auto known = pathIndex_.find(name);
+  return known == pathIndex_.end() ? nullptr : &paths_[known->second];
 }
 
 std::vector<std::string> World::PathNames() const {
