@@ -86,6 +86,8 @@ QXHOST_API bool IsFlying(Handle h);
 QXHOST_API void GetPosition(Handle h, Matrix& out);
 QXHOST_API void GetPosition(Handle h, Vector& out);
 QXHOST_API void SetPosition(Handle h, const Matrix& where);
+// Moves the object to `where`, keeping its orientation.
+QXHOST_API void SetVectorPosition(Handle h, const Vector& where);
 QXHOST_API Vector GetVelocity(Handle h);
 QXHOST_API void SetVelocity(Handle h, const Vector& velocity);
 QXHOST_API float TerrainFindFloor(float x, float z);
@@ -124,6 +126,8 @@ QXHOST_API float GetMaxLocalAmmo(Handle h, int slot);
 QXHOST_API void SetCurLocalAmmo(Handle h, float ammo, int slot);
 QXHOST_API void AddLocalAmmo(Handle h, float amount, int slot);
 QXHOST_API void GiveWeapon(Handle h, const char* weapon);
+// Which of the craft's weapon slots may fire: bit k for slot k.
+QXHOST_API void SetWeaponMask(Handle h, long mask);
 
 // ---- pilots, players, user --------------------------------------------------
 QXHOST_API bool IsPlayer(Handle h);
@@ -141,6 +145,9 @@ QXHOST_API bool IsPerson(Handle h);
 QXHOST_API void RemovePilotAI(Handle h);
 QXHOST_API void KillPilot(Handle h);
 QXHOST_API void SetPilotClass(Handle h, const char* odf);
+// The craft's pilot bails out and stands beside it; a player's craft is left
+// as HopOut leaves it. An empty craft or a person does nothing.
+QXHOST_API void EjectPilot(Handle h);
 QXHOST_API void AddPilotByHandle(Handle h);
 // Alive and carrying a pilot of its own: a person, or a craft flown by a pilot
 // who is no player (a player's craft answers false).
@@ -178,6 +185,8 @@ QXHOST_API int GetFirstEmptyGroup(int team);
 QXHOST_API void SetBestGroup(Handle h);
 QXHOST_API void SetSkill(Handle h, int skill);
 QXHOST_API void SetIndependence(Handle h, int independence);
+// The team that other teams' units take the object for.
+QXHOST_API void SetPerceivedTeam(Handle h, int team);
 QXHOST_API void SetPlan(const char* planFile, int team);
 
 // ---- orders -----------------------------------------------------------------
@@ -198,6 +207,8 @@ QXHOST_API void Retreat(Handle h, Handle target, int priority);
 QXHOST_API void Retreat(Handle h, const char* path, int priority);
 QXHOST_API void Mine(Handle h, const char* path, int priority);
 QXHOST_API void Patrol(Handle h, const char* path, int priority);
+// A pilot on foot boards an empty craft, which then flies for the pilot's team.
+QXHOST_API void GetIn(Handle pilot, Handle craft, int priority);
 QXHOST_API void FireAt(Handle h, Handle target, bool always);
 QXHOST_API void Deploy(Handle h);
 QXHOST_API bool IsDeployed(Handle h);
@@ -220,6 +231,8 @@ QXHOST_API void SetObjectiveOn(Handle h);
 QXHOST_API void SetObjectiveOff(Handle h);
 QXHOST_API void SetObjectiveName(Handle h, const char* name);
 QXHOST_API void SetUserTarget(Handle h);
+// Whether the player's information display shows an object of that ODF.
+QXHOST_API bool IsInfo(const char* odf);
 QXHOST_API int AudioMessage(const char* file, bool purge);
 QXHOST_API bool IsAudioMessageDone(int id);
 QXHOST_API void StopAudioMessage(int id);

@@ -32,6 +32,7 @@ void ServiceService3() {
 void ServiceAddTeamScrap(int team, int amount) {
   World* w = W();
   if (!w || !TeamOk(team)) return;
+  Note(*w, "AddTeamScrap", {N(team), N(amount)});
   Team& t = w->teams[team];
   t.scrap = static_cast<int>(std::clamp<long>(static_cast<long>(t.scrap) + amount, 0, t.scrapCapacity));
 }

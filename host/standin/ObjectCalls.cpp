@@ -202,6 +202,14 @@ void SetPosition(Handle h, const Matrix& where) {
   if (Object* o = Obj(W(), h)) o->where = where;
 }
 
+void SetVectorPosition(Handle h, const Vector& where) {
+  World* w = W();
+  Object* o = Obj(w, h);
+  if (!o) return;
+  Note(*w, "SetVectorPosition", {N(h), Where(where)});
+  o->where.posit = where;
+}
+
 Vector GetVelocity(Handle h) {
   Object* o = Obj(W(), h);
   return o ? o->velocity : Vector{};
@@ -269,7 +277,9 @@ int CountUnitsNearObject(Handle h, float radius, int team, const char* odf) {
   Object* from = Obj(w, h);
   if (!from) return 0;
   // Called per listed building and team per frame: only that team's objects.
-  const std::string wanted = odf && *odf ? Lower(odf) : std::string();
+  // A name given as the host reports it ("avtankV:1") counts that ODF.
+  std::string wanted = odf && *odf ? Lower(odf) : std::string();
+  wanted = wanted.substr(0, wanted.find(':'));
   int count = 0;
   for (const Object* o : w->TeamObjects(team)) {
     if (o->handle == h) continue;

@@ -82,6 +82,16 @@ void SetUserTarget(Handle h) {
   w->userTarget = h;
 }
 
+// The information display shows what the player's craft aims at.
+bool IsInfo(const char* odf) {
+  World* w = W();
+  if (!w || !odf) return false;
+  const Object* player = w->Find(w->LocalPlayer());
+  const Object* shown = player ? w->Find(player->target) : nullptr;
+  const std::string wanted = Lower(odf);
+  return shown && Lower(shown->odf) == wanted.substr(0, wanted.find(':'));
+}
+
 int AudioMessage(const char* file, bool purge) {
   World* w = W();
   if (!w) return 0;
@@ -200,7 +210,9 @@ bool CameraPath(const char* path, int height, int speed, Handle target) {
     c.framesRun = 0;
   }
   c.target = target;
-  return c.cancelled || !w->FindPath(name) || c.framesRun >= w->cameraPathFrames;
+  // At speed 0 the camera holds on the path: the move never runs out.
+  const bool ranOut = speed != 0 && c.framesRun >= w->cameraPathFrames;
+  return c.cancelled || !w->FindPath(name) || ranOut;
 }
 
 // An object camera ends when the player cancels or the object is gone.

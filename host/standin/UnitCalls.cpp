@@ -176,6 +176,14 @@ void GiveWeapon(Handle h, const char* weapon) {
   last = Object::GivenWeapon{slots[next], weapon};
 }
 
+void SetWeaponMask(Handle h, long mask) {
+  World* w = W();
+  Object* o = Obj(w, h);
+  if (!o) return;
+  Note(*w, "SetWeaponMask", {N(h), N(mask)});
+  o->weaponMask = mask;
+}
+
 // ---- pilots, players, user --------------------------------------------------
 
 bool IsPlayer(Handle h) {
@@ -243,6 +251,13 @@ void SetPilotClass(Handle h, const char* odf) {
   Note(*w, "SetPilotClass", {N(h), S(odf)});
   o->pilotClass = odf ? odf : "";
   o->pilot = true;
+}
+
+void EjectPilot(Handle h) {
+  World* w = W();
+  if (!Obj(w, h)) return;
+  Note(*w, "EjectPilot", {N(h)});
+  w->BailOut(h);
 }
 
 // ---- teams, alliances, slots, groups, AI ------------------------------------
@@ -330,6 +345,14 @@ void SetIndependence(Handle h, int independence) {
   o->independence = independence;
 }
 
+void SetPerceivedTeam(Handle h, int team) {
+  World* w = W();
+  Object* o = Obj(w, h);
+  if (!o) return;
+  Note(*w, "SetPerceivedTeam", {N(h), N(team)});
+  o->perceivedTeam = team;
+}
+
 void SetPlan(const char* planFile, int team) {
   World* w = W();
   if (!w || !TeamOk(team)) return;
@@ -382,6 +405,13 @@ void Retreat(Handle h, const char* path, int priority) { Order(h, kCmdRetreat, p
 void Mine(Handle h, const char* path, int priority) { Order(h, kCmdMine, priority, 0, S(path), "Mine"); }
 void Patrol(Handle h, const char* path, int priority) { Order(h, kCmdPatrol, priority, 0, S(path), "Patrol"); }
 void FireAt(Handle h, Handle target, bool) { Order(h, kCmdFireAt, 0, target, "", "FireAt"); }
+
+void GetIn(Handle pilot, Handle craft, int priority) {
+  World* w = W();
+  if (!Obj(w, pilot)) return;
+  Note(*w, "GetIn", {N(pilot), N(craft), N(priority)});
+  w->Board(pilot, craft);
+}
 
 // Deploy toggles: a deployed object undeploys at once; otherwise it deploys
 // after the world's deploy time.
