@@ -30,8 +30,12 @@ function(qx_add_plugin name)
   target_link_options(${name} PRIVATE
     "LINKER:--version-script=${QX_PLUGIN_EXPORTS}"
     "LINKER:--undefined=GetMisnAPI"
-    "LINKER:--gc-sections"
-    "LINKER:--no-undefined")
+    "LINKER:--gc-sections")
+  # Under clang's fuzzing instrumentation the sanitizer runtimes live in the
+  # fuzz target that loads the module, so the module leaves them undefined.
+  if(NOT QX_FUZZ)
+    target_link_options(${name} PRIVATE "LINKER:--no-undefined")
+  endif()
   set_property(GLOBAL APPEND PROPERTY QX_PLUGINS ${name})
 endfunction()
 
@@ -41,4 +45,28 @@ endfunction()
 function(qx_static_settings target)
   target_compile_options(${target} PRIVATE -ffunction-sections -fdata-sections)
   set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+endfunction()
+
+# qx_write_mission_list(<file>): the single-player mission modules of the
+# build with their sample maps, one "<name> <module file> <map folder>" line
+# each, for the tools and fuzz targets that play every mission. A module
+# <Name> or <Name>Editor plays data/<name> (lower case; a training mission
+# "TrainingNN" plays tranNN), so a mission joins by being built with its map.
+# The deathmatch, which has no map of its name, is left out.
+function(qx_write_mission_list file)
+  get_property(plugins GLOBAL PROPERTY QX_PLUGINS)
+  set(lines "")
+  set(names "")
+  foreach(plugin ${plugins})
+    string(REGEX REPLACE "Editor$" "" base ${plugin})
+    string(TOLOWER ${base} map)
+    string(REGEX REPLACE "^training" "tran" map ${map})
+    if(EXISTS ${CMAKE_SOURCE_DIR}/data/${map}/map.txt)
+      string(APPEND lines "${plugin} $<TARGET_FILE:${plugin}> ${map}\n")
+      list(APPEND names ${plugin})
+      set_property(GLOBAL PROPERTY QX_MISSION_MAP_${plugin} ${map})
+    endif()
+  endforeach()
+  file(GENERATE OUTPUT ${file} CONTENT "${lines}")
+  set_property(GLOBAL PROPERTY QX_MISSION_MODULES ${names})
 endfunction()

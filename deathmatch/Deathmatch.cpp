@@ -7,6 +7,7 @@
 #include <new>
 
 #include "OdfLookup.h"
+#include "SavedParts.h"
 
 namespace {
 
@@ -90,13 +91,14 @@ bool Deathmatch::SaveState(bool skip) {
   ok = ok && Write(counters, 4);
   ok = ok && Write(static_cast<const void*>(WorldLetterBuffer()), kNameSize);
   if (!ok) return false;
+  // The respawn points count too: a save without them could not be loaded.
   RespawnPointTable& table = RespawnPoints();
-  Write(&table.count, 1);
+  ok = Write(&table.count, 1);
   if (table.count > 0) {
-    Write(static_cast<const void*>(table.points), table.count * static_cast<int>(sizeof(RespawnPoint)));
-    Write(table.objects, table.count);
+    ok = ok && Write(static_cast<const void*>(table.points), table.count * static_cast<int>(sizeof(RespawnPoint)));
+    ok = ok && Write(table.objects, table.count);
   }
-  return true;
+  return ok;
 }
 
 bool Deathmatch::LoadState(bool fresh) {
@@ -122,80 +124,113 @@ bool Deathmatch::LoadState(bool fresh) {
 }
 
 bool Deathmatch::ReadStream() {
-  bool ok = Read(bools, kBoolCount);
-  ok = ok && Read(floats, kFloatCount);
-  ok = ok && Read(handles, kHandleCount);
-  ok = ok && Read(ints, kIntCount);
-  int points = 0;
-  ok = ok && Read(&points, 1);
-  if (!ok || points < 0 || points > kMaxHillPoints) {
-    ok = false;
-    points = 0;
-  }
-  hillPath.assign(static_cast<size_t>(points), {0.0f, 0.0f});
-  for (auto& point : hillPath) {
-    float xz[2] = {0.0f, 0.0f};
-    ok = ok && Read(static_cast<void*>(xz), static_cast<int>(sizeof xz));
-    point = {xz[0], xz[1]};
-  }
+  PartReader reader("the deathmatch stream");
+  reader.Block("bool block", bools, kBoolCount);
+  reader.Block("float block", floats, kFloatCount);
+  reader.Block("handle block", handles, kHandleCount);
+  reader.Block("int block", ints, kIntCount);
+  ReadHillPath(reader);
   int counters[4] = {objectsAdded, reserved, ints[kTimeLimitMinutes], ints[kFrameCounter]};
-  if (ok && (ok = Read(counters, 4))) {
+  if (reader.Block("counters", counters, 4)) {
     objectsAdded = counters[0];
     reserved = counters[1];
     ints[kTimeLimitMinutes] = counters[2];
     ints[kFrameCounter] = counters[3];
   }
   char letter[kNameSize] = {};
-  if (ok && (ok = Read(static_cast<void*>(letter), kNameSize))) {
+  if (reader.Bytes("world letter", letter, kNameSize)) {
     letter[kNameSize - 1] = '\0';
     std::memcpy(WorldLetterBuffer(), letter, kNameSize);
   }
   CheckLoadedBlocks();
   SetGravity(static_cast<float>(ints[kGravityTimesTwo]) * 0.5f);
+  ReadRespawnPoints(reader);
+  return reader.Report();
+}
 
+void Deathmatch::ReadHillPath(PartReader& reader) {
+  int points = 0;
+  if (reader.Block("hill path point count", &points, 1) && (points < 0 || points > kMaxHillPoints)) {
+    char part[kNameSize * 2];
+    std::snprintf(part, sizeof part, "hill path (a point count of %d, outside 0-%d)", points, kMaxHillPoints);
+    reader.Fail(part);
+  }
+  hillPath.assign(reader.Ok() ? static_cast<size_t>(points) : 0, {0.0f, 0.0f});
+  for (auto& point : hillPath) {
+    float xz[2] = {0.0f, 0.0f};
+    if (!reader.Raw("hill path points", xz)) break;
+    point = {xz[0], xz[1]};
+  }
+}
+
+// The table is taken whole or not at all: a count read without its points
+// (or one that no save writes) would leave points in use that were never
+// loaded.
+void Deathmatch::ReadRespawnPoints(PartReader& reader) {
   RespawnPointTable& table = RespawnPoints();
   int count = 0;
-  Read(&count, 1);
-  table.count = std::clamp(count, 0, RespawnPointTable::kCapacity);
-  if (table.count > 0) {
-    Read(static_cast<void*>(table.points), table.count * static_cast<int>(sizeof(RespawnPoint)));
-    Read(table.objects, table.count);
+  if (reader.Block("respawn point count", &count, 1) && (count < 0 || count > RespawnPointTable::kCapacity)) {
+    char part[kNameSize * 2];
+    std::snprintf(part, sizeof part, "respawn point table (a count of %d, outside 0-%d)", count,
+                  RespawnPointTable::kCapacity);
+    reader.Fail(part);
   }
+  if (reader.Ok() && count > 0) {
+    reader.Bytes("respawn points", table.points, count * static_cast<int>(sizeof(RespawnPoint)));
+    reader.Block("respawn point objects", table.objects, count);
+  }
+  if (!reader.Ok()) {
+    std::memset(&table, 0, sizeof table);
+    return;
+  }
+  table.count = count;
   for (int k = 0; k < table.count; ++k) {
     RespawnPoint& p = table.points[k];
     p.path[kNameSize - 1] = '\0';
     p.odf[kNameSize - 1] = '\0';
     p.waiting = p.waiting ? 1 : 0;
   }
-  return ok;
 }
 
 // Values that later serve as indexes or loop bounds are brought back into
 // their ranges, so that a damaged or crafted saved game cannot reach outside
-// a table.
+// a table; each one so changed is named on the console.
 void Deathmatch::CheckLoadedBlocks() {
   struct Bound {
     int index, low, high;
+    const char* name;
   };
   const int lastHillPoint = static_cast<int>(hillPath.size()) - 1;
+  // clang-format off
   const Bound bounds[] = {
-      {kEmptyCraftCount, 0, kEmptyCraftCapacity},
-      {kHillPointIndex, -1, lastHillPoint},
-      {kFlagDefenders, 0, 5},
-      {kLootGoalsToPlace, 0, kMaxLootGoals},
-      {kLootGoalsTracked, 0, kMaxLootGoals},
-      {kRaceLeader, -1, kDmTeams - 1},
-      {kComputerSkill, 0, 4},
-      {kBotsPresent, 0, kMaxBots},
-      {kBotsWanted, 0, kMaxBots},
-      {kRoamersPresent, 0, kMaxRoamers},
-      {kRoamersWanted, 0, kMaxRoamers},
-      {kRabbitTeam, -1, kDmTeams - 1},
-      {kPreviousRabbitTeam, -1, kDmTeams - 1},
-      {kHunterTeam, -1, kDmTeams - 1},
-      {kCheckpointCount, 0, kMaxCheckpoints},
+      {kEmptyCraftCount, 0, kEmptyCraftCapacity, "empty craft count"},
+      {kHillPointIndex, -1, lastHillPoint, "hill point"},
+      {kFlagDefenders, 0, 5, "flag defenders"},
+      {kLootGoalsToPlace, 0, kMaxLootGoals, "loot goals to place"},
+      {kLootGoalsTracked, 0, kMaxLootGoals, "loot goals tracked"},
+      {kRaceLeader, -1, kDmTeams - 1, "race leader"},
+      {kComputerSkill, 0, 4, "computer skill"},
+      {kBotsPresent, 0, kMaxBots, "computer players present"},
+      {kBotsWanted, 0, kMaxBots, "computer players wanted"},
+      {kRoamersPresent, 0, kMaxRoamers, "roaming units present"},
+      {kRoamersWanted, 0, kMaxRoamers, "roaming units wanted"},
+      {kRabbitTeam, -1, kDmTeams - 1, "rabbit's team"},
+      {kPreviousRabbitTeam, -1, kDmTeams - 1, "previous rabbit's team"},
+      {kHunterTeam, -1, kDmTeams - 1, "hunter's team"},
+      {kCheckpointCount, 0, kMaxCheckpoints, "checkpoint count"},
   };
-  for (const Bound& b : bounds) ints[b.index] = std::clamp(ints[b.index], b.low, std::max(b.low, b.high));
+  // clang-format on
+  for (const Bound& b : bounds) {
+    int& value = ints[b.index];
+    const int bounded = std::clamp(value, b.low, std::max(b.low, b.high));
+    if (bounded == value) continue;
+    char* line = DmMessageBuffer();
+    std::snprintf(line, kDmMessageSize,
+                  "Saved game: the deathmatch's %s (int %d) of %d is outside %d-%d; it is now %d.", b.name, b.index,
+                  value, b.low, std::max(b.low, b.high), bounded);
+    PrintConsoleMessage(line);
+    value = bounded;
+  }
   // The roaming units' ODF name is text: it ends inside its 64 characters.
   reinterpret_cast<char*>(&ints[kRoamerOdf])[kNameSize - 1] = '\0';
 }

@@ -11,6 +11,8 @@
 #include "HostLink.h"
 #include "RulesEngine.h"
 
+class PartReader;
+
 inline constexpr int kDmTeams = 16;
 inline constexpr int kDmMessageSize = 1024;
 inline constexpr unsigned long kDmYellow = 0xFFFFFF00ul;  // announcements
@@ -298,6 +300,8 @@ class Deathmatch : public DLLBase {
   static int Checked(int k, int count);
   void ClearBlocks();
   bool ReadStream();
+  void ReadHillPath(PartReader& reader);
+  void ReadRespawnPoints(PartReader& reader);
   void CheckLoadedBlocks();
   void RemoveUnusedCheckpoints();
   void LeaveWhenOutOfLives();

@@ -67,9 +67,9 @@ int Deathmatch::HandleKill(Handle victim, Handle killer, bool respawnNow, bool v
 
   const int vt = GetTeamNum(victim);
   const int kt = GetTeamNum(killer);
-  // Only the computer team's own units taunt: a player's turret or flag
-  // defender is no computer player, and a death without a killer nobody's kill.
-  const bool killerIsComputer = IsComputerUnit(killer) && !IsPlayer(killer);
+  // Whatever kills a player and is no player itself is the computer's doing:
+  // its players and roaming units, and a turret or any other unit of the map.
+  const bool killerIsComputer = !IsPlayer(killer);
   bool spawnKill = false;
   if (victim != killer && vt >= 1 && IsTeam(vt) && ints[kSpawnFrame + vt] > 0) {
     spawnKill = static_cast<long long>(ints[kFrameCounter]) - ints[kSpawnFrame + vt] < ints[kSpawnKillWindow];

@@ -1,7 +1,12 @@
 // The record's fresh state, and saving and loading it whole.
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 
+#include "HostLink.h"
 #include "RulesEngine.h"
+#include "SavedCounts.h"
+#include "SavedParts.h"
 
 namespace {
 
@@ -9,11 +14,6 @@ namespace {
 template <typename T>
 bool WriteRaw(bool ok, const T& part) {
   return ok && Write(static_cast<const void*>(&part), static_cast<int>(sizeof part));
-}
-
-template <typename T>
-bool ReadRaw(bool ok, T& part) {
-  return ok && Read(static_cast<void*>(&part), static_cast<int>(sizeof part));
 }
 
 }  // namespace
@@ -89,42 +89,83 @@ bool RulesEngine::Load(bool fresh) {
     ParkHiddenHelpers();
     return true;
   }
-  bool ok = Read(bools, layout::kBoolCount);
-  ok = ok && Read(floats, layout::kFloatCount);
-  ok = ok && Read(handles, layout::kHandleCount);
-  ok = ok && Read(ints, layout::kIntCount);
-  ok = ReadRaw(ok, portalExitMatrix);
-  ok = ReadRaw(ok, portalEffectIn);
-  ok = ReadRaw(ok, portalEffectOut);
-  ok = ReadRaw(ok, portalEffectVehicle);
-  ok = ReadRaw(ok, portalUnitName);
-  ok = ReadRaw(ok, launchPadTransportName);
-  ok = ReadRaw(ok, raceLetter);
-  ok = ReadRaw(ok, replaceOnDeathMatrix);
-  ok = ReadRaw(ok, replaceOnDeathOdf);
-  ok = ReadRaw(ok, LavaFadeColor);
-  ok = ReadRaw(ok, commandPostWarningSound);
-  ok = ReadRaw(ok, planName);
-  ok = ReadRaw(ok, LavaDamageEmitter);
-  ok = ReadRaw(ok, FarPosition);
-  ok = ReadRaw(ok, savedOnFootWeapons);
-  return LoadLavaOutlines(ok);
+  PartReader reader("the rules engine record");
+  reader.Block("bool block", bools, layout::kBoolCount);
+  reader.Block("float block", floats, layout::kFloatCount);
+  reader.Block("handle block", handles, layout::kHandleCount);
+  const bool intsRead = reader.Block("int block", ints, layout::kIntCount);
+  reader.Raw("portal exit matrix table", portalExitMatrix);
+  reader.Raw("portal entry effect table", portalEffectIn);
+  reader.Raw("portal exit effect table", portalEffectOut);
+  reader.Raw("portal vehicle effect table", portalEffectVehicle);
+  reader.Raw("portal unit name table", portalUnitName);
+  reader.Raw("launch pad transport table", launchPadTransportName);
+  reader.Raw("race letters", raceLetter);
+  reader.Raw("replace-on-death matrix table", replaceOnDeathMatrix);
+  reader.Raw("replace-on-death ODF table", replaceOnDeathOdf);
+  reader.Raw("lava fade colour", LavaFadeColor);
+  reader.Raw("command post warning sound table", commandPostWarningSound);
+  reader.Raw("plan names", planName);
+  reader.Raw("lava damage emitter", LavaDamageEmitter);
+  reader.Raw("off-map position", FarPosition);
+  reader.Raw("on-foot weapon table", savedOnFootWeapons);
+  LoadLavaOutlines(reader);
+  if (intsRead) BoundLoadedCounts();
+  return reader.Report();
 }
 
 // Once a read has failed (or a count is out of bounds) every remaining outline
 // is left empty.
-bool RulesEngine::LoadLavaOutlines(bool ok) {
-  for (LavaOutline& outline : lavaOutlines) {
+void RulesEngine::LoadLavaOutlines(PartReader& reader) {
+  for (int k = 0; k < kLavaFields; ++k) {
+    LavaOutline& outline = lavaOutlines[k];
+    outline.clear();
     int count = 0;
-    ok = ok && Read(&count, 1);
-    if (ok && (count < 0 || count > kMaxLavaOutlinePoints)) ok = false;
-    outline.assign(ok ? static_cast<size_t>(count) : 0, {0.0f, 0.0f});
+    if (!reader.Block("lava outline point count", &count, 1)) continue;
+    if (count < 0 || count > kMaxLavaOutlinePoints) {
+      char part[kMessageSize];
+      std::snprintf(part, sizeof part, "lava outline %d (a point count of %d, outside 0-%d)", k, count,
+                    kMaxLavaOutlinePoints);
+      reader.Fail(part);
+      continue;
+    }
+    outline.assign(static_cast<size_t>(count), {0.0f, 0.0f});
     for (auto& point : outline) {
       float xz[2] = {0.0f, 0.0f};
-      ok = ok && Read(static_cast<void*>(xz), static_cast<int>(sizeof xz));
+      if (!reader.Raw("lava outline points", xz)) break;
       point = {xz[0], xz[1]};
     }
-    if (!ok) outline.clear();
+    if (!reader.Ok()) outline.clear();
   }
-  return ok;
+}
+
+// A count outside its range would send a list or a loop beyond its table: it
+// takes the nearest value in range, with one line for each field so bounded.
+void RulesEngine::BoundLoadedCounts() {
+  for (const SavedCount& c : kSavedCounts) {
+    int bounded = 0;
+    int firstElement = 0;
+    int firstValue = 0;
+    for (int k = 0; k < c.ints.count; ++k) {
+      int& value = ints[c.ints.first + k];
+      if (value >= c.low && value <= c.high) continue;
+      if (bounded++ == 0) {
+        firstElement = k;
+        firstValue = value;
+      }
+      value = std::clamp(value, c.low, c.high);
+    }
+    if (bounded == 0) continue;
+    char line[kMessageSize];
+    if (c.ints.count == 1) {
+      std::snprintf(line, sizeof line, "Saved game: the rules engine's %s of %d is outside %d-%d; it is now %d.",
+                    c.name, firstValue, c.low, c.high, ints[c.ints.first]);
+    } else {
+      std::snprintf(line, sizeof line,
+                    "Saved game: the rules engine's %s is outside %d-%d for %d team(s) (team %d held %d); "
+                    "each is now the nearest value in range.",
+                    c.name, c.low, c.high, bounded, firstElement, firstValue);
+    }
+    PrintConsoleMessage(line);
+  }
 }

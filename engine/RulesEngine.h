@@ -60,6 +60,7 @@ using MatrixTable = Matrix[kEngineTeams][kListEntries];
 using LavaOutline = std::vector<std::pair<float, float>>;  // (x, z) points
 
 struct ObjectFacts;
+class PartReader;
 
 class RulesEngine {
  public:
@@ -163,7 +164,8 @@ class RulesEngine {
     assert(s >= 0 && s < rows.slots);
     return Row(rows.first + kListEntries * (rows.slots - 1) * t + kListEntries * s, t, n, blockSize);
   }
-  bool LoadLavaOutlines(bool readsOk);
+  void LoadLavaOutlines(PartReader& reader);
+  void BoundLoadedCounts();
 
   // The per-class feature routines, in their fixed order.
   void RunFeatureRoutines();

@@ -6,9 +6,12 @@ fuzz/SavedStream.h): byte 1, a 4-byte cut length, then (offset, length,
 bytes) edits. The engine seeds put out-of-range values into every count of the
 engine record (read from engine/EngineLayout.h), fill a name table row with no
 terminating 0, and cut the stream at each block's end; the deathmatch seeds
-put such values into its counts and cut its stream short. The ORLA01 seeds
-take the engine seeds and add damage to the mission's blocks at the end of
-its stream: cuts at each block, out-of-range ints and handles, odd floats.
+put such values into its counts and cut its stream short. The mission
+stream seeds damage ORLA01's game saved at frame 110 of its winning scenario
+(their first line names it): they take the engine seeds and add damage to
+the mission's blocks at the end of its stream: cuts at each block,
+out-of-range ints and handles, odd floats. A seed that reproduces a known
+fault (a file of its name in fuzz/known/<target>/) is written there instead.
 """
 import os
 import re
@@ -32,10 +35,17 @@ def seed(cut, edits=()):
     return out
 
 
-def write(folder, name, data):
+def write_seed(folder, name, data, first_line=b""):
+    target = os.path.basename(folder)
+    known = os.path.join(HERE, "known", target)
+    if os.path.exists(os.path.join(known, name)):
+        folder = known
     os.makedirs(folder, exist_ok=True)
     with open(os.path.join(folder, name), "wb") as f:
-        f.write(data)
+        f.write(first_line + data)
+
+
+write = write_seed
 
 
 def engine_offsets():
@@ -53,10 +63,13 @@ def engine_offsets():
     return at, sorted(set(counts))
 
 
-def engine_record_seeds(folder):
+def engine_record_seeds(folder, prefix="", first_line=b""):
     """Damage to the engine record at the head of a single-player mission's stream."""
     at, counts = engine_offsets()
     tables = at["tables"]
+    def write(folder, name, data):
+        write_seed(folder, prefix + name, data, first_line)
+
     write(folder, "unchanged", b"\x01")
     for cut in (at["bools"], at["floats"], at["handles"], at["ints"], tables, tables + 131072 + 100,
                 tables + 5 * 131072 + 64):
@@ -87,14 +100,20 @@ def mission_block_counts(source):
     counts = {}
     for kind in ("Bool", "Float", "Handle", "Int"):
         body = re.search(r"enum %sIndex[^{]*\{(.*?)\};" % kind, text, re.S).group(1)
-        names = [re.sub(r"//.*", "", line).strip().rstrip(",") for line in body.splitlines()]
+        body = re.sub(r"//.*", "", body)
+        names = [re.sub(r"=.*", "", n).strip() for n in body.split(",")]
         counts[kind] = [n for n in names if n].index("k%sCount" % kind)
     return counts
 
 
 def orla01_seeds():
-    folder = os.path.join(HERE, "seeds", "orla01_stream")
-    engine_record_seeds(folder)
+    folder = os.path.join(HERE, "seeds", "mission_stream")
+    prefix, first_line = "ORLA01-", b"ORLA01 win.scn 110\n"
+    engine_record_seeds(folder, prefix, first_line)
+
+    def write(folder, name, data):
+        write_seed(folder, prefix + name, data, first_line)
+
     # The mission's blocks end the stream: bools, floats, handles, ints.
     counts = mission_block_counts(os.path.join("missions", "orla", "ORLA01.cpp"))
     ints = ORLA01_STREAM_LENGTH - 4 * counts["Int"]

@@ -24,6 +24,9 @@ inline std::string F(double value) {
   std::snprintf(buffer, sizeof buffer, "%g", value);
   return buffer;
 }
+inline std::string B(bool value) { return value ? "true" : "false"; }
+// A point or direction as "x y z".
+inline std::string Where(const Vector& v) { return F(v.x) + " " + F(v.y) + " " + F(v.z); }
 inline std::string X(unsigned long value) {
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "0x%08lX", value & 0xFFFFFFFFul);

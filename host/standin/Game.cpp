@@ -25,8 +25,12 @@ void ServiceWinMission(float when, const char* debriefing) {
   if (World* w = W()) w->End(Outcome::Won, when, debriefing);
 }
 
+// What this service does in the game is unknown: the stand-in counts and logs it.
 void ServiceService3() {
-  if (World* w = W()) ++w->service3Calls;
+  World* w = W();
+  if (!w) return;
+  Note(*w, "Service3", {});
+  ++w->service3Calls;
 }
 
 void ServiceAddTeamScrap(int team, int amount) {
@@ -41,7 +45,7 @@ void ServiceSetTeamScrap(int team, int amount) {
   World* w = W();
   if (!w || !TeamOk(team)) return;
   Note(*w, "SetTeamScrap", {N(team), N(amount)});
-  w->teams[team].scrap = std::clamp(amount, 0, w->teams[team].scrapCapacity);
+  w->SetTeamScrap(team, amount);
 }
 
 int ServiceGetTeamScrap(int team) {
@@ -280,7 +284,7 @@ SavedGame Game::Save() {
   return saved;
 }
 
-bool Game::Restore(const SavedGame& saved) {
+bool Game::Restore(const SavedGame& saved, std::string* error) {
   PluginEvents* keep = this;
   float* timeWord = exports_ ? &exports_->services->gameTime : nullptr;
   *world_ = *saved.world;
@@ -289,9 +293,27 @@ bool Game::Restore(const SavedGame& saved) {
   world_->WriteTimeWord();
   world_->stream.SetBytes(saved.bytes);
   world_->log.Add(world_->Frame(), world_->Time(), "~Loaded", {std::to_string(saved.bytes.size())});
-  bool loaded = LoadState(false);
-  AfterLoad(false);
-  return loaded;
+  auto failed = [&](const std::string& why) {
+    world_->log.Add(world_->Frame(), world_->Time(), "~LoadFailed", {why});
+    if (error) *error = why;
+    return false;
+  };
+  // The game goes no further with a saved game its plug-in could not read.
+  if (!LoadState(false)) return failed("LoadState(false) reported failure; the saved game is not restored");
+  NoteUnreadBytes();
+  if (!AfterLoad(false)) return failed("AfterLoad(false) reported failure");
+  return true;
+}
+
+// A plug-in that reads less than it wrote has read its stream out of step.
+void Game::NoteUnreadBytes() {
+  const size_t size = world_->stream.Bytes().size();
+  const size_t read = world_->stream.ReadPosition();
+  if (read >= size) return;
+  const std::string unread = std::to_string(size - read);
+  world_->log.Add(world_->Frame(), world_->Time(), "~UnreadBytes", {unread});
+  world_->console.push_back("load: the plug-in left " + unread + " of the " + std::to_string(size) +
+                            " saved bytes unread");
 }
 
 void Game::Finish() {

@@ -68,8 +68,10 @@ class Game : public PluginEvents {
 
   SavedGame Save();
   // A saved game into this (fresh) game: the world restored under new handles,
-  // then LoadState(false) and AfterLoad(false). Gives what LoadState answered.
-  bool Restore(const SavedGame& saved);
+  // then LoadState(false) and, when that succeeded, AfterLoad(false). False
+  // (with the reason in `error` and the log) when either reported failure.
+  // Bytes the plug-in left unread are noted on the console and in the log.
+  bool Restore(const SavedGame& saved, std::string* error = nullptr);
 
   void Finish();
   void SwitchWorld(int world);
@@ -89,6 +91,7 @@ class Game : public PluginEvents {
 
  private:
   void Install();
+  void NoteUnreadBytes();
 
   std::unique_ptr<World> world_;
   Module module_;

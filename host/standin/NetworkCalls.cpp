@@ -38,7 +38,7 @@ void AddToTally(const char* call, int Team::*field, Handle h, int amount) {
   World* w = W();
   if (!w) return;
   Note(*w, call, {N(h), N(amount)});
-  if (Team* t = TallyOf(w, h)) t->*field += amount;
+  if (Team* t = TallyOf(w, h)) t->*field = AddToCount(t->*field, amount);
 }
 
 int ReadTally(int Team::*field, Handle h) {
@@ -76,6 +76,7 @@ void SetRandomHeadingAngle(Handle h) {
   World* w = W();
   Object* o = Obj(w, h);
   if (!o) return;
+  Note(*w, "SetRandomHeadingAngle", {N(h)});
   o->where = Facing(o->where, w->Random(6.2831853f));
 }
 
@@ -273,10 +274,10 @@ void SetGravity(float gravity) {
 
 // A command "<name> <whole number>" naming an interface integer the world
 // holds sets it, as the game's console sets its variables.
-void IFace_ConsoleCmd(const char* command, bool) {
+void IFace_ConsoleCmd(const char* command, bool now) {
   World* w = W();
   if (!w) return;
-  Note(*w, "IFace_ConsoleCmd", {S(command)});
+  Note(*w, "IFace_ConsoleCmd", {S(command), B(now)});
   std::istringstream words(command ? command : "");
   std::string name, rest;
   long value = 0;

@@ -37,8 +37,6 @@ Handle BuildAndNote(World& w, const char* odf, int team, const Matrix& m, const 
   return h;
 }
 
-std::string Where(const Vector& v) { return F(v.x) + " " + F(v.y) + " " + F(v.z); }
-
 void CopyText(const std::string& text, char (&out)[kInfoTextSize]) {
   size_t n = std::min(text.size(), static_cast<size_t>(kInfoTextSize - 1));
   std::memcpy(out, text.data(), n);
@@ -198,8 +196,13 @@ void GetPosition(Handle h, Vector& out) {
   out = o ? o->where.posit : Vector{};
 }
 
+// Logged with the new position and the direction the object now faces.
 void SetPosition(Handle h, const Matrix& where) {
-  if (Object* o = Obj(W(), h)) o->where = where;
+  World* w = W();
+  Object* o = Obj(w, h);
+  if (!o) return;
+  Note(*w, "SetPosition", {N(h), Where(where.posit), Where(where.front)});
+  o->where = where;
 }
 
 void SetVectorPosition(Handle h, const Vector& where) {
@@ -216,7 +219,11 @@ Vector GetVelocity(Handle h) {
 }
 
 void SetVelocity(Handle h, const Vector& velocity) {
-  if (Object* o = Obj(W(), h)) o->velocity = velocity;
+  World* w = W();
+  Object* o = Obj(w, h);
+  if (!o) return;
+  Note(*w, "SetVelocity", {N(h), Where(velocity)});
+  o->velocity = velocity;
 }
 
 float TerrainFindFloor(float x, float z) {

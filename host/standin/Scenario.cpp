@@ -1,6 +1,11 @@
 #include "Scenario.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -10,13 +15,155 @@ namespace qxs {
 
 namespace {
 
+// A number written in full: a finite real, or a whole number within the int
+// range. Scenarios are checked with these when they are read, so that the
+// steps apply only numbers that fit.
+bool ReadReal(const std::string& text, float& out) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  const float value = std::strtof(text.c_str(), &end);
+  if (*end != '\0' || errno == ERANGE || !std::isfinite(value)) return false;
+  out = value;
+  return true;
+}
+
+bool ReadWhole(const std::string& text, int& out) {
+  const char* first = text.data();
+  const char* last = first + text.size();
+  if (first != last && *first == '+') ++first;
+  const auto [end, error] = std::from_chars(first, last, out);
+  return first != last && error == std::errc() && end == last;
+}
+
 float Number(const std::vector<std::string>& w, size_t i, float fallback = 0.0f) {
-  if (i >= w.size()) return fallback;
-  try {
-    return std::stof(w[i]);
-  } catch (...) {
-    return fallback;
+  float value = fallback;
+  return i < w.size() && ReadReal(w[i], value) ? value : fallback;
+}
+
+int Whole(const std::vector<std::string>& w, size_t i, int fallback = 0) {
+  int value = fallback;
+  return i < w.size() && ReadWhole(w[i], value) ? value : fallback;
+}
+
+// Walks a step's words as its action reads them, and says what is missing or
+// out of range.
+class StepCheck {
+ public:
+  explicit StepCheck(const std::vector<std::string>& words) : w_(words) {}
+
+  const std::string& Error() const { return error_; }
+  bool More() const { return at_ < w_.size(); }
+  bool Next(const std::string& word) {
+    if (!More() || w_[at_] != word) return false;
+    ++at_;
+    return true;
   }
+  bool Word(const char* what) {
+    if (!More()) return Fail(std::string("no ") + what);
+    ++at_;
+    return true;
+  }
+  bool Whole(const char* what, int low, int high) {
+    int value = 0;
+    if (!More()) return Fail(std::string("no ") + what);
+    if (!ReadWhole(w_[at_], value) || value < low || value > high) {
+      return Fail(std::string(what) + " '" + w_[at_] + "' is not a whole number from " + std::to_string(low) + " to " +
+                  std::to_string(high));
+    }
+    ++at_;
+    return true;
+  }
+  bool Real(const char* what) {
+    float value = 0.0f;
+    if (!More()) return Fail(std::string("no ") + what);
+    if (!ReadReal(w_[at_], value)) return Fail(std::string(what) + " '" + w_[at_] + "' is not a finite number");
+    ++at_;
+    return true;
+  }
+  bool Object() {
+    if (Next("player")) return true;
+    if (Next("label") || Next("odf") || Next("oldest")) return Word("name");
+    if (Next("team")) return Whole("team", 0, kTeams - 1);
+    if (Next("handle")) return Whole("handle", 0, INT32_MAX);
+    return Fail(More() ? "'" + w_[at_] + "' is no object (player, label, odf, oldest, team or handle)"
+                       : std::string("no object"));
+  }
+  bool Place() {
+    if (Next("path")) return Word("path name") && (!More() || Whole("path point", 0, INT32_MAX));
+    if (Next("near")) return Object() && (!More() || Real("distance"));
+    if (Next("at")) return Real("x") && Real("z");
+    return Fail("no place (path, near or at)");
+  }
+  bool OptionalBy() { return !Next("by") || Object(); }
+  bool End() { return More() ? Fail("unexpected '" + w_[at_] + "'") : true; }
+  bool Fail(const std::string& why) {
+    if (error_.empty()) error_ = why;
+    return false;
+  }
+
+ private:
+  const std::vector<std::string>& w_;
+  size_t at_ = 1;
+  std::string error_;
+};
+
+// Whether the step's action exists and has its arguments, each in range.
+bool CheckStep(const std::vector<std::string>& w, std::string& why) {
+  StepCheck c(w);
+  const std::string& a = w[0];
+  bool ok = false;
+  bool restIsText = false;
+  if (a == "cancel-camera") {
+    ok = true;
+  } else if (a == "finish-audio") {
+    ok = !c.More() || c.Word("audio file");
+  } else if (a == "scrap") {
+    ok = c.Whole("team", 0, kTeams - 1) && c.Whole("scrap", INT32_MIN, INT32_MAX) &&
+         (!c.More() || c.Whole("capacity", 0, INT32_MAX));
+  } else if (a == "random") {
+    ok = c.Real("value");
+    while (ok && c.More()) ok = c.Real("value");
+  } else if (a == "remove") {
+    ok = c.Object();
+  } else if (a == "set") {
+    if (c.Next("svar")) ok = c.Word("name") && c.Word("text");
+    else if (c.Next("iface") || c.Next("ivar")) ok = c.Word("name") && c.Whole("value", INT32_MIN, INT32_MAX);
+    else ok = c.Fail("set takes iface, ivar or svar");
+  } else if (a == "join") {
+    ok = c.Whole("player id", INT32_MIN, INT32_MAX) && c.Whole("team", 0, kTeams - 1);
+    restIsText = true;  // the player's name, in any number of words
+  } else if (a == "leave") {
+    ok = c.Whole("team", 0, kTeams - 1);
+  } else if (a == "build") {
+    ok = c.Word("ODF") && c.Whole("team", 0, kTeams - 1) && c.Place();
+  } else if (a == "move") {
+    ok = c.Object() && c.Place();
+  } else if (a == "kill") {
+    ok = c.Object() && c.OptionalBy();
+    c.Next("stays");
+  } else if (a == "damage") {
+    ok = c.Object() && c.Real("amount") && c.OptionalBy();
+  } else if (a == "team") {
+    ok = c.Object() && c.Whole("team", INT32_MIN, INT32_MAX);
+  } else if (a == "load") {
+    ok = c.Object() && c.Whole("scrap", 0, INT32_MAX);
+  } else if (a == "score") {
+    ok = c.Object() && c.Whole("points", INT32_MIN, INT32_MAX);
+  } else if (a == "target") {
+    ok = c.Object() && (!c.More() || c.Object());
+  } else if (a == "carry") {
+    ok = c.Object() && (c.Next("by") || c.Fail("no 'by'")) && c.Object();
+  } else if (a == "unfold") {
+    ok = c.Object() && c.Word("building ODF");
+  } else if (a == "land" || a == "deploy" || a == "undeploy" || a == "hop-out" || a == "enter") {
+    ok = c.Object();
+  } else {
+    ok = c.Fail("unknown action");
+  }
+  ok = ok && (restIsText || c.End());
+  if (!ok) why = c.Error();
+  return ok;
 }
 
 }  // namespace
@@ -25,6 +172,10 @@ bool Scenario::Parse(const std::string& text, std::string* error) {
   std::istringstream in(text);
   std::string line;
   int number = 0;
+  auto fail = [&](const std::string& why) {
+    if (error) *error = "line " + std::to_string(number) + ": " + why;
+    return false;
+  };
   while (std::getline(in, line)) {
     ++number;
     line = line.substr(0, line.find('#'));
@@ -33,16 +184,15 @@ bool Scenario::Parse(const std::string& text, std::string* error) {
     if (!(words >> at)) continue;
     ScenarioStep step;
     step.line = number;
-    if (at != "at" || !(words >> step.frame) || step.frame < 0) {
-      if (error) *error = "line " + std::to_string(number) + ": expected 'at <frame> <action>'";
-      return false;
+    std::string frame;
+    if (at != "at" || !(words >> frame) || !ReadWhole(frame, step.frame) || step.frame < 0) {
+      return fail("expected 'at <frame> <action>' with a frame from 0 to " + std::to_string(INT32_MAX));
     }
     std::string word;
     while (words >> word) step.words.push_back(word);
-    if (step.words.empty()) {
-      if (error) *error = "line " + std::to_string(number) + ": no action";
-      return false;
-    }
+    if (step.words.empty()) return fail("no action");
+    std::string why;
+    if (!CheckStep(step.words, why)) return fail(step.words[0] + ": " + why);
     steps_.push_back(std::move(step));
   }
   std::stable_sort(steps_.begin(), steps_.end(),
@@ -68,8 +218,8 @@ Handle Scenario::Select(const World& world, const std::vector<std::string>& w, s
   if (at >= w.size()) return 0;
   const std::string& value = w[at++];
   if (kind == "label") return world.FindByLabel(value);
-  if (kind == "team") return world.Player(std::atoi(value.c_str()));
-  if (kind == "handle") return std::atoi(value.c_str());
+  if (kind == "team") return world.Player(Whole(w, at - 1, -1));
+  if (kind == "handle") return Whole(w, at - 1, 0);
   if (kind == "odf") {
     Handle newest = 0;
     for (Handle h : world.Handles()) {
@@ -90,8 +240,8 @@ bool Scenario::Place(const World& world, const std::vector<std::string>& w, size
   std::string how = at < w.size() ? w[at++] : "";
   if (how == "path" && at < w.size()) {
     const Path* p = world.FindPath(w[at++]);
-    const float point = Number(w, at++, 0);
-    if (!p || !(point >= 0.0f && point < static_cast<float>(p->points.size()))) {
+    const int point = Whole(w, at++, 0);
+    if (!p || point < 0 || static_cast<size_t>(point) >= p->points.size()) {
       why = "no such path point";
       return false;
     }
@@ -138,8 +288,29 @@ bool Scenario::Apply(Game& game, const ScenarioStep& step) {
     return false;
   };
   size_t at = 1;
-  if (action == "finish-audio") {
-    world.FinishAllAudio();
+  if (action == "finish-audio") {  // finish-audio [<file>]: every message, or those of that file
+    if (w.size() < 2) {
+      world.FinishAllAudio();
+      return true;
+    }
+    return world.FinishAudioFile(w[1]) ? true : fail("no audio message " + w[1] + " was started");
+  }
+  if (action == "scrap") {  // scrap <team> <scrap> [<capacity>]
+    int team = -1, scrap = 0, capacity = -1;
+    if (w.size() < 3 || w.size() > 4 || !ReadWhole(w[1], team) || team < 0 || team >= kTeams ||
+        !ReadWhole(w[2], scrap) || (w.size() == 4 && (!ReadWhole(w[3], capacity) || capacity < 0))) {
+      return fail("scrap needs a team 0-15, the scrap and perhaps a capacity of 0 or more");
+    }
+    world.SetTeamScrap(team, scrap, capacity);
+    return true;
+  }
+  if (action == "random") {  // random <value> ...: what the next random draws give, in order
+    std::vector<float> values(w.size() - 1);
+    for (size_t k = 1; k < w.size(); ++k) {
+      if (!ReadReal(w[k], values[k - 1])) return fail("random takes numbers, not '" + w[k] + "'");
+    }
+    if (values.empty()) return fail("random needs at least one value");
+    for (float v : values) world.QueueRandom(v);
     return true;
   }
   if (action == "cancel-camera") {
@@ -149,26 +320,26 @@ bool Scenario::Apply(Game& game, const ScenarioStep& step) {
   if (action == "set") {  // set iface|ivar|svar <name> <value>
     if (w.size() < 4) return fail("set needs a kind, a name and a value");
     if (w[1] == "svar") world.sessionStrings[w[2]] = w[3];
-    else (w[1] == "ivar" ? world.sessionInts : world.ifaceInts)[w[2]] = std::atoi(w[3].c_str());
+    else (w[1] == "ivar" ? world.sessionInts : world.ifaceInts)[w[2]] = Whole(w, 3);
     return true;
   }
   if (action == "join") {  // join <id> <team> [<name>]: a network player joins
-    int team = w.size() >= 3 ? std::atoi(w[2].c_str()) : -1;
+    int team = Whole(w, 2, -1);
     if (team < 0 || team >= kTeams) return fail("join needs an id and a team 0-15");
     std::string name;
     for (size_t k = 3; k < w.size(); ++k) name += (name.empty() ? "" : " ") + w[k];
-    world.JoinPlayer(std::atoi(w[1].c_str()), team, name);
-    game.PlayerJoined(std::atoi(w[1].c_str()), team, true);
+    world.JoinPlayer(Whole(w, 1), team, name);
+    game.PlayerJoined(Whole(w, 1), team, true);
     return true;
   }
   if (action == "leave") {  // leave <team>: that team's player leaves the session
-    int team = w.size() >= 2 ? std::atoi(w[1].c_str()) : -1;
+    int team = Whole(w, 1, -1);
     if (team < 0 || team >= kTeams) return fail("leave needs a team 0-15");
     world.LeavePlayer(team);
     return true;
   }
   if (action == "build") {  // build <odf> <team> <place>: a unit the player's side (or the AI) turns out
-    int team = w.size() >= 3 ? std::atoi(w[2].c_str()) : -1;
+    int team = Whole(w, 2, -1);
     if (team < 0 || team >= kTeams) return fail("build needs an ODF, a team 0-15 and a place");
     at = 3;
     float x = 0, z = 0;
@@ -189,19 +360,25 @@ bool Scenario::Apply(Game& game, const ScenarioStep& step) {
     o.where.posit = Vector{x, world.FloorAt(x, z), z};
     return true;
   }
-  if (action == "kill" || action == "damage") {  // kill <sel> [by <sel>]; damage <sel> <amount> [by <sel>]
+  if (action == "kill" || action == "damage") {  // kill <sel> [by <sel>] [stays]; damage <sel> <amount> [by <sel>]
     float amount = action == "damage" ? Number(w, at++, 0.0f) : 0.0f;
     Handle by = 0;
     if (at < w.size() && w[at] == "by") {
       ++at;
       by = Select(world, w, at);
     }
-    if (action == "kill") world.Kill(h, by);
-    else world.Damage(h, amount, by);
+    const bool stays = at < w.size() && w[at] == "stays";
+    if (action == "damage") world.Damage(h, amount, by);
+    else if (stays) world.KillInPlace(h, by);
+    else world.Kill(h, by);
+    return true;
+  }
+  if (action == "remove") {  // the object leaves the world without being destroyed
+    world.Remove(h);
     return true;
   }
   if (action == "team") {
-    world.SetTeam(h, static_cast<int>(Number(w, at, 0)));
+    world.SetTeam(h, Whole(w, at, 0));
     return true;
   }
   if (action == "land") {  // the object comes down onto the terrain
@@ -209,11 +386,11 @@ bool Scenario::Apply(Game& game, const ScenarioStep& step) {
     return true;
   }
   if (action == "load") {  // load <sel> <scrap>: a scavenger's load (0 when it has unloaded)
-    o.scavengerScrap = std::max(0, static_cast<int>(Number(w, at, 0)));
+    o.scavengerScrap = std::max(0, Whole(w, at, 0));
     return true;
   }
   if (action == "deploy" || action == "undeploy") {
-    o.deployed = action == "deploy";
+    world.SetDeployed(h, action == "deploy");
     return true;
   }
   if (action == "target") {  // target <sel> [<sel>]: what the object aims at; none without a second object
@@ -223,7 +400,7 @@ bool Scenario::Apply(Game& game, const ScenarioStep& step) {
   if (action == "score") {  // score <object> <points>: the host's own points for that player
     int team = world.PlayerTeamOf(h);
     if (team < 0 || at >= w.size()) return fail("score needs a player's object and points");
-    world.AddScore(team, static_cast<int>(Number(w, at, 0)));
+    world.AddScore(team, Whole(w, at, 0));
     return true;
   }
   if (action == "hop-out") {  // the player climbs out of his craft and stands beside it

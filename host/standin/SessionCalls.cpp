@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 
 #include "Calls.h"
 
@@ -25,6 +26,17 @@ const std::string* Value(char kind, const char* file, const char* section, const
   if (w && w->odfLookups) w->odfLookups->push_back(OdfLookup{kind, S(file), S(section), S(key)});
   const IniFile* ini = w ? Resolve(*w, file) : nullptr;
   return ini && section && key ? ini->Find(section, key) : nullptr;
+}
+
+// A write is logged when it changes the variable: the rules engine writes
+// the shell's display every frame, mostly with what it shows already.
+template <typename T>
+void SetInterfaceVariable(World& w, const char* call, std::map<std::string, T>& variables, const char* name, T value,
+                          std::string logged) {
+  auto [variable, added] = variables.try_emplace(name, value);
+  if (!added && variable->second == value) return;
+  variable->second = std::move(value);
+  Note(w, call, {S(name), std::move(logged)});
 }
 
 bool ParseInt(const std::string& text, long& out) {
@@ -96,7 +108,7 @@ int AudioMessage(const char* file, bool purge) {
   World* w = W();
   if (!w) return 0;
   int id = w->StartAudio(file ? file : "");
-  Note(*w, "AudioMessage", {file ? file : "", purge ? "true" : "false", N(id)});
+  Note(*w, "AudioMessage", {file ? file : "", B(purge), N(id)});
   return id;
 }
 
@@ -296,31 +308,40 @@ int IFace_GetInteger(const char* name) {
 
 void IFace_SetFloat(const char* name, float value) {
   World* w = W();
-  if (w && name) w->ifaceFloats[name] = value;
+  if (w && name) SetInterfaceVariable(*w, "IFace_SetFloat", w->ifaceFloats, name, value, F(value));
 }
 
 void IFace_SetInteger(const char* name, int value) {
   World* w = W();
-  if (w && name) w->ifaceInts[name] = value;
+  if (w && name) SetInterfaceVariable(*w, "IFace_SetInteger", w->ifaceInts, name, value, N(value));
 }
 
 void IFace_SetString(const char* name, const char* value) {
   World* w = W();
-  if (w && name) w->ifaceStrings[name] = value ? value : "";
+  if (w && name)
+    SetInterfaceVariable(*w, "IFace_SetString", w->ifaceStrings, name, std::string(value ? value : ""), S(value));
 }
 
+// Logged with the rate written.
 void EnableHighTPS(int& rate) {
   World* w = W();
   if (w && w->misreportedTickRate) rate = *w->misreportedTickRate;
   else rate = w && w->tickRate > 0 ? w->tickRate : 10;
+  if (w) Note(*w, "EnableHighTPS", {N(rate)});
 }
 
 void AllowRandomTracks(bool allow) {
-  if (World* w = W()) w->randomTracks = allow;
+  World* w = W();
+  if (!w) return;
+  Note(*w, "AllowRandomTracks", {B(allow)});
+  w->randomTracks = allow;
 }
 
 void SetAutoGroupUnits(bool autoGroup) {
-  if (World* w = W()) w->autoGroup = autoGroup;
+  World* w = W();
+  if (!w) return;
+  Note(*w, "SetAutoGroupUnits", {B(autoGroup)});
+  w->autoGroup = autoGroup;
 }
 
 // ---- files ------------------------------------------------------------------

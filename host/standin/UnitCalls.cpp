@@ -25,7 +25,10 @@ std::string HardpointType(const std::string& hardpoint) {
   return Lower(type.substr(0, type.find('_')));
 }
 
-void Order(Handle h, int command, int priority, Handle who, const std::string& path, const char* call) {
+// Logged as the object, its target (the path, else the object), the priority,
+// and whatever more the call was given.
+void Order(Handle h, int command, int priority, Handle who, const std::string& path, const char* call,
+           std::vector<std::string> more = {}) {
   World* w = W();
   Object* o = Obj(w, h);
   if (!o) return;
@@ -33,7 +36,9 @@ void Order(Handle h, int command, int priority, Handle who, const std::string& p
   o->priority = priority;
   o->who = who;
   o->commandPath = path;
-  Note(*w, call, {N(h), path.empty() ? N(who) : path, N(priority)});
+  std::vector<std::string> args = {N(h), path.empty() ? N(who) : path, N(priority)};
+  for (std::string& arg : more) args.push_back(std::move(arg));
+  Note(*w, call, std::move(args));
 }
 
 }  // namespace
@@ -55,10 +60,13 @@ int GetMaxHealth(Handle h) {
   return o ? o->maxHealth : 0;
 }
 
+// A destroyed object stays at 0 while it is still around.
 void SetCurHealth(Handle h, int health) {
   World* w = W();
   Object* o = Obj(w, h);
   if (!o) return;
+  Note(*w, "SetCurHealth", {N(h), N(health)});
+  if (o->dying) return;
   if (health <= 0) {
     w->Kill(h);
     return;
@@ -71,6 +79,7 @@ void AddHealth(Handle h, int amount) {
   Object* o = Obj(w, h);
   if (!o) return;
   Note(*w, "AddHealth", {N(h), N(amount)});
+  if (o->dying) return;
   if (amount < 0) {
     w->Damage(h, static_cast<float>(-amount));
     return;
@@ -144,10 +153,11 @@ void SetCurLocalAmmo(Handle h, float ammo, int slot) {
 }
 
 void AddLocalAmmo(Handle h, float amount, int slot) {
-  Object* o = Obj(W(), h);
-  if (o && slot >= 0 && slot < kWeaponSlots) {
-    o->localAmmo[slot] = std::clamp(o->localAmmo[slot] + amount, 0.0f, o->maxLocalAmmo[slot]);
-  }
+  World* w = W();
+  Object* o = Obj(w, h);
+  if (!o || slot < 0 || slot >= kWeaponSlots) return;
+  Note(*w, "AddLocalAmmo", {N(h), F(amount), N(slot)});
+  o->localAmmo[slot] = std::clamp(o->localAmmo[slot] + amount, 0.0f, o->maxLocalAmmo[slot]);
 }
 
 // Mounts the weapon on a hardpoint of its type. Calls that give the same
@@ -233,7 +243,11 @@ bool IsPerson(Handle h) {
 }
 
 void RemovePilotAI(Handle h) {
-  if (Object* o = Obj(W(), h)) o->pilot = false;
+  World* w = W();
+  Object* o = Obj(w, h);
+  if (!o) return;
+  Note(*w, "RemovePilotAI", {N(h)});
+  o->pilot = false;
 }
 
 void KillPilot(Handle h) {
@@ -322,6 +336,7 @@ void SetBestGroup(Handle h) {
   World* w = W();
   Object* o = Obj(w, h);
   if (!o) return;
+  Note(*w, "SetBestGroup", {N(h)});
   for (Handle other : w->Handles()) {
     const Object* p = w->Find(other);
     if (other != h && p->team == o->team && p->group >= 0 && Lower(p->odf) == Lower(o->odf)) {
@@ -334,7 +349,11 @@ void SetBestGroup(Handle h) {
 }
 
 void SetSkill(Handle h, int skill) {
-  if (Object* o = Obj(W(), h)) o->skill = skill;
+  World* w = W();
+  Object* o = Obj(w, h);
+  if (!o) return;
+  Note(*w, "SetSkill", {N(h), N(skill)});
+  o->skill = skill;
 }
 
 void SetIndependence(Handle h, int independence) {
@@ -362,8 +381,8 @@ void SetPlan(const char* planFile, int team) {
 
 // ---- orders -----------------------------------------------------------------
 
-void SetCommand(Handle h, int command, int priority, Handle who, const char* path, int) {
-  Order(h, command, priority, who, path ? path : "", "SetCommand");
+void SetCommand(Handle h, int command, int priority, Handle who, const char* path, int param) {
+  Order(h, command, priority, who, path ? path : "", "SetCommand", {N(command), N(param)});
 }
 
 int GetCurrentCommand(Handle h) {
@@ -404,7 +423,7 @@ void Retreat(Handle h, Handle target, int priority) { Order(h, kCmdRetreat, prio
 void Retreat(Handle h, const char* path, int priority) { Order(h, kCmdRetreat, priority, 0, S(path), "Retreat"); }
 void Mine(Handle h, const char* path, int priority) { Order(h, kCmdMine, priority, 0, S(path), "Mine"); }
 void Patrol(Handle h, const char* path, int priority) { Order(h, kCmdPatrol, priority, 0, S(path), "Patrol"); }
-void FireAt(Handle h, Handle target, bool) { Order(h, kCmdFireAt, 0, target, "", "FireAt"); }
+void FireAt(Handle h, Handle target, bool always) { Order(h, kCmdFireAt, 0, target, "", "FireAt", {B(always)}); }
 
 void GetIn(Handle pilot, Handle craft, int priority) {
   World* w = W();
@@ -413,20 +432,23 @@ void GetIn(Handle pilot, Handle craft, int priority) {
   w->Board(pilot, craft);
 }
 
-// Deploy toggles: a deployed object undeploys at once; otherwise it deploys
-// after the world's deploy time.
+// Deploy toggles, as an order the simulation carries out after the call: a
+// deployed object undeploys as the frame ends, another deploys after the
+// world's deploy time (at the least as the frame ends). Asked again before
+// that, the order is called off.
 void Deploy(Handle h) {
   World* w = W();
   Object* o = Obj(w, h);
   if (!o) return;
   Note(*w, "Deploy", {N(h)});
-  if (o->deployed || o->deployCountdown > 0) {
-    o->deployed = false;
+  if (o->undeploying) {
+    o->undeploying = false;
+  } else if (o->deployCountdown > 0) {
     o->deployCountdown = -1;
-  } else if (w->deployFrames > 0) {
-    o->deployCountdown = w->deployFrames;
+  } else if (o->deployed) {
+    o->undeploying = true;
   } else {
-    o->deployed = true;
+    o->deployCountdown = std::max(1, w->deployFrames);
   }
 }
 
@@ -449,7 +471,11 @@ void SetAnimation(Handle h, const char* name, int mode) {
 }
 
 void StartAnimation(Handle h) {
-  if (Object* o = Obj(W(), h)) o->animRunning = true;
+  World* w = W();
+  Object* o = Obj(w, h);
+  if (!o) return;
+  Note(*w, "StartAnimation", {N(h)});
+  o->animRunning = true;
 }
 
 float GetAnimationFrame(Handle h, const char* name) {
@@ -488,5 +514,9 @@ int GetScavengerCurScrap(Handle h) {
 }
 
 void SetScavengerCurScrap(Handle h, int scrap) {
-  if (Object* o = Obj(W(), h)) o->scavengerScrap = std::max(0, scrap);
+  World* w = W();
+  Object* o = Obj(w, h);
+  if (!o) return;
+  Note(*w, "SetScavengerCurScrap", {N(h), N(scrap)});
+  o->scavengerScrap = std::max(0, scrap);
 }

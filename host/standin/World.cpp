@@ -441,14 +441,23 @@ void World::Remove(Handle h) {
 }
 
 void World::Kill(Handle h, Handle killer) {
+  if (Destroy(h, killer, false)) Remove(h);
+}
+
+void World::KillInPlace(Handle h, Handle killer) { Destroy(h, killer, true); }
+
+// Health 0 and the loss reported; false for an object gone or already destroyed.
+bool World::Destroy(Handle h, Handle killer, bool stays) {
   Object* o = Find(h);
-  if (!o || o->dying || o->removing) return;
+  if (!o || o->dying || o->removing) return false;
   o->dying = true;
   o->health = 0;
   if (killer && killer != h) o->whoShotMe = killer;
-  log.Add(frame_, time_, "~Killed", {std::to_string(h), o->odf, std::to_string(killer)});
+  std::vector<std::string> args = {std::to_string(h), o->odf, std::to_string(killer)};
+  if (stays) args.push_back("stays");
+  log.Add(frame_, time_, "~Killed", std::move(args));
   ReportLoss(h, killer);
-  Remove(h);
+  return true;
 }
 
 // One rule for every loss: a person (a pilot on foot) is reported through
@@ -548,7 +557,7 @@ int World::PlayerTeamOf(Handle h) const {
 void World::AddScore(int team, int points) {
   if (team < 0 || team >= kTeams) return;
   log.Add(frame_, time_, "~Scored", {std::to_string(team), std::to_string(points)});
-  teams[team].score += points;
+  teams[team].score = AddToCount(teams[team].score, points);
 }
 
 void World::Damage(Handle h, float amount, Handle shooter) {
@@ -559,7 +568,7 @@ void World::Damage(Handle h, float amount, Handle shooter) {
     const Object* s = Find(shooter);
     if (s && !teams[o->team].allied[s->team]) o->lastEnemyShotAt = time_;
   }
-  if (o->indestructible) return;
+  if (o->indestructible || o->dying) return;  // a destroyed object stays at 0
   double left = static_cast<double>(o->health) - static_cast<double>(amount);
   if (!(left > 0.0)) {  // also catches NaN damage
     // Damage with no shooter of its own is the last shooter's kill, as long
@@ -582,6 +591,13 @@ void World::SetTeam(Handle h, int team) {
   TakeTeamSlot(*o);
 }
 
+void World::SetTeamScrap(int team, int scrap, int capacity) {
+  if (team < 0 || team >= kTeams) return;
+  Team& t = teams[team];
+  if (capacity >= 0) t.fixedScrapCapacity = t.scrapCapacity = capacity;
+  t.scrap = std::clamp(scrap, 0, t.scrapCapacity);
+}
+
 void World::SetPilotAboard(Handle h, bool aboard) {
   Object* o = Find(h);
   if (!o) return;
@@ -593,10 +609,17 @@ void World::TouchDown(Handle h) {
   Object* o = Find(h);
   if (!o) return;
   o->where.posit.y = FloorAt(o->where.posit.x, o->where.posit.z);
-  o->deployCountdown = -1;
   if (o->landingFrames > 0) o->landingFrames = 0;  // a lander set down ends its descent
-  o->deployed = true;
+  SetDeployed(h, true);
   log.Add(frame_, time_, "~TouchDown", {std::to_string(h)});
+}
+
+void World::SetDeployed(Handle h, bool deployed) {
+  Object* o = Find(h);
+  if (!o) return;
+  o->deployed = deployed;
+  o->deployCountdown = -1;
+  o->undeploying = false;
 }
 
 Handle World::Unfold(Handle h, std::string_view buildingOdf) {
@@ -672,7 +695,7 @@ float World::AdvanceClock() {
 void World::AfterFrame() {
   ExpireLifespans();
   for (auto& [h, o] : objects_) {
-    if (o.deployCountdown > 0 && --o.deployCountdown == 0) o.deployed = true;
+    AdvanceDeployment(o);
     AdvanceAnimation(o);
   }
   MoveLanders();
@@ -680,6 +703,17 @@ void World::AfterFrame() {
   ScoreHill();
   if (camera.ready) ++camera.framesRun;
   RecomputeScrapCapacity();
+}
+
+// What Deploy asked is done as the simulation moves on, never inside the call:
+// an object sent off undeploys as the frame of the call ends (a lander starts
+// climbing then), one deploying deploys when its countdown runs out.
+void World::AdvanceDeployment(Object& o) {
+  if (o.undeploying) {
+    o.undeploying = false;
+    o.deployed = false;
+  }
+  if (o.deployCountdown > 0 && --o.deployCountdown == 0) o.deployed = true;
 }
 
 // A running animation moves on by animationStep frames; a one-shot (mode 1)
@@ -760,8 +794,8 @@ void World::RecomputeScrapCapacity() {
     if (v) capacity[o.team] += std::max(0, std::atoi(v->c_str()));
   }
   for (int t = 0; t < kTeams; ++t) {
-    teams[t].scrapCapacity = capacity[t];
-    teams[t].scrap = std::clamp(teams[t].scrap, 0, capacity[t]);
+    teams[t].scrapCapacity = teams[t].fixedScrapCapacity >= 0 ? teams[t].fixedScrapCapacity : capacity[t];
+    teams[t].scrap = std::clamp(teams[t].scrap, 0, teams[t].scrapCapacity);
   }
 }
 
@@ -789,6 +823,16 @@ void World::FinishAudio(int id) {
 
 void World::FinishAllAudio() {
   for (Audio& a : audio_) a.stopped = true;
+}
+
+bool World::FinishAudioFile(std::string_view file) {
+  bool started = false;
+  for (Audio& a : audio_) {
+    if (Lower(a.file) != Lower(file)) continue;
+    a.stopped = true;
+    started = true;
+  }
+  return started;
 }
 
 void World::End(Outcome::Kind kind, float when, const char* debriefing) {

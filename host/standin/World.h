@@ -6,6 +6,7 @@
 // make; it never decides what a mission does.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -28,6 +29,13 @@ inline constexpr int kWeaponSlots = 5;
 inline constexpr int kTaps = 8;
 inline constexpr int kTeamSlots = 15;  // slots 1-14 are used; 0 is none
 inline constexpr int kGroups = 10;
+
+// A player's tally (kills, deaths, score) takes whatever a plug-in or a
+// scenario adds, and stops at the ends of the int range.
+inline int AddToCount(int count, int amount) {
+  const long long sum = static_cast<long long>(count) + amount;
+  return static_cast<int>(std::clamp<long long>(sum, INT32_MIN, INT32_MAX));
+}
 
 // Commands the stand-in records for the order functions. The plug-ins name
 // only the values of AiCommand; these others are the stand-in's own.
@@ -76,6 +84,7 @@ struct Object {
   Handle taps[kTaps] = {};
   bool deployed = false;
   int deployCountdown = -1;   // frames until a pending Deploy completes
+  bool undeploying = false;   // a Deploy sent it off: it undeploys as the frame ends
   Handle carrier = 0;         // the object that carries it; it moves with its carrier
   int landingFrames = -1;     // a lander's frames until it touches down and deploys; < 0 none
   bool takingOff = false;     // a lander sent off: it climbs until it is removed
@@ -108,6 +117,7 @@ struct Object {
 struct Team {
   int scrap = 0;
   int scrapCapacity = 0;
+  int fixedScrapCapacity = -1;  // set by a test or scenario; < 0: from the objects the team owns
   int power = 0;
   int maxPower = 0;
   char race = 0;
@@ -252,13 +262,21 @@ class World {
   // plug-in (see KillReport), then removed. `killer` is the object that
   // killed it, the object itself, or 0 for none.
   void Kill(Handle h, Handle killer = 0);
+  // Destroys an object as Kill does, but leaves it in the world dead (health
+  // 0, not alive, still around) until something removes it.
+  void KillInPlace(Handle h, Handle killer = 0);
   void Damage(Handle h, float amount, Handle shooter = 0);
   void SetTeam(Handle h, int team);
+  // The team's scrap, kept within its capacity; a capacity of 0 or more
+  // replaces the one its objects give, from now on.
+  void SetTeamScrap(int team, int scrap, int capacity = -1);
   // A craft's pilot climbs out (false) or back in (true).
   void SetPilotAboard(Handle h, bool aboard);
   // The object comes down onto the terrain where it is and deploys there, as a
   // transport does on reaching its launch pad.
   void TouchDown(Handle h);
+  // The object is deployed, or not, from now on, whatever a Deploy had asked.
+  void SetDeployed(Handle h, bool deployed);
   // A vehicle that deploys into a building of another ODF (a recycler on its
   // geyser): the vehicle leaves the world, not destroyed, and the building
   // takes its place for its team. Gives the building, 0 when none was made.
@@ -318,6 +336,9 @@ class World {
   bool AudioDone(int id) const;
   void FinishAudio(int id);  // a scenario or test ends a message now
   void FinishAllAudio();
+  // Ends the messages of that file (any case) now; the others play on. False
+  // when no message of that file was started.
+  bool FinishAudioFile(std::string_view file);
   int LastAudioId() const { return audio_.empty() ? 0 : audio_.back().id; }
   const std::vector<Audio>& AudioLog() const { return audio_; }
   void SetAudioLength(std::string_view file, float seconds) { audioLengths_[Lower(file)] = seconds; }
@@ -371,7 +392,7 @@ class World {
   Camera camera;
   CockpitTimer cockpitTimerUp;
   int cameraPathFrames = 100;  // a path move ends after this many frames
-  int deployFrames = 0;        // frames a Deploy takes; 0 deploys at once
+  int deployFrames = 0;        // frames a Deploy takes to deploy; 0 or 1: as the frame of the call ends
   int landerFrames = 50;       // frames a lander ("CLASS_LANDER") takes to come down and deploy
   float hillRadius = 50.0f;    // a player this near the "koth" object holds the hill
   int animationLength = 20;    // frames of every animation
@@ -407,9 +428,11 @@ class World {
   void MoveCarriedObjects();
   void ScoreHill();
   void ExpireLifespans();
+  static void AdvanceDeployment(Object& o);
   void AdvanceAnimation(Object& o) const;
   void TakeTeamSlot(Object& o);
   std::vector<Handle> CreateTaps(Handle h);
+  bool Destroy(Handle h, Handle killer, bool stays);
   void ReportLoss(Handle h, Handle killer);
   Handle EjectPilot(int team, const Object& craft);
   Handle BuildPilotOf(const Object& craft, int team);

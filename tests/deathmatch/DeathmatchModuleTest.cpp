@@ -32,6 +32,13 @@ int SavedInt(const std::vector<std::uint8_t>& bytes, int k) {
   return IntAt(bytes, kIntsAt + 4 * static_cast<size_t>(k));
 }
 
+bool ConsoleHas(qxs::Game& g, const std::string& text) {
+  for (const std::string& line : g.world().console) {
+    if (line.find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
 class DeathmatchModuleTest : public ::testing::Test {
  protected:
   void Open(qxs::Game& g) {
@@ -184,8 +191,8 @@ TEST_F(DeathmatchModuleTest, FailureAtEachSavedItem) {
     SCOPED_TRACE("failing call " + std::to_string(k));
     game.world().stream.BeginWrite();
     game.world().stream.FailAtCall(k);
-    EXPECT_EQ(game.SaveState(false), k > blockCalls);
-    EXPECT_EQ(game.world().stream.Calls(), k <= blockCalls ? k : allCalls) << "the chain stops at the failure";
+    EXPECT_FALSE(game.SaveState(false)) << "the respawn points count as much as the blocks";
+    EXPECT_EQ(game.world().stream.Calls(), k) << "the chain stops at the failure";
     game.world().stream.FailAtCall(0);
 
     auto g = std::make_unique<qxs::Game>();
@@ -196,7 +203,7 @@ TEST_F(DeathmatchModuleTest, FailureAtEachSavedItem) {
     g->world().stream.BeginRead();
     g->world().stream.FailAtCall(k);
     int gravity = g->world().log.Count("SetGravity");
-    EXPECT_EQ(g->exports()->LoadState(false), k > blockCalls);
+    EXPECT_FALSE(g->exports()->LoadState(false));
     EXPECT_EQ(g->world().log.Count("SetGravity"), gravity + 1) << "gravity is set whatever was read";
     g->exports()->AfterLoad(false);
     g->Frames(2);
@@ -217,7 +224,7 @@ TEST_F(DeathmatchModuleTest, DamagedCountsLoadSafely) {
     bool loads;
   } cases[] = {
       {"huge hill count", kHillCountAt, 0x40000000, false},  {"negative hill count", kHillCountAt, -7, false},
-      {"respawn count above the table", table, 1000, true},  {"negative respawn count", table, -3, true},
+      {"respawn count above the table", table, 1000, false}, {"negative respawn count", table, -3, false},
       {"empty-craft count", kIntsAt + 4 * 6, 999, true},     {"hill point index", kIntsAt + 4 * 24, 77, true},
       {"computer players", kIntsAt + 4 * 153, 100000, true}, {"checkpoint count", kIntsAt + 4 * 132, 0x7FFFFFFF, true},
   };
@@ -228,6 +235,7 @@ TEST_F(DeathmatchModuleTest, DamagedCountsLoadSafely) {
     bool ok = true;
     auto g = LoadedBytes(saved, bytes, &ok);
     EXPECT_EQ(ok, c.loads);
+    EXPECT_TRUE(ConsoleHas(*g, ok ? "is outside" : "cannot be read")) << "the change is not silent";
     g->Frames(3);
     qxs::SavedGame again = g->Save();
     ASSERT_GE(again.bytes.size(), kFixedSize);
@@ -248,6 +256,32 @@ TEST_F(DeathmatchModuleTest, DamagedCountsLoadSafely) {
     bool ok = true;
     auto g = LoadedBytes(saved, bytes, &ok);
     g->Frames(2);
+  }
+}
+
+// The stream ends with the respawn point table (a count, the 140-byte points,
+// their objects) after the 64-byte world letter. Cut anywhere in its last 150
+// bytes it is refused, naming the part it stops at: no table read in part is
+// ever used.
+TEST_F(DeathmatchModuleTest, StreamCutInItsLastBytesIsRefused) {
+  Start(3);
+  qxs::SavedGame saved = game.Save();
+  ASSERT_TRUE(saved.saveResult);
+  ASSERT_EQ(IntAt(saved.bytes, saved.bytes.size() - 148), 1) << "the sample map keeps one pick-up standing";
+  // One copy of the module loads every cut stream, as a player trying one
+  // damaged saved game after another would.
+  auto g = Loaded(saved);
+  for (size_t cut = 1; cut <= 150; ++cut) {
+    SCOPED_TRACE("cut by " + std::to_string(cut));
+    const char* part = cut <= 4     ? "respawn point objects"
+                       : cut <= 144 ? "respawn points"
+                       : cut <= 148 ? "respawn point count"
+                                    : "world letter";
+    qxs::SavedGame damaged = saved;
+    damaged.bytes.resize(saved.bytes.size() - cut);
+    EXPECT_FALSE(g->Restore(damaged));
+    EXPECT_TRUE(ConsoleHas(*g, std::string("cannot be read at its ") + part));
+    EXPECT_EQ(g->world().log.Count("ConvertHandles"), 0) << "a refused load is not taken further";
   }
 }
 

@@ -129,13 +129,16 @@ TEST_F(LootTest, OneLanderCycleFromDropToScore) {
   Bring(goal, Hauler(), 25.0f);
   Frame();
   EXPECT_EQ(world.Find(goal), nullptr) << "the goal is aboard";
-  EXPECT_FALSE(Obj(Lander()).deployed) << "taking off";
-  EXPECT_TRUE(Obj(Lander()).objectiveOn);
+  EXPECT_FALSE(Obj(Lander()).deployed) << "taking off as the frame of the capture ends";
+  EXPECT_FALSE(Obj(Lander()).objectiveOn) << "still down for that frame";
   Handle lander = Lander();
-  int flown = 1;
+  int flown = 0;
   while (world.Find(lander) && flown < 100) {
     Frame();
     ++flown;
+    if (flown == 1) {
+      EXPECT_TRUE(Obj(lander).objectiveOn) << "shown while it flies";
+    }
   }
   EXPECT_EQ(flown, kLanding) << "it flies as long as it took to land";
   EXPECT_EQ(world.teams[1].score, 1);

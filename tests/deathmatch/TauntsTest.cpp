@@ -146,16 +146,44 @@ TEST_F(TauntsTest, WithTauntsSwitchedOffNoneShowsButTheThrottleRuns) {
   EXPECT_TRUE(Taunts().empty()) << "within 20 seconds of the silent one";
 }
 
-TEST_F(TauntsTest, OnlyTheComputerTeamsOwnUnitsTaunt) {
-  Session();
-  const Handle turret = world.Build("avtank", 2, Matrix{});
-  Kill(false, {kNotRare, 0}, turret);
-  EXPECT_TRUE(Taunts().empty()) << "another team's unit is no computer player";
-  EXPECT_EQ(dm->Int(DM::kLastTauntFrame), 0);
-  dm->Int(DM::kRoamersPresent) = 1;
-  dm->Hnd(DM::kRoamer) = turret;
-  Kill(false, {kNotRare, 0}, turret);
-  EXPECT_EQ(Taunts().size(), 1u) << "a roaming unit is the computer team's";
+// Any killer that is no player counts as a computer player: a neutral turret,
+// another team's unit or a roaming unit taunts as the computer players do;
+// another player never does.
+TEST_F(TauntsTest, AnyKillerThatIsNoPlayerTaunts) {
+  enum Killer { NeutralTurret, OtherTeamsUnit, RoamingUnit, AnotherPlayer };
+  struct Case {
+    const char* name;
+    Killer killer;
+    bool taunts;
+    unsigned long colour;
+  } cases[] = {
+      {"a neutral turret", NeutralTurret, true, kYellow},
+      {"another team's unit", OtherTeamsUnit, true, kEnemy},
+      {"a roaming unit", RoamingUnit, true, kEnemy},
+      {"another player", AnotherPlayer, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fresh();
+    Session();
+    Handle killer = world.Build("avtank", c.killer == NeutralTurret ? 0 : 2, Matrix{});
+    if (c.killer == RoamingUnit) {
+      dm->Int(DM::kRoamersPresent) = 1;
+      dm->Hnd(DM::kRoamer) = killer;
+    }
+    if (c.killer == AnotherPlayer) {
+      world.JoinPlayer(5, 2, "Rival");
+      world.SetPlayer(2, killer);
+    }
+    Kill(false, {kNotRare, 0}, killer);
+    if (!c.taunts) {
+      EXPECT_TRUE(Taunts().empty());
+      EXPECT_EQ(dm->Int(DM::kLastTauntFrame), 0);
+      continue;
+    }
+    ASSERT_EQ(Taunts().size(), 1u);
+    EXPECT_EQ(Taunts()[0], std::make_pair(std::string("Bots : Another one bites the dust!\n"), c.colour));
+  }
 }
 
 TEST_F(TauntsTest, AMissionThatWasNeverLoadedNamesTheComputerTeam) {

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "RulesEngine.h"
+#include "SavedCounts.h"
 #include "World.h"
 
 namespace {
@@ -32,6 +33,14 @@ class EngineStateTest : public ::testing::Test {
     for (float& f : e.floats) f = static_cast<float>(random() % 1000) * 0.5f;
     fill(e.handles, sizeof e.handles);
     fill(e.ints, sizeof e.ints);
+    // A game saves its counts within their ranges.
+    for (const SavedCount& c : kSavedCounts) {
+      const long long span = static_cast<long long>(c.high) - c.low + 1;
+      for (int k = 0; k < c.ints.count; ++k) {
+        int& value = e.ints[c.ints.first + k];
+        value = static_cast<int>(c.low + (static_cast<long long>(value) - INT32_MIN) % span);
+      }
+    }
     fill(e.portalExitMatrix, sizeof e.portalExitMatrix);
     for (NameTable* t : {&e.portalEffectIn, &e.portalEffectOut, &e.portalEffectVehicle, &e.portalUnitName,
                          &e.launchPadTransportName, &e.replaceOnDeathOdf, &e.commandPostWarningSound}) {
@@ -65,8 +74,25 @@ class EngineStateTest : public ::testing::Test {
     for (int i = from; i < to; ++i) EXPECT_EQ(std::memcmp(pa[i], pb[i], kStepBytes[i]), 0) << "part " << i + 1;
   }
 
+  // The console lines that hold `text`.
+  int ConsoleLines(const std::string& text) const {
+    int lines = 0;
+    for (const std::string& line : world.console) lines += line.find(text) != std::string::npos;
+    return lines;
+  }
+  // The saved stream of an engine record with every part in range.
+  std::vector<std::uint8_t> SavedRecord() {
+    auto e = std::make_unique<RulesEngine>();
+    world.stream.BeginWrite();
+    EXPECT_TRUE(e->Save());
+    return world.stream.Bytes();
+  }
+
   qxs::World world;
 };
+
+// Byte offset of element k of the int block in the saved stream.
+size_t IntAt(int k) { return kStepBytes[0] + kStepBytes[1] + kStepBytes[2] + 4 * static_cast<size_t>(k); }
 
 }  // namespace
 
@@ -154,19 +180,82 @@ TEST_F(EngineStateTest, FreshLoadZeroesTheBlocksAndKeepsTablesAndOutlines) {
   }
 }
 
+// An outline's point count outside its bound leaves the rest of the record
+// unreadable in step: the load is refused, with one line naming the outline.
 TEST_F(EngineStateTest, OutlineCountsFromASavedGameAreBounded) {
-  auto e = std::make_unique<RulesEngine>();
-  world.stream.BeginWrite();
-  ASSERT_TRUE(e->Save());
-  std::vector<std::uint8_t> bytes = world.stream.Bytes();
+  std::vector<std::uint8_t> bytes = SavedRecord();
   const size_t firstCount = kEmptyEngineBytes - 64 * 4;
-  for (int bad : {-1, kMaxLavaOutlinePoints + 1, 0x7FFFFFFF}) {
+  for (int bad : {-1, kMaxLavaOutlinePoints + 1, 100000, 0x7FFFFFFF, INT32_MIN}) {
     SCOPED_TRACE(bad);
-    std::memcpy(bytes.data() + firstCount, &bad, 4);
-    world.stream.SetBytes(bytes);
+    std::vector<std::uint8_t> damaged = bytes;
+    std::memcpy(damaged.data() + firstCount + 4 * 7, &bad, 4);
+    world.stream.SetBytes(damaged);
+    world.console.clear();
     auto loaded = std::make_unique<RulesEngine>();
     EXPECT_FALSE(loaded->Load(false));
     for (const LavaOutline& o : loaded->lavaOutlines) EXPECT_TRUE(o.empty());
+    EXPECT_EQ(world.console.size(), 1u);
+    EXPECT_EQ(ConsoleLines("cannot be read at its lava outline 7 (a point count of " + std::to_string(bad)), 1);
+  }
+}
+
+// A read that fails names the part of the record it stopped at, once.
+TEST_F(EngineStateTest, AFailedReadNamesThePart) {
+  std::vector<std::uint8_t> bytes = SavedRecord();
+  struct Row {
+    size_t keep;
+    const char* part;
+  } rows[] = {{0, "bool block"},
+              {kStepBytes[0] + kStepBytes[1] + 7, "handle block"},
+              {IntAt(100), "int block"},
+              {kEmptyEngineBytes - 64 * 4 - 5120, "on-foot weapon table"},
+              {kEmptyEngineBytes - 2, "lava outline point count"}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.part);
+    world.stream.SetBytes(std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + static_cast<long>(r.keep)));
+    world.console.clear();
+    auto loaded = std::make_unique<RulesEngine>();
+    EXPECT_FALSE(loaded->Load(false));
+    ASSERT_EQ(world.console.size(), 1u);
+    EXPECT_EQ(world.console[0], std::string("ERROR: saved game: the rules engine record cannot be read at its ") +
+                                    r.part + "; it is not loaded.");
+  }
+}
+
+// Counts that bound a list, a queue or a loop are brought into their ranges
+// as the record is loaded, with one console line for each field so changed;
+// counters keep any value.
+TEST_F(EngineStateTest, SavedCountsOutOfRangeAreBoundedWithALine) {
+  std::vector<std::uint8_t> bytes = SavedRecord();
+  struct Row {
+    layout::Range field;
+    int element;
+    int saved;
+    int loaded;
+    const char* line;  // "" when none
+  } rows[] = {
+      {layout::kPilotUnitList.count, 3, 5000, 128, "pilot unit list is outside 0-128 for 1 team(s) (team 3 held 5000)"},
+      {layout::kTowerList.count, 15, -1, 0, "tower list is outside 0-128 for 1 team(s) (team 15 held -1)"},
+      {layout::kScrapListCount, 0, INT32_MIN, 0, "scrap list of -2147483648 is outside 0-2048; it is now 0"},
+      {layout::kUndeployCount, 0, INT32_MAX, 64, "undeploy queue of 2147483647 is outside 0-64; it is now 64"},
+      {layout::kLavaFieldCount, 0, 65, 64, "lava field count of 65 is outside 0-64"},
+      {layout::kScrapFactor, 0, -3, 0, "scrap factor of -3 is outside 0-4"},
+      {layout::kObjectCount, 0, INT32_MIN, INT32_MIN, ""},
+      {layout::kUpdateCount, 0, INT32_MAX, INT32_MAX, ""},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.line);
+    std::vector<std::uint8_t> damaged = bytes;
+    std::memcpy(damaged.data() + IntAt(r.field.first + r.element), &r.saved, 4);
+    world.stream.SetBytes(damaged);
+    world.console.clear();
+    auto loaded = std::make_unique<RulesEngine>();
+    EXPECT_TRUE(loaded->Load(false)) << "the record is read in step";
+    EXPECT_EQ(loaded->ints[r.field.first + r.element], r.loaded);
+    EXPECT_EQ(world.console.size(), r.line[0] ? 1u : 0u);
+    if (r.line[0]) {
+      EXPECT_EQ(ConsoleLines(r.line), 1);
+    }
   }
 }
 

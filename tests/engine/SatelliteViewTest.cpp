@@ -66,11 +66,13 @@ class SatelliteViewTest : public EngineTest {
   }
   qxs::Object& Of(Handle h) { return *world.Find(h); }
 
-  // A tower with power, the view switched on and the satellite up.
+  // A tower with power, the view switched on and the satellite up: it is
+  // built and deploys as that frame ends, and the view runs from the next.
   void RunningView(const char* tower = "abcomm") {
     Tower(tower);
     Frame();
     SwitchOn();
+    Frame();
     Frame();
     ASSERT_EQ(State(), 2);
   }
@@ -232,8 +234,7 @@ TEST_F(SatelliteViewTest, TerrainExposeViewsAreFedAndEndByTheirCounter) {
     Frame();
     EXPECT_EQ(world.log.Count("AddAmmo", std::to_string(satellite)), fed + 1) << "10 a frame while it runs";
     Of(satellite).ammo = 0;
-    Deploy(satellite);  // the player undeploys it
-    ASSERT_FALSE(IsDeployed(satellite));
+    world.SetDeployed(satellite, false);  // the player undeploys it
     Frames(c.framesToEnd - 1);
     EXPECT_EQ(State(), 2);
     Frame();
@@ -268,7 +269,7 @@ TEST_F(SatelliteViewTest, ALostOrEmptyCraftEndsTheView) {
   Handle tank = Build("avtank", kTeam, At(10, 10));
   world.SetPlayer(kTeam, tank);
   SwitchOn();
-  Frame();
+  Frames(2);
   ASSERT_EQ(State(), 2);
   satellite = Satellite();
   world.SetPilotAboard(Craft(), false);
@@ -350,7 +351,7 @@ TEST_F(SatelliteViewTest, TheCraftIsRebuiltFromTheNameItsOdfHasOrKept) {
   Frame();
   Of(craft).rawName = "avtank:3";
   SwitchOn();
-  Frame();
+  Frames(2);
   ASSERT_EQ(State(), 2);
   EXPECT_EQ(Built("avtank"), 1) << "built from the name cut at ':'";
   EXPECT_EQ(Built("avtank:3"), 0);
@@ -362,7 +363,7 @@ TEST_F(SatelliteViewTest, TheCraftIsRebuiltFromTheNameItsOdfHasOrKept) {
   Of(odd).rawName = "nosuchcraft";
   world.SetPlayer(kTeam, odd);
   SwitchOn();
-  Frame();
+  Frames(2);
   ASSERT_EQ(State(), 2);
   EXPECT_TRUE(Around(odd));
   EXPECT_EQ(Craft(), odd);

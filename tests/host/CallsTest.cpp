@@ -182,3 +182,32 @@ TEST_F(StandInTest, PilotTestsForComputerPlayers) {
   world.SetPilotAboard(craft, false);
   EXPECT_FALSE(IsNotDeadAndPilot2(craft)) << "its pilot is gone";
 }
+
+TEST_F(StandInTest, DeployTakesEffectAsTheFrameEndsNeverInsideTheCall) {
+  struct Case {
+    const char* what;
+    int deployFrames;
+    bool deployed;           // before the calls
+    int calls;               // Deploy calls in the frame
+    std::vector<bool> seen;  // IsDeployed after the calls, then after each frame's end
+  } cases[] = {
+      {"deploys", 0, false, 1, {false, true, true}},
+      {"deploys after its deploy time", 3, false, 1, {false, false, false, true}},
+      {"undeploys", 0, true, 1, {true, false, false}},
+      {"undeploy called off", 0, true, 2, {true, true}},
+      {"deploy called off", 3, false, 2, {false, false, false, false, false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Handle h = world.Build("avtank", 1, At(0, 0));
+    world.SetDeployed(h, c.deployed);
+    world.deployFrames = c.deployFrames;
+    for (int k = 0; k < c.calls; ++k) Deploy(h);
+    std::vector<bool> seen = {IsDeployed(h)};
+    while (seen.size() < c.seen.size()) {
+      world.AfterFrame();
+      seen.push_back(IsDeployed(h));
+    }
+    EXPECT_EQ(seen, c.seen);
+  }
+}

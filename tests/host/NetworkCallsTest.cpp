@@ -142,11 +142,12 @@ TEST_F(NetworkCallsTest, LandersComeDownDeployAndClimbWhenSentOff) {
   EXPECT_TRUE(IsDeployed(lander));
   EXPECT_FALSE(IsFlying(lander));
   Deploy(lander);
-  EXPECT_FALSE(IsDeployed(lander));
-  world.AfterFrame();
+  EXPECT_TRUE(IsDeployed(lander)) << "sent off as the frame ends, not inside the call";
+  EXPECT_FALSE(IsFlying(lander));
   world.AfterFrame();
   EXPECT_FALSE(IsDeployed(lander));
   EXPECT_TRUE(IsFlying(lander)) << "taking off";
+  EXPECT_FLOAT_EQ(world.Find(lander)->where.posit.y, 5.0f) << "one climb a frame from the frame it was sent off";
 }
 
 TEST_F(NetworkCallsTest, ACarriedObjectMovesWithItsCarrier) {
@@ -161,4 +162,31 @@ TEST_F(NetworkCallsTest, ACarriedObjectMovesWithItsCarrier) {
   world.AfterFrame();
   EXPECT_EQ(world.Find(goal)->carrier, 0) << "dropped";
   EXPECT_FLOAT_EQ(world.Find(goal)->where.posit.x, 70.0f);
+}
+
+// Tallies take any amount a plug-in or a scenario adds and stop at the ends
+// of the int range.
+TEST_F(NetworkCallsTest, TalliesStopAtTheEndsOfTheIntRange) {
+  Handle craft = world.Build("avtank", 2, At(0, 0));
+  world.JoinPlayer(5, 2, "Rival");
+  world.SetPlayer(2, craft);
+  struct Row {
+    int first, second, total;
+  } rows[] = {{INT32_MAX, 1, INT32_MAX},
+              {INT32_MAX, INT32_MAX, INT32_MAX},
+              {INT32_MIN, -1, INT32_MIN},
+              {INT32_MAX, INT32_MIN, -1},
+              {5, -7, -2}};
+  for (const Row& r : rows) {
+    world.teams[2].kills = world.teams[2].deaths = world.teams[2].score = 0;
+    AddKills(craft, r.first);
+    AddKills(craft, r.second);
+    AddDeaths(craft, r.first);
+    AddDeaths(craft, r.second);
+    AddScore(craft, r.first);
+    world.AddScore(2, r.second);
+    EXPECT_EQ(GetKills(craft), r.total);
+    EXPECT_EQ(GetDeaths(craft), r.total);
+    EXPECT_EQ(GetScore(craft), r.total);
+  }
 }

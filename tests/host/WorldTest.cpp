@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include "Game.h"
 #include "Scenario.h"
 #include "host/StandInFixture.h"
@@ -196,10 +198,10 @@ TEST(ScenarioTest, ScavengerLoadsDeploymentAndTargetsAreSetAsPlayWouldSetThem) {
   const std::string sa = std::to_string(a), sb = std::to_string(b);
   qxs::Scenario scenario;
   ASSERT_TRUE(scenario.Parse("at 0 load handle " + sa + " 12\nat 0 deploy handle " + sa + "\nat 0 target handle " + sa +
-                             " handle " + sb + "\nat 0 load handle " + sb + " -4\n"));
+                             " handle " + sb + "\nat 0 load handle " + sb + " 0\n"));
   EXPECT_TRUE(scenario.ApplyDue(game));
   EXPECT_EQ(GetScavengerCurScrap(a), 12);
-  EXPECT_EQ(GetScavengerCurScrap(b), 0) << "a load is never negative";
+  EXPECT_EQ(GetScavengerCurScrap(b), 0);
   EXPECT_TRUE(IsDeployed(a));
   EXPECT_EQ(GetTarget(a), b);
 
@@ -233,8 +235,7 @@ TEST(ScenarioActions, BuildAppliesOrSaysWhyNot) {
   ASSERT_TRUE(
       scenario.Parse("at 0 build avscav 1 path field 1\n"
                      "at 0 build avscav 2 near player 10\n"
-                     "at 0 build avscav 1 path field -3\n"
-                     "at 0 build avscav 16 at 0 0\n"
+                     "at 0 build avscav 1 path field 2\n"
                      "at 0 build nosuch 1 at 0 0\n"
                      "at 0 build avscav 1 path nowhere\n"));
   EXPECT_FALSE(scenario.ApplyDue(game));
@@ -247,5 +248,67 @@ TEST(ScenarioActions, BuildAppliesOrSaysWhyNot) {
   EXPECT_FLOAT_EQ(w.Find(scavengers[1])->where.posit.z, 50.0f);
   EXPECT_EQ(w.Find(scavengers[2])->team, 2);
   EXPECT_FLOAT_EQ(w.Find(scavengers[2])->where.posit.x, 10.0f);
-  EXPECT_EQ(w.console.size(), 4u) << "point -3, team 16, no ODF, no path";
+  EXPECT_EQ(w.console.size(), 3u) << "no point 2, no ODF, no path";
+}
+
+// A scenario is checked as it is read: a step with an argument missing, a
+// number out of its range or one that is not a number at all is an error
+// naming its line, and nothing of the scenario is played.
+TEST(ScenarioTest, ArgumentsAreCheckedWhenTheScenarioIsRead) {
+  struct Row {
+    const char* step;
+    const char* error;
+  } rows[] = {
+      {"at 0 load player -4", "load: scrap '-4' is not a whole number from 0 to 2147483647"},
+      {"at 0 build avscav 1 path field -3", "build: path point '-3' is not a whole number"},
+      {"at 0 build avscav 16 at 0 0", "build: team '16' is not a whole number from 0 to 15"},
+      {"at 0 build avscav 1", "build: no place"},
+      {"at 0 score player 1e30", "score: points '1e30' is not a whole number"},
+      {"at 0 score player 99999999999", "score: points '99999999999' is not a whole number"},
+      {"at 0 score player", "score: no points"},
+      {"at 0 team player 1e30", "team: team '1e30' is not a whole number"},
+      {"at 0 damage player inf", "damage: amount 'inf' is not a finite number"},
+      {"at 0 damage player 1e39", "damage: amount '1e39' is not a finite number"},
+      {"at 0 damage player", "damage: no amount"},
+      {"at 0 move player at 5 nan", "move: z 'nan' is not a finite number"},
+      {"at 0 move player near label x 1e40", "move: distance '1e40' is not a finite number"},
+      {"at 0 move handle -1 at 0 0", "move: handle '-1' is not a whole number"},
+      {"at 0 kill team 99", "kill: team '99' is not a whole number from 0 to 15"},
+      {"at 0 kill player extra", "kill: unexpected 'extra'"},
+      {"at 0 kill", "kill: no object"},
+      {"at 0 carry player label x", "carry: no 'by'"},
+      {"at 0 join 5", "join: no team"},
+      {"at 0 leave 16", "leave: team '16'"},
+      {"at 0 set ivar network.session.ivar7 1.5", "set: value '1.5' is not a whole number"},
+      {"at 0 set gravity 3", "set: set takes iface, ivar or svar"},
+      {"at 0 explode player", "explode: unknown action"},
+      {"at 99999999999 finish-audio", "expected 'at <frame> <action>'"},
+      {"at -1 finish-audio", "expected 'at <frame> <action>'"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.step);
+    qxs::Scenario scenario;
+    std::string error;
+    EXPECT_FALSE(scenario.Parse(std::string("at 0 finish-audio\n") + r.step + "\n", &error));
+    EXPECT_EQ(error.rfind("line 2: ", 0), 0u) << error;
+    EXPECT_NE(error.find(r.error), std::string::npos) << error;
+  }
+  qxs::Scenario names;
+  EXPECT_TRUE(names.Parse("at 3 join 7 4 Long Player Name\nat 4 score team 4 -20\nat 5 team player -3\n"))
+      << "a name of several words; negative points; a team the host brings into range";
+}
+
+TEST(ScenarioTest, EverySampleScenarioReads) {
+  int read = 0;
+  for (const auto& folder : std::filesystem::directory_iterator(QX_DATA_DIR)) {
+    if (!folder.is_directory()) continue;
+    for (const auto& file : std::filesystem::directory_iterator(folder.path())) {
+      if (file.path().extension() != ".scn") continue;
+      qxs::Scenario scenario;
+      std::string error;
+      EXPECT_TRUE(scenario.LoadFile(file.path().string(), &error)) << file.path() << ": " << error;
+      ++read;
+    }
+  }
+  EXPECT_GT(read, 20);
 }

@@ -193,11 +193,7 @@ void MissionRun::Damage(Handle h, float amount, Handle by) {
 
 void MissionRun::FinishAudio() { world().FinishAllAudio(); }
 
-void MissionRun::FinishAudio(const std::string& file) {
-  for (const qxs::Audio& a : world().AudioLog()) {
-    if (qxs::Lower(a.file) == qxs::Lower(file)) world().FinishAudio(a.id);
-  }
-}
+void MissionRun::FinishAudio(const std::string& file) { world().FinishAudioFile(file); }
 
 void MissionRun::CancelCamera() { world().camera.cancelled = true; }
 

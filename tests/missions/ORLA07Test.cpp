@@ -43,7 +43,7 @@ const MissionSpec kOrla07Spec = {
     "ORLA07Editor",
     "orla07",
     {// Saved in the intro and with the base fallen.
-     {"win-base-first",
+     {"win",
       Won,
       kWinDebriefing,
       {20, 150},

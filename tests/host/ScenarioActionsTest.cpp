@@ -1,0 +1,150 @@
+// Scenario actions that tests of missions lean on: ending one audio message,
+// a team's scrap and capacity, removing an object without a loss, killing one
+// that stays in the world dead, and the values of the next random draws.
+#include <string>
+#include <vector>
+
+#include "Game.h"
+#include "Scenario.h"
+#include "host/StandInFixture.h"
+
+namespace {
+
+struct LossRecorder : RecordingPlugin {
+  std::vector<std::string> losses;
+  int KillNotice(Handle v, Handle k) override {
+    losses.push_back(std::to_string(v) + " by " + std::to_string(k));
+    return 0;
+  }
+};
+
+class ScenarioActionsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    world().Files().Add("avtank.odf", "[GameObjectClass]\nclassLabel = wingman\n");
+    world().Files().Add("avrecy.odf", "[GameObjectClass]\nclassLabel = recycler\nscrapCapacity = 40\n");
+    world().Files().Add("abcomm.odf", "[GameObjectClass]\nclassLabel = commtower\n");
+    world().Attach(&plugin);
+    shooter = world().Build("avtank", 1, Matrix{});
+    recycler = world().Build("avrecy", 1, Matrix{});
+    bunker = world().PlaceMapObject("abcomm", 2, Matrix{}, "bunker");
+    world().AfterFrame();  // the team's capacity from its recycler
+  }
+  // Applies scenario lines now; false when one of them could not be applied.
+  bool Run(const std::string& lines) {
+    qxs::Scenario scenario;
+    EXPECT_TRUE(scenario.Parse(lines));
+    return scenario.ApplyDue(game);
+  }
+  qxs::World& world() { return game.world(); }
+  bool Removed(Handle h) const {
+    for (const std::string& e : plugin.events) {
+      if (e == "removed " + std::to_string(h)) return true;
+    }
+    return false;
+  }
+
+  qxs::Game game;
+  LossRecorder plugin;
+  Handle shooter = 0, recycler = 0, bunker = 0;
+};
+
+}  // namespace
+
+TEST_F(ScenarioActionsTest, EndingOneMessageLeavesTheOtherPlaying) {
+  const int briefing = AudioMessage("brief.wav", false);
+  const int warning = AudioMessage("Warn.wav", false);
+  EXPECT_TRUE(Run("at 0 finish-audio warn.WAV"));
+  EXPECT_TRUE(IsAudioMessageDone(warning));
+  EXPECT_FALSE(IsAudioMessageDone(briefing)) << "still playing";
+  EXPECT_FALSE(Run("at 0 finish-audio never.wav"));
+  EXPECT_EQ(world().console.back(), "scenario line 1: no audio message never.wav was started");
+  EXPECT_FALSE(IsAudioMessageDone(briefing));
+  EXPECT_TRUE(Run("at 0 finish-audio"));
+  EXPECT_TRUE(IsAudioMessageDone(briefing)) << "without a file every message ends";
+}
+
+TEST_F(ScenarioActionsTest, AnObjectKilledInPlaceStaysDeadUntilSomethingRemovesIt) {
+  ASSERT_TRUE(Run("at 0 kill label bunker by handle " + std::to_string(shooter) + " stays"));
+  Handle h = bunker;
+  EXPECT_EQ(plugin.losses, (std::vector<std::string>{std::to_string(bunker) + " by " + std::to_string(shooter)}));
+  EXPECT_EQ(world().log.Last("~Killed")->Arg(3), "stays");
+  AddHealth(bunker, 100);
+  SetCurHealth(bunker, 500);
+  world().Damage(bunker, -50.0f);
+  world().Kill(bunker);
+  game.Frame();
+  EXPECT_TRUE(IsAround(bunker));
+  EXPECT_FALSE(IsAlive(h));
+  EXPECT_EQ(GetCurHealth(bunker), 0) << "dead stays dead";
+  EXPECT_EQ(GetHandle("bunker"), bunker);
+  EXPECT_EQ(plugin.losses.size(), 1u) << "one loss";
+  EXPECT_FALSE(Removed(bunker));
+  RemoveObject(bunker);
+  EXPECT_TRUE(Removed(bunker));
+  EXPECT_FALSE(IsAround(bunker));
+}
+
+TEST_F(ScenarioActionsTest, RemovingIsNoLoss) {
+  ASSERT_TRUE(Run("at 0 remove label bunker"));
+  EXPECT_TRUE(Removed(bunker));
+  EXPECT_FALSE(IsAround(bunker));
+  EXPECT_TRUE(plugin.losses.empty());
+  EXPECT_EQ(world().log.Count("~Killed"), 0);
+  EXPECT_EQ(world().log.Count("~KillNotice"), 0);
+  EXPECT_FALSE(Run("at 0 kill label bunker")) << "nothing left to kill";
+  EXPECT_TRUE(plugin.losses.empty());
+}
+
+TEST_F(ScenarioActionsTest, ScrapAndCapacity) {
+  const HostServices services = qxs::MakeHostServices();
+  ASSERT_EQ(services.GetTeamScrapCapacity(1), 40);
+  struct Case {
+    const char* line;
+    int scrap, capacity;
+  } cases[] = {
+      {"scrap 1 25", 25, 40},      {"scrap 1 60", 40, 40},  // kept within the capacity
+      {"scrap 1 30 100", 30, 100},                          // a capacity of its own
+      {"scrap 1 -5", 0, 100},      {"scrap 1 50 10", 10, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    ASSERT_TRUE(Run(std::string("at 0 ") + c.line));
+    game.Frame();  // the capacity holds when it is recomputed
+    EXPECT_EQ(services.GetTeamScrap(1), c.scrap);
+    EXPECT_EQ(services.GetTeamScrapCapacity(1), c.capacity);
+  }
+  EXPECT_EQ(services.GetTeamScrapCapacity(2), 0) << "other teams keep theirs";
+}
+
+TEST_F(ScenarioActionsTest, QueuedDrawsComeFirstInOrder) {
+  ASSERT_TRUE(Run("at 0 random 2.5 0.25\nat 0 random 7"));
+  EXPECT_EQ(GetRandomFloat(10), 2.5f);
+  EXPECT_EQ(GetRandomFloat(10), 0.25f);
+  EXPECT_EQ(GetRandomFloat(10), 7.0f);
+  const float drawn = GetRandomFloat(1);
+  EXPECT_GE(drawn, 0.0f);
+  EXPECT_LT(drawn, 1.0f) << "then the seeded source";
+}
+
+TEST_F(ScenarioActionsTest, BadLinesSayWhyAndChangeNothing) {
+  world().SetTeamScrap(1, 12);
+  // Refused when the scenario is read, naming the line.
+  for (const char* line : {"random", "random 1 x", "random 1e99", "scrap 1", "scrap 16 5", "scrap 1 x", "scrap 1 5 -2",
+                           "scrap 1 5 6 7"}) {
+    SCOPED_TRACE(line);
+    qxs::Scenario scenario;
+    std::string error;
+    EXPECT_FALSE(scenario.Parse(std::string("at 0 ") + line, &error));
+    EXPECT_EQ(error.rfind("line 1: ", 0), 0u) << error;
+  }
+  // Refused when it is applied: there is no such object.
+  const size_t lines = world().console.size();
+  EXPECT_FALSE(Run("at 0 remove label nothing"));
+  EXPECT_EQ(world().console.size(), lines + 1);
+  EXPECT_EQ(world().teams[1].scrap, 12);
+  EXPECT_EQ(world().teams[1].scrapCapacity, 40);
+  const float drawn = GetRandomFloat(1);
+  EXPECT_LT(drawn, 1.0f) << "nothing was queued";
+  EXPECT_TRUE(IsAround(bunker));
+}
