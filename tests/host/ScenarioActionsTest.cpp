@@ -130,8 +130,8 @@ TEST_F(ScenarioActionsTest, QueuedDrawsComeFirstInOrder) {
 TEST_F(ScenarioActionsTest, BadLinesSayWhyAndChangeNothing) {
   world().SetTeamScrap(1, 12);
   // Refused when the scenario is read, naming the line.
-  for (const char* line : {"random", "random 1 x", "random 1e99", "scrap 1", "scrap 16 5", "scrap 1 x", "scrap 1 5 -2",
-                           "scrap 1 5 6 7"}) {
+  for (const char* line :
+       {"random", "random 1 x", "random 1e99", "scrap 1", "scrap 16 5", "scrap 1 x", "scrap 1 5 -2", "scrap 1 5 6 7"}) {
     SCOPED_TRACE(line);
     qxs::Scenario scenario;
     std::string error;
