@@ -19,12 +19,14 @@ struct Beside {
   double measured = 0.0;
   double reference = 0.0;
 
-  // Reports the reference per iteration (in microseconds) and measured / reference.
-  void Report(benchmark::State& state, const char* referenceName) const {
+  // Reports the reference per iteration (in microseconds), measured /
+  // reference as "ratio", and the most that ratio should be as "target".
+  void Report(benchmark::State& state, const char* referenceName, double target) const {
     const double iterations = static_cast<double>(state.iterations());
     if (iterations == 0.0) return;
     state.counters[referenceName] = reference / iterations * 1e6;
     state.counters["ratio"] = reference > 0.0 ? measured / reference : 0.0;
+    state.counters["target"] = target;
   }
 };
 

@@ -1,8 +1,11 @@
-// Saving and loading through the stand-in's stream, beside a memcpy of the
-// same bytes out and back, timed in the same iteration: the engine record on
-// its own, and whole missions (engine record and blocks, or the deathmatch's
-// own stream) loaded as modules the way the host drives them.
+// Saving and loading through the stand-in's stream, beside what a save and
+// load cannot do without: a memcpy of the same bytes out and back, and the
+// host calls the load makes (its reads and handle conversions), recorded once
+// and replayed; timed in the same iteration. The engine record on its own,
+// and whole missions (engine record and blocks, or the deathmatch's own
+// stream) loaded as modules the way the host drives them. Target: at most 3.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <cstring>
 #include <memory>
@@ -11,6 +14,7 @@
 
 #include "BenchClock.h"
 #include "Game.h"
+#include "HostCallTrace.h"
 #include "RulesEngine.h"
 #include "World.h"
 
@@ -19,7 +23,9 @@ namespace {
 using qxbench::Clock;
 using qxbench::SecondsSince;
 
-// Copies `bytes` out of a record and back, as the reference for a save and load.
+constexpr double kTarget = 3.0;
+
+// Copies `bytes` out of a record and back.
 double TimeMemcpyOutAndBack(std::vector<unsigned char>& record, std::vector<unsigned char>& copy) {
   const Clock::time_point start = Clock::now();
   std::memcpy(copy.data(), record.data(), record.size());
@@ -28,21 +34,37 @@ double TimeMemcpyOutAndBack(std::vector<unsigned char>& record, std::vector<unsi
   return SecondsSince(start);
 }
 
-template <typename SaveAndLoad>
-void ReportBeside(benchmark::State& state, size_t bytes, SaveAndLoad saveAndLoad) {
+// `saveAndLoad` is timed; `load` is recorded once, its calls replayed as part
+// of the reference after `rewind` has put the stream back to its start.
+template <typename SaveAndLoad, typename Load, typename Rewind>
+void ReportBeside(benchmark::State& state, qxs::World& world, SaveAndLoad saveAndLoad, Load load, Rewind rewind) {
+  const size_t bytes = world.stream.Bytes().size();
   std::vector<unsigned char> record(bytes, 1), copy(bytes);
+  qxbench::HostCallTrace loadCalls;
+  rewind();
+  loadCalls.Record();
+  load();
+  loadCalls.Stop();
   qxbench::Beside time;
   for (auto _ : state) {
-    const Clock::time_point start = Clock::now();
+    Clock::time_point start = Clock::now();
     saveAndLoad();
     const double measured = SecondsSince(start);
+    world.log.Clear();
+    double reference = TimeMemcpyOutAndBack(record, copy);
+    rewind();
+    start = Clock::now();
+    loadCalls.Replay();
+    reference += SecondsSince(start);
+    world.log.Clear();
     time.measured += measured;
-    time.reference += TimeMemcpyOutAndBack(record, copy);
+    time.reference += reference;
     state.SetIterationTime(measured);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
   state.counters["bytes"] = static_cast<double>(bytes);
-  time.Report(state, "memcpy_same_bytes_us");
+  state.counters["load_calls"] = static_cast<double>(loadCalls.Calls());
+  time.Report(state, "memcpy_and_load_calls_us", kTarget);
 }
 
 void EngineSaveAndLoad(benchmark::State& state) {
@@ -52,12 +74,15 @@ void EngineSaveAndLoad(benchmark::State& state) {
   engine->lavaOutlines[0].assign(32, {1.0f, 2.0f});
   world.stream.BeginWrite();
   engine->Save();
-  ReportBeside(state, world.stream.Bytes().size(), [&] {
-    world.stream.BeginWrite();
-    engine->Save();
-    world.stream.BeginRead();
-    engine->Load(false);
-  });
+  ReportBeside(
+      state, world,
+      [&] {
+        world.stream.BeginWrite();
+        engine->Save();
+        world.stream.BeginRead();
+        engine->Load(false);
+      },
+      [&] { engine->Load(false); }, [&] { world.stream.BeginRead(); });
   qxs::Install(nullptr);
 }
 BENCHMARK(EngineSaveAndLoad)->UseManualTime()->Unit(benchmark::kMicrosecond);
@@ -77,13 +102,19 @@ void MissionSaveAndLoad(benchmark::State& state, const std::string& module, cons
   game.Frames(10);
   game.world().stream.BeginWrite();
   game.SaveState(false);
-  ReportBeside(state, game.world().stream.Bytes().size(), [&] {
-    game.world().stream.BeginWrite();
-    game.SaveState(false);
-    game.LoadState(false);
-    game.AfterLoad(false);
-    game.world().log.Clear();
-  });
+  ReportBeside(
+      state, game.world(),
+      [&] {
+        game.world().stream.BeginWrite();
+        game.SaveState(false);
+        game.LoadState(false);
+        game.AfterLoad(false);
+      },
+      [&] {
+        game.LoadState(false);
+        game.AfterLoad(false);
+      },
+      [&] { game.world().stream.BeginRead(); });
   game.Finish();
 }
 BENCHMARK_CAPTURE(MissionSaveAndLoad, probe_mission, QX_TEST_PLUGIN_DIR "/ProbeMission.so", "probe")
@@ -92,8 +123,42 @@ BENCHMARK_CAPTURE(MissionSaveAndLoad, probe_mission, QX_TEST_PLUGIN_DIR "/ProbeM
 BENCHMARK_CAPTURE(MissionSaveAndLoad, orla01, QX_PLUGIN_DIR "/ORLA01.so", "orla01")
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(MissionSaveAndLoad, kor01, QX_PLUGIN_DIR "/KOR01.so", "kor01")
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(MissionSaveAndLoad, tran01, QX_PLUGIN_DIR "/Training01Editor.so", "tran01")
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(MissionSaveAndLoad, deathmatch, QX_PLUGIN_DIR "/QXRDeathmatch.so", "deathmatch")
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
+
+// A fresh engine record, as every mission gets one, beside one pass of first
+// touches over as many bytes of fresh memory. Target: no more than that pass.
+void EngineFreshRecord(benchmark::State& state) {
+  constexpr size_t kBytes = sizeof(RulesEngine);
+  // Large blocks come straight from the system, as a fresh process's do, so
+  // that each iteration touches its memory for the first time.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+  qxbench::Beside time;
+  for (auto _ : state) {
+    Clock::time_point start = Clock::now();
+    auto engine = std::make_unique<RulesEngine>();
+    benchmark::DoNotOptimize(engine.get());
+    const double measured = SecondsSince(start);
+    engine.reset();
+    start = Clock::now();
+    auto bytes = std::unique_ptr<unsigned char[]>(new unsigned char[kBytes]);
+    std::memset(bytes.get(), 0, kBytes);
+    benchmark::DoNotOptimize(bytes.get());
+    time.reference += SecondsSince(start);
+    bytes.reset();
+    time.measured += measured;
+    state.SetIterationTime(measured);
+  }
+  state.counters["bytes"] = static_cast<double>(kBytes);
+  time.Report(state, "first_touch_pass_us", 1.0);
+}
+BENCHMARK(EngineFreshRecord)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,13 +1,17 @@
 // The engine's per-frame update on an empty, a quarter-full and a full world,
-// beside as many of the stand-in's cheapest calls (IsAround) as the frame
-// made, timed in the same iteration. "ratio" is the frame's time over theirs:
-// what the engine adds beyond the host calls its rules make.
+// beside the host calls that frame made, recorded once and replayed at their
+// own cost in the same iteration: "ratio" is the frame's time over theirs,
+// what the engine adds beyond the calls its rules make (target: at most 1.3).
+//
+// And how the frame grows: the same mix of objects for 4 teams and for 16,
+// the frame's time ratio beside its call ratio (target: at most 1.1 times).
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
 #include "BenchClock.h"
 #include "FullWorld.h"
+#include "HostCallTrace.h"
 
 namespace {
 
@@ -15,12 +19,28 @@ using qxbench::Clock;
 using qxbench::SecondsSince;
 
 constexpr int kWarmUpFrames = 20;
+// Frames recorded before timing: the rules that act every second or every
+// third second come round once in them, and the timed frames replay them in turn.
+constexpr int kRecordedFrames = 30;
+constexpr double kFrameTarget = 1.3;
+constexpr double kLinearityTarget = 1.1;
 
-// `calls` IsAround calls over the world's objects.
-bool IsAroundCalls(const std::vector<Handle>& handles, std::uint64_t calls) {
-  bool any = false;
-  for (std::uint64_t i = 0; i < calls; ++i) any ^= IsAround(handles.empty() ? 1 : handles[i % handles.size()]);
-  return any;
+// Replays a frame's calls with the world's plug-in away (a build reports to
+// nobody), and takes away what the replay built.
+double TimeReplay(qxs::World& world, const qxbench::HostCallTrace& calls) {
+  qxs::PluginEvents* plugin = world.Plugin();
+  const int objects = world.ObjectCount();
+  world.Attach(nullptr);
+  const Clock::time_point start = Clock::now();
+  calls.Replay();
+  const double seconds = SecondsSince(start);
+  world.Attach(plugin);
+  if (world.ObjectCount() != objects) {
+    std::vector<Handle> handles = world.Handles();
+    for (size_t k = static_cast<size_t>(objects); k < handles.size(); ++k) world.Remove(handles[k]);
+  }
+  world.log.Clear();
+  return seconds;
 }
 
 void EngineUpdatePerFrame(benchmark::State& state, fullworld::Size size) {
@@ -29,37 +49,93 @@ void EngineUpdatePerFrame(benchmark::State& state, fullworld::Size size) {
   w.world.LoadSharedData(QX_DATA_DIR "/common");
   fullworld::Populate(w.world, size);
   for (int i = 0; i < kWarmUpFrames; ++i) w.Frame();
-  const std::vector<Handle> handles = w.world.Handles();
-  std::uint64_t calls = 0;
-  qxbench::Beside time;
-  for (auto _ : state) {
+  qxbench::HostCallTrace::TraceServicesOf(Host());
+  std::vector<qxbench::HostCallTrace> recorded(kRecordedFrames);
+  double recordedCalls = 0.0;
+  for (qxbench::HostCallTrace& frame : recorded) {
     w.world.AdvanceClock();
-    const std::uint64_t before = w.world.calls;
-    Clock::time_point start = Clock::now();
+    frame.Record();
     w.engine->Update();
-    const double frame = SecondsSince(start);
-    const std::uint64_t made = w.world.calls - before;
+    frame.Stop();
     w.world.AfterFrame();
     w.world.log.Clear();
-    start = Clock::now();
-    benchmark::DoNotOptimize(IsAroundCalls(handles, made));
-    time.reference += SecondsSince(start);
+    recordedCalls += static_cast<double>(frame.Calls());
+  }
+  qxbench::Beside time;
+  size_t phase = 0;
+  for (auto _ : state) {
+    w.world.AdvanceClock();
+    const Clock::time_point start = Clock::now();
+    w.engine->Update();
+    const double frame = SecondsSince(start);
+    w.world.AfterFrame();
+    w.world.log.Clear();
+    time.reference += TimeReplay(w.world, recorded[phase]);
+    phase = (phase + 1) % recorded.size();
     time.measured += frame;
-    calls += made;
     state.SetIterationTime(frame);
   }
   const double iterations = static_cast<double>(state.iterations());
   state.counters["objects"] = w.world.ObjectCount();
-  state.counters["calls_per_frame"] = static_cast<double>(calls) / iterations;
+  state.counters["calls_per_frame"] = recordedCalls / kRecordedFrames;
   state.counters["us_per_object"] =
       w.world.ObjectCount() ? time.measured / iterations * 1e6 / w.world.ObjectCount() : 0;
-  state.counters["ns_per_call"] = calls ? time.measured * 1e9 / static_cast<double>(calls) : 0;
-  time.Report(state, "isaround_same_calls_us");
+  time.Report(state, "host_calls_us", kFrameTarget);
 }
 BENCHMARK_CAPTURE(EngineUpdatePerFrame, empty, fullworld::kEmpty)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(EngineUpdatePerFrame, quarter_full, fullworld::kQuarterFull)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(EngineUpdatePerFrame, full, fullworld::kFull)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The same per-team mix (each team's production buildings, three objects of
+// every listed kind and 128 scrap) for 4 teams and for 16. Rules that pair
+// objects of different teams (portals and travellers, command posts and
+// enemy teams) make more calls per object as teams are added; the frame may
+// grow with its calls, not faster.
+constexpr int kPerKind = 3;
+constexpr int kScrapPerTeam = 128;
+
+struct TeamsWorld {
+  explicit TeamsWorld(int teams) {
+    w.world.LoadSharedData(QX_DATA_DIR "/common");
+    fullworld::PopulateTeams(w.world, teams, kPerKind, kScrapPerTeam);
+    for (int i = 0; i < kWarmUpFrames; ++i) w.Frame();
+  }
+  // One frame's time; its calls are added to `calls`.
+  double Frame(double& calls) {
+    qxs::Install(&w.world);
+    w.world.AdvanceClock();
+    const std::uint64_t before = w.world.calls;
+    const Clock::time_point start = Clock::now();
+    w.engine->Update();
+    const double seconds = SecondsSince(start);
+    calls += static_cast<double>(w.world.calls - before);
+    w.world.AfterFrame();
+    w.world.log.Clear();
+    return seconds;
+  }
+  fullworld::EngineWorld w;
+};
+
+void EngineUpdateLinearity(benchmark::State& state) {
+  TeamsWorld four(4), sixteen(16);
+  double time4 = 0.0, time16 = 0.0, calls4 = 0.0, calls16 = 0.0;
+  for (auto _ : state) {
+    time4 += four.Frame(calls4);
+    const double frame16 = sixteen.Frame(calls16);
+    time16 += frame16;
+    state.SetIterationTime(frame16);
+  }
+  const double timeRatio = time4 > 0.0 ? time16 / time4 : 0.0;
+  const double callRatio = calls4 > 0.0 ? calls16 / calls4 : 0.0;
+  state.counters["objects_4"] = four.w.world.ObjectCount();
+  state.counters["objects_16"] = sixteen.w.world.ObjectCount();
+  state.counters["time_ratio"] = timeRatio;
+  state.counters["call_ratio"] = callRatio;
+  state.counters["ratio"] = callRatio > 0.0 ? timeRatio / callRatio : 0.0;
+  state.counters["target"] = kLinearityTarget;
+}
+BENCHMARK(EngineUpdateLinearity)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

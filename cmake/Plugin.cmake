@@ -6,9 +6,35 @@
 # library, and exports GetMisnAPI and nothing else.
 set(QX_PLUGIN_EXPORTS "${CMAKE_CURRENT_LIST_DIR}/plugin-exports.map")
 
+# The libraries a plug-in's code is built against: the frame and the host's
+# functions, and unless it has no engine, the rules engine and utilities.
+function(qx_link_plugin_libraries target no_engine)
+  if(no_engine)
+    target_link_libraries(${target} PRIVATE qx_frame qxhost)
+  else()
+    if(TARGET qx_utilities)
+      target_link_libraries(${target} PRIVATE qx_utilities)
+    endif()
+    target_link_libraries(${target} PRIVATE qx_engine qx_frame qxhost)
+  endif()
+endfunction()
+
 function(qx_add_plugin name)
   cmake_parse_arguments(PLUGIN "EDITOR;NO_ENGINE" "" "SOURCES" ${ARGN})
-  add_library(${name} MODULE ${PLUGIN_SOURCES})
+  # The game and editor builds of a mission differ only in the tiny object of
+  # their build kind: the mission's own sources are compiled once, into an
+  # object library the first module of those sources names, and linked into
+  # each module built from them. Include directories set on that first
+  # module reach the shared compile.
+  string(MD5 sources_key "${PLUGIN_SOURCES};${PLUGIN_NO_ENGINE}")
+  set(objects qx_mission_objects_${sources_key})
+  if(NOT TARGET ${objects})
+    add_library(${objects} OBJECT ${PLUGIN_SOURCES})
+    set_target_properties(${objects} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+    target_include_directories(${objects} PRIVATE $<TARGET_PROPERTY:${name},INCLUDE_DIRECTORIES>)
+    qx_link_plugin_libraries(${objects} ${PLUGIN_NO_ENGINE})
+  endif()
+  add_library(${name} MODULE $<TARGET_OBJECTS:${objects}>)
   set_target_properties(${name} PROPERTIES
     PREFIX ""
     CXX_VISIBILITY_PRESET hidden
@@ -19,14 +45,7 @@ function(qx_add_plugin name)
   else()
     target_link_libraries(${name} PRIVATE qx_game_build)
   endif()
-  if(PLUGIN_NO_ENGINE)
-    target_link_libraries(${name} PRIVATE qx_frame qxhost)
-  else()
-    if(TARGET qx_utilities)
-      target_link_libraries(${name} PRIVATE qx_utilities)
-    endif()
-    target_link_libraries(${name} PRIVATE qx_engine qx_frame qxhost)
-  endif()
+  qx_link_plugin_libraries(${name} ${PLUGIN_NO_ENGINE})
   target_link_options(${name} PRIVATE
     "LINKER:--version-script=${QX_PLUGIN_EXPORTS}"
     "LINKER:--undefined=GetMisnAPI"

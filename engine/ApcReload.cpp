@@ -10,6 +10,7 @@
 #include "HostLink.h"
 #include "OdfLookup.h"
 #include "RulesEngine.h"
+#include "TimeBase.h"
 
 namespace {
 
@@ -167,7 +168,7 @@ class ApcReload {
     if (counter > 0.0f) {
       Stop(apc, kHold);
       if (!IsPlayer(apc) || atBarracks) counter += 1.0f;
-      if (counter > e_.Float(kApcReloadTime, t, n) * static_cast<float>(e_.tickRate)) {
+      if (counter > FrameSpan(e_.Float(kApcReloadTime, t, n), e_.tickRate)) {
         AddLocalAmmo(apc, GetMaxLocalAmmo(apc, kSoldierSlot), kSoldierSlot);
         Stop(apc, kRelease);
         Flag(kApcReturning, t, n) = false;

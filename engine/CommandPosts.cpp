@@ -9,6 +9,7 @@
 #include "PowerAnimation.h"
 #include "PowerRule.h"
 #include "RulesEngine.h"
+#include "TimeBase.h"
 
 namespace {
 
@@ -43,12 +44,14 @@ float ScanRangeOf(Handle sensor) {
   return range;
 }
 
-Sensor ReadSensor(Handle post, Handle tap) {
+// The range comes with the sensor: it is read when the post first has that
+// sensor, and kept while the sensor stays (`knownRange` is its range then).
+Sensor ReadSensor(Handle post, Handle tap, bool known, float knownRange) {
   Sensor s;
   s.handle = tap;
   GetPosition(IsAround(tap) ? tap : post, s.where);
   GetObjInfo(tap, InfoClass, s.classText);
-  s.range = ScanRangeOf(tap);
+  s.range = known ? knownRange : ScanRangeOf(tap);
   return s;
 }
 
@@ -97,9 +100,12 @@ class CommandPosts {
                            e_.Bool(kCommandPostRequiresLungPower, t, n)};
     TakeLungReferenceOnce(post, needs, e_.Int(kCommandPostTapCount, t, n));
     e_.Hnd(kCommandPostTap0, t, n) = GetTap(post, 0);
+    const Handle lastSensor = e_.Hnd(kCommandPostSensorTap, t, n);
     e_.Hnd(kCommandPostSensorTap, t, n) = GetTap(post, kSensorTap);
     const bool powered = HasPower(post, t, needs, e_.Int(kCommandPostTapCount, t, n));
-    const Sensor sensor = ReadSensor(post, e_.Hnd(kCommandPostSensorTap, t, n));
+    const Sensor sensor =
+        ReadSensor(post, e_.Hnd(kCommandPostSensorTap, t, n), lastSensor == e_.Hnd(kCommandPostSensorTap, t, n),
+                   e_.Float(kCommandPostRange, t, n));
     e_.Float(kCommandPostRange, t, n) = sensor.range;
     if (powered) {
       if (!IsWorkingSensor(sensor)) {
@@ -112,19 +118,22 @@ class CommandPosts {
     }
     if (e_.Bool(kCommandPostAnimated, t, n))
       ShowPowerByAnimation(post, powered, e_.Bool(kCommandPostLoopPlaying, t, n));
-    if (powered) Watch(t, n);
+    if (powered) Watch(t, n, sensor.range);
   }
 
+  // The new sensor's range is read as it is fitted; this frame still watches
+  // with the range of the sensor the post had.
   void FitSensor(int t, int n, const char* odf, const Vector& where) {
     const Handle fresh = BuildObject(odf, t, where);
     e_.Hnd(kCommandPostSensorTap, t, n) = fresh;
     SetTap(posts_.Entry(t, n), kSensorTap, fresh);
+    e_.Float(kCommandPostRange, t, n) = ScanRangeOf(fresh);
   }
 
   // Only a rise in the count warns, and only once the last warning's pause
   // has run out; the count is kept either way.
-  void Watch(int t, int n) {
-    const int count = EnemiesInRange(posts_.Entry(t, n), t, e_.Float(kCommandPostRange, t, n));
+  void Watch(int t, int n, float range) {
+    const int count = EnemiesInRange(posts_.Entry(t, n), t, range);
     float& cooldown = e_.Float(kCommandPostCooldown, t, n);
     if (cooldown > 0.0f) cooldown -= 1.0f;
     int& lastCount = e_.Int(kCommandPostLastCount, t, n);
@@ -138,7 +147,7 @@ class CommandPosts {
     NameText sound;
     ReadNameRow(e_.commandPostWarningSound[t][n], sound);
     if (IsEngineTeam(local) && IsTeamAllied(t, local) && DoesFileExist(sound)) AudioMessage(sound, false);
-    e_.Float(kCommandPostCooldown, t, n) = static_cast<float>(e_.tickRate * kWarningPauseSeconds);
+    e_.Float(kCommandPostCooldown, t, n) = static_cast<float>(PeriodFrames(kWarningPauseSeconds, e_.tickRate));
   }
 
   RulesEngine& e_;

@@ -27,25 +27,12 @@ void RulesEngine::Init() {
   blocks = VariableBlocks{bools,   layout::kBoolCount,   floats, layout::kFloatCount,
                           handles, layout::kHandleCount, ints,   layout::kIntCount};
   tickRate = 10;
-  std::memset(ints, 0, sizeof ints);
-  std::memset(floats, 0, sizeof floats);
-  std::memset(handles, 0, sizeof handles);
-  std::memset(bools, 0, sizeof bools);
-  std::memset(portalExitMatrix, 0, sizeof portalExitMatrix);
-  std::memset(portalEffectIn, 0, sizeof portalEffectIn);
-  std::memset(portalEffectOut, 0, sizeof portalEffectOut);
-  std::memset(portalEffectVehicle, 0, sizeof portalEffectVehicle);
-  std::memset(portalUnitName, 0, sizeof portalUnitName);
-  std::memset(launchPadTransportName, 0, sizeof launchPadTransportName);
-  std::memset(commandPostWarningSound, 0, sizeof commandPostWarningSound);
-  std::memset(replaceOnDeathMatrix, 0, sizeof replaceOnDeathMatrix);
-  std::memset(replaceOnDeathOdf, 0, sizeof replaceOnDeathOdf);
-  std::memset(raceLetter, 0, sizeof raceLetter);
-  std::memset(planName, 0, sizeof planName);
-  std::memset(LavaDamageEmitter, 0, sizeof LavaDamageEmitter);
-  std::memset(savedOnFootWeapons, 0, sizeof savedOnFootWeapons);
-  LavaFadeColor = 0;
-  FarPosition = Vector{0.0f, 0.0f, 0.0f};
+  // The blocks and tables, from bools to savedOnFootWeapons, lie one after
+  // another in the record: one pass clears them all, so a fresh record
+  // costs one pass over its memory.
+  unsigned char* first = reinterpret_cast<unsigned char*>(bools);
+  unsigned char* end = reinterpret_cast<unsigned char*>(&savedOnFootWeapons) + sizeof savedOnFootWeapons;
+  std::memset(first, 0, static_cast<size_t>(end - first));
 }
 
 bool RulesEngine::Save() {

@@ -12,6 +12,7 @@
 #include "FeatureLists.h"
 #include "ObjectFacts.h"
 #include "RulesEngine.h"
+#include "TimeBase.h"
 
 namespace {
 
@@ -69,13 +70,13 @@ void FileLaunchPad(RulesEngine& e, const ObjectFacts& o) {
   float interval = 0.0f;
   LookupFloat(o.odfFile, "LaunchPadClass", "TransportInterval", interval, 0.0f);
   if (interval > 0.0f && interval < kShortestTransportInterval) interval = kShortestTransportInterval;
-  interval *= static_cast<float>(e.tickRate);
+  interval = FrameSpan(interval, e.tickRate);
   e.Float(kLaunchPadInterval, t, n) = interval;
   LookupInt(o.odfFile, "LaunchPadClass", "PilotAmount", e.Int(kLaunchPadPilotAmount, t, n), 0);
   LookupInt(o.odfFile, "LaunchPadClass", "ScrapAmount", e.Int(kLaunchPadScrapAmount, t, n), 0);
   float downTime = kDefaultDownTime;
   LookupFloat(o.odfFile, "LaunchPadClass", "DownTime", downTime, kDefaultDownTime);
-  e.Float(kLaunchPadDownTime, t, n) = std::min(downTime * static_cast<float>(e.tickRate), interval);
+  e.Float(kLaunchPadDownTime, t, n) = std::min(FrameSpan(downTime, e.tickRate), interval);
   ReadName(o.odfFile, "LaunchPadClass", "TransportName", e.launchPadTransportName[t][n]);
 }
 

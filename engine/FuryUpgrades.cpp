@@ -2,6 +2,7 @@
 // alien side; the new unit carries the damage the old one had taken.
 #include "FeatureLists.h"
 #include "RulesEngine.h"
+#include "TimeBase.h"
 
 namespace {
 
@@ -10,10 +11,7 @@ constexpr float kMothershipChance = 0.001f;
 constexpr float kSaviourChance = 0.1f;  // includes the mothership's chance
 constexpr int kFallbackAlienTeam = 15;
 
-bool IsRollFrame(RulesEngine& e) {
-  const long long period = static_cast<long long>(e.tickRate) * kSecondsBetweenRolls;
-  return period > 0 && e.updateCount() % period == 0;
-}
+bool IsRollFrame(RulesEngine& e) { return ComesRoundEvery(e.updateCount(), kSecondsBetweenRolls, e.tickRate); }
 
 bool IsAlienRace(char race) { return race == 'h' || race == 'H' || race == 'g' || race == 'G'; }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "FeatureLists.h"
+#include "TimeBase.h"
 
 namespace {
 
@@ -88,9 +89,9 @@ class Lava {
     float height = pos.y - TerrainFindFloor(pos.x, pos.z);
     if (!(static_cast<float>(e_.Int(kLavaHeight)) > height)) return;
     // Without a tick rate there is no damage per frame to deal.
-    if (e_.tickRate == 0) return;
+    if (e_.tickRate <= 0) return;
     height = std::max(height - 1.0f, 1.0f);
-    const float damage = static_cast<float>(e_.Int(kLavaDamage) / e_.tickRate) / height;
+    const float damage = static_cast<float>(PerFrame(e_.Int(kLavaDamage), e_.tickRate)) / height;
     DamageF(h, damage);
     if (IsPlayer(h) && GetTeamNum(h) == GetLocalPlayerTeamNumber() && !IsNetworkOn()) {
       SetColorFade(damage * kFadePerDamage, kFadeRate, e_.LavaFadeColor);

@@ -3,16 +3,22 @@
 // the host again.
 #pragma once
 
+#include <cassert>
 #include <cstddef>
+#include <cstring>
 
 #include "HostFunctions.h"
 #include "OdfLookup.h"
 #include "RulesEngine.h"
 
+// Whether the text has a small letter (a-z).
+bool HasLowerCase(const char* text);
+
 struct ObjectFacts {
   Handle handle = 0;
   char rawName[kInfoTextSize] = {};    // as the host reports it; may carry ":n"
   char classText[kInfoTextSize] = {};  // e.g. "CLASS_RECYCLER"
+  char classKey[kInfoTextSize] = {};   // the class text in capitals, folded once at entry for the class tests
   int team = 0;
   Matrix where;                    // position and orientation when read
   OdfFileName odfFile = {};        // the ODF the lookups read, ".odf" included
@@ -23,7 +29,12 @@ struct ObjectFacts {
   bool LabelBegins(const char* prefix) const { return LabelIs(label, prefix); }
   // The whole label, any case.
   bool LabelEquals(const char* text) const { return ClassIs(label, text); }
-  bool IsClass(const char* name) const { return ClassIs(classText, name); }
+  // `name` in capitals, as every class name is written ("CLASS_SCRAP"): the
+  // test is then an exact comparison with the folded class.
+  bool IsClass(const char* name) const {
+    assert(!HasLowerCase(name) && "class names are written in capitals");
+    return std::strcmp(classKey, name) == 0;
+  }
   // The class is one of `classes`.
   template <size_t N>
   bool IsClassIn(const char* const (&classes)[N]) const {

@@ -10,6 +10,7 @@
 #include "HostLink.h"
 #include "RulesEngine.h"
 #include "TeamPlans.h"
+#include "TimeBase.h"
 
 namespace {
 
@@ -57,9 +58,7 @@ Vector PositionOf(Handle h) {
   return v;
 }
 
-int WaitFrames(int tickRate) {
-  return static_cast<int>(std::clamp<long long>(kWaitSeconds * tickRate, INT_MIN, INT_MAX));
-}
+int WaitFrames(int tickRate) { return PeriodFrames(kWaitSeconds, tickRate); }
 
 void RemoveIfAround(Handle h) {
   if (IsAround(h)) RemoveObject(h);

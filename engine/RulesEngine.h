@@ -38,6 +38,8 @@ inline bool IsEngineTeam(int team) { return team >= 0 && team < kEngineTeams; }
 
 // The distance in three dimensions between two objects, b's position minus a's.
 float DistanceBetween(Handle a, Handle b);
+// The same between two positions the caller has read.
+float DistanceBetween(const Vector& a, const Vector& b);
 
 // The first element and the count of each of four typed blocks, in the order
 // bools, floats, handles, ints.
@@ -121,6 +123,8 @@ class RulesEngine {
   bool& useQX1Limits(int team) { return Bool(layout::kUseQX1Limits, team); }
 
   // ---- the record: four typed blocks, then the tables, in save order ----
+  // Init clears everything from bools to savedOnFootWeapons in one pass: keep
+  // only plain values between them.
   bool bools[layout::kBoolCount];
   float floats[layout::kFloatCount];
   Handle handles[layout::kHandleCount];

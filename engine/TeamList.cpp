@@ -21,11 +21,6 @@ const ListFields TeamList::kNoFields{};
 TeamList::TeamList(RulesEngine& engine, const layout::ListLayout& list, const ListFields& fields)
     : engine_(engine), list_(list), fields_(fields) {}
 
-int TeamList::Count(int t) const {
-  if (!IsTeam(t)) return 0;
-  return std::clamp(engine_.ints[list_.count.first + t], 0, kListEntries);
-}
-
 void TeamList::SetCount(int t, int count) { engine_.Int(list_.count, t) = count; }
 
 bool TeamList::Contains(int t, Handle h) const {

@@ -23,7 +23,11 @@ class TeamList {
   TeamList(RulesEngine& engine, const layout::ListLayout& list, const ListFields& fields = kNoFields);
 
   // The number of entries of team t (a damaged saved game's count is read as 0 to 128).
-  int Count(int t) const;
+  int Count(int t) const {
+    if (t < 0 || t >= kEngineTeams) return 0;
+    const int count = engine_.ints[list_.count.first + t];
+    return count < 0 ? 0 : count > kListEntries ? kListEntries : count;
+  }
   Handle& Entry(int t, int n) { return engine_.Hnd(layout::ListRows{list_.entriesFirst}, t, n); }
   bool Contains(int t, Handle h) const;
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "OdfLookup.h"
+#include "TimeBase.h"
 
 namespace {
 
@@ -47,9 +48,7 @@ void AddRoamer(RulesEngine& engine, Handle unit, float delaySeconds) {
   if (n < 0) return;
   if (ClassIs(classText, "CLASS_TURRETTANK")) engine.Bool(layout::kRoamerRoams, t, n) = true;
   // A delay beyond what an int holds waits as long as an int allows.
-  double frames = static_cast<double>(engine.tickRate) * static_cast<double>(delaySeconds);
-  if (!(frames == frames)) frames = 0.0;
-  engine.Int(layout::kRoamerWait, t, n) = static_cast<int>(std::clamp(frames, double{INT_MIN}, double{INT_MAX}));
+  engine.Int(layout::kRoamerWait, t, n) = DurationFrames(delaySeconds, engine.tickRate);
 }
 
 const char* PilotOdfBaseName(bool ivar16Set, bool ivar62Set) {

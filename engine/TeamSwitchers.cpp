@@ -9,6 +9,7 @@
 #include "OdfLookup.h"
 #include "Rearming.h"
 #include "RulesEngine.h"
+#include "TimeBase.h"
 
 namespace {
 
@@ -96,8 +97,7 @@ class Switchers {
     if (loss != damage) return;
     float seconds = kDefaultSwitchTime;
     LookupFloat(ordnance, "TeamSwitcherClass", "switchTime", seconds, kDefaultSwitchTime);
-    e_.Float(kSwitchableSwitchBack, t, n) =
-        static_cast<float>(e_.tickRate) * seconds + static_cast<float>(e_.updateCount());
+    e_.Float(kSwitchableSwitchBack, t, n) = FrameSpan(seconds, e_.tickRate) + static_cast<float>(e_.updateCount());
     SetTeamNum(x, GetTeamNum(shooter));
     e_.Bool(kSwitchableSwitched, t, n) = true;
     SetBestGroup(x);

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
 #include "ClassLists.h"
 #include "FeatureLists.h"
@@ -16,6 +18,7 @@
 #include "PowerAnimation.h"
 #include "PowerRule.h"
 #include "RulesEngine.h"
+#include "TimeBase.h"
 #include "Vectors.h"
 
 namespace {
@@ -120,6 +123,50 @@ struct Trip {
   }
 };
 
+// What the host said this frame about the portals' or travellers' list
+// entries: positions and whether the object is around, read once and kept
+// until something the routine does could change them (a build, a removal, a
+// traveller sent, the list's own upkeep).
+class KnownEntries {
+ public:
+  const Vector& Position(int t, int n, Handle h) {
+    if (positionSeen_[t][n] != now_) {
+      GetPosition(h, position_[t][n]);
+      positionSeen_[t][n] = now_;
+    }
+    return position_[t][n];
+  }
+  bool Around(int t, int n, Handle h) {
+    if (aroundSeen_[t][n] != now_) {
+      around_[t][n] = IsAround(h);
+      aroundSeen_[t][n] = now_;
+    }
+    return around_[t][n];
+  }
+  void ForgetAll() {
+    if (++now_ != 0) return;
+    std::memset(positionSeen_, 0, sizeof positionSeen_);
+    std::memset(aroundSeen_, 0, sizeof aroundSeen_);
+    now_ = 1;
+  }
+
+ private:
+  unsigned now_ = 1;
+  unsigned positionSeen_[kEngineTeams][kListEntries];
+  unsigned aroundSeen_[kEngineTeams][kListEntries];
+  Vector position_[kEngineTeams][kListEntries];
+  bool around_[kEngineTeams][kListEntries];
+};
+
+// range > DistanceBetween(a, b). No distance is shorter than its distance
+// along one axis, so most pairs, far apart along some axis, are settled
+// without the square root (from 1 apart up, where no square rounds away).
+bool WithinRange(float range, const Vector& a, const Vector& b) {
+  const float clear = std::max(range, 1.0f);
+  if (std::fabs(b.x - a.x) >= clear || std::fabs(b.z - a.z) >= clear || std::fabs(b.y - a.y) >= clear) return false;
+  return range > DistanceBetween(a, b);
+}
+
 // What the destination portal's own entry says about leaving it.
 struct ExitSettings {
   int velocity = 0;
@@ -130,19 +177,31 @@ struct ExitSettings {
 
 class Teleporters {
  public:
-  explicit Teleporters(RulesEngine& e)
+  Teleporters(RulesEngine& e, KnownEntries& knownPortals, KnownEntries& knownTravellers)
       : e_(e),
+        knownPortals_(knownPortals),
+        knownTravellers_(knownTravellers),
         portals_(PortalList(e)),
         switches_(PortalSwitchList(e)),
         travellers_(e, kTeleportableList, TeleportableFields()) {}
 
+  // The traveller list is kept up before each team's portals run, as long as
+  // something since its last upkeep could have changed it: a portal that
+  // left its list (its taps may have changed team), an object built or
+  // removed. Otherwise the upkeep would find nothing to do.
   void Update() {
     for (int t = 0; t < kEngineTeams; ++t) {
+      const int portalsBefore = portals_.Count(t);
       portals_.UpkeepTeam(t);
-      travellers_.Upkeep();
+      if (portals_.Count(t) != portalsBefore) WorldChanged();
+      if (travellersMayHaveChanged_) {
+        travellers_.Upkeep();
+        travellersMayHaveChanged_ = false;
+        ForgetTravellers();
+      }
       RunSwitches(t);
       for (int n = 0; n < portals_.Count(t); ++n) {
-        if (IsAround(portals_.Entry(t, n))) RunPortal(t, n);
+        if (PortalAround(t, n)) RunPortal(t, n);
       }
       Release(t);
     }
@@ -162,6 +221,7 @@ class Teleporters {
       const int nearest = NearestPortal(t, portalSwitch);
       if (nearest >= 0) e_.Int(kPortalChannel, t, nearest) = e_.Int(kPortalSwitchChannel, t, n);
       RemoveObject(portalSwitch);
+      WorldChanged();
       ++n;
     }
   }
@@ -169,8 +229,10 @@ class Teleporters {
   int NearestPortal(int t, Handle from) {
     int nearest = -1;
     float best = kFarthest;
+    Vector at;
+    GetPosition(from, at);
     for (int n = 0; n < portals_.Count(t); ++n) {
-      const float d = DistanceBetween(from, portals_.Entry(t, n));
+      const float d = DistanceBetween(at, PortalPosition(t, n));
       if (d < best) {
         best = d;
         nearest = n;
@@ -204,8 +266,8 @@ class Teleporters {
   // An allied player sees the portal's unit name for two seconds and its
   // channel for one, every three seconds.
   void ShowChannel(int t, int n) {
-    const long long nameEvery = static_cast<long long>(e_.tickRate) * kNameSeconds;
-    const long long channelEvery = static_cast<long long>(e_.tickRate) * kChannelSeconds;
+    const long long nameEvery = PeriodFrames(kNameSeconds, e_.tickRate);
+    const long long channelEvery = PeriodFrames(kChannelSeconds, e_.tickRate);
     if (nameEvery <= 0) return;  // no frame rate, no seconds to count
     const Handle portal = portals_.Entry(t, n);
     const bool allied = IsTeamAllied(GetLocalPlayerTeamNumber(), t);
@@ -233,7 +295,7 @@ class Teleporters {
 
   bool CanReceive(int t, int n, int u, int m, bool sameChannel) {
     if (u == t && m == n) return false;
-    if (!IsAround(portals_.Entry(u, m))) return false;
+    if (!PortalAround(u, m)) return false;
     if (sameChannel && e_.Int(kPortalChannel, u, m) != e_.Int(kPortalChannel, t, n)) return false;
     return e_.Bool(kPortalPowered, u, m) && e_.Bool(kPortalCanExit, u, m);
   }
@@ -242,13 +304,12 @@ class Teleporters {
   // when the filter admits it and one exists, else of any admitted team.
   Handle NearestDestination(int t, int n) {
     const int filter = e_.Int(kPortalDestinationTeamFilter, t, n);
-    const Handle portal = portals_.Entry(t, n);
     Handle best = 0;
     float bestDistance = kFarthest;
     auto search = [&](int u) {
       for (int m = 0; m < portals_.Count(u); ++m) {
         if (!CanReceive(t, n, u, m, true)) continue;
-        const float d = DistanceBetween(portals_.Entry(u, m), portal);
+        const float d = DistanceBetween(PortalPosition(u, m), PortalPosition(t, n));
         if (d < bestDistance) {
           bestDistance = d;
           best = portals_.Entry(u, m);
@@ -307,8 +368,8 @@ class Teleporters {
 
   bool Admits(int t, int n, int u, int m) {
     const Handle traveller = travellers_.Entry(u, m);
-    const Handle portal = portals_.Entry(t, n);
-    return e_.Float(kPortalTargetRange, t, n) > DistanceBetween(traveller, portal) &&
+    return WithinRange(e_.Float(kPortalTargetRange, t, n), knownTravellers_.Position(u, m, traveller),
+                       PortalPosition(t, n)) &&
            TeamFilterAdmits(e_.Int(kPortalTeleportTeamFilter, t, n), t, u) &&
            ClassFilterAdmits(e_.Int(kPortalTeleportFilter, t, n), traveller) && !e_.Bool(kTeleportInTransit, u, m) &&
            CarrierOf(traveller) == 0;
@@ -316,13 +377,78 @@ class Teleporters {
 
   // Everything that qualifies in this frame goes; the charge is spent by the
   // first and the rest travel on it all the same.
+  // Travellers are taken in list order, teams first. Until the first one is
+  // sent, only those within the portal's reach along x are looked at (the
+  // others cannot be in range); a send moves a traveller and may build, so
+  // from there every entry after it is looked at as the lists then stand.
   void SendTravellers(int t, int n, bool ready, const ExitSettings& exit) {
     if (!ready || LengthSquared(e_.portalExitMatrix[t][n].posit) <= kOriginRadiusSquared) return;
-    for (int u = 0; u < kEngineTeams; ++u) {
-      for (int m = 0; m < travellers_.Count(u); ++m) {
+    if (!NearAlongX(t, n)) {
+      SendFrom(t, n, 0, 0, exit);
+      return;
+    }
+    for (const Entry& near : near_) {
+      if (!Admits(t, n, near.u, near.m)) continue;
+      Send(t, n, near.u, near.m, exit);
+      SendFrom(t, n, near.u, near.m + 1, exit);
+      return;
+    }
+  }
+
+  void SendFrom(int t, int n, int firstTeam, int firstEntry, const ExitSettings& exit) {
+    for (int u = firstTeam; u < kEngineTeams; ++u) {
+      for (int m = u == firstTeam ? firstEntry : 0; m < travellers_.Count(u); ++m) {
         if (Admits(t, n, u, m)) Send(t, n, u, m, exit);
       }
     }
+  }
+
+  // ---- travellers by their x ----
+
+  struct Entry {
+    int u = 0, m = 0;
+    bool operator<(const Entry& other) const { return u != other.u ? u < other.u : m < other.m; }
+  };
+  struct AlongX {
+    float x = 0.0f;
+    Entry entry;
+  };
+
+  // Fills near_ with the travellers the portal may reach, in list order:
+  // those less than its reach from it along x (the test WithinRange makes
+  // first) and those whose x is not a number. False when the portal's own
+  // place or reach is not a number, and every traveller is to be looked at.
+  bool NearAlongX(int t, int n) {
+    const float px = PortalPosition(t, n).x;
+    const float clear = std::max(e_.Float(kPortalTargetRange, t, n), 1.0f);
+    if (!std::isfinite(px) || !std::isfinite(clear)) return false;
+    if (!byXKnown_) SortTravellersByX();
+    // Over x in increasing order, px - x < clear turns true and then stays
+    // true, and x - px < clear is true and then turns false.
+    const auto first =
+        std::partition_point(byX_.begin(), byX_.end(), [&](const AlongX& a) { return !(px - a.x < clear); });
+    const auto last = std::partition_point(first, byX_.end(), [&](const AlongX& a) { return a.x - px < clear; });
+    near_ = notNumbers_;
+    for (auto it = first; it != last; ++it) near_.push_back(it->entry);
+    std::sort(near_.begin(), near_.end());
+    return true;
+  }
+
+  void SortTravellersByX() {
+    byX_.clear();
+    notNumbers_.clear();
+    for (int u = 0; u < kEngineTeams; ++u) {
+      for (int m = 0; m < travellers_.Count(u); ++m) {
+        const float x = knownTravellers_.Position(u, m, travellers_.Entry(u, m)).x;
+        if (std::isnan(x)) {
+          notNumbers_.push_back(Entry{u, m});
+        } else {
+          byX_.push_back(AlongX{x, Entry{u, m}});
+        }
+      }
+    }
+    std::sort(byX_.begin(), byX_.end(), [](const AlongX& a, const AlongX& b) { return a.x < b.x; });
+    byXKnown_ = true;
   }
 
   void Send(int t, int n, int u, int m, const ExitSettings& exit) {
@@ -346,6 +472,8 @@ class Teleporters {
     ShowEffect(t, effect, trip.traveller);
     ShowEffect(t, exit.effect, trip.exit);
     SetPosition(traveller, arrival);
+    ForgetTravellers();  // it may stand in the lists more than once, or be a portal too
+    knownPortals_.ForgetAll();
     SetVelocity(traveller, velocity);
     e_.Bool(kTeleportInTransit, u, m) = true;
     SendOnFromExit(traveller, t, n);
@@ -370,6 +498,7 @@ class Teleporters {
       return;
     }
     const Handle made = BuildObject(odf, t, where);
+    WorldChanged();
     SetLifespan(made, kEffectLifespan);
     SetNoScrapFlagByHandle(made);
   }
@@ -390,21 +519,62 @@ class Teleporters {
   void Release(int t) {
     for (int m = 0; m < travellers_.Count(t); ++m) {
       Handle& exitPortal = e_.Hnd(kTeleportExitPortal, t, m);
-      const bool clear = !IsAround(exitPortal) || DistanceBetween(travellers_.Entry(t, m), exitPortal) >
-                                                      e_.Float(kTeleportExitRange, t, m) + kReleaseMargin;
-      if (!clear) continue;
-      exitPortal = 0;
-      e_.Float(kTeleportExitRange, t, m) = 0.0f;
-      e_.Bool(kTeleportInTransit, t, m) = false;
+      if (!IsAround(exitPortal)) {
+        ReleaseAt(t, m);
+        continue;
+      }
+      Vector exitAt;
+      GetPosition(exitPortal, exitAt);
+      const bool clear = DistanceBetween(knownTravellers_.Position(t, m, travellers_.Entry(t, m)), exitAt) >
+                         e_.Float(kTeleportExitRange, t, m) + kReleaseMargin;
+      if (clear) ReleaseAt(t, m);
     }
   }
 
+  void ReleaseAt(int t, int m) {
+    e_.Hnd(kTeleportExitPortal, t, m) = 0;
+    e_.Float(kTeleportExitRange, t, m) = 0.0f;
+    e_.Bool(kTeleportInTransit, t, m) = false;
+  }
+
+  // ---- what is known this frame ----
+
+  const Vector& PortalPosition(int t, int n) { return knownPortals_.Position(t, n, portals_.Entry(t, n)); }
+  bool PortalAround(int t, int n) { return knownPortals_.Around(t, n, portals_.Entry(t, n)); }
+
+  // A build or removal: plug-in code runs, objects come and go, lists move.
+  void WorldChanged() {
+    travellersMayHaveChanged_ = true;
+    knownPortals_.ForgetAll();
+    ForgetTravellers();
+  }
+
+  void ForgetTravellers() {
+    knownTravellers_.ForgetAll();
+    byXKnown_ = false;
+  }
+
   RulesEngine& e_;
+  KnownEntries& knownPortals_;
+  KnownEntries& knownTravellers_;
   TeamList portals_;
   TeamList switches_;
   TeamList travellers_;
+  bool travellersMayHaveChanged_ = true;
+  bool byXKnown_ = false;
+  std::vector<AlongX> byX_;
+  std::vector<Entry> notNumbers_;
+  std::vector<Entry> near_;
 };
 
 }  // namespace
 
-void RulesEngine::UpdateTeleporters() { Teleporters(*this).Update(); }
+// What the routine learns lasts one frame: it starts each frame knowing
+// nothing, so nothing of it outlives a frame, a save or a load. It is kept
+// here, not on the stack, for its size.
+void RulesEngine::UpdateTeleporters() {
+  static KnownEntries knownPortals, knownTravellers;
+  knownPortals.ForgetAll();
+  knownTravellers.ForgetAll();
+  Teleporters(*this, knownPortals, knownTravellers).Update();
+}

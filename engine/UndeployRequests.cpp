@@ -8,6 +8,7 @@
 #include "AnimationNames.h"
 #include "ObjectFacts.h"
 #include "RulesEngine.h"
+#include "TimeBase.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ void RulesEngine::QueueUndeployRequest(const ObjectFacts& o) {
   OdfFileOf(building, buildingFile);
   const bool animated = NamesDeployAnimation(buildingFile);
   Hnd(kUndeployBuilding, n) = building;
-  Float(kUndeployTimer, n) = static_cast<float>(tickRate) * UndeploySeconds(building);
+  Float(kUndeployTimer, n) = FrameSpan(UndeploySeconds(building), tickRate);
   if (animated) {
     SetAnimation(building, "undeploy", 1);
     StartAnimation(building);

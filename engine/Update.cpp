@@ -14,6 +14,7 @@
 #include "OdfLookup.h"
 #include "RulesEngine.h"
 #include "SavedCounters.h"
+#include "TimeBase.h"
 
 namespace {
 
@@ -35,10 +36,11 @@ void Say(const char* format, const char* text) {
 // ---- the shell's display ----
 
 void ShowTeamSlotHealth(int team) {
+  static constexpr const char* kHullNames[kShellSlots] = {
+      "shell.dll.base1hull", "shell.dll.base2hull", "shell.dll.base3hull", "shell.dll.base4hull", "shell.dll.base5hull",
+      "shell.dll.base6hull", "shell.dll.base7hull", "shell.dll.base8hull", "shell.dll.base9hull"};
   for (int i = 1; i <= kShellSlots; ++i) {
-    char name[32];
-    std::snprintf(name, sizeof name, "shell.dll.base%dhull", i);
-    IFace_SetFloat(name, GetHealth(GetObjectByTeamSlot(team, ShellSlot(i))));
+    IFace_SetFloat(kHullNames[i - 1], GetHealth(GetObjectByTeamSlot(team, ShellSlot(i))));
   }
 }
 
@@ -194,8 +196,7 @@ void FollowPlayersToTheirTeams(RulesEngine& e) {
 void TricklePilots(RulesEngine& e, int t) {
   const int delay = e.Int(kPilotDelay, t);
   if (delay <= 0) return;
-  const long long period = static_cast<long long>(e.tickRate) * delay;
-  if (period <= 0 || e.updateCount() % period != 0) return;
+  if (!ComesRoundEvery(e.updateCount(), delay, e.tickRate)) return;
   const long long pilots = static_cast<long long>(e.currentPilots(t)) + e.Int(kPilotAmount, t);
   e.currentPilots(t) =
       static_cast<int>(std::clamp<long long>(pilots, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
@@ -258,6 +259,10 @@ float DistanceBetween(Handle a, Handle b) {
   Vector pa, pb;
   GetPosition(a, pa);
   GetPosition(b, pb);
+  return DistanceBetween(pa, pb);
+}
+
+float DistanceBetween(const Vector& pa, const Vector& pb) {
   const float dx = pb.x - pa.x;
   const float dy = pb.y - pa.y;
   const float dz = pb.z - pa.z;

@@ -25,8 +25,8 @@ bool InRange(int index, int count) { return index >= 0 && index < count; }
 
 }  // namespace
 
+// The engine record is fresh: its constructor has cleared it.
 SPMission::SPMission() {
-  engine.Init();
   variables = VariableBlocks{};
   ReadWorldLetter();
 }

@@ -2,7 +2,6 @@
 // count, and the event log's argument formatting.
 #pragma once
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -18,22 +17,15 @@ inline World* W() {
 }
 
 inline std::string S(const char* text) { return text ? std::string(text) : std::string("(none)"); }
-inline std::string N(long value) { return std::to_string(value); }
-inline std::string F(double value) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%g", value);
-  return buffer;
-}
+// Numbers go into the log as numbers; the log writes them out when it is read.
+inline Arg N(long value) { return Arg::Int(value); }
+inline Arg F(double value) { return Arg::Float(value); }
+inline Arg X(unsigned long value) { return Arg::Hex(value); }
 inline std::string B(bool value) { return value ? "true" : "false"; }
 // A point or direction as "x y z".
-inline std::string Where(const Vector& v) { return F(v.x) + " " + F(v.y) + " " + F(v.z); }
-inline std::string X(unsigned long value) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "0x%08lX", value & 0xFFFFFFFFul);
-  return buffer;
-}
+inline Arg Where(const Vector& v) { return Arg::Point(v.x, v.y, v.z); }
 
-inline void Note(World& w, const char* call, std::vector<std::string> args) {
+inline void Note(World& w, const char* call, std::vector<Arg> args) {
   w.log.Add(w.Frame(), w.Time(), call, std::move(args));
 }
 

@@ -1,5 +1,9 @@
 // Every observable call a plug-in makes, in order, with the frame and game
 // time at which it was made. Tests assert on it; the runner prints it.
+//
+// A call's arguments are kept as they were given (numbers as numbers) and
+// turned into text only when someone reads the log, so a long game that
+// nobody reads costs no formatting.
 #pragma once
 
 #include <iosfwd>
@@ -8,6 +12,36 @@
 #include <vector>
 
 namespace qxs {
+
+// One argument of a logged call.
+class Arg {
+ public:
+  Arg(std::string text) : kind_(Kind::Text), text_(std::move(text)) {}
+  Arg(const char* text) : kind_(Kind::Text), text_(text ? text : "") {}
+  static Arg Int(long value);
+  static Arg Float(double value);               // as "%g" writes it
+  static Arg Hex(unsigned long value);          // "0x%08lX" of its low 32 bits
+  static Arg Point(float x, float y, float z);  // the three as "%g" writes them, a space between
+  std::string Text() const;
+
+ private:
+  enum class Kind : unsigned char { Text, Int, Float, Hex, Point };
+  explicit Arg(Kind kind) : kind_(kind) {}
+  Kind kind_;
+  union {
+    long i;
+    double f;
+    unsigned long x;
+    float p[3];
+  } value_{};
+  std::string text_;
+};
+
+// Text joined to an argument: the argument is written out at once.
+inline std::string operator+(const std::string& a, const Arg& b) { return a + b.Text(); }
+inline std::string operator+(const Arg& a, const std::string& b) { return a.Text() + b; }
+inline std::string operator+(const char* a, const Arg& b) { return std::string(a) + b.Text(); }
+inline std::string operator+(const Arg& a, const char* b) { return a.Text() + b; }
 
 struct Event {
   int frame = 0;
@@ -20,9 +54,12 @@ struct Event {
 
 class EventLog {
  public:
-  void Add(int frame, float time, std::string call, std::vector<std::string> args);
-  const std::vector<Event>& Events() const { return events_; }
-  void Clear() { events_.clear(); }
+  void Add(int frame, float time, std::string call, std::vector<qxs::Arg> args);
+  // Sets an argument of an event already logged (a call noted before its result was known).
+  void SetArg(size_t event, size_t arg, qxs::Arg value);
+  size_t Size() const { return events_.size(); }
+  const std::vector<Event>& Events() const;
+  void Clear();
 
   // Events of that call, optionally only those whose first argument is arg0.
   std::vector<const Event*> All(std::string_view call, std::string_view arg0 = {}) const;
@@ -34,7 +71,9 @@ class EventLog {
   static std::string Format(const Event& e);
 
  private:
-  std::vector<Event> events_;
+  mutable std::vector<Event> events_;
+  mutable std::vector<std::vector<qxs::Arg>> unwritten_;  // the arguments of events_[written_...]
+  mutable size_t written_ = 0;                            // events whose arguments are text
 };
 
 }  // namespace qxs

@@ -102,15 +102,10 @@ Handle ServiceFindNearestToPath(const char* path, int team) {
   if (!p || p->points.empty()) return 0;
   Handle best = 0;
   float bestDistance = kNoDistance;
-  for (Handle h : w->Handles()) {
-    const Object* o = w->Find(h);
-    if (o->team != team) continue;
-    float d = FlatDistance(o->where.posit, p->points[0].first, p->points[0].second);
-    if (d < bestDistance) {
-      bestDistance = d;
-      best = h;
-    }
-  }
+  const float x = p->points[0].first, z = p->points[0].second;
+  w->NearestOfTeam(
+      team, Vector{x, 0.0f, z}, [&](const Object& o) { return FlatDistance(o.where.posit, x, z); },
+      [](const Object&) { return true; }, bestDistance, best);
   return best;
 }
 
@@ -120,18 +115,16 @@ Handle Nearest(Handle h, bool enemiesOnly) {
   if (!from) return 0;
   Handle best = 0;
   float bestDistance = kNoDistance;
-  for (Handle other : w->Handles()) {
-    const Object* o = w->Find(other);
-    if (other == h || o->removing) continue;
-    if (enemiesOnly &&
-        (o->team == 0 || o->health <= 0 || w->teams[from->team].allied[o->team] || o->classSig == "CLASS_CAMERAPOD")) {
-      continue;
-    }
-    float d = Distance(from->where.posit, o->where.posit);
-    if (d < bestDistance) {
-      bestDistance = d;
-      best = other;
-    }
+  const Vector centre = from->where.posit;
+  const Team& side = w->teams[from->team];
+  for (int team = 0; team < kTeams; ++team) {
+    if (enemiesOnly && (team == 0 || side.allied[team])) continue;
+    w->NearestOfTeam(
+        team, centre, [&](const Object& o) { return Distance(centre, o.where.posit); },
+        [&](const Object& o) {
+          return o.handle != h && !o.removing && (!enemiesOnly || (o.health > 0 && o.classSig != "CLASS_CAMERAPOD"));
+        },
+        bestDistance, best);
   }
   return best;
 }

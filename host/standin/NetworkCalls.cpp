@@ -54,13 +54,13 @@ Handle BuildEmptyCraftNear(Handle near, const char* odf, int team, float minRadi
   World* w = W();
   const Object* from = Obj(w, near);
   if (!from) return 0;
-  size_t at = w->log.Events().size();
+  size_t at = w->log.Size();
   Note(*w, "BuildEmptyCraftNear", {N(near), S(odf), N(team), "0"});
   Matrix m;
   m.posit = GetPositionNear(from->where.posit, minRadius, maxRadius);
   Handle h = TeamOk(team) ? w->Build(odf ? odf : "", team, m) : 0;
   if (Object* craft = w->Find(h)) craft->pilot = false;
-  const_cast<Event&>(w->log.Events()[at]).args[3] = N(h);
+  w->log.SetArg(at, 3, N(h));
   return h;
 }
 

@@ -26,14 +26,14 @@ namespace {
 
 float Floor(const World& w, float x, float z) { return w.terrain ? w.terrain(x, z) : w.terrainHeight; }
 
-Handle BuildAndNote(World& w, const char* odf, int team, const Matrix& m, const std::string& where) {
+Handle BuildAndNote(World& w, const char* odf, int team, const Matrix& m, const Arg& where) {
   Handle h = 0;
   // The build is noted before the plug-in hears of the object, so that what
   // its ObjectAdded does follows the build in the log.
-  size_t at = w.log.Events().size();
+  size_t at = w.log.Size();
   Note(w, "BuildObject", {S(odf), N(team), where, "0"});
   h = w.Build(odf ? odf : "", team, m);
-  const_cast<Event&>(w.log.Events()[at]).args[3] = N(h);
+  w.log.SetArg(at, 3, N(h));
   return h;
 }
 
@@ -283,17 +283,19 @@ int CountUnitsNearObject(Handle h, float radius, int team, const char* odf) {
   World* w = W();
   Object* from = Obj(w, h);
   if (!from) return 0;
-  // Called per listed building and team per frame: only that team's objects.
-  // A name given as the host reports it ("avtankV:1") counts that ODF.
+  // Called per listed building and team per frame: only that team's objects
+  // around the building. A name given as the host reports it ("avtankV:1")
+  // counts that ODF.
   std::string wanted = odf && *odf ? Lower(odf) : std::string();
   wanted = wanted.substr(0, wanted.find(':'));
+  const Vector centre = from->where.posit;
   int count = 0;
-  for (const Object* o : w->TeamObjects(team)) {
-    if (o->handle == h) continue;
-    if (Distance(from->where.posit, o->where.posit) > radius) continue;
-    if (!wanted.empty() && Lower(o->odf) != wanted) continue;
+  w->ForEachNear(team, centre, radius, [&](const Object* o) {
+    if (o->handle == h) return;
+    if (Distance(centre, o->where.posit) > radius) return;
+    if (!wanted.empty() && Lower(o->odf) != wanted) return;
     ++count;
-  }
+  });
   return count;
 }
 

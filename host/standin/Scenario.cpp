@@ -282,7 +282,7 @@ bool Scenario::Apply(Game& game, const ScenarioStep& step) {
   World& world = game.world();
   const std::vector<std::string>& w = step.words;
   const std::string& action = w[0];
-  world.log.Add(world.Frame(), world.Time(), "~Scenario", w);
+  world.log.Add(world.Frame(), world.Time(), "~Scenario", std::vector<Arg>(w.begin(), w.end()));
   auto fail = [&](const std::string& why) {
     world.console.push_back("scenario line " + std::to_string(step.line) + ": " + why);
     return false;

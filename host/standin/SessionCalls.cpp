@@ -32,7 +32,7 @@ const std::string* Value(char kind, const char* file, const char* section, const
 // the shell's display every frame, mostly with what it shows already.
 template <typename T>
 void SetInterfaceVariable(World& w, const char* call, std::map<std::string, T>& variables, const char* name, T value,
-                          std::string logged) {
+                          Arg logged) {
   auto [variable, added] = variables.try_emplace(name, value);
   if (!added && variable->second == value) return;
   variable->second = std::move(value);

@@ -28,7 +28,7 @@ std::string HardpointType(const std::string& hardpoint) {
 // Logged as the object, its target (the path, else the object), the priority,
 // and whatever more the call was given.
 void Order(Handle h, int command, int priority, Handle who, const std::string& path, const char* call,
-           std::vector<std::string> more = {}) {
+           std::vector<Arg> more = {}) {
   World* w = W();
   Object* o = Obj(w, h);
   if (!o) return;
@@ -36,8 +36,8 @@ void Order(Handle h, int command, int priority, Handle who, const std::string& p
   o->priority = priority;
   o->who = who;
   o->commandPath = path;
-  std::vector<std::string> args = {N(h), path.empty() ? N(who) : path, N(priority)};
-  for (std::string& arg : more) args.push_back(std::move(arg));
+  std::vector<Arg> args = {N(h), path.empty() ? N(who) : Arg(path), N(priority)};
+  for (Arg& arg : more) args.push_back(std::move(arg));
   Note(*w, call, std::move(args));
 }
 

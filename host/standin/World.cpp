@@ -263,13 +263,42 @@ Handle World::PlaceMapObject(const std::string& odf, int team, const Matrix& whe
 // ------------------------------------------------------------------- objects
 
 Object* World::Find(Handle h) {
-  auto it = objects_.find(h);
-  return it == objects_.end() ? nullptr : &it->second;
+  Object* o = objects_.Find(h);
+  if (o) index_.Touch(*o);
+  return o;
 }
 
-const Object* World::Find(Handle h) const {
-  auto it = objects_.find(h);
-  return it == objects_.end() ? nullptr : &it->second;
+World::ObjectTable& World::ObjectTable::operator=(const ObjectTable& other) {
+  if (this == &other) return *this;
+  Clear();
+  for (const Object* o : other.inOrder_) Insert(*o);
+  return *this;
+}
+
+Object& World::ObjectTable::Insert(Object o) {
+  const auto h = static_cast<size_t>(o.handle);
+  if (h >= byHandle_.size()) byHandle_.resize(std::max(h + 1, byHandle_.size() * 2));
+  byHandle_[h] = std::make_unique<Object>(std::move(o));
+  Object* stored = byHandle_[h].get();
+  stored->filed = Object::Filed{};
+  auto at = std::upper_bound(inOrder_.begin(), inOrder_.end(), stored->handle,
+                             [](Handle handle, const Object* other) { return handle < other->handle; });
+  inOrder_.insert(at, stored);
+  return *stored;
+}
+
+void World::ObjectTable::Erase(Handle h) {
+  Object* o = Find(h);
+  if (!o) return;
+  auto at = std::lower_bound(inOrder_.begin(), inOrder_.end(), h,
+                             [](const Object* other, Handle handle) { return other->handle < handle; });
+  if (at != inOrder_.end() && *at == o) inOrder_.erase(at);
+  byHandle_[static_cast<size_t>(h)].reset();
+}
+
+void World::ObjectTable::Clear() {
+  byHandle_.clear();
+  inOrder_.clear();
 }
 
 Handle World::FindByLabel(std::string_view label) const {
@@ -284,18 +313,96 @@ Handle World::FindByLabel(std::string_view label) const {
   return first;
 }
 
-void World::SearchIndex::Add(const Object& o) {
+void World::SearchIndex::Clear() {
+  for (auto& m : byTeam) m.clear();
+  byClass.clear();
+  byLabel.clear();
+  for (int t = 0; t < kTeams; ++t) {
+    squares[t].clear();
+    offGrid[t].clear();
+    minX[t] = minZ[t] = 0;
+    maxX[t] = maxZ[t] = -1;
+  }
+  touched.clear();
+  built = false;
+}
+
+void World::SearchIndex::Add(Object& o) {
   if (!built) return;
   byTeam[o.team].push_back(&o);
   byClass[o.classSig].push_back(&o);
   if (!o.label.empty()) byLabel[Lower(o.label)].push_back(&o);
+  File(o);
 }
 
-void World::SearchIndex::Drop(const Object& o) {
+void World::SearchIndex::Drop(Object& o) {
   if (!built) return;
   DropFrom(byTeam[o.team], o);
   DropFrom(byClass, o.classSig, o);
   if (!o.label.empty()) DropFrom(byLabel, Lower(o.label), o);
+  Unfile(o);
+  if (o.filed.touched) {
+    o.filed.touched = false;
+    auto it = std::find(touched.begin(), touched.end(), &o);
+    if (it != touched.end()) touched.erase(it);
+  }
+}
+
+// Files the object in its team's grid by where it stands now.
+void World::SearchIndex::File(Object& o) {
+  Object::Filed& f = o.filed;
+  const Vector& p = o.where.posit;
+  const bool onGrid = grid::OnGrid(p);
+  const int x = onGrid ? grid::SquareOf(p.x) : 0, z = onGrid ? grid::SquareOf(p.z) : 0;
+  const std::int64_t key = grid::Key(x, z);
+  if (f.inGrid && f.team == o.team && f.outside == !onGrid && (!onGrid || f.cell == key)) return;
+  Unfile(o);
+  f.inGrid = true;
+  f.team = o.team;
+  f.outside = !onGrid;
+  f.cell = key;
+  if (!onGrid) {
+    offGrid[o.team].push_back(&o);
+    return;
+  }
+  squares[o.team][key].push_back(&o);
+  if (maxX[o.team] < minX[o.team]) {
+    minX[o.team] = maxX[o.team] = x;
+    minZ[o.team] = maxZ[o.team] = z;
+    return;
+  }
+  minX[o.team] = std::min(minX[o.team], x);
+  maxX[o.team] = std::max(maxX[o.team], x);
+  minZ[o.team] = std::min(minZ[o.team], z);
+  maxZ[o.team] = std::max(maxZ[o.team], z);
+}
+
+void World::SearchIndex::Unfile(Object& o) {
+  Object::Filed& f = o.filed;
+  if (!f.inGrid) return;
+  f.inGrid = false;
+  if (f.outside) {
+    DropFrom(offGrid[f.team], o);
+    return;
+  }
+  auto square = squares[f.team].find(f.cell);
+  if (square == squares[f.team].end()) return;
+  DropFrom(square->second, o);
+  if (square->second.empty()) squares[f.team].erase(square);
+}
+
+void World::SearchIndex::Touch(Object& o) {
+  if (!built || o.filed.touched) return;
+  o.filed.touched = true;
+  touched.push_back(&o);
+}
+
+void World::SearchIndex::Refile() {
+  for (Object* o : touched) {
+    o->filed.touched = false;
+    File(*o);
+  }
+  touched.clear();
 }
 
 void World::SearchIndex::DropFrom(ObjectGroups& groups, const std::string& key, const Object& o) {
@@ -316,9 +423,20 @@ const World::SearchIndex& World::Index() const {
   if (!index_.built) {
     index_.Clear();
     index_.built = true;
-    for (const auto& [h, o] : objects_) index_.Add(o);
+    for (Object* o : objects_.InOrder()) index_.Add(*o);
   }
   return index_;
+}
+
+const World::SearchIndex& World::GridIndex() const {
+  Index();
+  index_.Refile();
+  return index_;
+}
+
+void World::RefileAll() {
+  if (!index_.built) return;
+  for (Object* o : objects_.InOrder()) index_.Touch(*o);
 }
 
 const std::vector<const Object*>& World::TeamObjects(int team) const {
@@ -336,8 +454,8 @@ void World::Reindex(Object& o, int team) {
 
 std::vector<Handle> World::Handles() const {
   std::vector<Handle> out;
-  out.reserve(objects_.size());
-  for (const auto& [h, o] : objects_) out.push_back(h);
+  out.reserve(objects_.Size());
+  for (const Object* o : objects_.InOrder()) out.push_back(o->handle);
   return out;
 }
 
@@ -374,7 +492,7 @@ Handle World::Create(std::string_view name, int team, const Matrix& where, const
   if (o.classSig == "CLASS_LANDER") o.landingFrames = std::max(1, landerFrames);
   o.bornAt = time_;
   Handle h = o.handle;
-  auto& stored = objects_.emplace(h, std::move(o)).first->second;
+  Object& stored = objects_.Insert(std::move(o));
   index_.Add(stored);
   TakeTeamSlot(stored);
   return h;
@@ -433,11 +551,11 @@ void World::Remove(Handle h) {
       if (s == h) s = 0;
     }
   }
-  for (auto& [other, obj] : objects_) {
-    if (obj.carrier == h) obj.carrier = 0;
+  for (Object* other : objects_.InOrder()) {
+    if (other->carrier == h) other->carrier = 0;
   }
   index_.Drop(*o);
-  objects_.erase(h);
+  objects_.Erase(h);
 }
 
 void World::Kill(Handle h, Handle killer) {
@@ -453,7 +571,7 @@ bool World::Destroy(Handle h, Handle killer, bool stays) {
   o->dying = true;
   o->health = 0;
   if (killer && killer != h) o->whoShotMe = killer;
-  std::vector<std::string> args = {std::to_string(h), o->odf, std::to_string(killer)};
+  std::vector<Arg> args = {Arg::Int(h), o->odf, Arg::Int(killer)};
   if (stays) args.push_back("stays");
   log.Add(frame_, time_, "~Killed", std::move(args));
   ReportLoss(h, killer);
@@ -677,8 +795,8 @@ int World::GroupOf(int team) const {
 
 std::vector<Handle> World::Spawnpoints(int team) const {
   std::vector<Handle> out;
-  for (const auto& [h, o] : objects_) {
-    if (!o.removing && o.classSig == "CLASS_SPAWNPNT" && (team < 0 || o.team == team)) out.push_back(h);
+  for (const Object* o : objects_.InOrder()) {
+    if (!o->removing && o->classSig == "CLASS_SPAWNPNT" && (team < 0 || o->team == team)) out.push_back(o->handle);
   }
   return out;
 }
@@ -689,14 +807,15 @@ float World::AdvanceClock() {
   ++frame_;
   time_ = static_cast<float>(frame_) / static_cast<float>(tickRate > 0 ? tickRate : 10);
   WriteTimeWord();
+  RefileAll();
   return time_;
 }
 
 void World::AfterFrame() {
   ExpireLifespans();
-  for (auto& [h, o] : objects_) {
-    AdvanceDeployment(o);
-    AdvanceAnimation(o);
+  for (Object* o : objects_.InOrder()) {
+    AdvanceDeployment(*o);
+    AdvanceAnimation(*o);
   }
   MoveLanders();
   MoveCarriedObjects();
@@ -730,7 +849,8 @@ void World::AdvanceAnimation(Object& o) const {
 // and deploys; sent off (undeployed by Deploy) it climbs until it is removed.
 void World::MoveLanders() {
   constexpr float kClimbPerFrame = 5.0f;
-  for (auto& [h, o] : objects_) {
+  for (Object* lander : objects_.InOrder()) {
+    Object& o = *lander;
     if (o.classSig != "CLASS_LANDER") continue;
     Vector& p = o.where.posit;
     const float floor = FloorAt(p.x, p.z);
@@ -745,14 +865,15 @@ void World::MoveLanders() {
 }
 
 void World::MoveCarriedObjects() {
-  for (auto& [h, o] : objects_) {
-    if (o.carrier == 0) continue;
-    const Object* carrier = Find(o.carrier);
+  for (Object* o : objects_.InOrder()) {
+    if (o->carrier == 0) continue;
+    const Object* carrier = objects_.Find(o->carrier);
     if (!carrier) {
-      o.carrier = 0;
+      o->carrier = 0;
       continue;
     }
-    o.where.posit = carrier->where.posit;
+    o->where.posit = carrier->where.posit;
+    index_.Touch(*o);
   }
 }
 
@@ -760,7 +881,8 @@ void World::MoveCarriedObjects() {
 // from "koth" scores a point.
 void World::ScoreHill() {
   if (tickRate <= 0 || frame_ % tickRate != 0) return;
-  for (const auto& [h, hill] : objects_) {
+  for (const Object* hillObject : objects_.InOrder()) {
+    const Object& hill = *hillObject;
     if (Lower(hill.odf) != "koth" || hill.removing) continue;
     for (int t = 0; t < kTeams; ++t) {
       const Object* p = Find(Player(t));
@@ -773,8 +895,8 @@ void World::ScoreHill() {
 
 void World::ExpireLifespans() {
   std::vector<Handle> due;
-  for (const auto& [h, o] : objects_) {
-    if (o.lifespanEnd >= 0.0f && time_ >= o.lifespanEnd) due.push_back(h);
+  for (const Object* o : objects_.InOrder()) {
+    if (o->lifespanEnd >= 0.0f && time_ >= o->lifespanEnd) due.push_back(o->handle);
   }
   for (Handle h : due) Remove(h);
 }
@@ -783,7 +905,8 @@ void World::ExpireLifespans() {
 // owns ([GameObjectClass], the object's ODF, else the ODF its class label names).
 void World::RecomputeScrapCapacity() {
   int capacity[kTeams] = {};
-  for (const auto& [h, o] : objects_) {
+  for (const Object* object : objects_.InOrder()) {
+    const Object& o = *object;
     const IniFile* ini = OdfOf(o);
     const std::string* v = ini ? ini->Find("GameObjectClass", "scrapCapacity") : nullptr;
     if (!v && ini) {
@@ -869,23 +992,24 @@ World World::RestoredCopy() const {
   World copy = *this;
   copy.plugin_ = nullptr;
   copy.timeWord_ = nullptr;
-  copy.objects_.clear();
+  copy.objects_.Clear();
+  copy.index_.Clear();
   copy.restoredHandles_.clear();
   std::map<Handle, Handle>& map = copy.restoredHandles_;
-  for (const auto& [h, o] : objects_) map[h] = copy.NewHandle();
+  for (const Object* o : objects_.InOrder()) map[o->handle] = copy.NewHandle();
   auto renumber = [&map](Handle h) {
     auto it = map.find(h);
     return it == map.end() ? 0 : it->second;
   };
-  for (const auto& [h, o] : objects_) {
-    Object n = o;
-    n.handle = renumber(h);
-    n.who = renumber(o.who);
-    n.target = renumber(o.target);
-    n.whoShotMe = renumber(o.whoShotMe);
-    n.carrier = renumber(o.carrier);
+  for (const Object* o : objects_.InOrder()) {
+    Object n = *o;
+    n.handle = renumber(o->handle);
+    n.who = renumber(o->who);
+    n.target = renumber(o->target);
+    n.whoShotMe = renumber(o->whoShotMe);
+    n.carrier = renumber(o->carrier);
     for (Handle& t : n.taps) t = renumber(t);
-    copy.objects_.emplace(n.handle, std::move(n));
+    copy.objects_.Insert(std::move(n));
   }
   for (Team& t : copy.teams) {
     t.player = renumber(t.player);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -15,6 +16,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "EventLog.h"
@@ -112,6 +114,17 @@ struct Object {
     std::string weapon;  // the weapon that call gave
   };
   std::map<std::string, GivenWeapon> lastGiven;  // by hardpoint type
+
+  // The world's search bookkeeping, not part of what the object is: where its
+  // team's grid has it filed, and whether it was handed out for changes since
+  // the grid last looked at it.
+  struct Filed {
+    bool inGrid = false;
+    bool outside = false;  // kept in its team's list of objects off the grid
+    int team = 0;
+    std::int64_t cell = 0;
+    bool touched = false;
+  } filed;
 };
 
 struct Team {
@@ -239,11 +252,12 @@ class World {
   Handle PlaceMapObject(const std::string& odf, int team, const Matrix& where, const std::string& label = "");
 
   // ---- objects ----
+  // An object to change; the searches look at it again before they next answer.
   Object* Find(Handle h);
-  const Object* Find(Handle h) const;
+  const Object* Find(Handle h) const { return objects_.Find(h); }
   Handle FindByLabel(std::string_view label) const;
   std::vector<Handle> Handles() const;  // every object around, in handle order
-  int ObjectCount() const { return static_cast<int>(objects_.size()); }
+  int ObjectCount() const { return static_cast<int>(objects_.Size()); }
   // Every object of a team, in no particular order; empty for a team outside
   // 0-15. Searches over one team's objects walk this instead of the world.
   const std::vector<const Object*>& TeamObjects(int team) const;
@@ -251,6 +265,19 @@ class World {
   // group in no particular order. Searches for a few classes walk only those.
   using ObjectGroups = std::map<std::string, std::vector<const Object*>, std::less<>>;
   const ObjectGroups& ObjectsByClass() const;
+  // Visits every object of the team within `radius` of `centre` (straight-line
+  // distance), and maybe some farther ones: the caller measures each. Every
+  // object of the team is visited when the grid cannot narrow the search
+  // (a centre off the grid, a radius that is not a number, ...).
+  template <typename Visit>
+  void ForEachNear(int team, const Vector& centre, float radius, Visit visit) const;
+  // The nearest object of the team by `distance` (at least the horizontal
+  // distance from `centre`) that passes `passes`, if it is nearer than
+  // `bestDistance`, or as near and of a lower handle than `best`; both are
+  // updated. Answers as a walk over every object of the team would.
+  template <typename Distance, typename Passes>
+  void NearestOfTeam(int team, const Vector& centre, Distance distance, Passes passes, float& bestDistance,
+                     Handle& best) const;
 
   // Builds an object and reports it to the plug-in before returning. Gives 0
   // when no ODF of that name exists (or the name is empty). The object's taps
@@ -437,35 +464,73 @@ class World {
   Handle EjectPilot(int team, const Object& craft);
   Handle BuildPilotOf(const Object& craft, int team);
 
-  // The objects by team, class and label, kept as objects come, go and
-  // change sides. The pointers are into objects_, so a copy of the world starts
-  // without them and builds its own on first use.
+  // Objects by handle. Handles are given out in increasing order and never
+  // reused, so a handle indexes the table directly; the objects around are
+  // also kept in handle order for the walks over the world. Each object has
+  // a place of its own, so pointers to it hold while it is around.
+  class ObjectTable {
+   public:
+    ObjectTable() = default;
+    ObjectTable(const ObjectTable& other) { *this = other; }
+    ObjectTable& operator=(const ObjectTable& other);
+    ObjectTable(ObjectTable&&) = default;
+    ObjectTable& operator=(ObjectTable&&) = default;
+
+    Object* Find(Handle h) const {
+      return h > 0 && static_cast<size_t>(h) < byHandle_.size() ? byHandle_[static_cast<size_t>(h)].get() : nullptr;
+    }
+    Object& Insert(Object o);
+    void Erase(Handle h);
+    void Clear();
+    size_t Size() const { return inOrder_.size(); }
+    const std::vector<Object*>& InOrder() const { return inOrder_; }
+
+   private:
+    std::vector<std::unique_ptr<Object>> byHandle_;
+    std::vector<Object*> inOrder_;
+  };
+
+  // The objects by team, class and label, and the team grids, kept as objects
+  // come, go, move and change sides. The pointers are into objects_, so a copy
+  // of the world starts without them and builds its own on first use.
   struct SearchIndex {
     std::vector<const Object*> byTeam[kTeams];
     ObjectGroups byClass;
     ObjectGroups byLabel;  // by the label in lower case; unlabelled objects are not kept
+    // Each team's objects by the square of the map they stand in, so that a
+    // search near a point looks only at the squares around it; objects whose
+    // position is not a number or lies far off the map are kept apart and
+    // looked at by every search.
+    std::unordered_map<std::int64_t, std::vector<const Object*>> squares[kTeams];
+    std::vector<const Object*> offGrid[kTeams];
+    int minX[kTeams], maxX[kTeams], minZ[kTeams], maxZ[kTeams];  // the squares ever filled
+    std::vector<Object*> touched;                                // handed out for changes since the grids last looked
     bool built = false;
-    SearchIndex() = default;
-    SearchIndex(const SearchIndex&) {}
+    SearchIndex() { Clear(); }
+    SearchIndex(const SearchIndex&) { Clear(); }
     SearchIndex& operator=(const SearchIndex&) {
       Clear();
       return *this;
     }
-    void Clear() {
-      for (auto& m : byTeam) m.clear();
-      byClass.clear();
-      byLabel.clear();
-      built = false;
-    }
-    void Add(const Object& o);
-    void Drop(const Object& o);
+    void Clear();
+    void Add(Object& o);
+    void Drop(Object& o);
+    void File(Object& o);
+    void Unfile(Object& o);
+    void Touch(Object& o);
+    void Refile();  // files every touched object where it now stands
     static void DropFrom(ObjectGroups& groups, const std::string& key, const Object& o);
     static void DropFrom(std::vector<const Object*>& members, const Object& o);
   };
   const SearchIndex& Index() const;
+  // The index with every team grid up to date with where the objects stand.
+  const SearchIndex& GridIndex() const;
   void Reindex(Object& o, int team);
+  // Files every object again, for positions changed through pointers kept
+  // from earlier (the clock does it each frame).
+  void RefileAll();
 
-  std::map<Handle, Object> objects_;
+  ObjectTable objects_;
   mutable SearchIndex index_;
   std::vector<Handle> mapObjects_;
   std::vector<Path> paths_;
@@ -485,6 +550,107 @@ class World {
 
   friend class Game;
 };
+
+// ---- the grid searches ----
+
+namespace grid {
+
+inline constexpr float kSquare = 64.0f;             // the side of a square of the grid
+inline constexpr float kReach = 1.0e6f;             // farther off the map than this, an object is off the grid
+inline constexpr std::int64_t kMostSquares = 4096;  // a search that would look at more walks the team
+
+inline bool OnGrid(const Vector& p) {
+  return std::isfinite(p.y) && std::fabs(p.x) <= kReach && std::fabs(p.z) <= kReach;
+}
+inline int SquareOf(float coordinate) { return static_cast<int>(std::floor(coordinate / kSquare)); }
+inline std::int64_t Key(int x, int z) {
+  return static_cast<std::int64_t>(static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32 |
+                                   static_cast<std::uint32_t>(z));
+}
+
+}  // namespace grid
+
+template <typename Visit>
+void World::ForEachNear(int team, const Vector& centre, float radius, Visit visit) const {
+  if (team < 0 || team >= kTeams) return;
+  const SearchIndex& index = GridIndex();
+  // One square more on every side than the radius reaches: a distance that
+  // rounds down to the radius is still found.
+  const bool narrow = grid::OnGrid(centre) && radius >= 0.0f && radius <= grid::kReach;
+  const int x0 = narrow ? grid::SquareOf(centre.x - radius) - 1 : 0,
+            x1 = narrow ? grid::SquareOf(centre.x + radius) + 1 : 0;
+  const int z0 = narrow ? grid::SquareOf(centre.z - radius) - 1 : 0,
+            z1 = narrow ? grid::SquareOf(centre.z + radius) + 1 : 0;
+  const std::int64_t squares = (static_cast<std::int64_t>(x1) - x0 + 1) * (static_cast<std::int64_t>(z1) - z0 + 1);
+  if (!narrow || squares > grid::kMostSquares || squares > static_cast<std::int64_t>(index.byTeam[team].size())) {
+    for (const Object* o : index.byTeam[team]) visit(o);
+    return;
+  }
+  for (const Object* o : index.offGrid[team]) visit(o);
+  const auto& filled = index.squares[team];
+  for (int x = std::max(x0, index.minX[team]); x <= std::min(x1, index.maxX[team]); ++x) {
+    for (int z = std::max(z0, index.minZ[team]); z <= std::min(z1, index.maxZ[team]); ++z) {
+      const auto square = filled.find(grid::Key(x, z));
+      if (square == filled.end()) continue;
+      for (const Object* o : square->second) visit(o);
+    }
+  }
+}
+
+template <typename Distance, typename Passes>
+void World::NearestOfTeam(int team, const Vector& centre, Distance distance, Passes passes, float& bestDistance,
+                          Handle& best) const {
+  if (team < 0 || team >= kTeams) return;
+  const SearchIndex& index = GridIndex();
+  auto consider = [&](const Object* o) {
+    if (!passes(*o)) return;
+    const float d = distance(*o);
+    if (d < bestDistance || (d == bestDistance && best != 0 && o->handle < best)) {
+      bestDistance = d;
+      best = o->handle;
+    }
+  };
+  const std::vector<const Object*>& all = index.byTeam[team];
+  if (all.empty()) return;
+  if (!grid::OnGrid(centre) || index.maxX[team] < index.minX[team]) {
+    for (const Object* o : all) consider(o);
+    return;
+  }
+  for (const Object* o : index.offGrid[team]) consider(o);
+  // Rings of squares round the centre's square, nearest first. An object in
+  // ring k is at least (k - 1) squares away; a whole square more is left for
+  // rounding before the rings stop.
+  const int cx = grid::SquareOf(centre.x), cz = grid::SquareOf(centre.z);
+  const int rings =
+      std::max({cx - index.minX[team], index.maxX[team] - cx, cz - index.minZ[team], index.maxZ[team] - cz, 0});
+  const auto& filled = index.squares[team];
+  std::int64_t looked = 0;
+  for (int k = 0; k <= rings; ++k) {
+    if (k >= 2 && static_cast<float>(k - 2) * grid::kSquare > bestDistance) return;
+    looked += k == 0 ? 1 : 8 * static_cast<std::int64_t>(k);
+    if (looked > static_cast<std::int64_t>(all.size()) + 8) {
+      for (const Object* o : all) consider(o);  // as cheap as the rings left; the answer is the same
+      return;
+    }
+    auto visitSquare = [&](int x, int z) {
+      const auto square = filled.find(grid::Key(x, z));
+      if (square == filled.end()) return;
+      for (const Object* o : square->second) consider(o);
+    };
+    if (k == 0) {
+      visitSquare(cx, cz);
+      continue;
+    }
+    for (int x = cx - k; x <= cx + k; ++x) {
+      visitSquare(x, cz - k);
+      visitSquare(x, cz + k);
+    }
+    for (int z = cz - k + 1; z <= cz + k - 1; ++z) {
+      visitSquare(cx - k, z);
+      visitSquare(cx + k, z);
+    }
+  }
+}
 
 // The world that the scripting functions act on; null when none is installed.
 World* Current();

@@ -48,7 +48,7 @@ MissionSetup SetupOf(const MissionSpec& spec, const std::string& build);
 
 // Registers the mission's cases: "<suite>Scenarios.<scenario>" and, where a
 // scenario has save frames, "<suite>Scenarios.<scenario>_SavedAndLoaded".
-// The spec must outlive the tests (a namespace-scope constant).
+// The mission table must outlive the tests (a namespace-scope constant).
 bool RegisterMissionSuite(const MissionSpec& spec);
 
 }  // namespace mission_harness
