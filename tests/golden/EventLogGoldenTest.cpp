@@ -54,6 +54,7 @@ constexpr int kRunnerFrames = 3000;  // the runner's own limit
 // clang-format off
 const std::map<std::string, std::string> kModuleOfMap = {
     {"orla01", "ORLA01"}, {"kor01", "KOR01"}, {"tran01", "Training01Editor"},
+    {"orla06", "ORLA06"}, {"orla07", "ORLA07"},
     {"deathmatch", "QXRDeathmatch"}, {"race", "QXRDeathmatch"}};
 // clang-format on
 
