@@ -112,7 +112,7 @@ Vector OffsetFrom(Handle h, const Vector& offset) {
 
 Handle BuildAtLabel(const char* odf, int team, const char* label) {
   const Handle at = label ? GetHandle(label) : 0;
-  const Handle h = at ? BuildObject(odf, team, OffsetFrom(at, Vector{})) : 0;
+  const Handle h = at ? BuildObject(odf, team, at) : 0;
   if (!h) {
     ConsoleLine("ERROR: could not build \"%s\" for team %d at the object labelled \"%s\"", odf ? odf : "", team,
                 label ? label : "");
@@ -121,7 +121,8 @@ Handle BuildAtLabel(const char* odf, int team, const char* label) {
 }
 
 Handle BuildUnitNearObject(const char* odf, RulesEngine& mission, int team, Handle near) {
-  if (!odf) return 0;
+  // Nothing stands where a gone object stood: its position would be the origin.
+  if (!odf || !IsAround(near)) return 0;
   Matrix nearMatrix;
   GetPosition(near, nearMatrix);
 

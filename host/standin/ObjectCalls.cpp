@@ -82,6 +82,17 @@ Handle BuildObject(const char* odf, int team, const Vector& where) {
   return BuildAndNote(*w, odf, team, m, Where(where));
 }
 
+Handle BuildObject(const char* odf, int team, Handle at) {
+  World* w = W();
+  if (!w) return 0;
+  const Object* o = Obj(w, at);
+  if (!o || o->removing) {
+    Note(*w, "BuildObject", {S(odf), N(team), "object " + N(at), "0"});
+    return 0;
+  }
+  return BuildAndNote(*w, odf, team, o->where, "object " + N(at));
+}
+
 void RemoveObject(Handle h) {
   World* w = W();
   if (!Obj(w, h)) return;
@@ -213,6 +224,17 @@ void SetVectorPosition(Handle h, const Vector& where) {
   o->where.posit = where;
 }
 
+void SetPosition(Handle h, const char* path) {
+  World* w = W();
+  Object* o = Obj(w, h);
+  if (!o) return;
+  const Path* p = path ? w->FindPath(path) : nullptr;
+  Note(*w, "SetPosition", {N(h), "path " + S(path)});
+  if (!p || p->points.empty()) return;
+  const auto [x, z] = p->points[0];
+  o->where.posit = Vector{x, Floor(*w, x, z), z};
+}
+
 Vector GetVelocity(Handle h) {
   Object* o = Obj(W(), h);
   return o ? o->velocity : Vector{};
@@ -284,16 +306,14 @@ int CountUnitsNearObject(Handle h, float radius, int team, const char* odf) {
   Object* from = Obj(w, h);
   if (!from) return 0;
   // Called per listed building and team per frame: only that team's objects
-  // around the building. A name given as the host reports it ("avtankV:1")
-  // counts that ODF.
-  std::string wanted = odf && *odf ? Lower(odf) : std::string();
-  wanted = wanted.substr(0, wanted.find(':'));
+  // around the building.
+  const std::string wanted = odf && *odf ? Lower(odf) : std::string();
   const Vector centre = from->where.posit;
   int count = 0;
   w->ForEachNear(team, centre, radius, [&](const Object* o) {
     if (o->handle == h) return;
     if (Distance(centre, o->where.posit) > radius) return;
-    if (!wanted.empty() && Lower(o->odf) != wanted) return;
+    if (!wanted.empty() && Lower(o->rawName) != wanted) return;
     ++count;
   });
   return count;

@@ -423,6 +423,7 @@ void Retreat(Handle h, Handle target, int priority) { Order(h, kCmdRetreat, prio
 void Retreat(Handle h, const char* path, int priority) { Order(h, kCmdRetreat, priority, 0, S(path), "Retreat"); }
 void Mine(Handle h, const char* path, int priority) { Order(h, kCmdMine, priority, 0, S(path), "Mine"); }
 void Patrol(Handle h, const char* path, int priority) { Order(h, kCmdPatrol, priority, 0, S(path), "Patrol"); }
+void Pickup(Handle h, Handle target, int priority) { Order(h, kCmdPickup, priority, target, "", "Pickup"); }
 void FireAt(Handle h, Handle target, bool always) { Order(h, kCmdFireAt, 0, target, "", "FireAt", {B(always)}); }
 
 void GetIn(Handle pilot, Handle craft, int priority) {

@@ -51,6 +51,7 @@ enum StandInCommand : int {
   kCmdMine = 9,
   kCmdPatrol = 10,
   kCmdFireAt = 11,
+  kCmdPickup = 12,
 };
 
 struct Object {
@@ -451,6 +452,7 @@ class World {
   Handle NewHandle() { return nextHandle_++; }
   Handle Create(std::string_view odf, int team, const Matrix& where, const std::string& label);
   void RecomputeScrapCapacity();
+  int ScrapCapacityOf(const Object& o) const;
   void MoveLanders();
   void MoveCarriedObjects();
   void ScoreHill();

@@ -254,7 +254,7 @@ TEST_F(Orla07Test, StrayingFromColoradoBaseBreaksTheAllianceAndTheEnemyFollowsTh
 
   // The player's units near the stop geyser: more fighters than tanks, and
   // then more tanks.
-  for (const char* unit : {"avfighv", "avfighv", "avtankv"}) {
+  for (const char* unit : {"avfighV:1", "avfighV:1", "avtankV:1"}) {
     ASSERT_TRUE(run->Apply(std::string("build ") + unit + " 1 near label stop_geyser2 40"));
   }
   ASSERT_TRUE(run->RunUntilCalled("SetPlan", "misn08b.aip", 450));
@@ -262,7 +262,7 @@ TEST_F(Orla07Test, StrayingFromColoradoBaseBreaksTheAllianceAndTheEnemyFollowsTh
   const SavedBlocks counted = run->Peek();
   EXPECT_EQ(counted.Int(orla07::kFightersCounted), 2);
   EXPECT_EQ(counted.Int(orla07::kTanksCounted), 1);
-  for (int k = 0; k < 2; ++k) ASSERT_TRUE(run->Apply("build avtankv 1 near label stop_geyser2 60"));
+  for (int k = 0; k < 2; ++k) ASSERT_TRUE(run->Apply("build avtankV:1 1 near label stop_geyser2 60"));
   ASSERT_TRUE(run->RunUntilCalled("SetPlan", "misn08a.aip", 450));
   EXPECT_EQ(run->world().teams[2].plan, "misn08a.aip");
 }
