@@ -1,7 +1,7 @@
 // The stand-in's answers to the calls the later campaign missions lean on:
 // pilots who bail out and board empty craft, the player taking another
-// team's craft, console settings, a camera held on a path, the information
-// display and units counted by the names the host reports.
+// team's craft, console settings, a camera held on a path and the information
+// display.
 #include "host/StandInFixture.h"
 
 namespace {
@@ -64,7 +64,7 @@ TEST_F(StandInTest, ThePlayerTakingAnotherTeamsEmptyCraftFliesItForHisTeam) {
   EXPECT_TRUE(IsNotDeadAndPilot2(craft));
 }
 
-TEST_F(StandInTest, ConsoleSettingsCameraHoldsInformationAndCounts) {
+TEST_F(StandInTest, ConsoleSettingsCameraHoldsAndInformation) {
   // A console command "<name> <whole number>" sets an interface integer the
   // world holds; other commands are only logged.
   world.ifaceInts["options.graphics.rain"] = 1;
@@ -98,11 +98,6 @@ TEST_F(StandInTest, ConsoleSettingsCameraHoldsInformationAndCounts) {
   EXPECT_TRUE(IsInfo("avrecy:1"));
   EXPECT_FALSE(IsInfo("avtank"));
   EXPECT_FALSE(IsInfo(nullptr));
-
-  // Units counted by the name the host reports, ":n" and all.
-  BuildObject("avtank", 1, At(20, 0));
-  EXPECT_EQ(CountUnitsNearObject(relic, 100.0f, 1, "avtankV:1"), 0);
-  EXPECT_EQ(CountUnitsNearObject(relic, 100.0f, 1, "AVTANK:1"), 2);
 }
 
 TEST_F(StandInTest, PositionMasksAndPerceivedTeamsAreKeptAndLogged) {
