@@ -88,6 +88,8 @@ QXHOST_API bool IsFlying(Handle h);
 QXHOST_API void GetPosition(Handle h, Matrix& out);
 QXHOST_API void GetPosition(Handle h, Vector& out);
 QXHOST_API void SetPosition(Handle h, const Matrix& where);
+// Moves the object to `where`, keeping its orientation.
+QXHOST_API void SetVectorPosition(Handle h, const Vector& where);
 // To the start of a path, on the terrain, keeping its orientation.
 QXHOST_API void SetPosition(Handle h, const char* path);
 QXHOST_API Vector GetVelocity(Handle h);
@@ -151,6 +153,9 @@ QXHOST_API bool IsPerson(Handle h);
 QXHOST_API void RemovePilotAI(Handle h);
 QXHOST_API void KillPilot(Handle h);
 QXHOST_API void SetPilotClass(Handle h, const char* odf);
+// The craft's pilot bails out and stands beside it; a player's craft is left
+// as HopOut leaves it. An empty craft or a person does nothing.
+QXHOST_API void EjectPilot(Handle h);
 QXHOST_API void AddPilotByHandle(Handle h);
 // Alive and carrying a pilot of its own: a person, or a craft flown by a pilot
 // who is no player (a player's craft answers false).
@@ -210,6 +215,8 @@ QXHOST_API void Retreat(Handle h, Handle target, int priority);
 QXHOST_API void Retreat(Handle h, const char* path, int priority);
 QXHOST_API void Mine(Handle h, const char* path, int priority);
 QXHOST_API void Patrol(Handle h, const char* path, int priority);
+// A pilot on foot boards an empty craft, which then flies for the pilot's team.
+QXHOST_API void GetIn(Handle pilot, Handle craft, int priority);
 // A tug is sent to pick up the object (whether it does is the simulation's).
 QXHOST_API void Pickup(Handle h, Handle target, int priority);
 QXHOST_API void FireAt(Handle h, Handle target, bool always);

@@ -218,7 +218,9 @@ bool CameraPath(const char* path, int height, int speed, Handle target) {
     c.framesRun = 0;
   }
   c.target = target;
-  return c.cancelled || !w->FindPath(name) || c.framesRun >= w->cameraPathFrames;
+  // At speed 0 the camera holds on the path: the move never runs out.
+  const bool ranOut = speed != 0 && c.framesRun >= w->cameraPathFrames;
+  return c.cancelled || !w->FindPath(name) || ranOut;
 }
 
 // An object camera ends when the player cancels or the object is gone.

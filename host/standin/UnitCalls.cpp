@@ -279,6 +279,13 @@ void SetPilotClass(Handle h, const char* odf) {
   o->pilot = true;
 }
 
+void EjectPilot(Handle h) {
+  World* w = W();
+  if (!Obj(w, h)) return;
+  Note(*w, "EjectPilot", {N(h)});
+  w->BailOut(h);
+}
+
 // ---- teams, alliances, slots, groups, AI ------------------------------------
 
 bool IsTeamAllied(int a, int b) {
@@ -431,6 +438,13 @@ void Patrol(Handle h, const char* path, int priority) { Order(h, kCmdPatrol, pri
 void Pickup(Handle h, Handle target, int priority) { Order(h, kCmdPickup, priority, target, "", "Pickup"); }
 void FireAt(Handle h, Handle target, bool always) { Order(h, kCmdFireAt, 0, target, "", "FireAt", {B(always)}); }
 void Dropoff(Handle h, const char* path, int priority) { Order(h, kCmdDropoff, priority, 0, S(path), "Dropoff"); }
+
+void GetIn(Handle pilot, Handle craft, int priority) {
+  World* w = W();
+  if (!Obj(w, pilot)) return;
+  Note(*w, "GetIn", {N(pilot), N(craft), N(priority)});
+  w->Board(pilot, craft);
+}
 
 // Deploy toggles, as an order the simulation carries out after the call: a
 // deployed object undeploys as the frame ends, another deploys after the

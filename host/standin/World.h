@@ -73,8 +73,9 @@ struct Object {
   int maxAmmo = 0;
   float localAmmo[kWeaponSlots] = {};
   float maxLocalAmmo[kWeaponSlots] = {};
-  std::string weapons[kWeaponSlots];     // weapon ODF names by slot
-  std::string hardpoints[kWeaponSlots];  // hardpoint types, characters 4-7 of "weaponHard%d"
+  std::string weapons[kWeaponSlots];           // weapon ODF names by slot
+  long weaponMask = (1L << kWeaponSlots) - 1;  // SetWeaponMask: bit k lets slot k fire
+  std::string hardpoints[kWeaponSlots];        // hardpoint types, characters 4-7 of "weaponHard%d"
   bool pilot = false;
   std::string pilotClass;
   int command = 0;
@@ -317,7 +318,16 @@ class World {
   void SetPlayer(int team, Handle h);
   Handle Player(int team) const;
   // The local player takes a craft; a pilot on foot climbs in and is gone.
+  // A craft of another team becomes the player's team's.
   void EnterCraft(Handle craft);
+  // The craft's pilot bails out: the craft stays empty and the pilot stands
+  // at its place for its team (a player's craft: as HopOut). Gives the
+  // pilot, 0 when the craft had none.
+  Handle BailOut(Handle craft);
+  // A pilot on foot boards an empty craft at once (the stand-in moves
+  // nothing): the pilot leaves the world, not killed, and the craft flies for
+  // the pilot's team. False when either is not such.
+  bool Board(Handle pilot, Handle craft);
   // A network player joins the session on a team (the host then calls
   // PlayerJoined; Game and the scenario do both).
   void JoinPlayer(int id, int team, const std::string& name = "");
@@ -461,6 +471,7 @@ class World {
   bool Destroy(Handle h, Handle killer, bool stays);
   void ReportLoss(Handle h, Handle killer);
   Handle EjectPilot(int team, const Object& craft);
+  Handle BuildPilotOf(const Object& craft, int team);
 
   // Objects by handle. Handles are given out in increasing order and never
   // reused, so a handle indexes the table directly; the objects around are
