@@ -111,7 +111,9 @@ Vector OffsetFrom(Handle h, const Vector& offset) {
 }
 
 Handle BuildUnitNearObject(const char* odf, RulesEngine& mission, int team, Handle near) {
-  if (!odf) return 0;
+  // A gone object stands nowhere: building at the origin would put the unit
+  // far from where the script wants it.
+  if (!odf || !IsAround(near)) return 0;
   Matrix nearMatrix;
   GetPosition(near, nearMatrix);
 

@@ -181,6 +181,15 @@ void StartCockpitTimer(int seconds, int warn, int alert) {
   if (!w) return;
   Note(*w, "StartCockpitTimer", {N(seconds), N(warn), N(alert)});
   w->cockpitTimer = seconds;
+  w->cockpitTimerDown = CockpitTimer{true, true, false, w->Time(), seconds, warn, alert, 0.0f};
+}
+
+// The count-down shows whole seconds and stops at 0; 0 before any start.
+int GetCockpitTimer() {
+  World* w = W();
+  if (!w || !w->cockpitTimerDown.shown) return 0;
+  const float left = w->cockpitTimerDown.Seconds(w->Time());
+  return left > 0.0f ? static_cast<int>(std::ceil(left)) : 0;
 }
 
 // A second call keeps the countdown the first one started.
@@ -264,6 +273,20 @@ void HideCockpitTimer() {
 }
 
 // ---- environment, interface and session variables ---------------------------
+
+void StartEarthQuake(float magnitude) {
+  World* w = W();
+  if (!w) return;
+  Note(*w, "StartEarthQuake", {F(magnitude)});
+  w->earthQuake = magnitude;
+}
+
+void UpdateEarthQuake(float magnitude) {
+  World* w = W();
+  if (!w) return;
+  Note(*w, "UpdateEarthQuake", {F(magnitude)});
+  w->earthQuake = magnitude;
+}
 
 bool IsNetworkOn() {
   World* w = W();
