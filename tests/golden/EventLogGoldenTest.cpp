@@ -54,7 +54,8 @@ constexpr int kRunnerFrames = 3000;  // the runner's own limit
 // clang-format off
 const std::map<std::string, std::string> kModuleOfMap = {
     {"orla01", "ORLA01"}, {"kor01", "KOR01"}, {"tran01", "Training01Editor"},
-    {"deathmatch", "QXRDeathmatch"}, {"race", "QXRDeathmatch"}};
+    {"deathmatch", "QXRDeathmatch"}, {"race", "QXRDeathmatch"},
+    {"orla15", "ORLA15"}};
 // clang-format on
 
 struct Golden {
