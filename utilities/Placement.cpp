@@ -111,8 +111,7 @@ Vector OffsetFrom(Handle h, const Vector& offset) {
 }
 
 Handle BuildUnitNearObject(const char* odf, RulesEngine& mission, int team, Handle near) {
-  // A gone object stands nowhere: building at the origin would put the unit
-  // far from where the script wants it.
+  // Nothing stands where a gone object stood: its position would be the origin.
   if (!odf || !IsAround(near)) return 0;
   Matrix nearMatrix;
   GetPosition(near, nearMatrix);

@@ -872,21 +872,29 @@ void World::ExpireLifespans() {
 // owns ([GameObjectClass], the object's ODF, else the ODF its class label names).
 void World::RecomputeScrapCapacity() {
   int capacity[kTeams] = {};
+  // Many objects share an ODF (markers, a wave's tanks): each is read once a frame.
+  std::map<std::string_view, int> byOdf;
   for (const Object* object : objects_.InOrder()) {
     const Object& o = *object;
-    const IniFile* ini = OdfOf(o);
-    const std::string* v = ini ? ini->Find("GameObjectClass", "scrapCapacity") : nullptr;
-    if (!v && ini) {
-      std::string classLabel = StringKey(ini, "GameObjectClass", "classLabel");
-      const IniFile* base = files_->Ini(FileStore::OdfFileName(classLabel));
-      v = base ? base->Find("GameObjectClass", "scrapCapacity") : nullptr;
-    }
-    if (v) capacity[o.team] += std::max(0, std::atoi(v->c_str()));
+    auto known = byOdf.find(o.odf);
+    if (known == byOdf.end()) known = byOdf.emplace(o.odf, ScrapCapacityOf(o)).first;
+    capacity[o.team] += known->second;
   }
   for (int t = 0; t < kTeams; ++t) {
     teams[t].scrapCapacity = teams[t].fixedScrapCapacity >= 0 ? teams[t].fixedScrapCapacity : capacity[t];
     teams[t].scrap = std::clamp(teams[t].scrap, 0, teams[t].scrapCapacity);
   }
+}
+
+int World::ScrapCapacityOf(const Object& o) const {
+  const IniFile* ini = OdfOf(o);
+  const std::string* v = ini ? ini->Find("GameObjectClass", "scrapCapacity") : nullptr;
+  if (!v && ini) {
+    std::string classLabel = StringKey(ini, "GameObjectClass", "classLabel");
+    const IniFile* base = files_->Ini(FileStore::OdfFileName(classLabel));
+    v = base ? base->Find("GameObjectClass", "scrapCapacity") : nullptr;
+  }
+  return v ? std::max(0, std::atoi(v->c_str())) : 0;
 }
 
 // -------------------------------------------------------------- presentation

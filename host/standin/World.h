@@ -51,6 +51,8 @@ enum StandInCommand : int {
   kCmdMine = 9,
   kCmdPatrol = 10,
   kCmdFireAt = 11,
+  kCmdPickup = 12,
+  kCmdDropoff = 13,
 };
 
 struct Object {
@@ -414,6 +416,7 @@ class World {
   int animationLength = 20;    // frames of every animation
   float animationStep = 1.0f;  // frames a running animation moves on per game frame
   Handle userTarget = 0;
+  std::string infoOdf;  // the ODF of the object the player's information display shows, "" none
   std::set<std::string> preloaded;
   bool randomTracks = true;
   bool autoGroup = true;
@@ -442,6 +445,7 @@ class World {
   Handle NewHandle() { return nextHandle_++; }
   Handle Create(std::string_view odf, int team, const Matrix& where, const std::string& label);
   void RecomputeScrapCapacity();
+  int ScrapCapacityOf(const Object& o) const;
   void MoveLanders();
   void MoveCarriedObjects();
   void ScoreHill();
