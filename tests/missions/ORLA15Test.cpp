@@ -44,13 +44,6 @@ const MissionSpec kOrla15Spec = {"ORLA15",
                                  [](qxs::World&) { setenv(kFixedClockVariable, "5000000", 1); }};
 const bool kSuiteRegistered = RegisterMissionSuite(kOrla15Spec);
 
-// Fixes the clock that the random wave types and targets are drawn from.
-class FixedClock {
- public:
-  explicit FixedClock(long long seconds) { setenv(kFixedClockVariable, std::to_string(seconds).c_str(), 1); }
-  ~FixedClock() { unsetenv(kFixedClockVariable); }
-};
-
 const char* const kWaveMessages[] = {"Nmisn15-B.wav", "Nmisn15-C.wav", "Nmisn15-D.wav",
                                      "Nmisn15-E.wav", "Nmisn15-F.wav", "Nmisn15-G.wav"};
 
