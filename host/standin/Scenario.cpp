@@ -157,7 +157,7 @@ bool CheckStep(const std::vector<std::string>& w, std::string& why) {
   } else if (a == "unfold") {
     ok = c.Object() && c.Word("building ODF");
   } else if (a == "land" || a == "deploy" || a == "undeploy" || a == "hop-out" || a == "enter" || a == "drop" ||
-             a == "inspect") {
+             a == "inspect" || a == "idle") {
     ok = c.Object();
   } else {
     ok = c.Fail("unknown action");
@@ -432,6 +432,10 @@ bool Scenario::Apply(Game& game, const ScenarioStep& step) {
   if (action == "unfold") {  // unfold <sel> <building odf>: a vehicle deploys into a building
     if (at >= w.size()) return fail("unfold needs the building's ODF");
     return world.Unfold(h, w[at]) ? true : fail("no ODF " + w[at]);
+  }
+  if (action == "idle") {  // the unit has carried out its order and stands idle
+    world.FinishOrder(h);
+    return true;
   }
   if (action == "enter") {  // the local player takes this object
     world.EnterCraft(h);
