@@ -49,6 +49,7 @@ inline constexpr int kInfoTextSize = 64;  // every GetObjInfo text fits 63 chars
 enum AiCommand : int {
   CommandNone = 0,
   CommandStopAttack = 2,
+  CommandDefend = 17,  // what a unit shows while it defends (Defend2)
   CommandRecycle = 19,
   CommandStopProduction = 35,
 };
@@ -210,6 +211,8 @@ QXHOST_API void Goto(Handle h, const char* path, int priority);
 QXHOST_API void Follow(Handle h, Handle target, int priority);
 QXHOST_API void Attack(Handle h, Handle target, int priority);
 QXHOST_API void Defend(Handle h, int priority);
+// Defends `target`: the unit shows CommandDefend from then on.
+QXHOST_API void Defend2(Handle h, Handle target, int priority);
 QXHOST_API void Stop(Handle h, int priority);
 QXHOST_API void Retreat(Handle h, Handle target, int priority);
 QXHOST_API void Retreat(Handle h, const char* path, int priority);
@@ -284,6 +287,10 @@ QXHOST_API const char* GetVarItemStr(const char* name);
 // Per-team session values; item 0 is the team's team-play group.
 QXHOST_API int GetCVarItemInt(int team, int item);
 QXHOST_API void SetGravity(float gravity);
+// The ground shakes with that magnitude until the mission ends; an update
+// changes the magnitude.
+QXHOST_API void StartEarthQuake(float magnitude);
+QXHOST_API void UpdateEarthQuake(float magnitude);
 QXHOST_API void IFace_ConsoleCmd(const char* command, bool now);
 QXHOST_API int IFace_GetInteger(const char* name);
 QXHOST_API void IFace_SetFloat(const char* name, float value);

@@ -282,6 +282,20 @@ int GetCockpitTimer() {
 
 // ---- environment, interface and session variables ---------------------------
 
+void StartEarthQuake(float magnitude) {
+  World* w = W();
+  if (!w) return;
+  Note(*w, "StartEarthQuake", {F(magnitude)});
+  w->earthQuake = magnitude;
+}
+
+void UpdateEarthQuake(float magnitude) {
+  World* w = W();
+  if (!w) return;
+  Note(*w, "UpdateEarthQuake", {F(magnitude)});
+  w->earthQuake = magnitude;
+}
+
 bool IsNetworkOn() {
   World* w = W();
   return w && w->networkOn;

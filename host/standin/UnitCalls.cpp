@@ -430,6 +430,7 @@ void Goto(Handle h, const char* path, int priority) { Order(h, kCmdGoto, priorit
 void Follow(Handle h, Handle target, int priority) { Order(h, kCmdFollow, priority, target, "", "Follow"); }
 void Attack(Handle h, Handle target, int priority) { Order(h, kCmdAttack, priority, target, "", "Attack"); }
 void Defend(Handle h, int priority) { Order(h, kCmdDefend, priority, 0, "", "Defend"); }
+void Defend2(Handle h, Handle target, int priority) { Order(h, CommandDefend, priority, target, "", "Defend2"); }
 void Stop(Handle h, int priority) { Order(h, kCmdStop, priority, 0, "", "Stop"); }
 void Retreat(Handle h, Handle target, int priority) { Order(h, kCmdRetreat, priority, target, "", "Retreat"); }
 void Retreat(Handle h, const char* path, int priority) { Order(h, kCmdRetreat, priority, 0, S(path), "Retreat"); }

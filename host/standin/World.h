@@ -437,9 +437,10 @@ class World {
   bool autoGroup = true;
   int service3Calls = 0;
   std::string gameoverNote;
-  int currentWorld = 0;   // GetCurWorld
-  std::string timerBox;   // the last SetTimerBox text
-  int cockpitTimer = -1;  // seconds of the last StartCockpitTimer, -1 none
+  int currentWorld = 0;     // GetCurWorld
+  std::string timerBox;     // the last SetTimerBox text
+  int cockpitTimer = -1;    // seconds of the last StartCockpitTimer, -1 none
+  float earthQuake = 0.0f;  // magnitude of the shaking ground, 0 none
   float doGameoverSeconds = -1.0f;
   int openOdfs = 0;  // OpenODF calls not yet closed
   float defaultAudioLength = 5.0f;

@@ -55,7 +55,8 @@ constexpr int kRunnerFrames = 3000;  // the runner's own limit
 const std::map<std::string, std::string> kModuleOfMap = {
     {"orla01", "ORLA01"}, {"orla06", "ORLA06"}, {"orla07", "ORLA07"}, {"orla08", "ORLA08"},
     {"orla09", "ORLA09"}, {"kor01", "KOR01"}, {"tran01", "Training01Editor"},
-    {"deathmatch", "QXRDeathmatch"}, {"race", "QXRDeathmatch"}};
+    {"deathmatch", "QXRDeathmatch"}, {"race", "QXRDeathmatch"},
+    {"orla15", "ORLA15"}, {"orla16", "ORLA16"}, {"orla17", "ORLA17Editor"}};
 // clang-format on
 
 struct Golden {
