@@ -62,6 +62,8 @@ enum RandomizeType : int {
 QXHOST_API Handle BuildObject(const char* odf, int team, const char* path);
 QXHOST_API Handle BuildObject(const char* odf, int team, const Matrix& where);
 QXHOST_API Handle BuildObject(const char* odf, int team, const Vector& where);
+// At the place of another object, with its orientation; 0 when that object is gone.
+QXHOST_API Handle BuildObject(const char* odf, int team, Handle near);
 QXHOST_API void RemoveObject(Handle h);
 QXHOST_API bool IsAround(Handle h);
 QXHOST_API bool IsAlive(Handle& h);
@@ -198,6 +200,8 @@ QXHOST_API void Retreat(Handle h, Handle target, int priority);
 QXHOST_API void Retreat(Handle h, const char* path, int priority);
 QXHOST_API void Mine(Handle h, const char* path, int priority);
 QXHOST_API void Patrol(Handle h, const char* path, int priority);
+// A tug is sent to take an object as its cargo.
+QXHOST_API void Pickup(Handle h, Handle cargo, int priority);
 QXHOST_API void FireAt(Handle h, Handle target, bool always);
 QXHOST_API void Deploy(Handle h);
 QXHOST_API bool IsDeployed(Handle h);

@@ -82,6 +82,19 @@ Handle BuildObject(const char* odf, int team, const Vector& where) {
   return BuildAndNote(*w, odf, team, m, Where(where));
 }
 
+// Logged with "at <handle>" as its place; nothing is built at a gone object.
+Handle BuildObject(const char* odf, int team, Handle near) {
+  World* w = W();
+  if (!w) return 0;
+  const Object* o = w->Find(near);
+  if (!o) {
+    Note(*w, "BuildObject", {S(odf), N(team), "at " + N(near), "0"});
+    return 0;
+  }
+  const Matrix m = o->where;
+  return BuildAndNote(*w, odf, team, m, "at " + N(near));
+}
+
 void RemoveObject(Handle h) {
   World* w = W();
   if (!Obj(w, h)) return;

@@ -83,10 +83,10 @@ class StepCheck {
   }
   bool Object() {
     if (Next("player")) return true;
-    if (Next("label") || Next("odf") || Next("oldest")) return Word("name");
+    if (Next("label") || Next("odf") || Next("oldest") || Next("second")) return Word("name");
     if (Next("team")) return Whole("team", 0, kTeams - 1);
     if (Next("handle")) return Whole("handle", 0, INT32_MAX);
-    return Fail(More() ? "'" + w_[at_] + "' is no object (player, label, odf, oldest, team or handle)"
+    return Fail(More() ? "'" + w_[at_] + "' is no object (player, label, odf, oldest, second, team or handle)"
                        : std::string("no object"));
   }
   bool Place() {
@@ -156,7 +156,7 @@ bool CheckStep(const std::vector<std::string>& w, std::string& why) {
     ok = c.Object() && (c.Next("by") || c.Fail("no 'by'")) && c.Object();
   } else if (a == "unfold") {
     ok = c.Object() && c.Word("building ODF");
-  } else if (a == "land" || a == "deploy" || a == "undeploy" || a == "hop-out" || a == "enter") {
+  } else if (a == "land" || a == "deploy" || a == "undeploy" || a == "hop-out" || a == "enter" || a == "drop") {
     ok = c.Object();
   } else {
     ok = c.Fail("unknown action");
@@ -227,9 +227,10 @@ Handle Scenario::Select(const World& world, const std::vector<std::string>& w, s
     }
     return newest;
   }
-  if (kind == "oldest") {
+  if (kind == "oldest" || kind == "second") {
+    int passed = kind == "oldest" ? 0 : 1;  // objects of that ODF to pass over
     for (Handle h : world.Handles()) {
-      if (Lower(world.Find(h)->odf) == Lower(value)) return h;
+      if (Lower(world.Find(h)->odf) == Lower(value) && passed-- == 0) return h;
     }
   }
   return 0;
@@ -417,6 +418,10 @@ bool Scenario::Apply(Game& game, const ScenarioStep& step) {
     if (!world.Find(by) || by == h) return fail("carry needs another object to carry it");
     o.carrier = by;
     o.where.posit = world.Find(by)->where.posit;
+    return true;
+  }
+  if (action == "drop") {  // drop <sel>: the object puts down whatever it carries
+    world.DropCargo(h);
     return true;
   }
   if (action == "unfold") {  // unfold <sel> <building odf>: a vehicle deploys into a building

@@ -831,6 +831,23 @@ void World::MoveLanders() {
   }
 }
 
+bool World::TakeCargo(Handle carrier, Handle cargo) {
+  Object* load = objects_.Find(cargo);
+  const Object* by = objects_.Find(carrier);
+  if (!load || !by || cargo == carrier || objects_.Find(load->carrier)) return false;
+  load->carrier = carrier;
+  load->where.posit = by->where.posit;
+  index_.Touch(*load);
+  return true;
+}
+
+void World::DropCargo(Handle carrier) {
+  if (carrier == 0) return;
+  for (Object* o : objects_.InOrder()) {
+    if (o->carrier == carrier) o->carrier = 0;
+  }
+}
+
 void World::MoveCarriedObjects() {
   for (Object* o : objects_.InOrder()) {
     if (o->carrier == 0) continue;

@@ -51,6 +51,7 @@ enum StandInCommand : int {
   kCmdMine = 9,
   kCmdPatrol = 10,
   kCmdFireAt = 11,
+  kCmdPickup = 12,
 };
 
 struct Object {
@@ -306,6 +307,11 @@ class World {
   // geyser): the vehicle leaves the world, not destroyed, and the building
   // takes its place for its team. Gives the building, 0 when none was made.
   Handle Unfold(Handle h, std::string_view buildingOdf);
+  // A carrier (a tug) takes an object as its cargo, which then moves with it;
+  // nothing happens when either is gone, they are one object, or the cargo
+  // rides another carrier. DropCargo puts down whatever the carrier holds.
+  bool TakeCargo(Handle carrier, Handle cargo);
+  void DropCargo(Handle carrier);
   void SetPlayer(int team, Handle h);
   Handle Player(int team) const;
   // The local player takes a craft; a pilot on foot climbs in and is gone.
