@@ -57,6 +57,9 @@ constexpr float kFirstAttackDone = 999999995904.0f;
 
 constexpr float kLanderHeight = 375.0f;
 constexpr int kRetreatPriority = 1000;
+// Every unit from this slot to the platoon's last falls back at the win (the
+// slots before the first attackers are never filled).
+constexpr int kFirstRetreating = 14;
 
 // The intro follows the first APC along its path; the platoon scene the
 // platoon's first tank.
@@ -531,7 +534,7 @@ void KOR02::CheckWin() {
     ints_[kFirstWinMessage] = AudioMessage("misns213.wav", false);
     ints_[kSecondWinMessage] = AudioMessage("misns214.wav", false);
     ints_[kThirdWinMessage] = AudioMessage("misns215.wav", false);
-    for (int k = 14; k <= kFirstPlatoonTank + kPlatoonSize - 1; ++k) {
+    for (int k = kFirstRetreating; k <= kFirstPlatoonTank + kPlatoonSize - 1; ++k) {
       if (Alive(k)) Retreat(handles_[k], "bdspmain", kRetreatPriority);
     }
     for (int k = kNetFour; k <= kSecondSortieFighter; ++k) {

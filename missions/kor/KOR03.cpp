@@ -170,7 +170,7 @@ class KOR03 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> {
 
   void BuildSquad();
   bool PlayerWithin(const char* path, float reach) { return DistanceToPath(kPlayer, path) < reach; }
-  bool RecyclerDestroyed() const { return bools_[kRecyclerDestroyed]; }
+  [[nodiscard]] bool RecyclerDestroyed() const { return bools_[kRecyclerDestroyed]; }
   void PatrolAttacks(Handle enemy);
 };
 

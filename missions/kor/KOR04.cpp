@@ -135,7 +135,7 @@ class KOR04 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> {
   void GiveRelic(Handle tug);
   void FollowTug(int k);
   UnitList Tugs() { return UnitList(&handles_[kFirstTug], kTugPlaces, ints_[kTugsRegistered]); }
-  int TugsNeeded() const { return std::clamp(ints_[kTugsNeeded], 0, kTugPlaces); }
+  [[nodiscard]] int TugsNeeded() const { return std::clamp(ints_[kTugsNeeded], 0, kTugPlaces); }
 };
 
 // ---- filing new objects ----

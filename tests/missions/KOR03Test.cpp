@@ -28,7 +28,14 @@ const MissionSpec kKor03Spec = {
     "kor03",
     {// With the strike squad out, and while the home message plays.
      {"win", Won, "misns3w1.des", {1, 12, 33}, EndsAfterMessage("misns303.wav", 0.0f, kTickRate)},
-     {"lose-deadline", Lost, "misns3l1.des", {1205}, EndsAfterMessage("misns304.wav", 0.0f, kTickRate)},
+     {"lose-deadline",
+      Lost,
+      "misns3l1.des",
+      {1205},
+      [](const RunRecord& r) {
+        EXPECT_EQ(r.FrameOf("AudioMessage misns304.wav"), 1202) << "the first frame past 600 s after the build";
+        EndsAfterMessage("misns304.wav", 0.0f, kTickRate)(r);
+      }},
      {"lose-zone", Lost, "misns3l2.des", {25, 45}, EndsAfterMessage("misns306.wav", 0.0f, kTickRate)},
      {"lose-zone-unwarned", Lost, "misns3l2.des", {}, EndsAfterMessage("misns306.wav", 0.0f, kTickRate)}},
     1400};
