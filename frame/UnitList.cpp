@@ -34,6 +34,7 @@ void UnitList::RemoveAt(int k) {
     for (int c = 0; c < flagColumns_; ++c) flags_[c][m] = flags_[c][m + 1];
   }
   --count_;
+  entries_[count_] = 0;
   for (int c = 0; c < flagColumns_; ++c) flags_[c][count_] = false;
 }
 

@@ -111,7 +111,8 @@ Vector OffsetFrom(Handle h, const Vector& offset) {
 }
 
 Handle BuildUnitNearObject(const char* odf, RulesEngine& mission, int team, Handle near) {
-  if (!odf) return 0;
+  // Nothing stands where a gone object stood: its position would be the origin.
+  if (!odf || !IsAround(near)) return 0;
   Matrix nearMatrix;
   GetPosition(near, nearMatrix);
 

@@ -37,7 +37,7 @@ Handle BuildUnitAtPoint(const char* odf, const Vector& point, RulesEngine& missi
 Vector OffsetFrom(Handle h, const Vector& offset);
 
 // A unit where `near` stands: a vehicle takes near's orientation, anything else
-// faces +z. Gives 0 when nothing was built.
+// faces +z. Gives 0 when nothing was built (no such ODF, or `near` is 0 or gone).
 Handle BuildUnitNearObject(const char* odf, RulesEngine& mission, int team, Handle near);
 
 // ---- the rules shared with unit replacement ----

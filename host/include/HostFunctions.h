@@ -62,8 +62,8 @@ enum RandomizeType : int {
 QXHOST_API Handle BuildObject(const char* odf, int team, const char* path);
 QXHOST_API Handle BuildObject(const char* odf, int team, const Matrix& where);
 QXHOST_API Handle BuildObject(const char* odf, int team, const Vector& where);
-// At the place of another object, with its orientation; 0 when that object is gone.
-QXHOST_API Handle BuildObject(const char* odf, int team, Handle near);
+// Where the object `at` stands, as it stands; 0 when that object is gone.
+QXHOST_API Handle BuildObject(const char* odf, int team, Handle at);
 QXHOST_API void RemoveObject(Handle h);
 QXHOST_API bool IsAround(Handle h);
 QXHOST_API bool IsAlive(Handle& h);
@@ -88,6 +88,8 @@ QXHOST_API bool IsFlying(Handle h);
 QXHOST_API void GetPosition(Handle h, Matrix& out);
 QXHOST_API void GetPosition(Handle h, Vector& out);
 QXHOST_API void SetPosition(Handle h, const Matrix& where);
+// To the start of a path, on the terrain, keeping its orientation.
+QXHOST_API void SetPosition(Handle h, const char* path);
 QXHOST_API Vector GetVelocity(Handle h);
 QXHOST_API void SetVelocity(Handle h, const Vector& velocity);
 QXHOST_API float TerrainFindFloor(float x, float z);
@@ -95,6 +97,9 @@ QXHOST_API Vector GetPositionNear(const Vector& centre, float minRadius, float m
 QXHOST_API Handle GetNearestPowerup(Handle h, bool ignoreSpawnpoints, float radius);
 // The nearest living person (a pilot on foot) other than h within the radius.
 QXHOST_API Handle GetNearestPerson(Handle h, bool ignoreSpawnpoints, float radius);
+// The team's objects within the radius of h (h itself left out); with an ODF
+// named, only those built under that name (GetObjInfo selector 0, "avturr:1"
+// included), in any case.
 QXHOST_API int CountUnitsNearObject(Handle h, float radius, int team, const char* odf);
 // With points == nullptr gives the path's point count; otherwise fills at most
 // `count` (x, z) pairs and sets count to the number filled. False for a missing path.
@@ -200,8 +205,8 @@ QXHOST_API void Retreat(Handle h, Handle target, int priority);
 QXHOST_API void Retreat(Handle h, const char* path, int priority);
 QXHOST_API void Mine(Handle h, const char* path, int priority);
 QXHOST_API void Patrol(Handle h, const char* path, int priority);
-// A tug is sent to take an object as its cargo.
-QXHOST_API void Pickup(Handle h, Handle cargo, int priority);
+// A tug is sent to pick up the object (whether it does is the simulation's).
+QXHOST_API void Pickup(Handle h, Handle target, int priority);
 QXHOST_API void FireAt(Handle h, Handle target, bool always);
 QXHOST_API void Deploy(Handle h);
 QXHOST_API bool IsDeployed(Handle h);

@@ -82,17 +82,15 @@ Handle BuildObject(const char* odf, int team, const Vector& where) {
   return BuildAndNote(*w, odf, team, m, Where(where));
 }
 
-// Logged with "at <handle>" as its place; nothing is built at a gone object.
-Handle BuildObject(const char* odf, int team, Handle near) {
+Handle BuildObject(const char* odf, int team, Handle at) {
   World* w = W();
   if (!w) return 0;
-  const Object* o = w->Find(near);
-  if (!o) {
-    Note(*w, "BuildObject", {S(odf), N(team), "at " + N(near), "0"});
+  const Object* o = Obj(w, at);
+  if (!o || o->removing) {
+    Note(*w, "BuildObject", {S(odf), N(team), "object " + N(at), "0"});
     return 0;
   }
-  const Matrix m = o->where;
-  return BuildAndNote(*w, odf, team, m, "at " + N(near));
+  return BuildAndNote(*w, odf, team, o->where, "object " + N(at));
 }
 
 void RemoveObject(Handle h) {
@@ -218,6 +216,17 @@ void SetPosition(Handle h, const Matrix& where) {
   o->where = where;
 }
 
+void SetPosition(Handle h, const char* path) {
+  World* w = W();
+  Object* o = Obj(w, h);
+  if (!o) return;
+  const Path* p = path ? w->FindPath(path) : nullptr;
+  Note(*w, "SetPosition", {N(h), "path " + S(path)});
+  if (!p || p->points.empty()) return;
+  const auto [x, z] = p->points[0];
+  o->where.posit = Vector{x, Floor(*w, x, z), z};
+}
+
 Vector GetVelocity(Handle h) {
   Object* o = Obj(W(), h);
   return o ? o->velocity : Vector{};
@@ -296,7 +305,7 @@ int CountUnitsNearObject(Handle h, float radius, int team, const char* odf) {
   w->ForEachNear(team, centre, radius, [&](const Object* o) {
     if (o->handle == h) return;
     if (Distance(centre, o->where.posit) > radius) return;
-    if (!wanted.empty() && Lower(o->odf) != wanted) return;
+    if (!wanted.empty() && Lower(o->rawName) != wanted) return;
     ++count;
   });
   return count;

@@ -420,8 +420,9 @@ bool Scenario::Apply(Game& game, const ScenarioStep& step) {
     o.where.posit = world.Find(by)->where.posit;
     return true;
   }
-  if (action == "drop") {  // drop <sel>: the object puts down whatever it carries
-    world.DropCargo(h);
+  if (action == "drop") {  // drop <sel>: its carrier lets it go where it is
+    if (!world.Find(o.carrier)) return fail("drop needs an object that is carried");
+    o.carrier = 0;
     return true;
   }
   if (action == "unfold") {  // unfold <sel> <building odf>: a vehicle deploys into a building

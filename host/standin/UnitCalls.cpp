@@ -398,18 +398,9 @@ void Defend(Handle h, int priority) { Order(h, kCmdDefend, priority, 0, "", "Def
 void Stop(Handle h, int priority) { Order(h, kCmdStop, priority, 0, "", "Stop"); }
 void Retreat(Handle h, Handle target, int priority) { Order(h, kCmdRetreat, priority, target, "", "Retreat"); }
 void Retreat(Handle h, const char* path, int priority) { Order(h, kCmdRetreat, priority, 0, S(path), "Retreat"); }
-
-// The stand-in moves no units: the tug takes its cargo at once, unless the
-// cargo is gone, is the tug itself or rides another carrier. A scenario's
-// `drop` puts it down again.
-void Pickup(Handle h, Handle cargo, int priority) {
-  World* w = W();
-  if (!Obj(w, h)) return;
-  Order(h, kCmdPickup, priority, cargo, "", "Pickup");
-  w->TakeCargo(h, cargo);
-}
 void Mine(Handle h, const char* path, int priority) { Order(h, kCmdMine, priority, 0, S(path), "Mine"); }
 void Patrol(Handle h, const char* path, int priority) { Order(h, kCmdPatrol, priority, 0, S(path), "Patrol"); }
+void Pickup(Handle h, Handle target, int priority) { Order(h, kCmdPickup, priority, target, "", "Pickup"); }
 void FireAt(Handle h, Handle target, bool always) { Order(h, kCmdFireAt, 0, target, "", "FireAt", {B(always)}); }
 
 // Deploy toggles, as an order the simulation carries out after the call: a

@@ -831,23 +831,6 @@ void World::MoveLanders() {
   }
 }
 
-bool World::TakeCargo(Handle carrier, Handle cargo) {
-  Object* load = objects_.Find(cargo);
-  const Object* by = objects_.Find(carrier);
-  if (!load || !by || cargo == carrier || objects_.Find(load->carrier)) return false;
-  load->carrier = carrier;
-  load->where.posit = by->where.posit;
-  index_.Touch(*load);
-  return true;
-}
-
-void World::DropCargo(Handle carrier) {
-  if (carrier == 0) return;
-  for (Object* o : objects_.InOrder()) {
-    if (o->carrier == carrier) o->carrier = 0;
-  }
-}
-
 void World::MoveCarriedObjects() {
   for (Object* o : objects_.InOrder()) {
     if (o->carrier == 0) continue;
@@ -889,21 +872,29 @@ void World::ExpireLifespans() {
 // owns ([GameObjectClass], the object's ODF, else the ODF its class label names).
 void World::RecomputeScrapCapacity() {
   int capacity[kTeams] = {};
+  // Many objects share an ODF (markers, a wave's tanks): each is read once a frame.
+  std::map<std::string_view, int> byOdf;
   for (const Object* object : objects_.InOrder()) {
     const Object& o = *object;
-    const IniFile* ini = OdfOf(o);
-    const std::string* v = ini ? ini->Find("GameObjectClass", "scrapCapacity") : nullptr;
-    if (!v && ini) {
-      std::string classLabel = StringKey(ini, "GameObjectClass", "classLabel");
-      const IniFile* base = files_->Ini(FileStore::OdfFileName(classLabel));
-      v = base ? base->Find("GameObjectClass", "scrapCapacity") : nullptr;
-    }
-    if (v) capacity[o.team] += std::max(0, std::atoi(v->c_str()));
+    auto known = byOdf.find(o.odf);
+    if (known == byOdf.end()) known = byOdf.emplace(o.odf, ScrapCapacityOf(o)).first;
+    capacity[o.team] += known->second;
   }
   for (int t = 0; t < kTeams; ++t) {
     teams[t].scrapCapacity = teams[t].fixedScrapCapacity >= 0 ? teams[t].fixedScrapCapacity : capacity[t];
     teams[t].scrap = std::clamp(teams[t].scrap, 0, teams[t].scrapCapacity);
   }
+}
+
+int World::ScrapCapacityOf(const Object& o) const {
+  const IniFile* ini = OdfOf(o);
+  const std::string* v = ini ? ini->Find("GameObjectClass", "scrapCapacity") : nullptr;
+  if (!v && ini) {
+    std::string classLabel = StringKey(ini, "GameObjectClass", "classLabel");
+    const IniFile* base = files_->Ini(FileStore::OdfFileName(classLabel));
+    v = base ? base->Find("GameObjectClass", "scrapCapacity") : nullptr;
+  }
+  return v ? std::max(0, std::atoi(v->c_str())) : 0;
 }
 
 // -------------------------------------------------------------- presentation

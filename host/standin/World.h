@@ -307,11 +307,6 @@ class World {
   // geyser): the vehicle leaves the world, not destroyed, and the building
   // takes its place for its team. Gives the building, 0 when none was made.
   Handle Unfold(Handle h, std::string_view buildingOdf);
-  // A carrier (a tug) takes an object as its cargo, which then moves with it;
-  // nothing happens when either is gone, they are one object, or the cargo
-  // rides another carrier. DropCargo puts down whatever the carrier holds.
-  bool TakeCargo(Handle carrier, Handle cargo);
-  void DropCargo(Handle carrier);
   void SetPlayer(int team, Handle h);
   Handle Player(int team) const;
   // The local player takes a craft; a pilot on foot climbs in and is gone.
@@ -446,6 +441,7 @@ class World {
   Handle NewHandle() { return nextHandle_++; }
   Handle Create(std::string_view odf, int team, const Matrix& where, const std::string& label);
   void RecomputeScrapCapacity();
+  int ScrapCapacityOf(const Object& o) const;
   void MoveLanders();
   void MoveCarriedObjects();
   void ScoreHill();

@@ -52,6 +52,7 @@ TEST_F(UnitListTest, RemovingMovesLaterEntriesAndTheirFlagsDown) {
   EXPECT_TRUE(following[1]);
   EXPECT_FALSE(following[2]) << "the place freed at the end is cleared";
   EXPECT_FALSE(warned[2]);
+  EXPECT_EQ(entries[2], 0) << "no stale handle is left behind the list for a saved game";
   list.Append(Unit());
   EXPECT_FALSE(following[2]) << "a new entry starts with its flags clear";
 }

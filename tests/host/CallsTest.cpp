@@ -140,6 +140,49 @@ TEST_F(StandInTest, UnitsNearAnObjectFollowTheirTeam) {
   EXPECT_EQ(CountUnitsNearObject(post, 50.0f, 2, nullptr), 0) << "the copy's changes stay in the copy";
 }
 
+// With an ODF named, a unit counts when it was built under that name: what a
+// factory turns out as "avtank:1" is no "avtank", nor a world-letter variant.
+TEST_F(StandInTest, UnitsNearAnObjectByTheNameTheyWereBuiltUnder) {
+  world.Files().Add("avtanka.odf", "[GameObjectClass]\nclassLabel = wingman\n");
+  Handle post = BuildObject("avtank", 1, At(0, 0));
+  BuildObject("avtank", 2, At(10, 0));
+  BuildObject("avtank:1", 2, At(10, 0));
+  BuildObject("avtank:1", 2, At(20, 0));
+  BuildObject("avtanka", 2, At(20, 0));
+  EXPECT_EQ(CountUnitsNearObject(post, 50.0f, 2, "avtank:1"), 2);
+  EXPECT_EQ(CountUnitsNearObject(post, 50.0f, 2, "avtank"), 1);
+  EXPECT_EQ(CountUnitsNearObject(post, 50.0f, 2, ""), 4) << "an empty name is none";
+}
+
+// An object built where another stands takes its place and orientation; for
+// a gone object nothing is built. A path puts an object at its start.
+TEST_F(StandInTest, BuildingAtAnObjectAndMovingToAPath) {
+  world.AddPath("spot", {{30.0f, 40.0f}, {50.0f, 60.0f}});
+  world.terrainHeight = 7.0f;
+  Matrix turned = At(5, 5);
+  turned.front = Vector{1.0f, 0.0f, 0.0f};
+  const Handle geyser = BuildObject("avtank", 0, turned);
+  const Handle tap = BuildObject("avrecy", 0, geyser);
+  ASSERT_NE(tap, 0);
+  EXPECT_EQ(world.Find(tap)->where.posit.x, 5.0f);
+  EXPECT_EQ(world.Find(tap)->where.front.x, 1.0f);
+  EXPECT_EQ(world.log.Last("BuildObject")->Arg(2), "object " + std::to_string(geyser));
+  RemoveObject(geyser);
+  const int objects = world.ObjectCount();
+  EXPECT_EQ(BuildObject("avrecy", 0, geyser), 0);
+  EXPECT_EQ(BuildObject("avrecy", 0, Handle{0}), 0);
+  EXPECT_EQ(world.ObjectCount(), objects);
+
+  SetPosition(tap, "spot");
+  EXPECT_EQ(world.Find(tap)->where.posit.x, 30.0f);
+  EXPECT_EQ(world.Find(tap)->where.posit.y, 7.0f);
+  EXPECT_EQ(world.Find(tap)->where.posit.z, 40.0f);
+  EXPECT_EQ(world.Find(tap)->where.front.x, 1.0f) << "its orientation kept";
+  SetPosition(tap, "nowhere");
+  SetPosition(tap, nullptr);
+  EXPECT_EQ(world.Find(tap)->where.posit.x, 30.0f) << "a missing path leaves it";
+}
+
 TEST_F(StandInTest, LabelsFindTheFirstBuiltObjectInAnyCase) {
   Handle first = world.PlaceMapObject("avtank", 1, At(0, 0), "Gate");
   Handle second = world.PlaceMapObject("avtank", 2, At(5, 0), "gate");

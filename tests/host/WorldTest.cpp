@@ -212,6 +212,37 @@ TEST(ScenarioTest, ScavengerLoadsDeploymentAndTargetsAreSetAsPlayWouldSetThem) {
   EXPECT_EQ(GetTarget(a), 0);
 }
 
+// A tug is ordered to pick an object up; a scenario has it take the object
+// and let it go where it stands.
+TEST(ScenarioTest, PickupIsAnOrderAndTheScenarioCarriesAndDrops) {
+  qxs::Game game;
+  qxs::World& w = game.world();
+  w.Files().Add("avtank.odf", "[GameObjectClass]\nclassLabel = tug\n");
+  const Handle tug = w.Build("avtank", 2, Matrix{});
+  const Handle relic = w.Build("avtank", 0, Matrix{});
+  Pickup(tug, relic, 1);
+  EXPECT_EQ(w.Find(tug)->command, qxs::kCmdPickup);
+  EXPECT_EQ(GetCurrentWho(tug), relic);
+  EXPECT_EQ(w.log.Last("Pickup")->args, (std::vector<std::string>{std::to_string(tug), std::to_string(relic), "1"}));
+  EXPECT_EQ(w.Find(relic)->carrier, 0) << "the order alone carries nothing";
+
+  const std::string sr = std::to_string(relic), st = std::to_string(tug);
+  qxs::Scenario scenario;
+  ASSERT_TRUE(scenario.Parse("at 0 carry handle " + sr + " by handle " + st + "\nat 1 drop handle " + sr +
+                             "\nat 2 drop handle " + sr + "\n"));
+  EXPECT_TRUE(scenario.ApplyDue(game));
+  w.Find(tug)->where.posit.x = 40.0f;
+  w.AfterFrame();
+  EXPECT_EQ(w.Find(relic)->where.posit.x, 40.0f) << "carried";
+  w.AdvanceClock();
+  EXPECT_TRUE(scenario.ApplyDue(game));
+  w.Find(tug)->where.posit.x = 80.0f;
+  w.AfterFrame();
+  EXPECT_EQ(w.Find(relic)->where.posit.x, 40.0f) << "dropped where it stood";
+  w.AdvanceClock();
+  EXPECT_FALSE(scenario.ApplyDue(game)) << "nothing carries it any more";
+}
+
 TEST_F(StandInTest, DamageIsLoggedAndDestroysAtNoHealthLeft) {
   Handle h = BuildObject("avtank", 1, At(0, 0));
   DamageF(h, 2.5f);

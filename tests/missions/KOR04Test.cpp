@@ -98,8 +98,8 @@ TEST(Kor04Layout, SlotsSitWhereTheSavedGameHasThem) {
 }
 
 // The hold's timer runs 420 s; the first tug stops and hides it, and a tug
-// comes every 45 s after until five have come, each with its relic aboard
-// and sent along the escort path.
+// comes every 45 s after until five have come, each sent to pick up the
+// relic built where it stands.
 TEST_F(Kor04Test, TugsComeEveryFortyFiveSecondsAfterTheTimerWhichTheFirstStopsAndHides) {
   const qxs::Event* timer = run->log().First("StartCockpitTimer");
   ASSERT_NE(timer, nullptr);
@@ -118,12 +118,22 @@ TEST_F(Kor04Test, TugsComeEveryFortyFiveSecondsAfterTheTimerWhichTheFirstStopsAn
   EXPECT_EQ(run->CountAround("hbsavchunk"), 5);
   const Handle tug = run->Newest("svhaul");
   const Handle relic = run->Newest("hbsavchunk");
-  EXPECT_EQ(run->Obj(relic)->carrier, tug);
   EXPECT_EQ(run->Obj(relic)->team, 0);
   EXPECT_TRUE(run->Obj(tug)->objectiveOn);
-  EXPECT_EQ(run->OrderOf(tug), std::to_string(qxs::kCmdGoto) + " escort");
+  EXPECT_EQ(run->OrderOf(tug), std::to_string(qxs::kCmdPickup) + " " + std::to_string(relic));
   EXPECT_EQ(run->log().Count("SetObjectiveName", std::to_string(relic)), 1);
   EXPECT_EQ(run->log().Last("SetObjectiveName")->Arg(1), "Alien Relic");
+}
+
+// A tug is sent along the escort path once it is seen carrying its relic.
+TEST_F(Kor04Test, ATugCarryingItsRelicIsSentAlongTheEscortPathOnce) {
+  const Handle tug = NewTug();
+  run->Frames(3);
+  EXPECT_EQ(run->log().Count("Goto", std::to_string(tug)), 0);
+  ASSERT_TRUE(run->Apply("carry odf hbsavchunk by odf svhaul"));
+  run->Frames(3);
+  EXPECT_EQ(run->OrderOf(tug), std::to_string(qxs::kCmdGoto) + " escort");
+  EXPECT_EQ(run->log().Count("Goto", std::to_string(tug)), 1);
 }
 
 TEST_F(Kor04Test, ATugThatDeliveredAndIsDestroyedLaterCountsAsLost) {

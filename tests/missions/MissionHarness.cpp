@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <set>
 #include <sstream>
+
+#include "Random.h"
 
 namespace mission_harness {
 
@@ -389,5 +392,9 @@ void ExpectBlockCounts(MissionRun& run, int bools, int floats, int handles, int 
             expected)
       << "the mission's blocks close the saved game";
 }
+
+FixedClock::FixedClock(long long seconds) { setenv(kFixedClockVariable, std::to_string(seconds).c_str(), 1); }
+
+FixedClock::~FixedClock() { unsetenv(kFixedClockVariable); }
 
 }  // namespace mission_harness

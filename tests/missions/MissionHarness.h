@@ -247,4 +247,15 @@ void ExpectPinned(const SlotPin (&pins)[N]) {
 
 std::string Describe(const qxs::Outcome& outcome);
 
+// Fixes the clock the missions' clock-seeded draws read (kFixedClockVariable
+// of utilities/Random.h), for one scope, so that a drawn choice can be played
+// one way after another.
+class FixedClock {
+ public:
+  explicit FixedClock(long long seconds);
+  ~FixedClock();
+  FixedClock(const FixedClock&) = delete;
+  FixedClock& operator=(const FixedClock&) = delete;
+};
+
 }  // namespace mission_harness

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "MissionHarness.h"
-#include "Random.h"
 
 using namespace mission_harness;
 
@@ -19,13 +18,6 @@ std::uint64_t Fnv1a(const std::vector<std::uint8_t>& bytes) {
   for (std::uint8_t b : bytes) hash = (hash ^ b) * 1099511628211ull;
   return hash;
 }
-
-// Fixes the clock the missions' clock-seeded draws read, for one scope.
-class FixedClock {
- public:
-  explicit FixedClock(long long seconds) { setenv(kFixedClockVariable, std::to_string(seconds).c_str(), 1); }
-  ~FixedClock() { unsetenv(kFixedClockVariable); }
-};
 
 struct PinnedSave {
   const char* module;
@@ -40,6 +32,10 @@ const PinnedSave kPinned[] = {
 {"ORLA01", "orla01", 1, 0x9702aaa13744e998ull, 1922573},
     {"ORLA01", "orla01", 60, 0x8ce8d5b5767c9d3dull, 1922573},
     {"ORLA01", "orla01", 165, 0x30265dbdbe391d36ull, 1922573},
+    {"ORLA02", "orla02", 1, 0xd7cb2f250bce0f4aull, 1923943},
+    {"ORLA02", "orla02", 100, 0x31a90b7cfed29badull, 1923943},
+    {"ORLA03", "orla03", 1, 0x3accce3bfb17f163ull, 1923480},
+    {"ORLA03", "orla03", 80, 0x74a677cea350ae2bull, 1923480},
     {"KOR01", "kor01", 1, 0x54db7663479bd990ull, 1922870},
     {"KOR01", "kor01", 200, 0x47bcbe98c8bcab14ull, 1922870},
     {"KOR01", "kor01", 1500, 0xb2465a46f7bf214cull, 1922870},
@@ -51,7 +47,7 @@ const PinnedSave kPinned[] = {
 // clang-format on
 
 TEST(SavedBytesTest, EachMissionWritesTheSameBytesAtTheSameFrames) {
-  FixedClock clock(1000000);  // KOR01 draws its pass from the clock
+  FixedClock clock(1000000);  // KOR01 draws its pass from the clock, ORLA03 its relic's site
   for (const PinnedSave& pin : kPinned) {
     SCOPED_TRACE(std::string(pin.module) + " at frame " + std::to_string(pin.frame));
     MissionRun run(MissionSetup{Deliverable(pin.module), SampleMap(pin.map), {}});

@@ -135,6 +135,15 @@ TEST_F(PlacementTest, NearObjectVehiclesTakeItsMatrixBuildingsFacePlusZAtItsHeig
   EXPECT_EQ(BuildUnitNearObject(nullptr, *engine, 2, tower), 0);
   EXPECT_EQ(world.ObjectCount(), objects) << "the marker of a failed building is removed";
   EXPECT_EQ(engine->currentPilots(2), 2);
+
+  // Nothing is built where a gone object stood, nor for no object at all.
+  world.Remove(tower);
+  for (Handle gone : {tower, Handle{0}}) {
+    EXPECT_EQ(BuildUnitNearObject("avtank", *engine, 2, gone), 0);
+    EXPECT_EQ(BuildUnitNearObject("abcomm", *engine, 2, gone), 0);
+  }
+  EXPECT_EQ(world.ObjectCount(), objects - 1);
+  EXPECT_EQ(engine->currentPilots(2), 2) << "no pilots charged for what was not built";
 }
 
 TEST(VectorTest, FacingsAndNormalizing) {
