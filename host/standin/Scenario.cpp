@@ -83,10 +83,10 @@ class StepCheck {
   }
   bool Object() {
     if (Next("player")) return true;
-    if (Next("label") || Next("odf") || Next("oldest")) return Word("name");
+    if (Next("label") || Next("odf") || Next("oldest") || Next("second")) return Word("name");
     if (Next("team")) return Whole("team", 0, kTeams - 1);
     if (Next("handle")) return Whole("handle", 0, INT32_MAX);
-    return Fail(More() ? "'" + w_[at_] + "' is no object (player, label, odf, oldest, team or handle)"
+    return Fail(More() ? "'" + w_[at_] + "' is no object (player, label, odf, oldest, second, team or handle)"
                        : std::string("no object"));
   }
   bool Place() {
@@ -228,9 +228,10 @@ Handle Scenario::Select(const World& world, const std::vector<std::string>& w, s
     }
     return newest;
   }
-  if (kind == "oldest") {
+  if (kind == "oldest" || kind == "second") {
+    int passed = kind == "oldest" ? 0 : 1;  // objects of that ODF to pass over
     for (Handle h : world.Handles()) {
-      if (Lower(world.Find(h)->odf) == Lower(value)) return h;
+      if (Lower(world.Find(h)->odf) == Lower(value) && passed-- == 0) return h;
     }
   }
   return 0;
