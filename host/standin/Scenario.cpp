@@ -156,6 +156,8 @@ bool CheckStep(const std::vector<std::string>& w, std::string& why) {
     ok = c.Object() && (c.Next("by") || c.Fail("no 'by'")) && c.Object();
   } else if (a == "unfold") {
     ok = c.Object() && c.Word("building ODF");
+  } else if (a == "idle") {
+    ok = c.Object();
   } else if (a == "land" || a == "deploy" || a == "undeploy" || a == "hop-out" || a == "enter" || a == "drop") {
     ok = c.Object();
   } else {
@@ -427,6 +429,12 @@ bool Scenario::Apply(Game& game, const ScenarioStep& step) {
   if (action == "unfold") {  // unfold <sel> <building odf>: a vehicle deploys into a building
     if (at >= w.size()) return fail("unfold needs the building's ODF");
     return world.Unfold(h, w[at]) ? true : fail("no ODF " + w[at]);
+  }
+  if (action == "idle") {  // idle <sel>: the object's order is done; GetCurrentCommand gives 0
+    o.command = 0;
+    o.who = 0;
+    o.commandPath.clear();
+    return true;
   }
   if (action == "enter") {  // the local player takes this object
     world.EnterCraft(h);
