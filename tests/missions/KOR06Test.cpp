@@ -179,12 +179,12 @@ TEST_F(Kor06Test, IdleMinelayersShareTheSixPathCycle) {
   run->Frames(3);
   EXPECT_EQ(MinePaths(), std::vector<std::string>{"s3"});
   EXPECT_EQ(run->log().Last("Mine")->Arg(0), std::to_string(Minelayer(0)));
-  for (int k = 1; k < 3; ++k) run->world().Find(Minelayer(k))->command = 0;
+  for (int k = 1; k < 3; ++k) ASSERT_TRUE(run->Apply("idle handle " + std::to_string(Minelayer(k))));
   run->Frames(3);
   EXPECT_EQ(MinePaths(), (std::vector<std::string>{"s3", "m1", "m2"})) << "in handle order";
   run->Frames(6);
   EXPECT_EQ(MinePaths().size(), 3u) << "each still laying";
-  for (int k = 0; k < 3; ++k) run->world().Find(Minelayer(k))->command = 0;
+  for (int k = 0; k < 3; ++k) ASSERT_TRUE(run->Apply("idle handle " + std::to_string(Minelayer(k))));
   run->Frames(3);
   EXPECT_EQ(MinePaths(), (std::vector<std::string>{"s3", "m1", "m2", "m3", "s1", "s2"})) << "round to the start";
   EXPECT_EQ(Saved().Int(kor06::kNextMinePath), 2);
