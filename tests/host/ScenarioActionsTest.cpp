@@ -1,6 +1,7 @@
 // Scenario actions that tests of missions lean on: ending one audio message,
 // a team's scrap and capacity, removing an object without a loss, killing one
-// that stays in the world dead, and the values of the next random draws.
+// that stays in the world dead, the values of the next random draws, and a
+// unit's order ended.
 #include <string>
 #include <vector>
 
@@ -147,4 +148,24 @@ TEST_F(ScenarioActionsTest, BadLinesSayWhyAndChangeNothing) {
   const float drawn = GetRandomFloat(1);
   EXPECT_LT(drawn, 1.0f) << "nothing was queued";
   EXPECT_TRUE(IsAround(bunker));
+}
+
+// A unit's order lasts until the scenario ends it; an enemy's damage, not a
+// friend's, sets the time it was last shot.
+TEST_F(ScenarioActionsTest, IdleEndsTheOrderAndEnemyDamageIsTheLastShot) {
+  Goto(shooter, "somewhere", 1);
+  EXPECT_EQ(GetCurrentCommand(shooter), qxs::kCmdGoto);
+  ASSERT_TRUE(Run("at 0 idle handle " + std::to_string(shooter)));
+  EXPECT_EQ(GetCurrentCommand(shooter), 0);
+  Goto(shooter, "somewhere", 1);
+  EXPECT_EQ(GetCurrentCommand(shooter), qxs::kCmdGoto) << "ordered again";
+  EXPECT_FALSE(Run("at 0 idle label nothing"));
+
+  EXPECT_EQ(GetLastEnemyShot(recycler), 0.0f);
+  ASSERT_TRUE(Run("at 0 damage handle " + std::to_string(recycler) + " 1 by handle " + std::to_string(shooter)));
+  EXPECT_EQ(GetLastEnemyShot(recycler), 0.0f) << "a friend's shot";
+  for (int k = 0; k < 3; ++k) game.Frame();
+  ASSERT_TRUE(Run("at 0 damage handle " + std::to_string(recycler) + " 1 by label bunker"));
+  EXPECT_FLOAT_EQ(GetLastEnemyShot(recycler), world().Time());
+  EXPECT_GT(GetLastEnemyShot(recycler), 0.0f);
 }
