@@ -124,6 +124,7 @@ QXHOST_API void DamageF(Handle h, float amount);
 QXHOST_API void SelfDamage(Handle h, float amount);
 QXHOST_API int GetCurAmmo(Handle h);
 QXHOST_API int GetMaxAmmo(Handle h);
+QXHOST_API void SetMaxAmmo(Handle h, int ammo);
 QXHOST_API void SetCurAmmo(Handle h, int ammo);
 QXHOST_API void AddAmmo(Handle h, int amount);
 QXHOST_API float GetCurLocalAmmo(Handle h, int slot);
@@ -208,6 +209,9 @@ QXHOST_API void Patrol(Handle h, const char* path, int priority);
 // A tug is sent to pick up the object (whether it does is the simulation's).
 QXHOST_API void Pickup(Handle h, Handle target, int priority);
 QXHOST_API void FireAt(Handle h, Handle target, bool always);
+// A tug sets what it carries down at the end of the path (whether it gets
+// there is the simulation's).
+QXHOST_API void Dropoff(Handle h, const char* path, int priority);
 QXHOST_API void Deploy(Handle h);
 QXHOST_API bool IsDeployed(Handle h);
 
@@ -229,6 +233,8 @@ QXHOST_API void SetObjectiveOn(Handle h);
 QXHOST_API void SetObjectiveOff(Handle h);
 QXHOST_API void SetObjectiveName(Handle h, const char* name);
 QXHOST_API void SetUserTarget(Handle h);
+// Whether the player's information display shows an object of that ODF.
+QXHOST_API bool IsInfo(const char* odf);
 QXHOST_API int AudioMessage(const char* file, bool purge);
 QXHOST_API bool IsAudioMessageDone(int id);
 QXHOST_API void StopAudioMessage(int id);

@@ -158,7 +158,8 @@ bool CheckStep(const std::vector<std::string>& w, std::string& why) {
     ok = c.Object() && c.Word("building ODF");
   } else if (a == "idle") {
     ok = c.Object();
-  } else if (a == "land" || a == "deploy" || a == "undeploy" || a == "hop-out" || a == "enter" || a == "drop") {
+  } else if (a == "land" || a == "deploy" || a == "undeploy" || a == "hop-out" || a == "enter" || a == "drop" ||
+             a == "inspect") {
     ok = c.Object();
   } else {
     ok = c.Fail("unknown action");
@@ -424,6 +425,10 @@ bool Scenario::Apply(Game& game, const ScenarioStep& step) {
   if (action == "drop") {  // drop <sel>: its carrier lets it go where it is
     if (!world.Find(o.carrier)) return fail("drop needs an object that is carried");
     o.carrier = 0;
+    return true;
+  }
+  if (action == "inspect") {  // inspect <sel>: the player's information display shows the object
+    world.infoOdf = o.odf;
     return true;
   }
   if (action == "unfold") {  // unfold <sel> <building odf>: a vehicle deploys into a building

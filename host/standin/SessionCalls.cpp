@@ -94,6 +94,11 @@ void SetUserTarget(Handle h) {
   w->userTarget = h;
 }
 
+bool IsInfo(const char* odf) {
+  World* w = W();
+  return w && odf && !w->infoOdf.empty() && Lower(w->infoOdf) == Lower(odf);
+}
+
 int AudioMessage(const char* file, bool purge) {
   World* w = W();
   if (!w) return 0;

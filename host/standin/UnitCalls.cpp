@@ -126,6 +126,18 @@ void SetCurAmmo(Handle h, int ammo) {
   o->ammo = std::clamp(ammo, 0, o->maxAmmo);
 }
 
+// A maximum of 0 or less leaves the ammunition as it is: the stand-in spends
+// none, so such a unit never runs dry.
+void SetMaxAmmo(Handle h, int ammo) {
+  World* w = W();
+  Object* o = Obj(w, h);
+  if (!o) return;
+  Note(*w, "SetMaxAmmo", {N(h), N(ammo)});
+  if (ammo <= 0) return;
+  o->maxAmmo = ammo;
+  o->ammo = std::min(o->ammo, ammo);
+}
+
 void AddAmmo(Handle h, int amount) {
   World* w = W();
   Object* o = Obj(w, h);
@@ -402,6 +414,7 @@ void Mine(Handle h, const char* path, int priority) { Order(h, kCmdMine, priorit
 void Patrol(Handle h, const char* path, int priority) { Order(h, kCmdPatrol, priority, 0, S(path), "Patrol"); }
 void Pickup(Handle h, Handle target, int priority) { Order(h, kCmdPickup, priority, target, "", "Pickup"); }
 void FireAt(Handle h, Handle target, bool always) { Order(h, kCmdFireAt, 0, target, "", "FireAt", {B(always)}); }
+void Dropoff(Handle h, const char* path, int priority) { Order(h, kCmdDropoff, priority, 0, S(path), "Dropoff"); }
 
 // Deploy toggles, as an order the simulation carries out after the call: a
 // deployed object undeploys as the frame ends, another deploys after the

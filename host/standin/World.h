@@ -52,6 +52,7 @@ enum StandInCommand : int {
   kCmdPatrol = 10,
   kCmdFireAt = 11,
   kCmdPickup = 12,
+  kCmdDropoff = 13,
 };
 
 struct Object {
@@ -415,6 +416,7 @@ class World {
   int animationLength = 20;    // frames of every animation
   float animationStep = 1.0f;  // frames a running animation moves on per game frame
   Handle userTarget = 0;
+  std::string infoOdf;  // the ODF of the object the player's information display shows, "" none
   std::set<std::string> preloaded;
   bool randomTracks = true;
   bool autoGroup = true;
