@@ -156,10 +156,8 @@ bool CheckStep(const std::vector<std::string>& w, std::string& why) {
     ok = c.Object() && (c.Next("by") || c.Fail("no 'by'")) && c.Object();
   } else if (a == "unfold") {
     ok = c.Object() && c.Word("building ODF");
-  } else if (a == "idle") {
-    ok = c.Object();
   } else if (a == "land" || a == "deploy" || a == "undeploy" || a == "hop-out" || a == "enter" || a == "drop" ||
-             a == "inspect") {
+             a == "inspect" || a == "idle") {
     ok = c.Object();
   } else {
     ok = c.Fail("unknown action");
@@ -435,10 +433,8 @@ bool Scenario::Apply(Game& game, const ScenarioStep& step) {
     if (at >= w.size()) return fail("unfold needs the building's ODF");
     return world.Unfold(h, w[at]) ? true : fail("no ODF " + w[at]);
   }
-  if (action == "idle") {  // idle <sel>: the object's order is done; GetCurrentCommand gives 0
-    o.command = 0;
-    o.who = 0;
-    o.commandPath.clear();
+  if (action == "idle") {  // the unit has carried out its order and stands idle
+    world.FinishOrder(h);
     return true;
   }
   if (action == "enter") {  // the local player takes this object

@@ -299,6 +299,9 @@ class World {
   void SetTeamScrap(int team, int scrap, int capacity = -1);
   // A craft's pilot climbs out (false) or back in (true).
   void SetPilotAboard(Handle h, bool aboard);
+  // The unit has carried out its order (it reached its goal, its target is
+  // gone): it stands idle, and GetCurrentCommand gives 0.
+  void FinishOrder(Handle h);
   // The object comes down onto the terrain where it is and deploys there, as a
   // transport does on reaching its launch pad.
   void TouchDown(Handle h);

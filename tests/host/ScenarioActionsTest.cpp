@@ -1,7 +1,7 @@
 // Scenario actions that tests of missions lean on: ending one audio message,
 // a team's scrap and capacity, removing an object without a loss, killing one
-// that stays in the world dead, the values of the next random draws, and a
-// unit's order ended.
+// that stays in the world dead, the values of the next random draws, a unit
+// standing idle, and the time it was last shot by an enemy.
 #include <string>
 #include <vector>
 
@@ -150,17 +150,22 @@ TEST_F(ScenarioActionsTest, BadLinesSayWhyAndChangeNothing) {
   EXPECT_TRUE(IsAround(bunker));
 }
 
-// A unit's order lasts until the scenario ends it; an enemy's damage, not a
-// friend's, sets the time it was last shot.
-TEST_F(ScenarioActionsTest, IdleEndsTheOrderAndEnemyDamageIsTheLastShot) {
-  Goto(shooter, "somewhere", 1);
-  EXPECT_EQ(GetCurrentCommand(shooter), qxs::kCmdGoto);
-  ASSERT_TRUE(Run("at 0 idle handle " + std::to_string(shooter)));
+// A unit that has carried out its order stands idle: a script that waits for
+// idle units (GetCurrentCommand 0) gives it its next order.
+TEST_F(ScenarioActionsTest, AUnitThatCarriedOutItsOrderStandsIdle) {
+  Goto(shooter, "home", 1);
+  ASSERT_NE(GetCurrentCommand(shooter), 0);
+  EXPECT_TRUE(Run("at 0 idle handle " + std::to_string(shooter)));
   EXPECT_EQ(GetCurrentCommand(shooter), 0);
-  Goto(shooter, "somewhere", 1);
-  EXPECT_EQ(GetCurrentCommand(shooter), qxs::kCmdGoto) << "ordered again";
+  EXPECT_EQ(world().log.Last("~Idle")->Arg(0), std::to_string(shooter));
+  Attack(recycler, shooter, 1);
+  world().FinishOrder(recycler);
+  EXPECT_EQ(GetCurrentWho(recycler), 0) << "no target is left with the order";
   EXPECT_FALSE(Run("at 0 idle label nothing"));
+}
 
+// An enemy's damage, not a friend's, sets the time a unit was last shot.
+TEST_F(ScenarioActionsTest, EnemyDamageIsTheLastShot) {
   EXPECT_EQ(GetLastEnemyShot(recycler), 0.0f);
   ASSERT_TRUE(Run("at 0 damage handle " + std::to_string(recycler) + " 1 by handle " + std::to_string(shooter)));
   EXPECT_EQ(GetLastEnemyShot(recycler), 0.0f) << "a friend's shot";
