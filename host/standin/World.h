@@ -53,6 +53,8 @@ enum StandInCommand : int {
   kCmdFireAt = 11,
   kCmdPickup = 12,
   kCmdDropoff = 13,
+  kCmdGetIn = 14,
+  kCmdBuild = 15,
 };
 
 struct Object {
@@ -99,6 +101,8 @@ struct Object {
   bool animRunning = false;
   int skill = 0;
   int independence = 1;
+  int perceivedTeam = -1;  // SetPerceivedTeam; -1: taken for its own team
+  std::string buildOdf;    // a constructor's building to come at its next drop-off
   int group = -1;
   bool objectiveOn = false;
   std::string objectiveName;
