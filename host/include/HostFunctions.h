@@ -132,6 +132,8 @@ QXHOST_API float GetMaxLocalAmmo(Handle h, int slot);
 QXHOST_API void SetCurLocalAmmo(Handle h, float ammo, int slot);
 QXHOST_API void AddLocalAmmo(Handle h, float amount, int slot);
 QXHOST_API void GiveWeapon(Handle h, const char* weapon);
+// The weapon slots the unit fires, one bit a slot (slot 0 the lowest).
+QXHOST_API void SetWeaponMask(Handle h, long mask);
 
 // ---- pilots, players, user --------------------------------------------------
 QXHOST_API bool IsPlayer(Handle h);
@@ -185,6 +187,8 @@ QXHOST_API void ResetTeamSlot(Handle h);
 QXHOST_API int GetFirstEmptyGroup(int team);
 QXHOST_API void SetBestGroup(Handle h);
 QXHOST_API void SetSkill(Handle h, int skill);
+// The team the other teams' units take the object for.
+QXHOST_API void SetPerceivedTeam(Handle h, int team);
 QXHOST_API void SetIndependence(Handle h, int independence);
 QXHOST_API void SetPlan(const char* planFile, int team);
 
@@ -217,8 +221,6 @@ QXHOST_API void Dropoff(Handle h, const char* path, int priority);
 QXHOST_API void GetIn(Handle pilot, Handle craft, int priority);
 // A constructor is told which building to put up at its next Dropoff.
 QXHOST_API void Build(Handle h, const char* odf, int priority);
-// The other teams take the object for one of `team` when they choose targets.
-QXHOST_API void SetPerceivedTeam(Handle h, int team);
 QXHOST_API void Deploy(Handle h);
 QXHOST_API bool IsDeployed(Handle h);
 
@@ -267,6 +269,8 @@ QXHOST_API void CameraFinish();
 QXHOST_API void StartCockpitTimerUp(int seconds, int warn, int alert);
 QXHOST_API void StopCockpitTimer();
 QXHOST_API void HideCockpitTimer();
+// The whole seconds the cockpit timer shows (0 when none was started).
+QXHOST_API int GetCockpitTimer();
 
 // ---- environment, interface and session variables, time base ----------------
 QXHOST_API bool IsNetworkOn();

@@ -157,7 +157,7 @@ bool CheckStep(const std::vector<std::string>& w, std::string& why) {
   } else if (a == "unfold") {
     ok = c.Object() && c.Word("building ODF");
   } else if (a == "land" || a == "deploy" || a == "undeploy" || a == "hop-out" || a == "enter" || a == "drop" ||
-             a == "inspect" || a == "dropoff") {
+             a == "inspect" || a == "idle" || a == "dropoff") {
     ok = c.Object();
   } else {
     ok = c.Fail("unknown action");
@@ -445,6 +445,10 @@ bool Scenario::Apply(Game& game, const ScenarioStep& step) {
     where.posit = Vector{path->points[0].first, 0.0f, path->points[0].second};
     where.posit.y = world.FloorAt(where.posit.x, where.posit.z);
     return world.Build(odf, team, where) ? true : fail("no ODF " + odf);
+  }
+  if (action == "idle") {  // the unit has carried out its order and stands idle
+    world.FinishOrder(h);
+    return true;
   }
   if (action == "enter") {  // the local player takes this object
     world.EnterCraft(h);

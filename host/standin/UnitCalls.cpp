@@ -198,6 +198,14 @@ void GiveWeapon(Handle h, const char* weapon) {
   last = Object::GivenWeapon{slots[next], weapon};
 }
 
+void SetWeaponMask(Handle h, long mask) {
+  World* w = W();
+  Object* o = Obj(w, h);
+  if (!o) return;
+  Note(*w, "SetWeaponMask", {N(h), N(mask)});
+  o->weaponMask = mask;
+}
+
 // ---- pilots, players, user --------------------------------------------------
 
 bool IsPlayer(Handle h) {

@@ -691,6 +691,15 @@ void World::SetPilotAboard(Handle h, bool aboard) {
   log.Add(frame_, time_, aboard ? "~PilotIn" : "~PilotOut", {std::to_string(h)});
 }
 
+void World::FinishOrder(Handle h) {
+  Object* o = Find(h);
+  if (!o) return;
+  o->command = 0;
+  o->who = 0;
+  o->commandPath.clear();
+  log.Add(frame_, time_, "~Idle", {std::to_string(h)});
+}
+
 void World::TouchDown(Handle h) {
   Object* o = Find(h);
   if (!o) return;

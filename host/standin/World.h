@@ -100,8 +100,9 @@ struct Object {
   float animFrame = 0.0f;
   bool animRunning = false;
   int skill = 0;
+  int perceivedTeam = -1;  // SetPerceivedTeam: the team others take it for; -1 its own
+  long weaponMask = -1;    // SetWeaponMask: the weapon slots it fires, one bit a slot; -1 all
   int independence = 1;
-  int perceivedTeam = -1;  // SetPerceivedTeam; -1: taken for its own team
   std::string buildOdf;    // a constructor's building to come at its next drop-off
   int group = -1;
   bool objectiveOn = false;
@@ -185,7 +186,8 @@ struct Outcome {
   int frame = 0;           // the frame of the call that decided it
 };
 
-// The cockpit timer as the player sees it.
+// The cockpit timer as the player sees it: StartCockpitTimer starts a
+// countdown, which stops at 0 and stays there, StartCockpitTimerUp a count-up.
 struct CockpitTimer {
   bool shown = false;
   bool running = false;
@@ -199,7 +201,7 @@ struct CockpitTimer {
   float Seconds(float now) const {
     const float run = (running ? now : stoppedAt) - startedAt;
     const float start = static_cast<float>(startSeconds);
-    return countsUp ? start + run : start - run;
+    return countsUp ? start + run : std::max(0.0f, start - run);
   }
 };
 
@@ -303,6 +305,9 @@ class World {
   void SetTeamScrap(int team, int scrap, int capacity = -1);
   // A craft's pilot climbs out (false) or back in (true).
   void SetPilotAboard(Handle h, bool aboard);
+  // The unit has carried out its order (it reached its goal, its target is
+  // gone): it stands idle, and GetCurrentCommand gives 0.
+  void FinishOrder(Handle h);
   // The object comes down onto the terrain where it is and deploys there, as a
   // transport does on reaching its launch pad.
   void TouchDown(Handle h);
@@ -412,7 +417,7 @@ class World {
   std::vector<std::pair<std::string, unsigned long>> messageBox;
   std::vector<Objective> objectives;
   Camera camera;
-  CockpitTimer cockpitTimerUp;
+  CockpitTimer cockpitClock;
   int cameraPathFrames = 100;  // a path move ends after this many frames
   int deployFrames = 0;        // frames a Deploy takes to deploy; 0 or 1: as the frame of the call ends
   int landerFrames = 50;       // frames a lander ("CLASS_LANDER") takes to come down and deploy

@@ -148,3 +148,17 @@ TEST_F(ScenarioActionsTest, BadLinesSayWhyAndChangeNothing) {
   EXPECT_LT(drawn, 1.0f) << "nothing was queued";
   EXPECT_TRUE(IsAround(bunker));
 }
+
+// A unit that has carried out its order stands idle: a script that waits for
+// idle units (GetCurrentCommand 0) gives it its next order.
+TEST_F(ScenarioActionsTest, AUnitThatCarriedOutItsOrderStandsIdle) {
+  Goto(shooter, "home", 1);
+  ASSERT_NE(GetCurrentCommand(shooter), 0);
+  EXPECT_TRUE(Run("at 0 idle handle " + std::to_string(shooter)));
+  EXPECT_EQ(GetCurrentCommand(shooter), 0);
+  EXPECT_EQ(world().log.Last("~Idle")->Arg(0), std::to_string(shooter));
+  Attack(recycler, shooter, 1);
+  world().FinishOrder(recycler);
+  EXPECT_EQ(GetCurrentWho(recycler), 0) << "no target is left with the order";
+  EXPECT_FALSE(Run("at 0 idle label nothing"));
+}

@@ -1,0 +1,311 @@
+// The twelfth campaign mission as a player meets it: the ORLA12 module on its
+// sample map (one frame a second), driven while the tests build the player's
+// outpost, turn out the enemy's attack group, hit and destroy silos and the
+// factory, and wait for the artillery; checked in what the mission orders,
+// caps, plays and how it ends.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "EngineLayout.h"
+#include "MissionHarness.h"
+#include "MissionSuite.h"
+#include "ORLA12Slots.h"
+
+using namespace mission_harness;
+
+namespace {
+
+// The sample map runs at one frame a second: frame k is game time k. The win
+// comes in the frame after the factory falls, with its message, for 15 s on.
+void WinsAsTheFactoryFalls(const RunRecord& r) {
+  EXPECT_EQ(r.FrameOf("AudioMessage Nmisn12-Win1.wav"), r.outcome.frame);
+  EXPECT_FLOAT_EQ(r.outcome.when, static_cast<float>(r.outcome.frame) + 15.0f);
+  EXPECT_GT(r.FrameOf("SetTeamScrap 2"), 0) << "the silo lost capped the scrap";
+}
+
+const MissionSpec kOrla12Spec = {"ORLA12",
+                                 "ORLA12",
+                                 "ORLA12Editor",
+                                 "orla12",
+                                 {// Saved during the factory alert, and after it ended.
+                                  {"win", Won, "ORLA12wn1.des", {32, 155}, WinsAsTheFactoryFalls},
+                                  // Saved as the artillery marches, and as it shells the scavengers.
+                                  {"lose-recycler", Lost, "ORLA12fl1.des", {905, 1036}}},
+                                 1200};
+const bool kSuiteRegistered = RegisterMissionSuite(kOrla12Spec);
+
+std::string Order(int command, const std::string& target) { return std::to_string(command) + " " + target; }
+std::string Order(int command, Handle target) { return Order(command, std::to_string(target)); }
+
+class Orla12Test : public ::testing::Test {
+ protected:
+  void Open(std::function<void(qxs::World&)> prepare = {}) {
+    run = std::make_unique<MissionRun>(MissionSetup{Deliverable("ORLA12"), SampleMap("orla12"), std::move(prepare)});
+    ASSERT_TRUE(run->Started()) << run->Error();
+  }
+  // The base built and the enemy's storage counted, with that much scrap.
+  void OpenWithEnemyScrap(int scrap) {
+    Open();
+    run->Frames(2);
+    ASSERT_TRUE(run->Apply("scrap 2 " + std::to_string(scrap)));
+  }
+  // The silos in the order the base builds them.
+  std::vector<Handle> Silos() {
+    std::vector<Handle> silos;
+    for (Handle h : run->world().Handles()) {
+      if (run->Obj(h)->odf == "sbsilo") silos.push_back(h);
+    }
+    return silos;
+  }
+  Handle Slot(int slot) { return run->Peek().HandleAt(slot); }
+  // The frames of the SetTeamScrap calls for team 2 with that amount.
+  std::vector<int> EnemyScrapSetTo(int amount) { return run->FramesOf("SetTeamScrap", "2", 1, std::to_string(amount)); }
+
+  std::unique_ptr<MissionRun> run;
+};
+
+}  // namespace
+
+// ---- the saved layout ----
+
+TEST(Orla12Layout, SlotsSitWhereTheSavedGameHasThem) {
+  using namespace orla12;
+  const SlotPin kPins[] = {{"kBaseBuilt", kBaseBuilt, 3},
+                           {"kScrapEmptied", kScrapEmptied, 4},
+                           {"kArtilleryStrikeOrdered", kArtilleryStrikeOrdered, 12},
+                           {"kScrapCappedAt150", kScrapCappedAt150, 26},
+                           {"kAttackGroupLaunched", kAttackGroupLaunched, 31},
+                           {"kRaiderOneOrdered", kRaiderOneOrdered, 36},
+                           {"kOutpostPlanInForce", kOutpostPlanInForce, 42},
+                           {"kFirstTankFollowing", kFirstTankFollowing, 44},
+                           {"kFactoryAlertOver", kFactoryAlertOver, 51},
+                           {"kFirstFactoryGuardMarked", kFirstFactoryGuardMarked, 52},
+                           {"kEnded", kEnded, 59},
+                           {"kArtilleryWarned", kArtilleryWarned, 61},
+                           {"kBoolCount", kBoolCount, 62},
+                           {"kNextScrapCheck", kNextScrapCheck, 10},
+                           {"kFloatCount", kFloatCount, 11},
+                           {"kRecycler", kRecycler, 2},
+                           {"kEnemyFactory", kEnemyFactory, 19},
+                           {"kFirstTurret", kFirstTurret, 22},
+                           {"kApcOne", kApcOne, 38},
+                           {"kRaiderTwo", kRaiderTwo, 41},
+                           {"kFirstEscort", kFirstEscort, 52},
+                           {"kTapCenterGeyser", kTapCenterGeyser, 59},
+                           {"kPlayerComm", kPlayerComm, 62},
+                           {"kFirstRefittedScavenger", kFirstRefittedScavenger, 68},
+                           {"kFirstPlayerScavenger", kFirstPlayerScavenger, 74},
+                           {"kHandleCount", kHandleCount, 77},
+                           {"kLastArtilleryShooter", kLastArtilleryShooter, 5},
+                           {"kIntCount", kIntCount, 6}};
+  ExpectPinned(kPins);
+  MissionRun run(MissionSetup{Deliverable("ORLA12"), SampleMap("orla12"), {}});
+  ASSERT_TRUE(run.Started()) << run.Error();
+  run.Frame();
+  ExpectBlockCounts(run, 62, 11, 77, 6);
+}
+
+// ---- the build ----
+
+// The sample map builds every object the endings depend on; the recycler is
+// the engine's from the build frame on; headings are whole degrees; the six
+// base turrets hold their posts instead of roaming, while other turret tanks
+// of the enemy's roam.
+TEST_F(Orla12Test, TheBuildFrameFilesTheBaseAndKeepsItsTurretsOffTheRoamerList) {
+  Open();
+  run->Frame();
+  EXPECT_EQ(run->ConsoleLines("ERROR: "), std::vector<std::string>{});
+  SavedBlocks saved = run->Peek();
+  const Handle recycler = run->Newest("avrecy");
+  EXPECT_EQ(saved.HandleAt(orla12::kRecycler), recycler);
+  EXPECT_EQ(saved.EngineHandle(layout::kRecycler.first + 1), recycler);
+  EXPECT_EQ(saved.HandleAt(orla12::kEnemyFactory), run->Newest("svmuf12"));
+  EXPECT_EQ(saved.HandleAt(orla12::kEnemyArmory), run->Newest("svslf"));
+  EXPECT_EQ(run->Outcome().kind, qxs::Outcome::Running);
+  EXPECT_EQ(run->Obj(recycler)->objectiveName, "Texas");
+
+  EXPECT_NEAR(run->Obj(run->Newest("svmuf12"))->where.front.z, -1.0f, 1e-4f) << "180 degrees faces -z";
+  const Handle turret4 = saved.HandleAt(orla12::kFirstTurret + 3);
+  EXPECT_NEAR(run->Obj(turret4)->where.front.x, 1.0f, 1e-4f) << "90 degrees faces +x";
+
+  EXPECT_EQ(saved.EngineInt(layout::kRoamerList.count.first + 2), 0) << "no base turret roams";
+  EXPECT_EQ(run->OrderOf(saved.HandleAt(orla12::kFirstTurret)), Order(qxs::kCmdRetreat, "turret_path1"));
+  EXPECT_EQ(run->OrderOf(turret4), Order(qxs::kCmdDefend, "0"));
+  ASSERT_TRUE(run->Apply("build svturr 2 path tank9"));
+  EXPECT_EQ(run->Peek().EngineInt(layout::kRoamerList.count.first + 2), 1) << "a new turret tank roams";
+}
+
+// A factory the map cannot build names itself once; the ending stays as the
+// mission has it: no factory standing is a win.
+TEST_F(Orla12Test, AMapWithoutTheFactoryNamesItAndIsWonAtOnce) {
+  Open([](qxs::World& w) { w.AddPath("svmuf", {}); });
+  run->Frame();
+  EXPECT_EQ(run->ConsoleLines("ERROR: "),
+            std::vector<std::string>{"ERROR: could not build \"svmuf12\" for team 2 at path \"svmuf\""});
+  EXPECT_EQ(run->Outcome().kind, qxs::Outcome::Won);
+  EXPECT_EQ(run->Outcome().frame, 1);
+}
+
+// ---- the enemy's scrap ----
+
+TEST_F(Orla12Test, LostSilosCapTheScrapAllInOneFrame) {
+  OpenWithEnemyScrap(200);
+  const std::vector<Handle> silos = Silos();
+  ASSERT_EQ(silos.size(), 4u);
+  for (int k = 0; k < 3; ++k) run->Kill(silos[static_cast<size_t>(k)]);
+  run->Frame();
+  const int frame = run->world().Frame();
+  EXPECT_EQ(EnemyScrapSetTo(150), std::vector<int>{frame});
+  EXPECT_EQ(EnemyScrapSetTo(100), std::vector<int>{frame});
+  EXPECT_EQ(EnemyScrapSetTo(50), std::vector<int>{frame});
+  EXPECT_EQ(run->world().teams[2].scrap, 50);
+  run->Kill(silos[3]);
+  run->Frame();
+  EXPECT_EQ(run->world().teams[2].scrap, 0);
+  EXPECT_TRUE(run->Peek().Bool(orla12::kScrapEmptied));
+}
+
+// Scrap at the cap exactly is not above it: the cap waits until it rises.
+TEST_F(Orla12Test, AScrapOfExactly150WaitsForTheCapUntilItRises) {
+  OpenWithEnemyScrap(150);
+  run->Kill(Silos()[0]);
+  run->Frames(5);
+  EXPECT_EQ(EnemyScrapSetTo(150), std::vector<int>{});
+  ASSERT_TRUE(run->Apply("scrap 2 160"));
+  run->Frames(5);
+  EXPECT_EQ(EnemyScrapSetTo(150).size(), 1u);
+  EXPECT_EQ(run->world().teams[2].scrap, 150);
+}
+
+TEST_F(Orla12Test, TheScavengersAreRefittedOnceWhenTheScrapRunsLow) {
+  OpenWithEnemyScrap(30);
+  const Handle old = Slot(orla12::kFirstEnemyScavenger);
+  run->Frames(60);
+  EXPECT_EQ(run->Obj(old), nullptr) << "replaced 60 s in";
+  SavedBlocks saved = run->Peek();
+  const Handle centerTap = saved.HandleAt(orla12::kTapCenterGeyser);
+  for (int k = 0; k < orla12::kEnemyScavengers; ++k) {
+    const Handle refitted = saved.HandleAt(orla12::kFirstRefittedScavenger + k);
+    ASSERT_NE(run->Obj(refitted), nullptr) << k;
+    EXPECT_EQ(run->Obj(refitted)->odf, "svscav");
+    EXPECT_EQ(run->OrderOf(refitted), Order(qxs::kCmdGoto, centerTap));
+  }
+  run->Frames(130);
+  EXPECT_EQ(run->log().Count("BuildObject", "svscav"), 8) << "four at the build, four refitted, no more";
+}
+
+// ---- the attack group ----
+
+// A turret and a communication building: the raiders go for the turret, the
+// APC for the communication building, each with its escort; once the turret
+// falls, the whole group turns on the communication building.
+TEST_F(Orla12Test, TheAttackGroupGoesForTheOutpostAndTurnsWhenItsTurretFalls) {
+  OpenWithEnemyScrap(200);
+  ASSERT_TRUE(run->Apply("build abcomm 1 near player 40"));
+  ASSERT_TRUE(run->Apply("build abtowe 1 near player 30"));
+  run->Frame();
+  EXPECT_EQ(run->log().Count("SetPlan", "misn13a.aip"), 1);
+  for (const char* odf : {"svhr12", "svhr12", "svapc1", "svtk12", "svtk12", "svtk12"}) {
+    ASSERT_TRUE(run->Apply(std::string("build ") + odf + " 2 path silo_spot"));
+  }
+  run->Frame();
+  SavedBlocks saved = run->Peek();
+  const Handle turret = run->Newest("abtowe");
+  const Handle comm = run->Newest("abcomm");
+  const Handle raider1 = saved.HandleAt(orla12::kRaiderOne);
+  const Handle raider2 = saved.HandleAt(orla12::kRaiderTwo);
+  const Handle apc = saved.HandleAt(orla12::kApcOne);
+  EXPECT_EQ(run->OrderOf(raider1), Order(qxs::kCmdAttack, turret));
+  EXPECT_EQ(run->OrderOf(raider2), Order(qxs::kCmdAttack, turret));
+  EXPECT_EQ(run->OrderOf(apc), Order(qxs::kCmdAttack, comm));
+  EXPECT_EQ(run->OrderOf(saved.HandleAt(orla12::kFirstEscort)), Order(qxs::kCmdFollow, raider2));
+  EXPECT_EQ(run->OrderOf(saved.HandleAt(orla12::kFirstEscort + 1)), Order(qxs::kCmdFollow, apc));
+  EXPECT_EQ(run->OrderOf(saved.HandleAt(orla12::kFirstEscort + 2)), Order(qxs::kCmdFollow, raider1));
+  EXPECT_TRUE(saved.Bool(orla12::kAttackGroupLaunched));
+  EXPECT_FALSE(saved.Bool(orla12::kOutpostPlanInForce)) << "launched: the base plan may come back";
+
+  run->Kill(turret);
+  run->Frame();
+  for (Handle unit : {raider1, raider2, apc}) EXPECT_EQ(run->OrderOf(unit), Order(qxs::kCmdAttack, comm)) << unit;
+  EXPECT_TRUE(run->Peek().Bool(orla12::kAttackGroupRetargeted));
+}
+
+// ---- the alarms ----
+
+TEST_F(Orla12Test, AHitSiloRalliesTheDefendersTwoSecondsLaterAndEvery120Seconds) {
+  OpenWithEnemyScrap(200);
+  const Handle tank1 = Slot(orla12::kFirstTank);
+  run->Damage(Silos()[2], 200);  // 90% left
+  const int hit = run->world().Frame();
+  run->Frames(250);
+  std::vector<int> rallies = run->FramesOf("Goto", std::to_string(tank1), 1, "silo_spot");
+  ASSERT_EQ(rallies.size(), 3u);
+  EXPECT_EQ(rallies[0], hit + 4) << "seen in the next frame; then the first frame past 2 s";
+  EXPECT_EQ(rallies[1] - rallies[0], 121);
+  EXPECT_EQ(rallies[2] - rallies[1], 121);
+}
+
+// The alert ends only when fewer than two of the player's units stay near
+// the factory: first counted 120 s after it, then every 60 s.
+TEST_F(Orla12Test, TheFactoryAlertEndsOnlyByTheCountOfPlayerUnitsNearIt) {
+  OpenWithEnemyScrap(200);
+  const Handle factory = run->Newest("svmuf12");
+  ASSERT_TRUE(run->Apply("build avscav 1 near odf svmuf12 100"));
+  ASSERT_TRUE(run->Apply("build avscav 1 near odf svmuf12 200"));
+  run->Damage(factory, 1500);
+  run->Frame();
+  const int alert = run->world().Frame();
+  EXPECT_EQ(run->log().Count("SetPlan", "misn13c.aip"), 1);
+  EXPECT_EQ(run->log().Count("AddTeamScrap", "2"), 1);
+  run->Frames(185);
+  SavedBlocks saved = run->Peek();
+  EXPECT_TRUE(saved.Bool(orla12::kFactoryAlert)) << "two units near it at both counts";
+  EXPECT_EQ(saved.Int(orla12::kUnitsNearFactory), 2);
+  EXPECT_EQ(run->CountSince(alert, "SetPlan", "misn13.aip"), 0) << "no base plan during the alert";
+  run->Kill(run->Newest("avscav"));
+  run->Frames(60);
+  saved = run->Peek();
+  EXPECT_FALSE(saved.Bool(orla12::kFactoryAlert));
+  EXPECT_TRUE(saved.Bool(orla12::kFactoryAlertOver));
+  run->Damage(factory, 1000);
+  run->Frames(70);
+  EXPECT_EQ(run->log().Count("SetPlan", "misn13c.aip"), 1) << "raised once only";
+  EXPECT_GT(run->CountSince(alert, "SetPlan", "misn13.aip"), 0) << "the base plan is back";
+}
+
+// ---- the artillery ----
+
+TEST_F(Orla12Test, TheArtilleryStrikeIsDoneOnceEvenWithNoScavengerToShell) {
+  OpenWithEnemyScrap(200);
+  ASSERT_TRUE(run->RunUntilCalled("Retreat", "", 1000));
+  const int march = run->world().Frame();
+  EXPECT_EQ(march, 902) << "900 s after the build, the first frame past it";
+  SavedBlocks saved = run->Peek();
+  const Handle artillery1 = saved.HandleAt(orla12::kFirstArtillery);
+  const Handle artillery4 = saved.HandleAt(orla12::kFirstArtillery + 3);
+  EXPECT_EQ(run->OrderOf(artillery1), Order(qxs::kCmdRetreat, "artil_path1"));
+  ASSERT_TRUE(run->Apply("move handle " + std::to_string(artillery4) + " near label split_geyser 5"));
+  run->Frames(11);
+  EXPECT_EQ(run->OrderOf(artillery1), Order(qxs::kCmdGoto, "artil_point1")) << "the poll 10 s after the march";
+  run->Frames(150);
+  EXPECT_TRUE(run->Peek().Bool(orla12::kArtilleryStrikeOrdered));
+  EXPECT_EQ(run->log().Count("Attack", std::to_string(artillery1)), 0);
+  EXPECT_EQ(run->OrderOf(artillery1), Order(qxs::kCmdGoto, "artil_point1"));
+}
+
+// ---- the ending ----
+
+TEST_F(Orla12Test, LosingTheRecyclerAndTheFactoryInOneFrameLoses) {
+  OpenWithEnemyScrap(200);
+  run->Kill(run->Newest("avrecy"));
+  run->Kill(run->Newest("svmuf12"));
+  run->Frame();
+  EXPECT_EQ(run->Outcome().kind, qxs::Outcome::Lost);
+  EXPECT_EQ(run->Outcome().debriefing, "ORLA12fl1.des");
+  EXPECT_FLOAT_EQ(run->Outcome().when, run->world().Time() + 15.0f);
+  EXPECT_EQ(run->log().Count("WinMission"), 0);
+  EXPECT_FALSE(run->Started("Nmisn12-Win1.wav"));
+}
