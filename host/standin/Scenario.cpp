@@ -157,7 +157,7 @@ bool CheckStep(const std::vector<std::string>& w, std::string& why) {
   } else if (a == "unfold") {
     ok = c.Object() && c.Word("building ODF");
   } else if (a == "land" || a == "deploy" || a == "undeploy" || a == "hop-out" || a == "enter" || a == "drop" ||
-             a == "inspect" || a == "idle") {
+             a == "inspect" || a == "idle" || a == "dropoff") {
     ok = c.Object();
   } else {
     ok = c.Fail("unknown action");
@@ -433,6 +433,19 @@ bool Scenario::Apply(Game& game, const ScenarioStep& step) {
   if (action == "unfold") {  // unfold <sel> <building odf>: a vehicle deploys into a building
     if (at >= w.size()) return fail("unfold needs the building's ODF");
     return world.Unfold(h, w[at]) ? true : fail("no ODF " + w[at]);
+  }
+  if (action == "dropoff") {  // dropoff <sel>: a constructor puts up the building it was told to build
+    if (o.buildOdf.empty() || o.command != kCmdDropoff)
+      return fail("dropoff needs a constructor told to Build and Dropoff");
+    const Path* path = world.FindPath(o.commandPath);
+    if (!path || path->points.empty()) return fail("no path '" + o.commandPath + "'");
+    const std::string odf = o.buildOdf;
+    const int team = o.team;
+    o.buildOdf.clear();
+    Matrix where;
+    where.posit = Vector{path->points[0].first, 0.0f, path->points[0].second};
+    where.posit.y = world.FloorAt(where.posit.x, where.posit.z);
+    return world.Build(odf, team, where) ? true : fail("no ODF " + odf);
   }
   if (action == "idle") {  // the unit has carried out its order and stands idle
     world.FinishOrder(h);

@@ -368,14 +368,6 @@ void SetSkill(Handle h, int skill) {
   o->skill = skill;
 }
 
-void SetPerceivedTeam(Handle h, int team) {
-  World* w = W();
-  Object* o = Obj(w, h);
-  if (!o) return;
-  Note(*w, "SetPerceivedTeam", {N(h), N(team)});
-  o->perceivedTeam = team;
-}
-
 void SetIndependence(Handle h, int independence) {
   World* w = W();
   Object* o = Obj(w, h);
@@ -439,6 +431,22 @@ void Patrol(Handle h, const char* path, int priority) { Order(h, kCmdPatrol, pri
 void Pickup(Handle h, Handle target, int priority) { Order(h, kCmdPickup, priority, target, "", "Pickup"); }
 void FireAt(Handle h, Handle target, bool always) { Order(h, kCmdFireAt, 0, target, "", "FireAt", {B(always)}); }
 void Dropoff(Handle h, const char* path, int priority) { Order(h, kCmdDropoff, priority, 0, S(path), "Dropoff"); }
+void GetIn(Handle pilot, Handle craft, int priority) { Order(pilot, kCmdGetIn, priority, craft, "", "GetIn"); }
+
+void Build(Handle h, const char* odf, int priority) {
+  Object* o = Obj(W(), h);
+  if (!o) return;
+  Order(h, kCmdBuild, priority, 0, "", "Build", {S(odf)});
+  o->buildOdf = odf ? odf : "";
+}
+
+void SetPerceivedTeam(Handle h, int team) {
+  World* w = W();
+  Object* o = Obj(w, h);
+  if (!o) return;
+  Note(*w, "SetPerceivedTeam", {N(h), N(team)});
+  o->perceivedTeam = team;
+}
 
 void GetIn(Handle pilot, Handle craft, int priority) {
   World* w = W();
