@@ -226,9 +226,6 @@ QXHOST_API void FireAt(Handle h, Handle target, bool always);
 // A tug sets what it carries down at the end of the path (whether it gets
 // there is the simulation's).
 QXHOST_API void Dropoff(Handle h, const char* path, int priority);
-// A pilot on foot is sent to climb into the craft (whether it gets there is
-// the simulation's).
-QXHOST_API void GetIn(Handle pilot, Handle craft, int priority);
 // A constructor is told which building to put up at its next Dropoff.
 QXHOST_API void Build(Handle h, const char* odf, int priority);
 QXHOST_API void Deploy(Handle h);

@@ -431,7 +431,6 @@ void Patrol(Handle h, const char* path, int priority) { Order(h, kCmdPatrol, pri
 void Pickup(Handle h, Handle target, int priority) { Order(h, kCmdPickup, priority, target, "", "Pickup"); }
 void FireAt(Handle h, Handle target, bool always) { Order(h, kCmdFireAt, 0, target, "", "FireAt", {B(always)}); }
 void Dropoff(Handle h, const char* path, int priority) { Order(h, kCmdDropoff, priority, 0, S(path), "Dropoff"); }
-void GetIn(Handle pilot, Handle craft, int priority) { Order(pilot, kCmdGetIn, priority, craft, "", "GetIn"); }
 
 void Build(Handle h, const char* odf, int priority) {
   Object* o = Obj(W(), h);
@@ -448,10 +447,12 @@ void SetPerceivedTeam(Handle h, int team) {
   o->perceivedTeam = team;
 }
 
+// The order is kept as any other; the stand-in moves nothing, so the pilot
+// boards at once.
 void GetIn(Handle pilot, Handle craft, int priority) {
   World* w = W();
   if (!Obj(w, pilot)) return;
-  Note(*w, "GetIn", {N(pilot), N(craft), N(priority)});
+  Order(pilot, kCmdGetIn, priority, craft, "", "GetIn");
   w->Board(pilot, craft);
 }
 

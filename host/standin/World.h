@@ -103,7 +103,7 @@ struct Object {
   int skill = 0;
   int perceivedTeam = -1;  // SetPerceivedTeam: the team others take it for; -1 its own
   int independence = 1;
-  std::string buildOdf;    // a constructor's building to come at its next drop-off
+  std::string buildOdf;  // a constructor's building to come at its next drop-off
   int group = -1;
   bool objectiveOn = false;
   std::string objectiveName;
