@@ -90,6 +90,8 @@ QXHOST_API bool IsFlying(Handle h);
 QXHOST_API void GetPosition(Handle h, Matrix& out);
 QXHOST_API void GetPosition(Handle h, Vector& out);
 QXHOST_API void SetPosition(Handle h, const Matrix& where);
+// Moves the object to `where`, keeping its orientation.
+QXHOST_API void SetVectorPosition(Handle h, const Vector& where);
 // To the start of a path, on the terrain, keeping its orientation.
 QXHOST_API void SetPosition(Handle h, const char* path);
 QXHOST_API Vector GetVelocity(Handle h);
@@ -134,6 +136,8 @@ QXHOST_API float GetMaxLocalAmmo(Handle h, int slot);
 QXHOST_API void SetCurLocalAmmo(Handle h, float ammo, int slot);
 QXHOST_API void AddLocalAmmo(Handle h, float amount, int slot);
 QXHOST_API void GiveWeapon(Handle h, const char* weapon);
+// The weapon slots the unit fires, one bit a slot (slot 0 the lowest).
+QXHOST_API void SetWeaponMask(Handle h, long mask);
 
 // ---- pilots, players, user --------------------------------------------------
 QXHOST_API bool IsPlayer(Handle h);
@@ -151,6 +155,9 @@ QXHOST_API bool IsPerson(Handle h);
 QXHOST_API void RemovePilotAI(Handle h);
 QXHOST_API void KillPilot(Handle h);
 QXHOST_API void SetPilotClass(Handle h, const char* odf);
+// The craft's pilot bails out and stands beside it; a player's craft is left
+// as HopOut leaves it. An empty craft or a person does nothing.
+QXHOST_API void EjectPilot(Handle h);
 QXHOST_API void AddPilotByHandle(Handle h);
 // Alive and carrying a pilot of its own: a person, or a craft flown by a pilot
 // who is no player (a player's craft answers false).
@@ -187,6 +194,8 @@ QXHOST_API void ResetTeamSlot(Handle h);
 QXHOST_API int GetFirstEmptyGroup(int team);
 QXHOST_API void SetBestGroup(Handle h);
 QXHOST_API void SetSkill(Handle h, int skill);
+// The team the other teams' units take the object for.
+QXHOST_API void SetPerceivedTeam(Handle h, int team);
 QXHOST_API void SetIndependence(Handle h, int independence);
 QXHOST_API void SetPlan(const char* planFile, int team);
 
@@ -208,6 +217,8 @@ QXHOST_API void Retreat(Handle h, Handle target, int priority);
 QXHOST_API void Retreat(Handle h, const char* path, int priority);
 QXHOST_API void Mine(Handle h, const char* path, int priority);
 QXHOST_API void Patrol(Handle h, const char* path, int priority);
+// A pilot on foot boards an empty craft, which then flies for the pilot's team.
+QXHOST_API void GetIn(Handle pilot, Handle craft, int priority);
 // A tug is sent to pick up the object (whether it does is the simulation's).
 QXHOST_API void Pickup(Handle h, Handle target, int priority);
 QXHOST_API void FireAt(Handle h, Handle target, bool always);
@@ -262,6 +273,8 @@ QXHOST_API void CameraFinish();
 QXHOST_API void StartCockpitTimerUp(int seconds, int warn, int alert);
 QXHOST_API void StopCockpitTimer();
 QXHOST_API void HideCockpitTimer();
+// The whole seconds the cockpit timer shows (0 when none was started).
+QXHOST_API int GetCockpitTimer();
 
 // ---- environment, interface and session variables, time base ----------------
 QXHOST_API bool IsNetworkOn();

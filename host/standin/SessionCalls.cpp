@@ -186,6 +186,7 @@ void StartCockpitTimer(int seconds, int warn, int alert) {
   if (!w) return;
   Note(*w, "StartCockpitTimer", {N(seconds), N(warn), N(alert)});
   w->cockpitTimer = seconds;
+  w->cockpitClock = CockpitTimer{true, true, false, w->Time(), seconds, warn, alert, 0.0f};
 }
 
 // A second call keeps the countdown the first one started.
@@ -217,7 +218,9 @@ bool CameraPath(const char* path, int height, int speed, Handle target) {
     c.framesRun = 0;
   }
   c.target = target;
-  return c.cancelled || !w->FindPath(name) || c.framesRun >= w->cameraPathFrames;
+  // At speed 0 the camera holds on the path: the move never runs out.
+  const bool ranOut = speed != 0 && c.framesRun >= w->cameraPathFrames;
+  return c.cancelled || !w->FindPath(name) || ranOut;
 }
 
 // An object camera ends when the player cancels or the object is gone.
@@ -248,7 +251,7 @@ void StartCockpitTimerUp(int seconds, int warn, int alert) {
   World* w = W();
   if (!w) return;
   Note(*w, "StartCockpitTimerUp", {N(seconds), N(warn), N(alert)});
-  w->cockpitTimerUp = CockpitTimer{true, true, true, w->Time(), seconds, warn, alert, 0.0f};
+  w->cockpitClock = CockpitTimer{true, true, true, w->Time(), seconds, warn, alert, 0.0f};
 }
 
 // A stopped timer keeps showing the time it stopped at.
@@ -256,16 +259,25 @@ void StopCockpitTimer() {
   World* w = W();
   if (!w) return;
   Note(*w, "StopCockpitTimer", {});
-  if (!w->cockpitTimerUp.running) return;
-  w->cockpitTimerUp.running = false;
-  w->cockpitTimerUp.stoppedAt = w->Time();
+  if (!w->cockpitClock.running) return;
+  w->cockpitClock.running = false;
+  w->cockpitClock.stoppedAt = w->Time();
 }
 
 void HideCockpitTimer() {
   World* w = W();
   if (!w) return;
   Note(*w, "HideCockpitTimer", {});
-  w->cockpitTimerUp.shown = false;
+  w->cockpitClock.shown = false;
+}
+
+// A countdown shows the seconds left rounded up, so that it reads 0 only once
+// its time is up; a count-up timer shows the whole seconds it has counted.
+int GetCockpitTimer() {
+  World* w = W();
+  if (!w) return 0;
+  const float shown = w->cockpitClock.Seconds(w->Time());
+  return static_cast<int>(w->cockpitClock.countsUp ? std::floor(shown) : std::ceil(shown));
 }
 
 // ---- environment, interface and session variables ---------------------------

@@ -198,6 +198,14 @@ void GiveWeapon(Handle h, const char* weapon) {
   last = Object::GivenWeapon{slots[next], weapon};
 }
 
+void SetWeaponMask(Handle h, long mask) {
+  World* w = W();
+  Object* o = Obj(w, h);
+  if (!o) return;
+  Note(*w, "SetWeaponMask", {N(h), N(mask)});
+  o->weaponMask = mask;
+}
+
 // ---- pilots, players, user --------------------------------------------------
 
 bool IsPlayer(Handle h) {
@@ -269,6 +277,13 @@ void SetPilotClass(Handle h, const char* odf) {
   Note(*w, "SetPilotClass", {N(h), S(odf)});
   o->pilotClass = odf ? odf : "";
   o->pilot = true;
+}
+
+void EjectPilot(Handle h) {
+  World* w = W();
+  if (!Obj(w, h)) return;
+  Note(*w, "EjectPilot", {N(h)});
+  w->BailOut(h);
 }
 
 // ---- teams, alliances, slots, groups, AI ------------------------------------
@@ -353,6 +368,14 @@ void SetSkill(Handle h, int skill) {
   o->skill = skill;
 }
 
+void SetPerceivedTeam(Handle h, int team) {
+  World* w = W();
+  Object* o = Obj(w, h);
+  if (!o) return;
+  Note(*w, "SetPerceivedTeam", {N(h), N(team)});
+  o->perceivedTeam = team;
+}
+
 void SetIndependence(Handle h, int independence) {
   World* w = W();
   Object* o = Obj(w, h);
@@ -420,6 +443,13 @@ void Patrol(Handle h, const char* path, int priority) { Order(h, kCmdPatrol, pri
 void Pickup(Handle h, Handle target, int priority) { Order(h, kCmdPickup, priority, target, "", "Pickup"); }
 void FireAt(Handle h, Handle target, bool always) { Order(h, kCmdFireAt, 0, target, "", "FireAt", {B(always)}); }
 void Dropoff(Handle h, const char* path, int priority) { Order(h, kCmdDropoff, priority, 0, S(path), "Dropoff"); }
+
+void GetIn(Handle pilot, Handle craft, int priority) {
+  World* w = W();
+  if (!Obj(w, pilot)) return;
+  Note(*w, "GetIn", {N(pilot), N(craft), N(priority)});
+  w->Board(pilot, craft);
+}
 
 // Deploy toggles, as an order the simulation carries out after the call: a
 // deployed object undeploys as the frame ends, another deploys after the

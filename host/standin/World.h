@@ -73,8 +73,9 @@ struct Object {
   int maxAmmo = 0;
   float localAmmo[kWeaponSlots] = {};
   float maxLocalAmmo[kWeaponSlots] = {};
-  std::string weapons[kWeaponSlots];     // weapon ODF names by slot
-  std::string hardpoints[kWeaponSlots];  // hardpoint types, characters 4-7 of "weaponHard%d"
+  std::string weapons[kWeaponSlots];           // weapon ODF names by slot
+  long weaponMask = (1L << kWeaponSlots) - 1;  // SetWeaponMask: bit k lets slot k fire
+  std::string hardpoints[kWeaponSlots];        // hardpoint types, characters 4-7 of "weaponHard%d"
   bool pilot = false;
   std::string pilotClass;
   int command = 0;
@@ -99,6 +100,8 @@ struct Object {
   float animFrame = 0.0f;
   bool animRunning = false;
   int skill = 0;
+  int perceivedTeam = -1;  // SetPerceivedTeam: the team others take it for; -1 its own
+  long weaponMask = -1;    // SetWeaponMask: the weapon slots it fires, one bit a slot; -1 all
   int independence = 1;
   int group = -1;
   bool objectiveOn = false;
@@ -182,7 +185,8 @@ struct Outcome {
   int frame = 0;           // the frame of the call that decided it
 };
 
-// The cockpit timer as the player sees it.
+// The cockpit timer as the player sees it: StartCockpitTimer starts a
+// countdown, which stops at 0 and stays there, StartCockpitTimerUp a count-up.
 struct CockpitTimer {
   bool shown = false;
   bool running = false;
@@ -196,7 +200,7 @@ struct CockpitTimer {
   float Seconds(float now) const {
     const float run = (running ? now : stoppedAt) - startedAt;
     const float start = static_cast<float>(startSeconds);
-    return countsUp ? start + run : start - run;
+    return countsUp ? start + run : std::max(0.0f, start - run);
   }
 };
 
@@ -315,7 +319,16 @@ class World {
   void SetPlayer(int team, Handle h);
   Handle Player(int team) const;
   // The local player takes a craft; a pilot on foot climbs in and is gone.
+  // A craft of another team becomes the player's team's.
   void EnterCraft(Handle craft);
+  // The craft's pilot bails out: the craft stays empty and the pilot stands
+  // at its place for its team (a player's craft: as HopOut). Gives the
+  // pilot, 0 when the craft had none.
+  Handle BailOut(Handle craft);
+  // A pilot on foot boards an empty craft at once (the stand-in moves
+  // nothing): the pilot leaves the world, not killed, and the craft flies for
+  // the pilot's team. False when either is not such.
+  bool Board(Handle pilot, Handle craft);
   // A network player joins the session on a team (the host then calls
   // PlayerJoined; Game and the scenario do both).
   void JoinPlayer(int id, int team, const std::string& name = "");
@@ -412,7 +425,7 @@ class World {
   std::vector<std::pair<std::string, unsigned long>> messageBox;
   std::vector<Objective> objectives;
   Camera camera;
-  CockpitTimer cockpitTimerUp;
+  CockpitTimer cockpitClock;
   int cameraPathFrames = 100;  // a path move ends after this many frames
   int deployFrames = 0;        // frames a Deploy takes to deploy; 0 or 1: as the frame of the call ends
   int landerFrames = 50;       // frames a lander ("CLASS_LANDER") takes to come down and deploy
@@ -459,6 +472,7 @@ class World {
   bool Destroy(Handle h, Handle killer, bool stays);
   void ReportLoss(Handle h, Handle killer);
   Handle EjectPilot(int team, const Object& craft);
+  Handle BuildPilotOf(const Object& craft, int team);
 
   // Objects by handle. Handles are given out in increasing order and never
   // reused, so a handle indexes the table directly; the objects around are

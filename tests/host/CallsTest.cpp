@@ -226,6 +226,56 @@ TEST_F(StandInTest, PilotTestsForComputerPlayers) {
   EXPECT_FALSE(IsNotDeadAndPilot2(craft)) << "its pilot is gone";
 }
 
+TEST_F(StandInTest, CockpitCountdownStopsAtZeroAndStays) {
+  auto advance = [this](int frames) {
+    for (int k = 0; k < frames; ++k) world.AdvanceClock();
+  };
+  StartCockpitTimer(2, 1, 1);
+  EXPECT_EQ(GetCockpitTimer(), 2);
+  advance(5);
+  EXPECT_EQ(GetCockpitTimer(), 2) << "the seconds left, rounded up";
+  advance(10);
+  EXPECT_EQ(GetCockpitTimer(), 1);
+  advance(6);
+  EXPECT_EQ(GetCockpitTimer(), 0);
+  advance(30);
+  EXPECT_EQ(GetCockpitTimer(), 0) << "it stays at 0";
+  StartCockpitTimer(10, 5, 2);
+  advance(25);
+  StopCockpitTimer();
+  advance(50);
+  EXPECT_EQ(GetCockpitTimer(), 8) << "a stopped countdown holds";
+  StartCockpitTimerUp(5, 60, 90);
+  advance(15);
+  EXPECT_EQ(GetCockpitTimer(), 6) << "a count-up shows the whole seconds counted";
+}
+
+TEST_F(StandInTest, PerceivedTeamsAndWeaponMasksAreKept) {
+  const Handle hauler = BuildObject("avtank", 1, At(0, 0));
+  SetPerceivedTeam(hauler, 2);
+  SetWeaponMask(hauler, 3);
+  SetPerceivedTeam(0, 2);
+  SetWeaponMask(0, 3);
+  EXPECT_EQ(world.Find(hauler)->perceivedTeam, 2);
+  EXPECT_EQ(world.Find(hauler)->weaponMask, 3);
+  EXPECT_EQ(world.log.Count("SetPerceivedTeam"), 1);
+  EXPECT_EQ(world.log.Count("SetWeaponMask"), 1);
+}
+
+// A team's capacity is read from its objects' ODFs as they stand: an ODF
+// that comes or goes later counts from then on.
+TEST_F(StandInTest, ScrapCapacityFollowsFilesAddedLater) {
+  BuildObject("abstor", 2, At(0, 0));
+  world.AfterFrame();
+  EXPECT_EQ(world.teams[2].scrapCapacity, 0);
+  world.Files().Add("silo.odf", "[GameObjectClass]\nscrapCapacity = 20\n");  // abstor's class label
+  world.AfterFrame();
+  EXPECT_EQ(world.teams[2].scrapCapacity, 20);
+  world.Files().Remove("silo.odf");
+  world.AfterFrame();
+  EXPECT_EQ(world.teams[2].scrapCapacity, 0);
+}
+
 TEST_F(StandInTest, DeployTakesEffectAsTheFrameEndsNeverInsideTheCall) {
   struct Case {
     const char* what;

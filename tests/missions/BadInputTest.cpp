@@ -30,6 +30,8 @@ const std::vector<Module>& Modules() {
       {"QXRDeathmatch", std::string(QX_PLUGIN_DIR) + "/QXRDeathmatch.so", "deathmatch"},
       {"BlankEditor", std::string(QX_PLUGIN_DIR) + "/BlankEditor.so", "blank"},
       {"KOR01", std::string(QX_PLUGIN_DIR) + "/KOR01.so", "kor01"},
+      {"ORLA10", std::string(QX_PLUGIN_DIR) + "/ORLA10.so", "orla10"},
+      {"ORLA11", std::string(QX_PLUGIN_DIR) + "/ORLA11.so", "orla11"},
       {"Training01Editor", std::string(QX_PLUGIN_DIR) + "/Training01Editor.so", "tran01"},
   };
   return modules;

@@ -149,6 +149,17 @@ bool MissionRun::RunUntilCalled(const std::string& call, const std::string& arg0
   return RunUntil([&] { return log().Count(call, arg0) > before; }, maxFrames);
 }
 
+bool MissionRun::PlayTo(const std::string& scenario, int frame) {
+  qxs::Scenario steps;
+  if (!steps.Parse(scenario, &error_)) return false;
+  bool applied = true;
+  while (world().Frame() < frame) {
+    applied = steps.ApplyDue(*game_) && applied;
+    Frame();
+  }
+  return applied;
+}
+
 bool MissionRun::SaveAndLoad() {
   qxs::SavedGame saved = game_->Save();
   return LoadSaved(saved) && saved.saveResult;

@@ -126,6 +126,10 @@ class MissionRun {
   // Runs until the mission makes that call (with that first argument, when
   // one is given); true when it did within maxFrames.
   bool RunUntilCalled(const std::string& call, const std::string& arg0, int maxFrames);
+  // Plays the lines of a scenario (in its language, see data/README.md) until
+  // the game reaches that frame, each line as the runner applies it: after
+  // the frame its number names. False when a line cannot be read or applied.
+  bool PlayTo(const std::string& scenario, int frame);
   // Saves the game and goes on in a freshly loaded copy of the module, as a
   // player loading that saved game would. False when the save or the load
   // reports failure. Handles held by the test are stale afterwards.

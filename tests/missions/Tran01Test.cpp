@@ -189,7 +189,7 @@ TEST_F(Tran01Test, ReachingTheStartOnFootStartsTheCourseButOnlyTheFighterFliesIt
   EXPECT_TRUE(run->Started("misn0122.wav"));
   EXPECT_FALSE(run->Playing("misn0101.wav")) << "the opening message is cut";
   EXPECT_EQ(run->log().Count("StartCockpitTimerUp", "0"), 1);
-  EXPECT_TRUE(run->world().cockpitTimerUp.countsUp);
+  EXPECT_TRUE(run->world().cockpitClock.countsUp);
 
   MoveTo(0, 133);
   EXPECT_EQ(Saved().Int(kPointInt), 0) << "course 1 waits for the fighter";
