@@ -101,7 +101,6 @@ struct Object {
   bool animRunning = false;
   int skill = 0;
   int perceivedTeam = -1;  // SetPerceivedTeam: the team others take it for; -1 its own
-  long weaponMask = -1;    // SetWeaponMask: the weapon slots it fires, one bit a slot; -1 all
   int independence = 1;
   int group = -1;
   bool objectiveOn = false;
@@ -544,6 +543,7 @@ class World {
   mutable SearchIndex index_;
   std::vector<Handle> mapObjects_;
   std::vector<Path> paths_;
+  std::map<std::string, size_t, std::less<>> pathIndex_;  // by exact name, the place in paths_
   std::shared_ptr<FileStore> files_;
   Handle nextHandle_ = 1;
   int frame_ = 0;
