@@ -67,6 +67,8 @@ QXHOST_API Handle BuildObject(const char* odf, int team, const Vector& where);
 QXHOST_API Handle BuildObject(const char* odf, int team, Handle at);
 QXHOST_API void RemoveObject(Handle h);
 QXHOST_API bool IsAround(Handle h);
+// Whether the player has the object selected.
+QXHOST_API bool IsSelected(Handle h);
 QXHOST_API bool IsAlive(Handle& h);
 QXHOST_API void SetLifespan(Handle h, float seconds);
 QXHOST_API void SetNoScrapFlagByHandle(Handle h);

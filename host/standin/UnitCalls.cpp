@@ -389,6 +389,11 @@ void SetCommand(Handle h, int command, int priority, Handle who, const char* pat
   Order(h, command, priority, who, path ? path : "", "SetCommand", {N(command), N(param)});
 }
 
+bool IsSelected(Handle h) {
+  const Object* o = Obj(W(), h);
+  return o && o->selected;
+}
+
 int GetCurrentCommand(Handle h) {
   Object* o = Obj(W(), h);
   return o ? o->command : 0;

@@ -88,6 +88,7 @@ struct Object {
   Handle whoShotMe = 0;
   float lastEnemyShotAt = 0.0f;
   Handle taps[kTaps] = {};
+  bool selected = false;  // the player has it selected (the scenario's select / deselect)
   bool deployed = false;
   int deployCountdown = -1;   // frames until a pending Deploy completes
   bool undeploying = false;   // a Deploy sent it off: it undeploys as the frame ends
