@@ -321,6 +321,7 @@ void Goto(Handle h, Handle target, int priority) { QX_FORWARD(false, void (*)(Ha
 void Goto(Handle h, const char* path, int priority) { QX_FORWARD(false, void (*)(Handle, const char*, int), Goto, h, path, priority); }
 void Attack(Handle h, Handle target, int priority) { QX_FORWARD(false, void (*)(Handle, Handle, int), Attack, h, target, priority); }
 void Defend(Handle h, int priority) { QX_FORWARD(false, void (*)(Handle, int), Defend, h, priority); }
+void Defend2(Handle h, Handle target, int priority) { QX_FORWARD(false, void (*)(Handle, Handle, int), Defend2, h, target, priority); }
 void Stop(Handle h, int priority) { QX_FORWARD(false, void (*)(Handle, int), Stop, h, priority); }
 void Mine(Handle h, const char* path, int priority) { QX_FORWARD(false, void (*)(Handle, const char*, int), Mine, h, path, priority); }
 void Patrol(Handle h, const char* path, int priority) { QX_FORWARD(false, void (*)(Handle, const char*, int), Patrol, h, path, priority); }

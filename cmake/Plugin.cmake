@@ -70,7 +70,8 @@ endfunction()
 # build with their sample maps, one "<name> <module file> <map folder>" line
 # each, for the tools and fuzz targets that play every mission. A module
 # <Name> or <Name>Editor plays data/<name> (lower case; a training mission
-# "TrainingNN" plays tranNN), so a mission joins by being built with its map.
+# "TrainingNN" plays tranNN, the sandbox "Sandbox01" playground01), so a
+# mission joins by being built with its map.
 # The deathmatch, which has no map of its name, is left out.
 function(qx_write_mission_list file)
   get_property(plugins GLOBAL PROPERTY QX_PLUGINS)
@@ -80,6 +81,7 @@ function(qx_write_mission_list file)
     string(REGEX REPLACE "Editor$" "" base ${plugin})
     string(TOLOWER ${base} map)
     string(REGEX REPLACE "^training" "tran" map ${map})
+    string(REGEX REPLACE "^sandbox01$" "playground01" map ${map})
     if(EXISTS ${CMAKE_SOURCE_DIR}/data/${map}/map.txt)
       string(APPEND lines "${plugin} $<TARGET_FILE:${plugin}> ${map}\n")
       list(APPEND names ${plugin})

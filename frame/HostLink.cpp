@@ -40,6 +40,7 @@ Handle NearestToPath(const char* path) {
   return gServices.FindNearestToPath ? gServices.FindNearestToPath(path, 1) : 0;
 }
 Handle CarrierOf(Handle h) { return gServices.GetCarrier ? gServices.GetCarrier(h) : 0; }
+bool IsCarryingCargo(Handle h) { return gServices.IsCarrying && gServices.IsCarrying(h); }
 int TeamScrap(int team) { return gServices.GetTeamScrap ? gServices.GetTeamScrap(team) : 0; }
 int TeamScrapCapacity(int team) { return gServices.GetTeamScrapCapacity ? gServices.GetTeamScrapCapacity(team) : 0; }
 

@@ -43,6 +43,8 @@ Handle NearestEnemy(Handle h);
 Handle NearestObject(Handle h);
 Handle NearestToPath(const char* path);
 Handle CarrierOf(Handle h);
+// Whether the object (a tug) carries anything.
+bool IsCarryingCargo(Handle h);
 int TeamScrap(int team);
 int TeamScrapCapacity(int team);
 void SetScrap(int team, int amount);

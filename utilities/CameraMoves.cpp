@@ -46,6 +46,12 @@ float Wrapped(float degrees) { return degrees > kAngleWrap ? degrees - kAngleWra
 
 CameraStepState& CameraMoves() { return gCamera; }
 
+// The glide takes its step first, whatever else ends the intro.
+bool GlideIntroStep(const Vector& start, Handle marker, const Vector& end, float speed, int message) {
+  const bool glided = GlideCameraStep(start, marker, marker, end, speed);
+  return glided || IsAudioMessageDone(message) || CameraCancelled() || !IsAround(marker);
+}
+
 bool GlideCameraStep(const Vector& start, Handle object, Handle target, const Vector& end, float speed) {
   EnableHighTPS(gCamera.rate);
   if (!gCamera.active) {

@@ -28,6 +28,11 @@ CameraStepState& CameraMoves();
 // hundredths of a distance unit per second. True when the glide is over.
 bool GlideCameraStep(const Vector& start, Handle object, Handle target, const Vector& end, float speed);
 
+// One frame of an intro that glides the camera over a marker, from `start` to
+// `end` (offsets from the marker): true once the glide is over, the intro's
+// message `message` is done, the player cancels, or the marker is gone.
+bool GlideIntroStep(const Vector& start, Handle marker, const Vector& end, float speed, int message);
+
 // One step of an orbit at the distance of (x0, y0, z0) from `object`; a, b and
 // c are turning rates in degrees per second, combined in pairs. True when the
 // orbit is over.

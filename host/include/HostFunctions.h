@@ -49,6 +49,7 @@ inline constexpr int kInfoTextSize = 64;  // every GetObjInfo text fits 63 chars
 enum AiCommand : int {
   CommandNone = 0,
   CommandStopAttack = 2,
+  CommandDefend = 17,  // what a unit shows while it defends (Defend2)
   CommandRecycle = 19,
   CommandStopProduction = 35,
 };
@@ -66,6 +67,8 @@ QXHOST_API Handle BuildObject(const char* odf, int team, const Vector& where);
 QXHOST_API Handle BuildObject(const char* odf, int team, Handle at);
 QXHOST_API void RemoveObject(Handle h);
 QXHOST_API bool IsAround(Handle h);
+// Whether the player has the object selected.
+QXHOST_API bool IsSelected(Handle h);
 QXHOST_API bool IsAlive(Handle& h);
 QXHOST_API void SetLifespan(Handle h, float seconds);
 QXHOST_API void SetNoScrapFlagByHandle(Handle h);
@@ -88,6 +91,8 @@ QXHOST_API bool IsFlying(Handle h);
 QXHOST_API void GetPosition(Handle h, Matrix& out);
 QXHOST_API void GetPosition(Handle h, Vector& out);
 QXHOST_API void SetPosition(Handle h, const Matrix& where);
+// Moves the object to `where`, keeping its orientation.
+QXHOST_API void SetVectorPosition(Handle h, const Vector& where);
 // To the start of a path, on the terrain, keeping its orientation.
 QXHOST_API void SetPosition(Handle h, const char* path);
 QXHOST_API Vector GetVelocity(Handle h);
@@ -151,6 +156,9 @@ QXHOST_API bool IsPerson(Handle h);
 QXHOST_API void RemovePilotAI(Handle h);
 QXHOST_API void KillPilot(Handle h);
 QXHOST_API void SetPilotClass(Handle h, const char* odf);
+// The craft's pilot bails out and stands beside it; a player's craft is left
+// as HopOut leaves it. An empty craft or a person does nothing.
+QXHOST_API void EjectPilot(Handle h);
 QXHOST_API void AddPilotByHandle(Handle h);
 // Alive and carrying a pilot of its own: a person, or a craft flown by a pilot
 // who is no player (a player's craft answers false).
@@ -205,20 +213,21 @@ QXHOST_API void Goto(Handle h, const char* path, int priority);
 QXHOST_API void Follow(Handle h, Handle target, int priority);
 QXHOST_API void Attack(Handle h, Handle target, int priority);
 QXHOST_API void Defend(Handle h, int priority);
+// Defends `target`: the unit shows CommandDefend from then on.
+QXHOST_API void Defend2(Handle h, Handle target, int priority);
 QXHOST_API void Stop(Handle h, int priority);
 QXHOST_API void Retreat(Handle h, Handle target, int priority);
 QXHOST_API void Retreat(Handle h, const char* path, int priority);
 QXHOST_API void Mine(Handle h, const char* path, int priority);
 QXHOST_API void Patrol(Handle h, const char* path, int priority);
+// A pilot on foot boards an empty craft, which then flies for the pilot's team.
+QXHOST_API void GetIn(Handle pilot, Handle craft, int priority);
 // A tug is sent to pick up the object (whether it does is the simulation's).
 QXHOST_API void Pickup(Handle h, Handle target, int priority);
 QXHOST_API void FireAt(Handle h, Handle target, bool always);
 // A tug sets what it carries down at the end of the path (whether it gets
 // there is the simulation's).
 QXHOST_API void Dropoff(Handle h, const char* path, int priority);
-// A pilot on foot is sent to climb into the craft (whether it gets there is
-// the simulation's).
-QXHOST_API void GetIn(Handle pilot, Handle craft, int priority);
 // A constructor is told which building to put up at its next Dropoff.
 QXHOST_API void Build(Handle h, const char* odf, int priority);
 QXHOST_API void Deploy(Handle h);
@@ -282,6 +291,10 @@ QXHOST_API const char* GetVarItemStr(const char* name);
 // Per-team session values; item 0 is the team's team-play group.
 QXHOST_API int GetCVarItemInt(int team, int item);
 QXHOST_API void SetGravity(float gravity);
+// The ground shakes with that magnitude until the mission ends; an update
+// changes the magnitude.
+QXHOST_API void StartEarthQuake(float magnitude);
+QXHOST_API void UpdateEarthQuake(float magnitude);
 QXHOST_API void IFace_ConsoleCmd(const char* command, bool now);
 QXHOST_API int IFace_GetInteger(const char* name);
 QXHOST_API void IFace_SetFloat(const char* name, float value);

@@ -94,18 +94,22 @@ float ServiceGetPathPointDistance(Handle& h, const char* path, int point) {
 
 void ServiceReserved() {}
 
-// The object nearest to point 0 of the path among those of team `team`
-// (every caller passes 1: the player's side).
-Handle ServiceFindNearestToPath(const char* path, int team) {
+// The unit (a craft or a person) of any team nearest to point 0 of the path;
+// buildings, nav cameras, mines and other objects are not looked at. Every
+// caller passes 1 as the second argument, which chooses nothing here.
+Handle ServiceFindNearestToPath(const char* path, int /*which*/) {
   World* w = W();
   const Path* p = w && path ? w->FindPath(path) : nullptr;
   if (!p || p->points.empty()) return 0;
   Handle best = 0;
   float bestDistance = kNoDistance;
   const float x = p->points[0].first, z = p->points[0].second;
-  w->NearestOfTeam(
-      team, Vector{x, 0.0f, z}, [&](const Object& o) { return FlatDistance(o.where.posit, x, z); },
-      [](const Object&) { return true; }, bestDistance, best);
+  auto isUnit = [](const Object& o) { return IsCraftClass(o.classSig) || IsPersonClass(o.classSig); };
+  for (int team = 0; team < kTeams; ++team) {
+    w->NearestOfTeam(
+        team, Vector{x, 0.0f, z}, [&](const Object& o) { return FlatDistance(o.where.posit, x, z); }, isUnit,
+        bestDistance, best);
+  }
   return best;
 }
 

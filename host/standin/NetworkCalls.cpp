@@ -2,7 +2,9 @@
 // and alliances, spawn points, and the few object calls that only network
 // games make (empty craft, inert objects, random headings, flight).
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <sstream>
 
 #include "Calls.h"
 
@@ -270,9 +272,18 @@ void SetGravity(float gravity) {
   w->gravity = gravity;
 }
 
+// A command "<name> <whole number>" naming an interface integer the world
+// holds sets it, as the game's console sets its variables.
 void IFace_ConsoleCmd(const char* command, bool now) {
   World* w = W();
-  if (w) Note(*w, "IFace_ConsoleCmd", {S(command), B(now)});
+  if (!w) return;
+  Note(*w, "IFace_ConsoleCmd", {S(command), B(now)});
+  std::istringstream words(command ? command : "");
+  std::string name, rest;
+  long value = 0;
+  if (!(words >> name >> value) || (words >> rest)) return;
+  auto held = w->ifaceInts.find(name);
+  if (held != w->ifaceInts.end() && value >= INT_MIN && value <= INT_MAX) held->second = static_cast<int>(value);
 }
 
 void WantBotKillMessages() {

@@ -216,6 +216,14 @@ void SetPosition(Handle h, const Matrix& where) {
   o->where = where;
 }
 
+void SetVectorPosition(Handle h, const Vector& where) {
+  World* w = W();
+  Object* o = Obj(w, h);
+  if (!o) return;
+  Note(*w, "SetVectorPosition", {N(h), Where(where)});
+  o->where.posit = where;
+}
+
 void SetPosition(Handle h, const char* path) {
   World* w = W();
   Object* o = Obj(w, h);

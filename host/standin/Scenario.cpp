@@ -83,10 +83,10 @@ class StepCheck {
   }
   bool Object() {
     if (Next("player")) return true;
-    if (Next("label") || Next("odf") || Next("oldest")) return Word("name");
+    if (Next("label") || Next("odf") || Next("oldest") || Next("second")) return Word("name");
     if (Next("team")) return Whole("team", 0, kTeams - 1);
     if (Next("handle")) return Whole("handle", 0, INT32_MAX);
-    return Fail(More() ? "'" + w_[at_] + "' is no object (player, label, odf, oldest, team or handle)"
+    return Fail(More() ? "'" + w_[at_] + "' is no object (player, label, odf, oldest, second, team or handle)"
                        : std::string("no object"));
   }
   bool Place() {
@@ -157,8 +157,10 @@ bool CheckStep(const std::vector<std::string>& w, std::string& why) {
   } else if (a == "unfold") {
     ok = c.Object() && c.Word("building ODF");
   } else if (a == "land" || a == "deploy" || a == "undeploy" || a == "hop-out" || a == "enter" || a == "drop" ||
-             a == "inspect" || a == "idle" || a == "dropoff") {
+             a == "inspect" || a == "idle" || a == "dropoff" || a == "select" || a == "deselect") {
     ok = c.Object();
+  } else if (a == "order") {
+    ok = c.Object() && c.Whole("command", 0, INT32_MAX);
   } else {
     ok = c.Fail("unknown action");
   }
@@ -228,9 +230,10 @@ Handle Scenario::Select(const World& world, const std::vector<std::string>& w, s
     }
     return newest;
   }
-  if (kind == "oldest") {
+  if (kind == "oldest" || kind == "second") {
+    int passed = kind == "oldest" ? 0 : 1;  // objects of that ODF to pass over
     for (Handle h : world.Handles()) {
-      if (Lower(world.Find(h)->odf) == Lower(value)) return h;
+      if (Lower(world.Find(h)->odf) == Lower(value) && passed-- == 0) return h;
     }
   }
   return 0;
@@ -391,7 +394,11 @@ bool Scenario::Apply(Game& game, const ScenarioStep& step) {
     return true;
   }
   if (action == "deploy" || action == "undeploy") {
-    world.SetDeployed(h, action == "deploy");
+    const bool deployed = action == "deploy";
+    world.SetDeployed(h, deployed);
+    // A recycler the player packs up to move is a recycler vehicle until he deploys it again.
+    if (!deployed && o.classSig == "CLASS_RECYCLER") o.classSig = "CLASS_RECYCLERVEHICLE";
+    if (deployed && o.classSig == "CLASS_RECYCLERVEHICLE") o.classSig = "CLASS_RECYCLER";
     return true;
   }
   if (action == "target") {  // target <sel> [<sel>]: what the object aims at; none without a second object
@@ -445,6 +452,17 @@ bool Scenario::Apply(Game& game, const ScenarioStep& step) {
     where.posit = Vector{path->points[0].first, 0.0f, path->points[0].second};
     where.posit.y = world.FloorAt(where.posit.x, where.posit.z);
     return world.Build(odf, team, where) ? true : fail("no ODF " + odf);
+  }
+  if (action == "select" || action == "deselect") {  // the player selects the object, or lets it go
+    o.selected = action == "select";
+    return true;
+  }
+  if (action == "order") {  // order <sel> <command>: the player gives the unit an order of that number
+    o.command = Whole(w, at, 0);
+    o.priority = 0;
+    o.who = 0;
+    o.commandPath.clear();
+    return true;
   }
   if (action == "idle") {  // the unit has carried out its order and stands idle
     world.FinishOrder(h);

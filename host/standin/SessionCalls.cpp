@@ -218,7 +218,9 @@ bool CameraPath(const char* path, int height, int speed, Handle target) {
     c.framesRun = 0;
   }
   c.target = target;
-  return c.cancelled || !w->FindPath(name) || c.framesRun >= w->cameraPathFrames;
+  // At speed 0 the camera holds on the path: the move never runs out.
+  const bool ranOut = speed != 0 && c.framesRun >= w->cameraPathFrames;
+  return c.cancelled || !w->FindPath(name) || ranOut;
 }
 
 // An object camera ends when the player cancels or the object is gone.
@@ -279,6 +281,20 @@ int GetCockpitTimer() {
 }
 
 // ---- environment, interface and session variables ---------------------------
+
+void StartEarthQuake(float magnitude) {
+  World* w = W();
+  if (!w) return;
+  Note(*w, "StartEarthQuake", {F(magnitude)});
+  w->earthQuake = magnitude;
+}
+
+void UpdateEarthQuake(float magnitude) {
+  World* w = W();
+  if (!w) return;
+  Note(*w, "UpdateEarthQuake", {F(magnitude)});
+  w->earthQuake = magnitude;
+}
 
 bool IsNetworkOn() {
   World* w = W();

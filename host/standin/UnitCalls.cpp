@@ -279,6 +279,13 @@ void SetPilotClass(Handle h, const char* odf) {
   o->pilot = true;
 }
 
+void EjectPilot(Handle h) {
+  World* w = W();
+  if (!Obj(w, h)) return;
+  Note(*w, "EjectPilot", {N(h)});
+  w->BailOut(h);
+}
+
 // ---- teams, alliances, slots, groups, AI ------------------------------------
 
 bool IsTeamAllied(int a, int b) {
@@ -382,6 +389,11 @@ void SetCommand(Handle h, int command, int priority, Handle who, const char* pat
   Order(h, command, priority, who, path ? path : "", "SetCommand", {N(command), N(param)});
 }
 
+bool IsSelected(Handle h) {
+  const Object* o = Obj(W(), h);
+  return o && o->selected;
+}
+
 int GetCurrentCommand(Handle h) {
   Object* o = Obj(W(), h);
   return o ? o->command : 0;
@@ -415,6 +427,7 @@ void Goto(Handle h, const char* path, int priority) { Order(h, kCmdGoto, priorit
 void Follow(Handle h, Handle target, int priority) { Order(h, kCmdFollow, priority, target, "", "Follow"); }
 void Attack(Handle h, Handle target, int priority) { Order(h, kCmdAttack, priority, target, "", "Attack"); }
 void Defend(Handle h, int priority) { Order(h, kCmdDefend, priority, 0, "", "Defend"); }
+void Defend2(Handle h, Handle target, int priority) { Order(h, CommandDefend, priority, target, "", "Defend2"); }
 void Stop(Handle h, int priority) { Order(h, kCmdStop, priority, 0, "", "Stop"); }
 void Retreat(Handle h, Handle target, int priority) { Order(h, kCmdRetreat, priority, target, "", "Retreat"); }
 void Retreat(Handle h, const char* path, int priority) { Order(h, kCmdRetreat, priority, 0, S(path), "Retreat"); }
@@ -423,7 +436,6 @@ void Patrol(Handle h, const char* path, int priority) { Order(h, kCmdPatrol, pri
 void Pickup(Handle h, Handle target, int priority) { Order(h, kCmdPickup, priority, target, "", "Pickup"); }
 void FireAt(Handle h, Handle target, bool always) { Order(h, kCmdFireAt, 0, target, "", "FireAt", {B(always)}); }
 void Dropoff(Handle h, const char* path, int priority) { Order(h, kCmdDropoff, priority, 0, S(path), "Dropoff"); }
-void GetIn(Handle pilot, Handle craft, int priority) { Order(pilot, kCmdGetIn, priority, craft, "", "GetIn"); }
 
 void Build(Handle h, const char* odf, int priority) {
   Object* o = Obj(W(), h);
@@ -438,6 +450,15 @@ void SetPerceivedTeam(Handle h, int team) {
   if (!o) return;
   Note(*w, "SetPerceivedTeam", {N(h), N(team)});
   o->perceivedTeam = team;
+}
+
+// The order is kept as any other; the stand-in moves nothing, so the pilot
+// boards at once.
+void GetIn(Handle pilot, Handle craft, int priority) {
+  World* w = W();
+  if (!Obj(w, pilot)) return;
+  Order(pilot, kCmdGetIn, priority, craft, "", "GetIn");
+  w->Board(pilot, craft);
 }
 
 // Deploy toggles, as an order the simulation carries out after the call: a

@@ -230,20 +230,18 @@ bool World::AddMapLine(const std::string& raw, std::string* error) {
 }
 
 void World::AddPath(const std::string& name, std::vector<std::pair<float, float>> points) {
-  for (Path& p : paths_) {
-    if (p.name == name) {
-      p.points = std::move(points);
-      return;
-    }
+  auto known = pathIndex_.find(name);
+  if (known != pathIndex_.end()) {
+    paths_[known->second].points = std::move(points);
+    return;
   }
+  pathIndex_.emplace(name, paths_.size());
   paths_.push_back(Path{name, std::move(points)});
 }
 
 const Path* World::FindPath(std::string_view name) const {
-  for (const Path& p : paths_) {
-    if (p.name == name) return &p;
-  }
-  return nullptr;
+  auto known = pathIndex_.find(name);
+  return known == pathIndex_.end() ? nullptr : &paths_[known->second];
 }
 
 std::vector<std::string> World::PathNames() const {
@@ -605,12 +603,18 @@ void World::ReportLoss(Handle h, Handle killer) {
 }
 
 // The pilot of the craft's pilot class when that ODF exists, else "aspilo",
-// at the craft's place, now the team's player.
-Handle World::EjectPilot(int team, const Object& craft) {
-  Matrix at = craft.where;
-  std::string pilotClass = craft.pilotClass;
+// at the craft's place.
+Handle World::BuildPilotOf(const Object& craft, int team) {
+  const Matrix at = craft.where;
+  const std::string pilotClass = craft.pilotClass;
   Handle pilot = pilotClass.empty() ? 0 : Build(pilotClass, team, at);
   if (!pilot) pilot = Build("aspilo", team, at);
+  return pilot;
+}
+
+// The craft's pilot, now the team's player.
+Handle World::EjectPilot(int team, const Object& craft) {
+  const Handle pilot = BuildPilotOf(craft, team);
   if (!pilot) return 0;
   SetPlayer(team, pilot);
   log.Add(frame_, time_, "~Ejected", {std::to_string(team), std::to_string(pilot)});
@@ -622,6 +626,32 @@ Handle World::HopOut(int team) {
   if (!craft || IsPersonClass(craft->classSig)) return 0;
   craft->pilot = false;
   return EjectPilot(team, *craft);
+}
+
+Handle World::BailOut(Handle h) {
+  Object* craft = Find(h);
+  if (!craft || !craft->pilot || IsPersonClass(craft->classSig)) return 0;
+  const int team = PlayerTeamOf(h);
+  if (team >= 0) return HopOut(team);
+  craft->pilot = false;
+  const Handle pilot = BuildPilotOf(*craft, craft->team);
+  log.Add(frame_, time_, "~BailedOut", {std::to_string(h), std::to_string(pilot)});
+  return pilot;
+}
+
+bool World::Board(Handle pilot, Handle h) {
+  const Object* person = Find(pilot);
+  Object* craft = Find(h);
+  if (!person || !craft || pilot == h || !IsPersonClass(person->classSig) || person->health <= 0) return false;
+  if (PlayerTeamOf(pilot) >= 0) return false;  // a player takes a craft through EnterCraft
+  if (!IsCraftClass(craft->classSig) || craft->pilot || craft->health <= 0 || PlayerTeamOf(h) >= 0) return false;
+  craft->pilot = true;
+  craft->pilotClass = person->odf;
+  const int team = person->team;
+  log.Add(frame_, time_, "~Boarded", {std::to_string(pilot), std::to_string(h)});
+  Remove(pilot);
+  if (Find(h) && Find(h)->team != team) SetTeam(h, team);
+  return true;
 }
 
 void World::LeavePlayer(int team) {
@@ -736,6 +766,7 @@ void World::EnterCraft(Handle craft) {
   Object* o = Find(craft);
   if (!o) return;
   if (IsCraftClass(o->classSig)) o->pilot = true;
+  if (o->team != localTeam) SetTeam(craft, localTeam);
   const Handle before = LocalPlayer();
   SetPlayer(localTeam, craft);
   if (before != craft && Find(before) && IsPersonClass(Find(before)->classSig)) Remove(before);

@@ -75,8 +75,9 @@ struct Object {
   int maxAmmo = 0;
   float localAmmo[kWeaponSlots] = {};
   float maxLocalAmmo[kWeaponSlots] = {};
-  std::string weapons[kWeaponSlots];     // weapon ODF names by slot
-  std::string hardpoints[kWeaponSlots];  // hardpoint types, characters 4-7 of "weaponHard%d"
+  std::string weapons[kWeaponSlots];           // weapon ODF names by slot
+  long weaponMask = (1L << kWeaponSlots) - 1;  // SetWeaponMask: bit k lets slot k fire
+  std::string hardpoints[kWeaponSlots];        // hardpoint types, characters 4-7 of "weaponHard%d"
   bool pilot = false;
   std::string pilotClass;
   int command = 0;
@@ -87,6 +88,7 @@ struct Object {
   Handle whoShotMe = 0;
   float lastEnemyShotAt = 0.0f;
   Handle taps[kTaps] = {};
+  bool selected = false;  // the player has it selected (the scenario's select / deselect)
   bool deployed = false;
   int deployCountdown = -1;   // frames until a pending Deploy completes
   bool undeploying = false;   // a Deploy sent it off: it undeploys as the frame ends
@@ -101,9 +103,8 @@ struct Object {
   bool animRunning = false;
   int skill = 0;
   int perceivedTeam = -1;  // SetPerceivedTeam: the team others take it for; -1 its own
-  long weaponMask = -1;    // SetWeaponMask: the weapon slots it fires, one bit a slot; -1 all
   int independence = 1;
-  std::string buildOdf;    // a constructor's building to come at its next drop-off
+  std::string buildOdf;  // a constructor's building to come at its next drop-off
   int group = -1;
   bool objectiveOn = false;
   std::string objectiveName;
@@ -320,7 +321,16 @@ class World {
   void SetPlayer(int team, Handle h);
   Handle Player(int team) const;
   // The local player takes a craft; a pilot on foot climbs in and is gone.
+  // A craft of another team becomes the player's team's.
   void EnterCraft(Handle craft);
+  // The craft's pilot bails out: the craft stays empty and the pilot stands
+  // at its place for its team (a player's craft: as HopOut). Gives the
+  // pilot, 0 when the craft had none.
+  Handle BailOut(Handle craft);
+  // A pilot on foot boards an empty craft at once (the stand-in moves
+  // nothing): the pilot leaves the world, not killed, and the craft flies for
+  // the pilot's team. False when either is not such.
+  bool Board(Handle pilot, Handle craft);
   // A network player joins the session on a team (the host then calls
   // PlayerJoined; Game and the scenario do both).
   void JoinPlayer(int id, int team, const std::string& name = "");
@@ -431,9 +441,10 @@ class World {
   bool autoGroup = true;
   int service3Calls = 0;
   std::string gameoverNote;
-  int currentWorld = 0;   // GetCurWorld
-  std::string timerBox;   // the last SetTimerBox text
-  int cockpitTimer = -1;  // seconds of the last StartCockpitTimer, -1 none
+  int currentWorld = 0;     // GetCurWorld
+  std::string timerBox;     // the last SetTimerBox text
+  int cockpitTimer = -1;    // seconds of the last StartCockpitTimer, -1 none
+  float earthQuake = 0.0f;  // magnitude of the shaking ground, 0 none
   float doGameoverSeconds = -1.0f;
   int openOdfs = 0;  // OpenODF calls not yet closed
   float defaultAudioLength = 5.0f;
@@ -464,6 +475,7 @@ class World {
   bool Destroy(Handle h, Handle killer, bool stays);
   void ReportLoss(Handle h, Handle killer);
   Handle EjectPilot(int team, const Object& craft);
+  Handle BuildPilotOf(const Object& craft, int team);
 
   // Objects by handle. Handles are given out in increasing order and never
   // reused, so a handle indexes the table directly; the objects around are
@@ -535,6 +547,7 @@ class World {
   mutable SearchIndex index_;
   std::vector<Handle> mapObjects_;
   std::vector<Path> paths_;
+  std::map<std::string, size_t, std::less<>> pathIndex_;  // by exact name, the place in paths_
   std::shared_ptr<FileStore> files_;
   Handle nextHandle_ = 1;
   int frame_ = 0;

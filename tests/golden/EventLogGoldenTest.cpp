@@ -53,9 +53,11 @@ constexpr int kRunnerFrames = 3000;  // the runner's own limit
 // The module that plays each sample map's scenarios.
 // clang-format off
 const std::map<std::string, std::string> kModuleOfMap = {
-    {"orla01", "ORLA01"}, {"orla08", "ORLA08"}, {"orla09", "ORLA09"}, {"kor01", "KOR01"},
-    {"tran01", "Training01Editor"},
-    {"deathmatch", "QXRDeathmatch"}, {"race", "QXRDeathmatch"}};
+    {"orla01", "ORLA01"}, {"orla06", "ORLA06"}, {"orla07", "ORLA07"}, {"orla08", "ORLA08"},
+    {"orla09", "ORLA09"}, {"kor01", "KOR01"},
+    {"kor02", "KOR02Editor"}, {"kor03", "KOR03"}, {"kor04", "KOR04"}, {"tran01", "Training01Editor"},
+    {"deathmatch", "QXRDeathmatch"}, {"race", "QXRDeathmatch"},
+    {"orla15", "ORLA15"}, {"orla16", "ORLA16"}, {"orla17", "ORLA17Editor"}};
 // clang-format on
 
 struct Golden {

@@ -304,3 +304,26 @@ TEST_F(StandInTest, DeployTakesEffectAsTheFrameEndsNeverInsideTheCall) {
     EXPECT_EQ(seen, c.seen);
   }
 }
+
+// The count-down shows whole seconds left and stops at 0; a unit defending
+// another under Defend2 reads CommandDefend.
+TEST_F(StandInTest, CockpitCountDownStopsAtZeroAndDefend2ReadsDefend) {
+  EXPECT_EQ(GetCockpitTimer(), 0) << "none started";
+  StartCockpitTimer(2, 1, 0);
+  EXPECT_EQ(GetCockpitTimer(), 2);
+  std::vector<int> shown;
+  for (int frame = 0; frame < 30; ++frame) {
+    world.AdvanceClock();
+    shown.push_back(GetCockpitTimer());
+  }
+  EXPECT_EQ(shown[0], 2);
+  EXPECT_EQ(shown[10], 1) << "1.1 s left";
+  EXPECT_EQ(shown[19], 0);
+  EXPECT_EQ(shown[29], 0);
+
+  Handle guard = world.Build("avtank", 2, At(0, 0));
+  Handle tower = world.Build("avrecy", 2, At(10, 0));
+  Defend2(guard, tower, 1);
+  EXPECT_EQ(GetCurrentCommand(guard), CommandDefend);
+  EXPECT_EQ(GetCurrentWho(guard), tower);
+}

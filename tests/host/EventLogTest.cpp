@@ -93,6 +93,7 @@ TEST_F(EventLogTest, EveryCallThatChangesTheWorldIsLoggedWithItsArguments) {
       {"Follow", [&] { Follow(h, other, 1); }, {H(h), H(other), "1"}},
       {"Attack", [&] { Attack(h, other, 2); }, {H(h), H(other), "2"}},
       {"Defend", [&] { Defend(h, 1); }, {H(h), "0", "1"}},
+      {"Defend2", [&] { Defend2(h, other, 1); }, {H(h), H(other), "1"}},
       {"Stop", [&] { Stop(h, 2); }, {H(h), "0", "2"}},
       {"Retreat", [&] { Retreat(h, other, 1); }, {H(h), H(other), "1"}},
       {"Retreat", [&] { Retreat(h, "cam", 1); }, {H(h), "cam", "1"}},
@@ -135,6 +136,8 @@ TEST_F(EventLogTest, EveryCallThatChangesTheWorldIsLoggedWithItsArguments) {
       {"CameraFinish", [] { CameraFinish(); }, {}},
       // environment, interface, session
       {"SetGravity", [] { SetGravity(9.5f); }, {"9.5"}},
+      {"StartEarthQuake", [] { StartEarthQuake(2.0f); }, {"2"}},
+      {"UpdateEarthQuake", [] { UpdateEarthQuake(7.5f); }, {"7.5"}},
       {"IFace_ConsoleCmd", [] { IFace_ConsoleCmd("sky.fog", true); }, {"sky.fog", "true"}},
       {"IFace_SetFloat", [] { IFace_SetFloat("shell.health", 0.5f); }, {"shell.health", "0.5"}},
       {"IFace_SetInteger", [] { IFace_SetInteger("shell.pilots", 3); }, {"shell.pilots", "3"}},

@@ -51,12 +51,13 @@ Handle WalkedNearest(const qxs::World& w, Handle from, bool enemiesOnly) {
   return best;
 }
 
-Handle WalkedNearestToPoint(const qxs::World& w, float x, float z, int team) {
+// The nearest unit (craft or person) of any team.
+Handle WalkedNearestUnitToPoint(const qxs::World& w, float x, float z) {
   Handle best = 0;
   float bestDistance = kFar;
   for (Handle h : w.Handles()) {
     const qxs::Object& o = *w.Find(h);
-    if (o.team != team) continue;
+    if (o.classSig != "CLASS_WINGMAN" && o.classSig != "CLASS_PERSON") continue;
     const float dx = o.where.posit.x - x, dz = o.where.posit.z - z;
     const float d = std::sqrt(dx * dx + dz * dz);
     if (d < bestDistance) {
@@ -138,21 +139,30 @@ TEST_F(GridSearchTest, AnswersAsAWalkAfterObjectsMoveAndGo) {
   ExpectSearchesAsWalked(radii);
 }
 
-TEST_F(GridSearchTest, NearestToAPathPointAnswersAsAWalk) {
+// Units of every team are looked at; buildings, cameras and mines are not.
+TEST_F(GridSearchTest, NearestUnitToAPathPointAnswersAsAWalk) {
+  world.Files().Add("avtank.odf", "[GameObjectClass]\nclassLabel = wingman\n");
+  world.Files().Add("aspilo.odf", "[GameObjectClass]\nclassLabel = person\n");
+  world.Files().Add("abtowe.odf", "[GameObjectClass]\nclassLabel = turret\n");
   const HostServices services = qxs::MakeHostServices();
-  for (int i = 0; i < 30; ++i)
-    Place(static_cast<float>((i * 37) % 500) - 250.0f, 0.0f, static_cast<float>((i * 53) % 500) - 250.0f, 1 + i % 2);
-  Place(kSquare, 0.0f, kSquare, 1);
+  const char* const kKinds[] = {"avtank", "aspilo", "abtowe"};
+  for (int i = 0; i < 30; ++i) {
+    Matrix m;
+    m.posit = Vector{static_cast<float>((i * 37) % 500) - 250.0f, 0.0f, static_cast<float>((i * 53) % 500) - 250.0f};
+    world.Build(kKinds[i % 3], i % 4, m);
+  }
+  Place(kSquare, 0.0f, kSquare, 2);
   Place(kSquare, 0.0f, kSquare, 1);  // as near as the one before: the first one built wins
   Place(kNaN, 0.0f, 0.0f, 1);
+  Matrix onThePoint;
+  world.Build("abtowe", 1, onThePoint);  // a building on point 0 itself is passed over
   const std::vector<std::pair<float, float>> points = {
       {0, 0}, {kSquare, kSquare}, {-250, 250}, {3000, -3000}, {63.9f, 64.1f}};
   for (const auto& [x, z] : points) {
     world.AddPath("probe", {{x, z}});
-    for (int team : {0, 1, 2, 7}) {
-      EXPECT_EQ(services.FindNearestToPath("probe", team), WalkedNearestToPoint(world, x, z, team))
-          << "point " << x << " " << z << " team " << team;
-    }
+    const Handle nearest = services.FindNearestToPath("probe", 1);
+    EXPECT_EQ(nearest, WalkedNearestUnitToPoint(world, x, z)) << "point " << x << " " << z;
+    EXPECT_NE(nearest, 0);
   }
 }
 

@@ -1,6 +1,7 @@
 // Scenario actions that tests of missions lean on: ending one audio message,
 // a team's scrap and capacity, removing an object without a loss, killing one
-// that stays in the world dead, and the values of the next random draws.
+// that stays in the world dead, the values of the next random draws, a unit
+// standing idle, and the time it was last shot by an enemy.
 #include <string>
 #include <vector>
 
@@ -161,4 +162,15 @@ TEST_F(ScenarioActionsTest, AUnitThatCarriedOutItsOrderStandsIdle) {
   world().FinishOrder(recycler);
   EXPECT_EQ(GetCurrentWho(recycler), 0) << "no target is left with the order";
   EXPECT_FALSE(Run("at 0 idle label nothing"));
+}
+
+// An enemy's damage, not a friend's, sets the time a unit was last shot.
+TEST_F(ScenarioActionsTest, EnemyDamageIsTheLastShot) {
+  EXPECT_EQ(GetLastEnemyShot(recycler), 0.0f);
+  ASSERT_TRUE(Run("at 0 damage handle " + std::to_string(recycler) + " 1 by handle " + std::to_string(shooter)));
+  EXPECT_EQ(GetLastEnemyShot(recycler), 0.0f) << "a friend's shot";
+  for (int k = 0; k < 3; ++k) game.Frame();
+  ASSERT_TRUE(Run("at 0 damage handle " + std::to_string(recycler) + " 1 by label bunker"));
+  EXPECT_FLOAT_EQ(GetLastEnemyShot(recycler), world().Time());
+  EXPECT_GT(GetLastEnemyShot(recycler), 0.0f);
 }

@@ -1,0 +1,53 @@
+// KOR06's saved slots. Their positions are the layout of its saved games:
+// every value is written out, and a new slot takes a new number. Slots not
+// named here are kept in the saved game but never used.
+#pragma once
+
+#include "Mission.h"
+
+namespace kor06 {
+
+enum Bool : int {
+  kFirstFrameDone = 0,
+  kRebuildObjectives = 1,
+  kWinPending = 2,  // the target is destroyed; the mission is won once its message ends
+  kLost = 3,
+  kTargetFound = 4,
+  kSetPiecesBuilt = 5,
+  kWon = 6,
+  kMinefieldWarned = 8,
+  kArtilleryWarned = 10,
+  kInterceptorsSent = 11,
+  kFirstReinforcementPointClosed = 12,  // to 15, one per reinforcement point; nothing closes them
+  kCounterAttackLaunched = 16,
+  kBoolCount = 17
+};
+enum Float : int {  // absolute game times
+  kNextMinelayerCheck = 0,
+  kFirstReinforcementCheck = 1,  // to 4, one per reinforcement point
+  kPlanChange = 5,
+  kFloatCount = 6
+};
+enum HandleSlot : int {
+  kTarget = 1,
+  kFirstArtillery = 2,
+  kSecondArtillery = 3,
+  kFirstTurret = 4,  // to 7
+  kSilo = 8,
+  kOwnRecycler = 9,
+  kFirstMinelayer = 10,  // to 12, the minelayers of "m1" to "m3"
+  kHandleCount = 16
+};
+enum Int : int {
+  kTickRate = 0,
+  kFrameCount = 1,
+  kDifficulty = 2,
+  kNextMinePath = 3,  // the minelaying cycle's position, 0 to 5
+  kWinMessage = 4,
+  kIntCount = 5
+};
+
+static_assert(kFirstFrameDone == CampaignSlots::kFirstFrameDone && kTickRate == CampaignSlots::kTickRate &&
+              kFrameCount == CampaignSlots::kFrameCount && kDifficulty == CampaignSlots::kDifficulty);
+
+}  // namespace kor06

@@ -1,0 +1,40 @@
+// Tran02's saved slots. Their positions are the layout of its saved games:
+// every value is written out, and a new slot takes a new number. Slots not
+// named here are kept in the saved game but never used.
+#pragma once
+
+#include "Mission.h"
+
+namespace tran02 {
+
+enum Bool : int {
+  kFirstFrameDone = 0,
+  kTurretLost = 1,
+  kDeselectedAtRange = 2,
+  kBuilt = 3,
+  kAtRange = 13,
+  kSelectionOpen = 16,
+  kSelected = 17,
+  kSelectedAgain = 19,
+  kEngaged = 20,
+  kWon = 21,
+  kBoolCount = 23
+};
+enum Float : int {
+  kPromptAt = 0,    // the selection prompt, absolute; kNever once given
+  kReminderAt = 1,  // the next reminder, absolute; kNever when none is due
+  kFloatCount = 2
+};
+enum HandleSlot : int { kTurret = 2, kRangeNav = 3, kDrone = 4, kSecondDrone = 5, kHandleCount = 6 };
+enum Int : int {
+  kTickRate = 0,
+  kFrameCount = 1,
+  kDifficulty = 2,
+  kReminderStep = 4,  // 1 to 8, the line the reminder repeats
+  kIntCount = 6
+};
+
+static_assert(kFirstFrameDone == CampaignSlots::kFirstFrameDone && kTickRate == CampaignSlots::kTickRate &&
+              kFrameCount == CampaignSlots::kFrameCount && kDifficulty == CampaignSlots::kDifficulty);
+
+}  // namespace tran02

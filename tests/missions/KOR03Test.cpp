@@ -1,0 +1,233 @@
+// The second faction's raid as a player meets it: the KOR03 module on its
+// sample map (2 frames a second), driven while the tests move the player to
+// the alarm, the patrol's routes, the mine fields, the forbidden zone and
+// home, destroy the recycler and the strike squad, and check what comes out,
+// what it is ordered to do and how the mission ends.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "EndingChecks.h"
+#include "KOR03Slots.h"
+#include "MissionHarness.h"
+#include "MissionSuite.h"
+
+using namespace mission_harness;
+
+namespace {
+
+using namespace colour;
+
+constexpr int kTickRate = 2;  // the sample map's
+
+const MissionSpec kKor03Spec = {
+    "KOR03",
+    "KOR03",
+    "KOR03Editor",
+    "kor03",
+    {// With the strike squad out, and while the home message plays.
+     {"win", Won, "misns3w1.des", {1, 12, 33}, EndsAfterMessage("misns303.wav", 0.0f, kTickRate)},
+     {"lose-deadline",
+      Lost,
+      "misns3l1.des",
+      {1205},
+      [](const RunRecord& r) {
+        EXPECT_EQ(r.FrameOf("AudioMessage misns304.wav"), 1202) << "the first frame past 600 s after the build";
+        EndsAfterMessage("misns304.wav", 0.0f, kTickRate)(r);
+      }},
+     {"lose-zone", Lost, "misns3l2.des", {25, 45}, EndsAfterMessage("misns306.wav", 0.0f, kTickRate)},
+     {"lose-zone-unwarned", Lost, "misns3l2.des", {}, EndsAfterMessage("misns306.wav", 0.0f, kTickRate)}},
+    1400};
+const bool kSuiteRegistered = RegisterMissionSuite(kKor03Spec);
+
+MissionSetup Kor03() { return MissionSetup{Deliverable("KOR03"), SampleMap("kor03"), {}}; }
+
+std::string AttackOn(Handle target) { return std::to_string(qxs::kCmdAttack) + " " + std::to_string(target); }
+
+class Kor03Test : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    run = std::make_unique<MissionRun>(Kor03());
+    ASSERT_TRUE(run->Started()) << run->Error();
+    run->Frame();
+  }
+  void Go(const std::string& line) {
+    ASSERT_TRUE(run->Apply(line)) << line;
+    run->Frame();
+  }
+  Handle Slot(int k) { return run->Peek().HandleAt(k); }
+  int Built(const std::string& odf) { return run->log().Count("BuildObject", odf); }
+  void KillRecycler() { Go("kill odf avrecy"); }
+
+  std::unique_ptr<MissionRun> run;
+};
+
+}  // namespace
+
+TEST(Kor03Layout, SlotsSitWhereTheSavedGameHasThem) {
+  using namespace kor03;
+  const SlotPin kPins[] = {{"kFirstRunnerMayGainEscorts", kFirstRunnerMayGainEscorts, 1},
+                           {"kFirstRunnersEscorts", kFirstRunnersEscorts, 5},
+                           {"kRebuildObjectives", kRebuildObjectives, 8},
+                           {"kFourthRunnersEscorts", kFourthRunnersEscorts, 9},
+                           {"kSetPiecesBuilt", kSetPiecesBuilt, 11},
+                           {"kAlarmRaised", kAlarmRaised, 14},
+                           {"kRecyclerDestroyed", kRecyclerDestroyed, 15},
+                           {"kForbiddenZoneEntered", kForbiddenZoneEntered, 17},
+                           {"kFirstReminderPlayed", kFirstReminderPlayed, 18},
+                           {"kFirstMineFieldLaid", kFirstMineFieldLaid, 23},
+                           {"kPatrolReleased", kPatrolReleased, 26},
+                           {"kBoolCount", kBoolCount, 27},
+                           {"kNextSquadOrders", kNextSquadOrders, 6},
+                           {"kFloatCount", kFloatCount, 7},
+                           {"kFirstRunner", kFirstRunner, 12},
+                           {"kFirstEscort", kFirstEscort, 16},
+                           {"kEnemyRecycler", kEnemyRecycler, 24},
+                           {"kFirstBomber", kFirstBomber, 26},
+                           {"kFirstPatrolUnit", kFirstPatrolUnit, 30},
+                           {"kNavOutpost", kNavOutpost, 35},
+                           {"kHandleCount", kHandleCount, 36},
+                           {"kForbiddenZoneMessage", kForbiddenZoneMessage, 4},
+                           {"kHomeMessage", kHomeMessage, 6},
+                           {"kIntCount", kIntCount, 7}};
+  ExpectPinned(kPins);
+  MissionRun run(Kor03());
+  ASSERT_TRUE(run.Started()) << run.Error();
+  SavedBlocks fresh = run.Peek();
+  const std::pair<int, float> kSetUp[] = {{kDeadline, 99999.0f},
+                                          {kFirstReminder, 1e7f},
+                                          {kNextPatrolTriggerTest, 1e13f},
+                                          {kNextPatrolContactTest, 1e15f},
+                                          {kNextSquadOrders, 1e10f}};
+  for (const auto& [slot, value] : kSetUp) EXPECT_EQ(fresh.Float(slot), value) << "float " << slot;
+  run.Frame();
+  ExpectBlockCounts(run, 27, 7, 36, 7);
+  SavedBlocks built = run.Peek();
+  EXPECT_FLOAT_EQ(built.Float(kDeadline), 0.5f + 600.0f);
+  EXPECT_FLOAT_EQ(built.Float(kFirstReminder + 2), 0.5f + 380.0f);
+  EXPECT_FLOAT_EQ(built.Float(kNextSquadOrders), 0.5f + 15.0f);
+}
+
+// The recycler is built and read back from the engine in the same frame:
+// it is there at once, so the kill does not fire on the build frame.
+TEST_F(Kor03Test, TheRecyclerBuiltAndReadInOneFrameIsNoKill) {
+  const Handle recycler = run->Newest("avrecy");
+  ASSERT_NE(recycler, 0);
+  EXPECT_EQ(Slot(kor03::kEnemyRecycler), recycler);
+  EXPECT_EQ(run->OrderOf(recycler), std::to_string(qxs::kCmdGoto) + " " + std::to_string(run->ByLabel("avrecygeyser")));
+  EXPECT_FALSE(run->Started("misns302.wav"));
+  EXPECT_EQ(run->log().Count("BuildObject", "avtank"), 0) << "no runners";
+  const qxs::Object* turret = run->Obj(run->Newest("avturr"));
+  EXPECT_NEAR(turret->where.front.x, -1.0f, 1e-4f) << "the last turret faces 270 degrees, given as 27000";
+  std::vector<std::string> names;
+  for (const qxs::Event* e : run->log().All("SetObjectiveName")) names.push_back(e->Arg(1));
+  EXPECT_EQ(names, (std::vector<std::string>{"Home Base", "Morvane Outpost"}));
+  EXPECT_EQ(run->Objectives(), std::vector<std::string>{Line("misns301.otf", kWhite)});
+}
+
+// After the kill the raid's dangers are over: no alarm at the enemy base, no
+// forbidden zone and no deadline.
+TEST_F(Kor03Test, AfterTheKillNoAlarmNoZoneLossAndNoDeadline) {
+  KillRecycler();
+  EXPECT_TRUE(run->Started("misns302.wav"));
+  EXPECT_EQ(Built("avtank") + Built("avfigh"), 4) << "the runners";
+  run->Frame();
+  EXPECT_EQ(run->Objectives(), (std::vector<std::string>{Line("misns302.otf", kWhite), Line("misns301.otf", kGreen)}));
+  Go("move player path bdspawntrig");
+  Go("move player path don'tgohere");
+  Go("move player path iwarnedyou");
+  run->Frames(1220 - run->world().Frame());
+  for (const char* message : {"misns310.wav", "misns305.wav", "misns306.wav", "misns304.wav", "misns309.wav"}) {
+    EXPECT_FALSE(run->Started(message)) << message;
+  }
+  EXPECT_EQ(Built("avtank") + Built("avfigh"), 4) << "no strike squad";
+  EXPECT_EQ(run->Outcome().kind, qxs::Outcome::Running);
+}
+
+// The patrol's contact raises the alarm without the alarm's message; the
+// squad is built at the next 8-second pass and ordered at the pass after.
+TEST_F(Kor03Test, APatrolContactBringsTheSquadAtTheNextPassUnorderedUntilTheOneAfter) {
+  Go("move player path patroltrig1");
+  ASSERT_TRUE(run->RunUntilCalled("AudioMessage", "misns219.wav", 20));
+  EXPECT_EQ(run->CountAround("bvfigh"), 2);
+  Go("move player near odf bvfigh 100");
+  ASSERT_TRUE(run->RunUntilCalled("AudioMessage", "misns220.wav", 10));
+  EXPECT_FALSE(run->Started("misns310.wav"));
+  EXPECT_EQ(run->OrderOf(run->Newest("bvfigh")), AttackOn(run->Player()));
+  ASSERT_TRUE(run->RunUntil([&] { return run->CountAround("avtank") == 3; }, 40));
+  const int built = run->world().Frame();
+  const Handle member = run->Newest("avfigh");
+  EXPECT_EQ(run->CountAround("avfigh"), 2);
+  EXPECT_NE(run->OrderOf(member), AttackOn(run->Player()));
+  run->Frames(15);
+  EXPECT_NE(run->OrderOf(member), AttackOn(run->Player()));
+  ASSERT_TRUE(run->RunUntilCalled("Attack", std::to_string(member), 3));
+  EXPECT_NEAR(run->world().Frame() - built, 16.5, 0.5) << "at the next pass, 8 s later";
+}
+
+TEST_F(Kor03Test, MineFieldsOfElevenElevenAndTwelve) {
+  const std::pair<const char*, int> kFields[] = {{"minetrig1b", 11}, {"minetrig2", 11}, {"minetrig3b", 12}};
+  int laid = 0;
+  for (const auto& [trigger, mines] : kFields) {
+    Go(std::string("move player path ") + trigger);
+    run->Frames(2);
+    EXPECT_EQ(Built("QXRprox") - laid, mines) << trigger;
+    laid = Built("QXRprox");
+  }
+  EXPECT_EQ(run->log().All("BuildObject", "QXRprox").back()->Arg(2), "path mine34");
+}
+
+TEST_F(Kor03Test, OneSquadSurvivorStopsTheRebuild) {
+  Go("move player path bdspawntrig");
+  EXPECT_TRUE(run->Started("misns310.wav"));
+  EXPECT_EQ(run->OrderOf(run->Newest("avtank")), AttackOn(run->Player()));
+  for (const char* line : {"kill odf avtank", "kill odf avtank", "kill odf avtank", "kill odf avfigh"}) {
+    ASSERT_TRUE(run->Apply(line));
+  }
+  run->Frames(40);
+  EXPECT_EQ(Built("avtank"), 3) << "one fighter still stands";
+  Go("kill odf avfigh");
+  ASSERT_TRUE(run->RunUntil([&] { return Built("avtank") == 6; }, 20));
+  EXPECT_EQ(run->CountAround("avfigh"), 2);
+}
+
+// Escorts come to the runners the player comes near, once each; a runner
+// that is gone is far from everything and gains none. (The four leave from
+// one place, and the stand-in does not drive them apart.)
+TEST_F(Kor03Test, EscortsJoinTheRunnersThePlayerNearsButNotAGoneOne) {
+  KillRecycler();
+  const Handle first = Slot(kor03::kFirstRunner);
+  run->Kill(Slot(kor03::kFirstRunner + 1));
+  run->MoveNear(run->Player(), first, 200.0f);
+  run->Frame();
+  const Handle escort = Slot(kor03::kFirstEscort + 1);
+  ASSERT_NE(escort, 0);
+  EXPECT_EQ(run->Obj(escort)->odf, "avtank");
+  EXPECT_EQ(run->OrderOf(escort), std::to_string(qxs::kCmdFollow) + " " + std::to_string(first));
+  SavedBlocks saved = run->Peek();
+  const std::pair<int, bool> kEscorted[] = {{kor03::kFirstRunnersEscorts, true},
+                                            {kor03::kFirstRunnersEscorts + 1, false},
+                                            {kor03::kFirstRunnersEscorts + 2, true},
+                                            {kor03::kFourthRunnersEscorts, true}};
+  for (const auto& [slot, escorted] : kEscorted) EXPECT_EQ(saved.Bool(slot), escorted) << "bool " << slot;
+  EXPECT_EQ(saved.HandleAt(kor03::kFirstEscort + 2), 0);
+  run->Frames(5);
+  EXPECT_EQ(Built("avtank") + Built("avfigh"), 4 + 6) << "each pair once";
+}
+
+// The forbidden zone's loss has begun when the recycler falls and the player
+// reaches home: both endings are called, and the loss, whose message ends
+// first, holds.
+TEST_F(Kor03Test, AZoneLossUnderWayHoldsOverALaterWin) {
+  Go("move player path iwarnedyou");
+  EXPECT_TRUE(run->Started("misns306.wav"));
+  KillRecycler();
+  Go("move player path homesweethome");
+  EXPECT_TRUE(run->Started("misns303.wav"));
+  ASSERT_TRUE(run->RunUntilDecided(30));
+  EXPECT_EQ(run->Outcome().kind, qxs::Outcome::Lost);
+  EXPECT_EQ(run->Outcome().debriefing, "misns3l2.des");
+  run->Frames(5);
+  EXPECT_GE(run->log().Count("WinMission"), 1) << "the win is still called, and kept out";
+}

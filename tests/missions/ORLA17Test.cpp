@@ -1,0 +1,331 @@
+// The seventeenth campaign mission as a player meets it: the ORLA17 editor
+// module on its sample map, driven frame by frame while the tests find the
+// alien transport, fell its taps, fly home or stay away, and check the
+// cockpit timer's two outcomes, the take-off, the evacuation, the raid, the
+// orders after the win and the endings.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "EngineLayout.h"
+#include "HostFunctions.h"
+#include "MissionHarness.h"
+#include "MissionSuite.h"
+#include "ORLA17Slots.h"
+
+using namespace mission_harness;
+
+namespace {
+
+// The sample map runs at 2 frames a second.
+void WinsTwelveSecondsAfterComingHome(const RunRecord& r) {
+  const int tapsDown = r.FrameOf("AudioMessage NMisn17-C4.wav");
+  EXPECT_EQ(tapsDown, 34);
+  EXPECT_EQ(r.FrameOf("AudioMessage NMisn17-Win1.wav"), 61);
+  EXPECT_FLOAT_EQ(r.outcome.when, 30.5f + 12.0f);
+  EXPECT_EQ(r.FrameOf("BuildObject avtrans_lnto"), 61) << "the lander comes for the player";
+}
+
+void TakesOffAfterTenMinutes(const RunRecord& r) {
+  EXPECT_EQ(r.FrameOf("AudioMessage NMisn17-Fail2.wav"), 1202);
+  EXPECT_EQ(r.FrameOf("BuildObject hvtrans_to"), 1202);
+  EXPECT_FLOAT_EQ(r.outcome.when, 601.0f + 25.0f);
+}
+
+void EvacuatesWhenTheTimerRunsOut(const RunRecord& r) {
+  const int loss = r.FrameOf("AudioMessage NMisn17-H.wav");
+  EXPECT_EQ(loss, 34 + 360) << "once the 180 s have run out";
+  EXPECT_EQ(r.FrameOf("BuildObject avtrans_to"), loss);
+}
+
+const MissionSpec kOrla17Spec = {"ORLA17",
+                                 "",
+                                 "ORLA17Editor",
+                                 "orla17",
+                                 // Saved in the opening, under the cockpit timer, in the search; the
+                                 // take-off and the evacuation follow their losses (tests below).
+                                 {{"win", Won, "ORLA17wn1.des", {6, 45}, WinsTwelveSecondsAfterComingHome},
+                                  {"lose-takeoff", Lost, "ORLA17fl1.des", {700}, TakesOffAfterTenMinutes},
+                                  {"lose-evacuation", Lost, "ORLA17fl2.des", {200}, EvacuatesWhenTheTimerRunsOut},
+                                  {"lose-recycler", Lost, "ORLA17fl3.des"}},
+                                 1400};
+const bool kSuiteRegistered = RegisterMissionSuite(kOrla17Spec);
+
+// One game second a frame: the long timers play out in few frames.
+void OneFrameASecond(qxs::World& w) { w.tickRate = 1; }
+
+// What a sequence shows and says from a frame on: the console commands, the
+// objects built and the camera's subjects, by frame.
+std::vector<std::string> SequenceSince(MissionRun& run, int frame) {
+  std::vector<std::string> lines;
+  for (const qxs::Event& e : run.log().Events()) {
+    if (e.frame < frame) continue;
+    if (e.call == "IFace_ConsoleCmd" || e.call == "Deploy" || e.call == "LoseMission") {
+      lines.push_back(std::to_string(e.frame) + " " + e.call + " " + e.Arg(0));
+    } else if (e.call == "BuildObject") {
+      lines.push_back(std::to_string(e.frame) + " " + e.call + " " + e.Arg(0));
+    }
+  }
+  return lines;
+}
+
+class Orla17Test : public ::testing::Test {
+ protected:
+  void Open(std::function<void(qxs::World&)> prepare = {}) {
+    run = std::make_unique<MissionRun>(
+        MissionSetup{Deliverable("ORLA17Editor"), SampleMap("orla17"), std::move(prepare)});
+    ASSERT_TRUE(run->Started()) << run->Error();
+  }
+  void KillTaps() {
+    for (int k = 0; k < orla17::kTaps; ++k) ASSERT_TRUE(run->Apply("kill odf hbtap by player"));
+  }
+  int Command(Handle h) { return run->Obj(h)->command; }
+  std::unique_ptr<MissionRun> run;
+};
+
+}  // namespace
+
+// ---- the saved layout ----
+
+TEST(Orla17Layout, SlotsSitWhereTheSavedGameHasThem) {
+  using namespace orla17;
+  const SlotPin kPins[] = {{"kTapsExist", kTapsExist, 2},
+                           {"kEvacuateNewUnits", kEvacuateNewUnits, 4},
+                           {"kMapBuilt", kMapBuilt, 16},
+                           {"kTapsDown", kTapsDown, 18},
+                           {"kTransportFound", kTransportFound, 19},
+                           {"kWon", kWon, 21},
+                           {"kDeadlinePassed", kDeadlinePassed, 32},
+                           {"kEndingIssued", kEndingIssued, 33},
+                           {"kEvacuating", kEvacuating, 35},
+                           {"kRecyclerLossIssued", kRecyclerLossIssued, 40},
+                           {"kRaidStarted", kRaidStarted, 47},
+                           {"kDeadline", kDeadline, 8},
+                           {"kRaid", kRaid, 13},
+                           {"kEvacuationCameraHeight", kEvacuationCameraHeight, 17},
+                           {"kFactory", kFactory, 128},
+                           {"kAlienTransport", kAlienTransport, 131},
+                           {"kRecycler", kRecycler, 132},
+                           {"kFirstTap", kFirstTap, 135},
+                           {"kAmbushPair3Second", kAmbushPair3Second, 149},
+                           {"kOpeningMessage", kOpeningMessage, 163},
+                           {"kDontGo3Second", kDontGo3Second, 183},
+                           {"kFirstRaider", kFirstRaider, 186},
+                           {"kScrapCam2", kScrapCam2, 194},
+                           {"kUnitCount", kUnitCount, 3},
+                           {"kFogFar", kFogFar, 12}};
+  ExpectPinned(kPins);
+  MissionRun run(MissionSetup{Deliverable("ORLA17Editor"), SampleMap("orla17"), {}});
+  ASSERT_TRUE(run.Started()) << run.Error();
+  run.Frame();
+  ExpectBlockCounts(run, 48, 18, 195, 13);
+}
+
+// ---- the start ----
+
+TEST_F(Orla17Test, TheBuildFrameKnowsTheRecyclerAndTheTransportsFourTaps) {
+  Open();
+  run->Frame();
+  EXPECT_EQ(run->ConsoleLines("ERROR: "), std::vector<std::string>{});
+  const SavedBlocks saved = run->Peek();
+  EXPECT_EQ(saved.HandleAt(orla17::kRecycler), run->Newest("avrecy"));
+  EXPECT_TRUE(saved.Bool(orla17::kTapsExist));
+  EXPECT_EQ(run->log().Count("StartEarthQuake"), 1);
+  EXPECT_EQ(run->log().Count("Service3"), 1);
+  EXPECT_EQ(run->log().Count("CameraReady"), 0) << "the frame that finds the taps ends there";
+  run->Frames(100);
+  EXPECT_EQ(run->log().Count("AudioMessage", "Nmisn16-Fail1.wav"), 0);
+  EXPECT_EQ(run->Objectives(), std::vector<std::string>{Line("misn1801.otf", colour::kWhite)});
+  EXPECT_GT(run->log().Count("UpdateEarthQuake"), 0);
+}
+
+// The script waits for the transport's taps; a transport that is missing or
+// short of them is named once instead of freezing silently.
+TEST_F(Orla17Test, ATransportMissingOrShortOfTapsIsNamedOnce) {
+  Open([](qxs::World& w) { w.Files().Remove("hbtrans.odf"); });
+  run->Frames(30);
+  EXPECT_EQ(run->ConsoleLines("ERROR: "),
+            (std::vector<std::string>{"ERROR: could not build \"hbtrans\" for team 2 at path \"hbtrans\"",
+                                      "ERROR: the alien transport \"hbtrans\" is missing: the mission waits for it"}));
+  EXPECT_EQ(run->log().Count("CameraReady"), 0) << "nothing else runs";
+
+  Open([](qxs::World& w) {
+    w.Files().Add("hbtrans.odf",
+                  "[GameObjectClass]\nclassLabel = i76building\nmaxHealth = 50000\n"
+                  "tapOdf1 = hbtap\ntapOdf2 = hbtap\ntapOdf3 = hbtap\n");
+  });
+  run->Frames(30);
+  EXPECT_EQ(run->ConsoleLines("ERROR: "),
+            std::vector<std::string>{"ERROR: the alien transport \"hbtrans\" has 3 of its 4 taps: the mission waits "
+                                     "for them"});
+}
+
+// ---- the cockpit timer ----
+
+// Taps felled before the transport counts as found still start the timer;
+// the deadline loss then cannot come, and the timer's loss does.
+TEST_F(Orla17Test, TapsDownBeforeTheTransportIsFoundStartTheTimerAndEndTheDeadline) {
+  Open(OneFrameASecond);
+  run->Frames(20);
+  ASSERT_TRUE(run->Apply("move player at 600 -600"));  // far from the recycler and the transport
+  KillTaps();
+  run->Frame();
+  EXPECT_FALSE(run->Peek().Bool(orla17::kTransportFound));
+  EXPECT_EQ(run->log().Count("StartCockpitTimer"), 1);
+  EXPECT_EQ(run->world().cockpitTimer, 180);
+  run->Frames(700);
+  EXPECT_EQ(run->log().Count("AudioMessage", "NMisn17-Fail2.wav"), 0);
+  EXPECT_EQ(run->log().Count("LoseMission"), 1);
+  EXPECT_EQ(run->log().First("LoseMission")->Arg(1), "ORLA17fl2.des");
+}
+
+TEST_F(Orla17Test, WithinReachOfTheRecyclerAnExpiredTimerDoesNotLose) {
+  Open(OneFrameASecond);
+  run->Frames(20);
+  KillTaps();
+  ASSERT_TRUE(run->Apply("move player near odf avrecy 250"));
+  run->Frames(300);
+  EXPECT_LE(run->world().cockpitClock.Seconds(run->world().Time()), 0.0f) << "the timer has run out";
+  EXPECT_EQ(run->log().Count("LoseMission"), 0);
+  ASSERT_TRUE(run->Apply("move player near odf avrecy 400"));
+  run->Frame();
+  EXPECT_EQ(run->log().Count("LoseMission"), 1) << "farther than 320 once it has run out";
+}
+
+// ---- the win ----
+
+TEST_F(Orla17Test, UnitsArrivingWithinFiveSecondsOfTheWinAreEvacuatedTheLanderNever) {
+  Open();
+  run->Frames(20);
+  KillTaps();
+  ASSERT_TRUE(run->Apply("move player near odf avrecy 50"));
+  run->Frame();
+  ASSERT_EQ(run->log().Count("WinMission"), 1);
+  const Handle lander = run->Newest("avtrans_lnto");
+  ASSERT_NE(lander, 0);
+  EXPECT_GT(run->Obj(lander)->where.posit.y, 240.0f) << "built 250 above the recycler, coming down";
+  const Handle tank = run->Newest("avtank");
+  run->Frame();
+  EXPECT_EQ(Command(tank), CommandRecycle) << "a listed unit";
+  ASSERT_TRUE(run->Apply("build avtank 1 path avtank1"));
+  const Handle early = run->Newest("avtank");
+  EXPECT_EQ(Command(early), CommandRecycle) << "entering 1 s after the win";
+  run->Frames(12);
+  EXPECT_EQ(run->CountSince(run->world().Frame() - 1, "SetCommand"), 0) << "the orders stop 5 s after the win";
+  EXPECT_NE(Command(lander), CommandRecycle);
+  for (int k = 0; k < run->Peek().Int(orla17::kUnitCount); ++k) EXPECT_NE(run->Peek().HandleAt(k), lander);
+}
+
+// The factory is asked to pack up every frame after the win; the engine's
+// queue takes each building once and never more than 64.
+TEST_F(Orla17Test, TheUndeployQueueStaysWithinSixtyFour) {
+  Open([](qxs::World& w) { ASSERT_TRUE(w.AddMapLine("object avslf 1 at 120 0")); });
+  run->Frames(20);
+  KillTaps();
+  ASSERT_TRUE(run->Apply("move player near odf avrecy 50"));
+  run->Frames(100);
+  EXPECT_GT(run->log().Count("BuildObject", "QXRundep2"), 90);
+  EXPECT_GT(run->log().Count("BuildObject", "QXRundep3"), 90);
+  const int queued = run->Peek().EngineInt(layout::kUndeployCount.first);
+  EXPECT_GE(queued, 0);
+  EXPECT_LE(queued, 64);
+}
+
+// ---- the raid ----
+
+TEST_F(Orla17Test, TheRaidRenewsOnlyWhenAllFourAreDead) {
+  Open(OneFrameASecond);
+  run->Frames(10);
+  ASSERT_TRUE(run->Apply("move player path transfound"));
+  run->Frame();
+  EXPECT_TRUE(run->Started("Nmisn17-B.wav"));
+  EXPECT_EQ(run->log().Count("BuildObject", "hvsat"), 6) << "every ambush pair comes out";
+  run->Frames(181);
+  const int raid = run->FrameOfFirst("Attack");
+  ASSERT_GT(raid, 0);
+  SavedBlocks saved = run->Peek();
+  const Handle recycler = saved.HandleAt(orla17::kRecycler);
+  for (int k = 0; k < orla17::kRaiders; ++k) {
+    EXPECT_EQ(run->OrderOf(saved.HandleAt(orla17::kFirstRaider + k)),
+              std::to_string(qxs::kCmdAttack) + " " + std::to_string(recycler));
+  }
+  const int before = run->log().Count("Attack");
+  for (int k = 0; k < 3; ++k) run->Kill(saved.HandleAt(orla17::kFirstRaider + k));
+  run->Frames(3);
+  EXPECT_EQ(run->log().Count("Attack"), before) << "one raider still lives";
+  run->Kill(saved.HandleAt(orla17::kFirstRaider + 3));
+  run->Frame();
+  EXPECT_EQ(run->log().Count("Attack"), before + 4);
+  run->Frames(3);
+  EXPECT_EQ(run->log().Count("Attack"), before + 4);
+}
+
+// ---- the sequences after a loss ----
+
+// The transport takes off: the sky turns flat and starry once each, in the
+// frames whose game time equals its marks, and the fog darkens to nothing by
+// the end; the same after a load in the middle of the orbit.
+TEST_F(Orla17Test, TheTakeOffPlaysAlikeAcrossALoad) {
+  constexpr int kDeadlineFrame = 1202;
+  std::vector<std::string> sequences[2];
+  for (int loaded = 0; loaded < 2; ++loaded) {
+    SCOPED_TRACE(loaded ? "loaded in the orbit" : "uninterrupted");
+    Open();
+    ASSERT_TRUE(run->RunUntilCalled("LoseMission", "", kDeadlineFrame + 1));
+    run->Frames(10);
+    if (loaded) {
+      ASSERT_TRUE(run->SaveAndLoad());
+    }
+    run->Frames(60);
+    sequences[loaded] = SequenceSince(*run, kDeadlineFrame);
+    EXPECT_EQ(run->log().Count("IFace_ConsoleCmd", "sky.toggle flat"), 1);
+    EXPECT_EQ(run->FrameOfFirst("IFace_ConsoleCmd", "sky.toggle flat"), kDeadlineFrame + 20) << "10 s on";
+    EXPECT_EQ(run->FrameOfFirst("IFace_ConsoleCmd", "sky.toggle stars"), kDeadlineFrame + 30) << "15 s on";
+    std::vector<const qxs::Event*> fog;
+    for (const qxs::Event* e : run->log().All("IFace_ConsoleCmd")) {
+      if (e->Arg(0).rfind("sky.fogcolor", 0) == 0) fog.push_back(e);
+    }
+    ASSERT_FALSE(fog.empty());
+    EXPECT_EQ(fog.front()->frame, kDeadlineFrame + 31);
+    EXPECT_EQ(fog.back()->Arg(0), "sky.fogcolor 0 0 0") << "the last second counts as one";
+    EXPECT_EQ(fog.back()->frame, kDeadlineFrame + 59) << "the last frame before the end";
+    EXPECT_EQ(run->CountAround("QXRacloud") + run->CountAround("QXRacloud2"), 10);
+    run->CancelCamera();
+    run->Frame();
+    EXPECT_EQ(run->log().Count("IFace_ConsoleCmd", "dome.name achillesdome.xsi"), 1);
+  }
+  EXPECT_EQ(sequences[0], sequences[1]);
+}
+
+// The timer runs out with the player away: the base is cleared, the
+// evacuation transport lands and the camera rises from the player into the
+// fog; the same after a load in the middle of it.
+TEST_F(Orla17Test, TheEvacuationPlaysAlikeAcrossALoad) {
+  std::vector<std::string> sequences[2];
+  for (int loaded = 0; loaded < 2; ++loaded) {
+    SCOPED_TRACE(loaded ? "loaded in the evacuation" : "uninterrupted");
+    Open();
+    run->Frames(20);
+    ASSERT_TRUE(run->Apply("move player path transfound"));
+    run->Frame();
+    KillTaps();
+    ASSERT_TRUE(run->RunUntilCalled("LoseMission", "", 400));
+    const int loss = run->world().Frame();
+    EXPECT_EQ(run->CountAround("avtank"), 0) << "the units are taken out";
+    EXPECT_NE(run->Player(), 0) << "the player stays";
+    EXPECT_EQ(run->CountAround("avrecy") + run->CountAround("avmuf"), 0);
+    EXPECT_EQ(run->CountAround("abbarr"), 1);
+    run->Frames(5);
+    if (loaded) {
+      ASSERT_TRUE(run->SaveAndLoad());
+    }
+    run->Frames(20);
+    sequences[loaded] = SequenceSince(*run, loss);
+    EXPECT_EQ(run->FrameOfFirst("IFace_ConsoleCmd", "sky.fogcolor 170 183 178"), loss + 10) << "past 4 s, 5 a frame";
+    EXPECT_EQ(run->FrameOfFirst("IFace_ConsoleCmd", "sky.fogrange 145 245"), loss + 10);
+    EXPECT_EQ(run->world().camera.object, run->Player());
+  }
+  EXPECT_EQ(sequences[0], sequences[1]);
+}
