@@ -15,6 +15,13 @@ bool FileInFirstEmpty(Handle* handles, int handleCount, SlotRun run, Handle h) {
   return false;
 }
 
+bool FileInFirstEmpty(Handle* handles, int handleCount, std::initializer_list<int> slots, Handle h) {
+  for (int slot : slots) {
+    if (FileInFirstEmpty(handles, handleCount, SlotRun{slot, 1}, h)) return true;
+  }
+  return false;
+}
+
 void FileOrRoam(RulesEngine& engine, Handle* handles, int handleCount, SlotRun run, Handle h) {
   if (!FileInFirstEmpty(handles, handleCount, run, h)) AddRoamer(engine, h, kRoamerDelaySeconds);
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
 
 #include "HostFunctions.h"
 #include "RulesEngine.h"
@@ -18,6 +19,9 @@ struct SlotRun {
 // Files h into the first slot of the run that holds 0; false when every slot
 // is taken (or the run lies outside the block).
 bool FileInFirstEmpty(Handle* handles, int handleCount, SlotRun run, Handle h);
+
+// The same over slots that are not one run, tried in the order given.
+bool FileInFirstEmpty(Handle* handles, int handleCount, std::initializer_list<int> slots, Handle h);
 
 // The same; a unit that finds every slot taken is handed to the roaming
 // feature, which moves it on its own.
@@ -34,4 +38,9 @@ bool FileInFirstEmpty(Handle (&handles)[H], SlotRun run, Handle h) {
 template <size_t H>
 void FileOrRoam(RulesEngine& engine, Handle (&handles)[H], SlotRun run, Handle h) {
   FileOrRoam(engine, handles, static_cast<int>(H), run, h);
+}
+
+template <size_t H>
+bool FileInFirstEmpty(Handle (&handles)[H], std::initializer_list<int> slots, Handle h) {
+  return FileInFirstEmpty(handles, static_cast<int>(H), slots, h);
 }

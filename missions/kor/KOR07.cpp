@@ -189,7 +189,6 @@ class KOR07 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> {
   void RebuildPowerAndTower();
   void ChangePlan(const char* plan);
   void FileEnemyUnit(const ObjectFacts& o);
-  bool FileInFirstEmptyOf(std::initializer_list<int> slots, Handle h);
   bool OnCourseAt(int slot, float seconds) {
     floats_[slot] = GameTime() + seconds;
     return true;
@@ -255,17 +254,8 @@ void KOR07::FileEnemyUnit(const ObjectFacts& o) {
   if (o.NameBegins("bvltnk")) FileInFirstEmpty(handles_, SlotRun{kFirstLightTank, 2}, o.handle);
   if (o.IsClass("CLASS_WALKER")) FileInFirstEmpty(handles_, SlotRun{kWalker, 1}, o.handle);
   if (o.IsClass("CLASS_TURRETTANK")) FileOrRoam(engine, handles_, SlotRun{kTurretTank1, 2}, o.handle);
-  if (o.IsClass("CLASS_TURRET")) FileInFirstEmptyOf({kTurretSlot1, kTurretSlot2, kTurretSlot3}, o.handle);
-  if (o.LabelBegins("power")) FileInFirstEmptyOf({kPowerSlot1, kPowerSlot2, kPowerSlot3}, o.handle);
-}
-
-// The turret and power-plant slots are not one run: the main building's slot
-// comes first.
-bool KOR07::FileInFirstEmptyOf(std::initializer_list<int> slots, Handle h) {
-  for (int slot : slots) {
-    if (FileInFirstEmpty(handles_, SlotRun{slot, 1}, h)) return true;
-  }
-  return false;
+  if (o.IsClass("CLASS_TURRET")) FileInFirstEmpty(handles_, {kTurretSlot1, kTurretSlot2, kTurretSlot3}, o.handle);
+  if (o.LabelBegins("power")) FileInFirstEmpty(handles_, {kPowerSlot1, kPowerSlot2, kPowerSlot3}, o.handle);
 }
 
 // ---- the frame ----
