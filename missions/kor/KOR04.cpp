@@ -287,7 +287,7 @@ void KOR04::FollowTugs() {
   for (int k = 0; k < TugsNeeded(); ++k) {
     if (handles_[kFirstTug + k] != 0) FollowTug(k);
     if (DistanceToPath(kFirstTug + k, "goal") < kGoalReach && FireOnce(bools_[kFirstTugDelivered + k])) {
-      ints_[kTugsDelivered] += 1;
+      CountUp(ints_[kTugsDelivered]);
     }
   }
 }
@@ -304,7 +304,7 @@ void KOR04::FollowTug(int k) {
   if (Alive(kFirstTug + k) || !bools_[kFirstTugCounted + k]) return;
   AudioMessage("misns403.wav", false);
   bools_[kFirstTugCounted + k] = false;
-  ints_[kTugsLost] += 1;
+  CountUp(ints_[kTugsLost]);
   if (ints_[kTugsLost] <= ints_[kTugsNeeded] / 3) return;
   EndMission(Ending::kLoss, "misns4l1.des", kLossDelay);
   bools_[kLost] = true;
@@ -314,7 +314,7 @@ void KOR04::FollowTug(int k) {
 // Won once the deliveries reach one fewer than the tugs needed: two
 // deliveries in one frame must not step over that count.
 void KOR04::CheckWin() {
-  if (ints_[kTugsDelivered] < ints_[kTugsNeeded] - 1 || bools_[kWon]) return;
+  if (static_cast<long long>(ints_[kTugsDelivered]) < static_cast<long long>(ints_[kTugsNeeded]) - 1 || bools_[kWon]) return;
   EndMission(Ending::kWin, "misns4w1.des", kWinDelay);
   bools_[kWon] = true;
   bools_[kRebuildObjectives] = true;

@@ -263,7 +263,7 @@ void KOR05::StartWaveTimer() {
 
 void KOR05::SendWave() {
   if (!Passed(kNextWave)) return;
-  ints_[kWavesSent] += 1;
+  CountUp(ints_[kWavesSent]);
   floats_[kNextWave] = GameTime() + kWaveInterval;
   AudioMessage("misns505.wav", false);
   const bool first = ints_[kWavesSent] == 1;

@@ -440,7 +440,7 @@ void ORLA03::RemindOfRelic() {
   if (ints_[kRemindersGiven] >= kReminders || !Passed(kNextReminder)) return;
   AudioMessage("Nmisn03-O.wav", true);
   floats_[kNextReminder] = GameTime() + kReminderInterval;
-  ints_[kRemindersGiven] += 1;
+  CountUp(ints_[kRemindersGiven]);
 }
 
 // 85 s after the fourth reminder the mission is lost, even when the relic

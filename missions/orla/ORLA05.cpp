@@ -570,7 +570,7 @@ void ORLA05::RemindToApproach() {
       Passed(kNextObjectReminder) && ints_[kObjectRemindersGiven] < kObjectReminders) {
     AudioMessage("Nmisn05-S.wav", false);
     floats_[kNextObjectReminder] = GameTime() + kObjectReminderInterval;
-    ++ints_[kObjectRemindersGiven];
+    CountUp(ints_[kObjectRemindersGiven]);
   }
   if (ints_[kObjectRemindersGiven] == kObjectReminders && Passed(kNextObjectReminder) &&
       FireOnce(bools_[kLoss1Started])) {
@@ -595,7 +595,7 @@ void ORLA05::CloseOnObject() {
 void ORLA05::RemindToLookCloser() {
   if (!bools_[kObjectIdentified] && Passed(kNextCloseReminder) && ints_[kCloseRemindersGiven] < kCloseReminders) {
     AudioMessage("Nmisn05-E.wav", false);
-    ++ints_[kCloseRemindersGiven];
+    CountUp(ints_[kCloseRemindersGiven]);
     floats_[kNextCloseReminder] = GameTime() + kCloseReminderInterval;
   }
   if (ints_[kCloseRemindersGiven] == kCloseReminders && Passed(kNextCloseReminder) && !bools_[kObjectIdentified] &&
@@ -687,7 +687,7 @@ void ORLA05::RemindToFindStamps() {
       ints_[kStampRemindersGiven] < kStampReminders) {
     AudioMessage("Nmisn05-H.wav", false);
     floats_[kNextStampReminder] = GameTime() + kStampReminderInterval;
-    ++ints_[kStampRemindersGiven];
+    CountUp(ints_[kStampRemindersGiven]);
   }
   if (ints_[kStampRemindersGiven] == kStampReminders && Passed(kNextStampReminder) && FireOnce(bools_[kLoss3Started])) {
     ints_[kLoss3Message] = AudioMessage("Nmisn05-Fail1.wav", false);

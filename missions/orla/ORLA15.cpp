@@ -247,7 +247,7 @@ void ORLA15::RunOpeningCamera() {
 void ORLA15::SendReinforcements() {
   if (!Passed(kNextWave)) return;
   const float now = GameTime();
-  ints_[kWaveExpiries] += 1;
+  CountUp(ints_[kWaveExpiries]);
   if (ints_[kWaveExpiries] <= kLastWave) {
     BuildWave(ints_[kNextWaveType]);
     ints_[kNextWaveType] = RandomIntUpTo(kWaveTypes - 1) + 1;

@@ -376,7 +376,7 @@ void ORLA17::ShowObjectives() {
 // Every fourth update is a strong one.
 void ORLA17::ShakeGround() {
   if (!Passed(kNextEarthQuake)) return;
-  ints_[kQuakeUpdates] += 1;
+  CountUp(ints_[kQuakeUpdates]);
   floats_[kNextEarthQuake] = GameTime() + GetRandomFloat(kQuakeIntervalRange);
   const float strength = static_cast<float>(ints_[kQuakeStrength]);
   const float magnitude = ints_[kQuakeUpdates] % 4 == 1 ? GetRandomFloat(4.0f) * strength + 3.0f * strength
@@ -588,7 +588,8 @@ void ORLA17::RunTakeOff() {
     if (now == floats_[kSkyReference] - kFlatSkyBeforeStars) IFace_ConsoleCmd("sky.toggle flat", true);
     if (now == floats_[kSkyReference]) IFace_ConsoleCmd("sky.toggle stars", true);
     if (now > floats_[kSkyReference]) {
-      const int secondsLeft = std::max(1, static_cast<int>(floats_[kTakeOffEnd] - now));
+      const float left = floats_[kTakeOffEnd] - now;
+      const int secondsLeft = left >= 1.0f ? static_cast<int>(std::min(left, 1.0e6f)) : 1;
       for (int k = kFogRed; k <= kFogBlue; ++k) ints_[k] -= ints_[k] / secondsLeft;
       SendFog();
     }

@@ -154,7 +154,7 @@ class Empty : public DLLBase {
 };
 
 void Empty::ObjectAdded(Handle h) {
-  ++ints_[kObjectCount];
+  CountUp(ints_[kObjectCount]);
   char objectClass[kInfoTextSize];
   GetObjInfo(h, InfoClass, objectClass);
   for (const ObjectList& list : {kScrap, kGeysers, kSpawnBuoys}) {
@@ -223,7 +223,7 @@ int Empty::SurveyPaths() {
     if (!name) continue;
     for (const PathKind& kind : kPathKinds) {
       if (!kind.matches(name)) continue;
-      ++ints_[kind.count];
+      CountUp(ints_[kind.count]);
       if (kind.marker != kSwitchCount && switches_[kind.marker]) BuildObject(kind.markerOdf, kMarkerTeam, name);
     }
   }

@@ -321,7 +321,7 @@ void Tran01::FinishCourse() {
       break;
   }
   if (ints_[kCourse] < kLastCourse) ints_[kPoint] = 0;
-  ++ints_[kCourse];
+  CountUp(ints_[kCourse]);
 }
 
 void Tran01::WidenTolerance() {
