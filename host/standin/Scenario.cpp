@@ -394,11 +394,7 @@ bool Scenario::Apply(Game& game, const ScenarioStep& step) {
     return true;
   }
   if (action == "deploy" || action == "undeploy") {
-    const bool deployed = action == "deploy";
-    world.SetDeployed(h, deployed);
-    // A recycler the player packs up to move is a recycler vehicle until he deploys it again.
-    if (!deployed && o.classSig == "CLASS_RECYCLER") o.classSig = "CLASS_RECYCLERVEHICLE";
-    if (deployed && o.classSig == "CLASS_RECYCLERVEHICLE") o.classSig = "CLASS_RECYCLER";
+    world.SetDeployed(h, action == "deploy");
     return true;
   }
   if (action == "target") {  // target <sel> [<sel>]: what the object aims at; none without a second object

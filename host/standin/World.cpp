@@ -41,6 +41,9 @@ Matrix MatrixAt(float x, float y, float z, float headingDegrees) {
   return m;
 }
 
+// "CLASS_" and the label in capitals; none for no label.
+std::string ClassOfLabel(std::string_view label) { return label.empty() ? std::string() : "CLASS_" + Upper(label); }
+
 }  // namespace
 
 World* Current() { return gCurrent; }
@@ -471,8 +474,9 @@ Handle World::Create(std::string_view name, int team, const Matrix& where, const
   o.handle = NewHandle();
   o.rawName = std::string(name.substr(0, kInfoTextSize - 1));
   o.odf = odf;
-  std::string classLabel = StringKey(ini, "GameObjectClass", "classLabel");
-  o.classSig = classLabel.empty() ? std::string() : "CLASS_" + Upper(classLabel);
+  // A deployable comes out packed up: the class its ODF names for that.
+  const std::string packedLabel = StringKey(ini, "GameObjectClass", "undeployedClass");
+  o.classSig = ClassOfLabel(packedLabel.empty() ? StringKey(ini, "GameObjectClass", "classLabel") : packedLabel);
   o.label = label;
   o.team = std::clamp(team, 0, kTeams - 1);
   o.race = static_cast<char>(std::tolower(static_cast<unsigned char>(odf[0])));
@@ -516,8 +520,9 @@ std::vector<Handle> World::CreateTaps(Handle h) {
   return made;
 }
 
+// A deployable holds its team's slot packed up as much as deployed.
 void World::TakeTeamSlot(Object& o) {
-  int slot = TeamSlotOfClass(o.classSig);
+  int slot = TeamSlotOfClass(ClassWhen(o, true));
   if (slot == 0 || o.team == 0) return;
   Handle& held = teams[o.team].slots[slot];
   if (held == 0 || !Find(held)) {
@@ -742,9 +747,35 @@ void World::TouchDown(Handle h) {
 void World::SetDeployed(Handle h, bool deployed) {
   Object* o = Find(h);
   if (!o) return;
-  o->deployed = deployed;
   o->deployCountdown = -1;
   o->undeploying = false;
+  ApplyDeployment(*o, deployed);
+}
+
+// The class an object reports deployed or packed up. A deployable whose ODF
+// names [GameObjectClass] "undeployedClass" reports that class packed up and
+// its "classLabel" class deployed; without the key a recycler packs up into a
+// recycler vehicle, and any other object keeps its class.
+std::string World::ClassWhen(const Object& o, bool deployed) const {
+  const IniFile* ini = OdfOf(o);
+  const std::string packedLabel = StringKey(ini, "GameObjectClass", "undeployedClass");
+  if (!packedLabel.empty())
+    return ClassOfLabel(deployed ? StringKey(ini, "GameObjectClass", "classLabel") : packedLabel);
+  if (deployed && o.classSig == "CLASS_RECYCLERVEHICLE") return "CLASS_RECYCLER";
+  if (!deployed && o.classSig == "CLASS_RECYCLER") return "CLASS_RECYCLERVEHICLE";
+  return o.classSig;
+}
+
+// Every deploy and undeploy comes here, whoever asked for it: the object's
+// class follows, and the searches by class find it under its new one.
+void World::ApplyDeployment(Object& o, bool deployed) {
+  o.deployed = deployed;
+  std::string now = ClassWhen(o, deployed);
+  if (now == o.classSig) return;
+  index_.Drop(o);
+  o.classSig = std::move(now);
+  index_.Add(o);
+  log.Add(frame_, time_, "~Class", {std::to_string(o.handle), o.classSig});
 }
 
 Handle World::Unfold(Handle h, std::string_view buildingOdf) {
@@ -837,9 +868,9 @@ void World::AfterFrame() {
 void World::AdvanceDeployment(Object& o) {
   if (o.undeploying) {
     o.undeploying = false;
-    o.deployed = false;
+    ApplyDeployment(o, false);
   }
-  if (o.deployCountdown > 0 && --o.deployCountdown == 0) o.deployed = true;
+  if (o.deployCountdown > 0 && --o.deployCountdown == 0) ApplyDeployment(o, true);
 }
 
 // A running animation moves on by animationStep frames; a one-shot (mode 1)
@@ -863,7 +894,7 @@ void World::MoveLanders() {
     const float floor = FloorAt(p.x, p.z);
     if (o.landingFrames > 0) {
       p.y = floor + (p.y - floor) * static_cast<float>(o.landingFrames - 1) / static_cast<float>(o.landingFrames);
-      if (--o.landingFrames == 0) o.deployed = true;
+      if (--o.landingFrames == 0) ApplyDeployment(o, true);
     } else if (o.landingFrames == 0 && !o.deployed) {
       p.y += kClimbPerFrame;
       o.takingOff = true;

@@ -312,7 +312,8 @@ class World {
   // The object comes down onto the terrain where it is and deploys there, as a
   // transport does on reaching its launch pad.
   void TouchDown(Handle h);
-  // The object is deployed, or not, from now on, whatever a Deploy had asked.
+  // The object is deployed, or not, from now on, whatever a Deploy had asked;
+  // its class follows as a completed Deploy's does.
   void SetDeployed(Handle h, bool deployed);
   // A vehicle that deploys into a building of another ODF (a recycler on its
   // geyser): the vehicle leaves the world, not destroyed, and the building
@@ -468,7 +469,9 @@ class World {
   void MoveCarriedObjects();
   void ScoreHill();
   void ExpireLifespans();
-  static void AdvanceDeployment(Object& o);
+  void AdvanceDeployment(Object& o);
+  std::string ClassWhen(const Object& o, bool deployed) const;
+  void ApplyDeployment(Object& o, bool deployed);
   void AdvanceAnimation(Object& o) const;
   void TakeTeamSlot(Object& o);
   std::vector<Handle> CreateTaps(Handle h);

@@ -305,6 +305,67 @@ TEST_F(StandInTest, DeployTakesEffectAsTheFrameEndsNeverInsideTheCall) {
   }
 }
 
+// One rule for the class, whether a scenario sets the state or a Deploy
+// completes as the frame ends: a recycler packs up into a recycler vehicle,
+// a deployable whose ODF names its packed-up class takes that class (and is
+// built packed up, still its team's factory), anything else keeps its class.
+// The searches by class follow.
+TEST_F(StandInTest, DeployingChangesTheClassHoweverItComes) {
+  world.Files().Add("bvmuf.odf", "[GameObjectClass]\nclassLabel = factory\nundeployedClass = scavengerh\n");
+  enum Way { kSet, kToggle };
+  struct Step {
+    Way way;
+    bool deployed;
+    const char* classSig;
+  };
+  struct Case {
+    const char* odf;
+    const char* built;  // the class it is built with
+    std::vector<Step> steps;
+  } cases[] = {
+      {"avrecy",
+       "CLASS_RECYCLER",
+       {{kSet, false, "CLASS_RECYCLERVEHICLE"},
+        {kSet, true, "CLASS_RECYCLER"},
+        {kToggle, false, "CLASS_RECYCLERVEHICLE"}}},
+      {"bvmuf",
+       "CLASS_SCAVENGERH",
+       {{kToggle, true, "CLASS_FACTORY"}, {kToggle, false, "CLASS_SCAVENGERH"}, {kSet, true, "CLASS_FACTORY"}}},
+      {"avtank", "CLASS_WINGMAN", {{kSet, true, "CLASS_WINGMAN"}, {kToggle, false, "CLASS_WINGMAN"}}},
+  };
+  auto classOf = [](Handle h) {
+    char text[kInfoTextSize] = {};
+    GetObjInfo(h, InfoClass, text);
+    return std::string(text);
+  };
+  auto filedUnder = [this](Handle h, const std::string& classSig) {
+    const auto group = world.ObjectsByClass().find(classSig);
+    if (group == world.ObjectsByClass().end()) return false;
+    return std::any_of(group->second.begin(), group->second.end(),
+                       [h](const qxs::Object* o) { return o->handle == h; });
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.odf);
+    const Handle h = world.Build(c.odf, 2, At(0, 0));
+    EXPECT_EQ(classOf(h), c.built);
+    if (std::string(c.odf) == "bvmuf") {
+      EXPECT_EQ(GetObjectByTeamSlot(2, 2), h) << "packed up, still its team's factory";
+    }
+    for (const Step& s : c.steps) {
+      if (s.way == kSet) {
+        world.SetDeployed(h, s.deployed);
+      } else {
+        Deploy(h);
+        world.AfterFrame();
+      }
+      EXPECT_EQ(IsDeployed(h), s.deployed);
+      EXPECT_EQ(classOf(h), s.classSig);
+      EXPECT_TRUE(filedUnder(h, s.classSig));
+    }
+  }
+  EXPECT_EQ(world.log.Count("~Class"), 6);
+}
+
 // A unit defending another under Defend2 reads CommandDefend.
 TEST_F(StandInTest, Defend2ReadsDefend) {
   Handle guard = world.Build("avtank", 2, At(0, 0));
