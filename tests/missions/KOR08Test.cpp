@@ -1,6 +1,8 @@
-// KOR08 as a player meets it: the enemy base built up and failing, the
+// KOR08 as a player meets it: the enemy base built up, its attack phase with
+// the factory's convoy, the base failing and the recycler's escape, the
 // defector's arrival with the player's tanks following him, and the win with
-// him alive or dead; saved and loaded in the flight phase.
+// him alive or dead; saved and loaded in the silo chain, on the convoy route
+// and in the flight phase.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,6 +14,8 @@
 using namespace mission_harness;
 
 namespace {
+
+constexpr int kQuickTickRate = 2;
 
 // The win comes `delay` seconds after the enemy recycler falls, with its messages.
 void WinsAfter(const RunRecord& r, float delay, std::initializer_list<const char*> messages) {
@@ -28,9 +32,15 @@ const MissionSpec kKor08Spec = {"KOR08",
                                  // 1050: the rigs in the silo chain.
                                  {"win", Won, "misns8w1.des", {25, 610, 1050},
                                   [](const RunRecord& r) { WinsAfter(r, 35.0f, {"misns803.wav", "misns808.wav"}); }},
-                                 {"win-without-defector", Won, "misns8w1.des", {635},
-                                  [](const RunRecord& r) { WinsAfter(r, 25.0f, {"misns814.wav"}); }}},
-                                1200};
+                                 // 1230: the factory's undeploy queued; 1305: the packed-up factory
+                                 // on the convoy route; 1405: the defector dead.
+                                 {"win-without-defector", Won, "misns8w1.des", {1230, 1305, 1405},
+                                  [](const RunRecord& r) {
+                                    WinsAfter(r, 25.0f, {"misns814.wav"});
+                                    EXPECT_EQ(r.FrameOf("BuildObject QXRundep2"), 1201);
+                                    EXPECT_EQ(r.FrameOf("RemoveObject bvmuf"), 1252) << "packed up by the engine";
+                                  }}},
+                                1500};
 // clang-format on
 const bool kSuiteRegistered = RegisterMissionSuite(kKor08Spec);
 
@@ -53,6 +63,35 @@ class KOR08Test : public ::testing::Test {
     ASSERT_TRUE(run->RunUntilCalled("BuildObject", "svtank", 700));
   }
   Handle Defector() { return run->Peek().HandleAt(kor08::kDefector); }
+
+  // At two frames a second, for the enemy's course of minutes; its own plan
+  // deploys the factory and the recycler where they are built.
+  void OpenDeployed() {
+    Open([](qxs::World& w) { w.tickRate = kQuickTickRate; });
+    ASSERT_TRUE(run->Apply("deploy odf bvmuf"));
+    ASSERT_TRUE(run->Apply("deploy odf bvrecy8"));
+  }
+  // The rigs told to drop off put up what they were told to build.
+  void RigsDropOffNext() {
+    ASSERT_TRUE(run->RunUntilCalled("Dropoff", "", 300 * kQuickTickRate));
+    const SavedBlocks saved = run->Peek();
+    for (const int rig : {kor08::kRig1, kor08::kRig2}) {
+      const Handle h = saved.HandleAt(rig);
+      if (run->OrderOf(h).rfind(std::to_string(qxs::kCmdDropoff) + " ", 0) != 0) continue;
+      ASSERT_TRUE(run->Apply("dropoff handle " + std::to_string(h)));
+    }
+  }
+  // Two rigs with scrap to spend: their first power plant and tower, the
+  // centre path, the silo chain's silo, and its restock.
+  void ToSiloRestock() {
+    ASSERT_TRUE(run->Apply("build avcnst 2 path american_spawn"));
+    ASSERT_TRUE(run->Apply("build avcnst 2 path american_spawn"));
+    ASSERT_TRUE(run->Apply("scrap 2 40 200"));
+    RigsDropOffNext();  // "rpower1", "rtower1"
+    RigsDropOffNext();  // "center_silo"
+    run->Frame();
+  }
+  float Now() { return run->world().Time(); }
   std::unique_ptr<MissionRun> run;
 };
 
@@ -204,4 +243,116 @@ TEST_F(KOR08Test, TanksConvertOnceAMinuteOnlyWithATickRate) {
     EXPECT_EQ(run->Peek().Bool(kor08::kFirstTankConverted), !noTickRate);
     EXPECT_EQ(run->log().Count("AudioMessage", "misns805.wav"), 1) << "the follow pair's, or the conversion's";
   }
+}
+
+// The attack phase needs the base phase (a second turret and power plant,
+// and 120 s of game time) and three "bvtavk" units; the factory's undeploy
+// request waits for the timer the silo restock arms. The engine packs the
+// factory up, and the packed-up factory takes the convoy route.
+TEST_F(KOR08Test, TheAttackPhasePacksTheFactoryUpForTheConvoy) {
+  using namespace kor08;
+  OpenDeployed();
+  for (int k = 0; k < 3; ++k) ASSERT_TRUE(run->Apply("build bvtavk 2 at 0 520"));
+  ToSiloRestock();
+  SavedBlocks saved = run->Peek();
+  ASSERT_TRUE(saved.Bool(kSiloChainRestock));
+  EXPECT_FLOAT_EQ(saved.Float(kFactoryAt), Now() + 10.0f) << "the restock arms the factory timer";
+
+  RigsDropOffNext();  // "main_field2", "main_field1": the second power plant and turret
+  saved = run->Peek();
+  ASSERT_LT(Now(), 120.0f);
+  ASSERT_TRUE(run->world().Find(saved.HandleAt(kTurret2)) && run->world().Find(saved.HandleAt(kPower2)));
+  EXPECT_FALSE(saved.Bool(kBasePhase)) << "not before 120 s";
+  const Handle factory = saved.HandleAt(kEnemyFactory);
+  EXPECT_EQ(run->Obj(factory)->classSig, "CLASS_FACTORY");
+
+  ASSERT_TRUE(run->RunUntilCalled("BuildObject", "QXRundep2", 10 * kQuickTickRate));
+  EXPECT_GE(Now(), 120.0f);
+  saved = run->Peek();
+  EXPECT_TRUE(saved.Bool(kBasePhase) && saved.Bool(kAttackPhase));
+  ASSERT_TRUE(
+      run->RunUntil([&] { return run->OrderOf(run->Newest("bvmuf")) == "3 convoy_path"; }, 15 * kQuickTickRate));
+  const Handle packed = run->Newest("bvmuf");
+  EXPECT_NE(packed, factory) << "the engine packs the factory up into a new vehicle";
+  EXPECT_EQ(run->Obj(packed)->classSig, "CLASS_SCAVENGERH");
+  EXPECT_EQ(run->Peek().HandleAt(kEnemyFactory), packed);
+  EXPECT_EQ(run->log().Last("SetPlan")->Arg(0), "misns8d.aip");
+
+  // The choke point is announced as the factory passes it; at the centre
+  // geyser it deploys again, and the plan for a deployed factory follows.
+  run->MoveNear(packed, run->Peek().HandleAt(kDisGeyser1Tap), 20.0f);
+  ASSERT_TRUE(run->RunUntilCalled("AudioMessage", "misns801.wav", 12 * kQuickTickRate));
+  EXPECT_EQ(run->Objectives(),
+            (std::vector<std::string>{Line("misns800.otf", colour::kWhite), Line("misns801.otf", colour::kWhite)}));
+  const std::string toCentreTap = "3 " + std::to_string(run->Peek().HandleAt(kCentreTap));
+  run->MoveNear(packed, run->Peek().HandleAt(kCentreTap), 20.0f);
+  ASSERT_TRUE(run->RunUntil([&] { return run->OrderOf(packed) == toCentreTap; }, 70 * kQuickTickRate));
+  ASSERT_TRUE(run->Apply("deploy odf bvmuf"));
+  run->Frame();
+  EXPECT_TRUE(run->Peek().Bool(kFactoryRedeployed));
+  EXPECT_EQ(run->log().Last("SetPlan")->Arg(0), "misns8c.aip");
+}
+
+// Once the defector is revealed, the engine packs the recycler up; it
+// escapes along "escape_route" looking like the player's, turns back to its
+// own colours at the last geyser, and, deployed there, brings the plan of a
+// redeployed base. The approach check stops re-arming the timer once the
+// recycler is there, so that the redeploy check gets its turn.
+TEST_F(KOR08Test, TheRecyclerEscapesAndRedeploysAtTheLastGeyser) {
+  using namespace kor08;
+  OpenDeployed();
+  ToFlightPhase();
+  const Handle recycler = run->Newest("bvrecy8");
+  run->MoveNear(run->Player(), Defector(), 50.0f);
+  ASSERT_TRUE(run->RunUntilCalled("BuildObject", "QXRundep1", 8 * kQuickTickRate));
+  ASSERT_TRUE(
+      run->RunUntil([&] { return run->OrderOf(run->Newest("bvrecy8")) == "3 escape_route"; }, 20 * kQuickTickRate));
+  const Handle packed = run->Newest("bvrecy8");
+  EXPECT_NE(packed, recycler);
+  EXPECT_EQ(run->Obj(packed)->classSig, "CLASS_SCAVENGERH");
+  EXPECT_EQ(run->Obj(packed)->perceivedTeam, 1);
+
+  const SavedBlocks saved = run->Peek();
+  run->MoveNear(packed, saved.HandleAt(kLastGeyserTap), 20.0f);
+  const std::string toLastGeyser = "3 " + std::to_string(saved.HandleAt(kLastGeyser));
+  ASSERT_TRUE(run->RunUntil([&] { return run->OrderOf(packed) == toLastGeyser; }, 70 * kQuickTickRate));
+  EXPECT_EQ(run->Obj(packed)->perceivedTeam, 2);
+  ASSERT_TRUE(run->Apply("deploy odf bvrecy8"));
+  ASSERT_TRUE(run->RunUntil([&] { return run->log().Last("SetPlan")->Arg(0) == "misns8a.aip"; }, 15 * kQuickTickRate));
+  EXPECT_TRUE(run->Peek().Bool(kRecyclerRedeployed));
+}
+
+// In the base phase rig 1 keeps its site stocked: it builds the first of
+// silo, power plant and tower missing around the temporary geyser, drops it
+// off once team 2 has the scrap, counts again, and with everything standing
+// defends. (The first turret and power plant fall, so that the rigs never
+// take the centre path and the silo chain leaves them alone.)
+TEST_F(KOR08Test, Rig1BuildsWhatItsSiteLacks) {
+  using namespace kor08;
+  OpenDeployed();
+  std::vector<Handle> first;
+  for (const char* odf : {"abtowe", "abwpow"}) {
+    ASSERT_TRUE(run->Apply(std::string("build ") + odf + " 2 at 100 300"));  // turret 297, power 299
+    first.push_back(run->Newest(odf));
+    ASSERT_TRUE(run->Apply(std::string("build ") + odf + " 2 at 100 300"));  // turret 298, power 300
+  }
+  for (const Handle h : first) run->Kill(h);
+  ASSERT_TRUE(run->Apply("build avcnst 2 path american_spawn"));
+  ASSERT_TRUE(run->Apply("build avcnst 2 path american_spawn"));
+  run->Frame();
+  const Handle rig = run->Peek().HandleAt(kRig1);
+  const std::string rigArg = std::to_string(rig);
+  ASSERT_TRUE(run->RunUntil([&] { return Now() > 141.0f; }, 150 * kQuickTickRate));  // 20 s into the base phase
+  EXPECT_TRUE(run->Peek().Bool(kRig1SiloMark));
+  EXPECT_EQ(run->log().Last("Build", rigArg)->Arg(3), "absilo");
+  ASSERT_TRUE(run->Apply("scrap 2 8 200"));
+  run->Frames(10 * kQuickTickRate);
+  EXPECT_NE(run->OrderOf(rig), "13 center_silo") << "no drop-off on 8 scrap or less";
+  ASSERT_TRUE(run->Apply("scrap 2 40"));
+  ASSERT_TRUE(run->RunUntil([&] { return run->OrderOf(rig) == "13 center_silo"; }, 6 * kQuickTickRate));
+  ASSERT_TRUE(run->Apply("dropoff handle " + rigArg));
+  ASSERT_TRUE(run->RunUntil([&] { return run->OrderOf(rig).rfind("6 ", 0) == 0; }, 22 * kQuickTickRate));
+  const SavedBlocks saved = run->Peek();
+  EXPECT_FALSE(saved.Bool(kRig1SiloMark) || saved.Bool(kRig1SiloDropped));
+  EXPECT_EQ(saved.Int(kSilosNearTempTap), 1);
 }
