@@ -44,6 +44,7 @@ struct ObjectFacts {
     return false;
   }
   bool NameBegins(const char* prefix) const { return RawNameBegins(rawName, prefix); }
+  bool NameBeginsPastRaceLetter(const char* prefix) const { return RawNameBeginsPastRaceLetter(rawName, prefix); }
   // The label of a production building or unit: "recy", "muf" or "slf".
   bool HasProductionLabel() const;
 };

@@ -101,6 +101,10 @@ bool SameText(const char* a, const char* b) {
   return *a == '\0' && *b == '\0';
 }
 
+bool RawNameBeginsPastRaceLetter(const char* rawName, const char* prefix) {
+  return rawName && rawName[0] != '\0' && RawNameBegins(rawName + 1, prefix);
+}
+
 bool RawNameBegins(const char* rawName, const char* prefix) {
   if (!rawName || !prefix) return false;
   for (; *prefix; ++rawName, ++prefix) {

@@ -40,3 +40,6 @@ bool ClassIs(const char* classText, const char* name);
 bool SameText(const char* a, const char* b);
 // The raw ODF name begins with `prefix`, compared over the prefix's length.
 bool RawNameBegins(const char* rawName, const char* prefix);
+// The same test on the name past its first character, the race letter
+// ("avfigh" begins "vfigh"), never read past the end of a shorter name.
+bool RawNameBeginsPastRaceLetter(const char* rawName, const char* prefix);

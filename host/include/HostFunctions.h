@@ -205,6 +205,8 @@ QXHOST_API void SetCommand(Handle h, int command, int priority, Handle who, cons
 QXHOST_API int GetCurrentCommand(Handle h);
 QXHOST_API Handle GetCurrentWho(Handle h);
 QXHOST_API Handle GetTarget(Handle h);
+// What the local player has targeted; 0 when nothing.
+QXHOST_API Handle GetUserTarget();
 QXHOST_API Handle GetWhoShotMe(Handle h);
 // The game time at which an enemy last shot the object; 0 when none has.
 QXHOST_API float GetLastEnemyShot(Handle h);

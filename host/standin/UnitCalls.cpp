@@ -411,6 +411,12 @@ Handle GetTarget(Handle h) {
   return o && w->Find(o->target) ? o->target : 0;
 }
 
+// The player's target is the one his own object aims at.
+Handle GetUserTarget() {
+  World* w = W();
+  return w ? GetTarget(w->LocalPlayer()) : 0;
+}
+
 Handle GetWhoShotMe(Handle h) {
   World* w = W();
   Object* o = Obj(w, h);

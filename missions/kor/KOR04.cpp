@@ -314,7 +314,8 @@ void KOR04::FollowTug(int k) {
 // Won once the deliveries reach one fewer than the tugs needed: two
 // deliveries in one frame must not step over that count.
 void KOR04::CheckWin() {
-  if (static_cast<long long>(ints_[kTugsDelivered]) < static_cast<long long>(ints_[kTugsNeeded]) - 1 || bools_[kWon]) return;
+  if (static_cast<long long>(ints_[kTugsDelivered]) < static_cast<long long>(ints_[kTugsNeeded]) - 1 || bools_[kWon])
+    return;
   EndMission(Ending::kWin, "misns4w1.des", kWinDelay);
   bools_[kWon] = true;
   bools_[kRebuildObjectives] = true;

@@ -222,12 +222,6 @@ void KOR08::ObjectAdded(Handle h) {
   if (o.team == kPlayerTeam) FilePlayerUnit(o);
 }
 
-// Whether a name, read from its second character, begins with the prefix;
-// a name without a second character does not.
-bool NameFromSecondBegins(const ObjectFacts& o, const char* prefix) {
-  return o.rawName[0] != '\0' && RawNameBegins(o.rawName + 1, prefix);
-}
-
 void KOR08::FileEnemyUnit(const ObjectFacts& o) {
   const Handle h = o.handle;
   if (o.IsClass("CLASS_TURRETTANK") && !FileInFirstEmpty(handles_, SlotRun{kTurretTank1, 2}, h) &&
@@ -239,7 +233,7 @@ void KOR08::FileEnemyUnit(const ObjectFacts& o) {
   if (o.NameBegins("bvtavk")) FileInFirstEmpty(handles_, SlotRun{kFirstTavk, 3}, h);
   if (o.IsClass("CLASS_TURRET")) FileInFirstEmpty(handles_, {kTurret1, kTurret2, kTurret3, kTurret4, kTurret5}, h);
   if (o.LabelBegins("power")) FileInFirstEmpty(handles_, {kPower1, kPower2, kPower3, kPower4, kPower5}, h);
-  if (NameFromSecondBegins(o, "bsilo")) FileInFirstEmpty(handles_, SlotRun{kSilo1, 2}, h);
+  if (o.NameBeginsPastRaceLetter("bsilo")) FileInFirstEmpty(handles_, SlotRun{kSilo1, 2}, h);
   if (o.NameBegins("bvhraz")) FileInFirstEmpty(handles_, SlotRun{kRazor, 1}, h);
   if (o.LabelBegins("apc") || o.IsClass("CLASS_APC")) FileInFirstEmpty(handles_, SlotRun{kApc, 1}, h);
   if (o.IsClass("CLASS_WALKER")) FileInFirstEmpty(handles_, SlotRun{kWalker, 1}, h);

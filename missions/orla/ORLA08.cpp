@@ -266,7 +266,7 @@ void ORLA08::FileEnemyUnit(const ObjectFacts& o) {
 // The silo is any race's: its ODF name reads "bsilo" from the second letter on.
 void ORLA08::FilePlayerUnit(const ObjectFacts& o) {
   if (o.IsClass("CLASS_WALKER")) FileInFirstEmpty(handles_, kWalkerSlot, o.handle);
-  if (o.rawName[0] && RawNameBegins(o.rawName + 1, "bsilo")) FileInFirstEmpty(handles_, kSiloSlot, o.handle);
+  if (o.NameBeginsPastRaceLetter("bsilo")) FileInFirstEmpty(handles_, kSiloSlot, o.handle);
 }
 
 bool ORLA08::HasClass(Handle h, const char* classSig) {

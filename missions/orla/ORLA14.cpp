@@ -167,7 +167,7 @@ void ORLA14::ObjectAdded(Handle h) {
   }
   const bool scavenger = o.IsClass("CLASS_SCAVENGER") || o.IsClass("CLASS_SCAVENGERH");
   if (scavenger && !o.HasProductionLabel()) Targets().Append(h);
-  if (RawNameBegins(o.rawName[0] ? o.rawName + 1 : o.rawName, "bsilo")) CountUp(ints_[kSilosBuilt]);
+  if (o.NameBeginsPastRaceLetter("bsilo")) CountUp(ints_[kSilosBuilt]);
 }
 
 // ---- the frame ----

@@ -69,3 +69,18 @@ TEST(TextTests, CaseAndLength) {
   EXPECT_FALSE(ClassIs("CLASS_RECYCLERVEHICLE", "CLASS_RECYCLER"));
   EXPECT_TRUE(RawNameBegins("QXRundep4", "qxrundep"));
 }
+
+// Names read past their race letter: short names are never read past their end.
+TEST(TextTests, NamePastTheRaceLetter) {
+  struct Case {
+    const char* name;
+    bool begins;
+  };
+  // clang-format off
+  const Case kCases[] = {{"avfigh", true}, {"BVFIGH:2", true}, {"svfighter", true}, {"vfigh", false},
+                         {"avfig", false}, {"a", false}, {"", false}, {nullptr, false}};
+  // clang-format on
+  for (const Case& c : kCases) {
+    EXPECT_EQ(RawNameBeginsPastRaceLetter(c.name, "vfigh"), c.begins) << (c.name ? c.name : "(null)");
+  }
+}

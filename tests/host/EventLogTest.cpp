@@ -201,7 +201,7 @@ TEST_F(EventLogTest, QueriesAndCallsThatChangeNothingAreNotLogged) {
       [&] { IsTeamAllied(1, 2); }, [&] { IsAlly(h, other); }, [&] { GetCommanderTeam(1); }, [&] { IsTeamplayOn(); },
       [&] { WhichTeamGroup(1); }, [&] { GetFirstAlliedTeam(1); }, [&] { GetLastAlliedTeam(1); },
       [&] { GetObjectByTeamSlot(1, 1); }, [&] { GetFirstEmptyGroup(1); }, [&] { GetCurrentCommand(h); },
-      [&] { GetCurrentWho(h); }, [&] { GetTarget(h); }, [&] { GetWhoShotMe(h); }, [&] { GetLastEnemyShot(h); },
+      [&] { GetCurrentWho(h); }, [&] { GetTarget(h); }, [&] { GetUserTarget(); }, [&] { GetWhoShotMe(h); }, [&] { GetLastEnemyShot(h); },
       [&] { IsDeployed(h); }, [&] { GetAnimationFrame(h, "deploy"); }, [&] { GetTap(h, 0); }, [&] { GetPower(1); },
       [&] { GetMaxPower(1); }, [&] { GetScavengerCurScrap(h); }, [&] { IsAudioMessageDone(1); },
       [&] { CameraCancelled(); }, [&] { IsNetworkOn(); }, [&] { ImServer(); }, [&] { GetCurWorld(); },

@@ -212,6 +212,29 @@ TEST(ScenarioTest, ScavengerLoadsDeploymentAndTargetsAreSetAsPlayWouldSetThem) {
   EXPECT_EQ(GetTarget(a), 0);
 }
 
+// The user's target is what the local player's own object aims at: another
+// unit's target is not, and a target that is gone is none.
+TEST(ScenarioTest, TheUserTargetIsThePlayersOwn) {
+  qxs::Game game;
+  qxs::World& w = game.world();
+  w.Files().Add("avtank.odf", "[GameObjectClass]\nclassLabel = wingman\n");
+  Handle player = w.Build("avtank", 1, Matrix{}), other = w.Build("avtank", 1, Matrix{});
+  Handle drone = w.Build("avtank", 2, Matrix{});
+  EXPECT_EQ(GetUserTarget(), 0) << "no player";
+  w.SetPlayer(1, player);
+  const std::string sd = std::to_string(drone);
+  qxs::Scenario scenario;
+  ASSERT_TRUE(scenario.Parse("at 0 target handle " + std::to_string(other) + " handle " + sd + "\n"));
+  EXPECT_TRUE(scenario.ApplyDue(game));
+  EXPECT_EQ(GetUserTarget(), 0);
+  qxs::Scenario aimed;
+  ASSERT_TRUE(aimed.Parse("at 0 target player handle " + sd + "\n"));
+  EXPECT_TRUE(aimed.ApplyDue(game));
+  EXPECT_EQ(GetUserTarget(), drone);
+  w.Kill(drone);
+  EXPECT_EQ(GetUserTarget(), 0);
+}
+
 // A tug is ordered to pick an object up; a scenario has it take the object
 // and let it go where it stands.
 TEST(ScenarioTest, PickupIsAnOrderAndTheScenarioCarriesAndDrops) {

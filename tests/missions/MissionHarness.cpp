@@ -15,10 +15,10 @@ namespace {
 
 // The calls a player can see or hear, recorded with their first argument (no
 // handles: those differ after a load).
-const std::set<std::string> kTracedCalls = {"BuildObject",  "RemoveObject",       "AudioMessage", "StopAudioMessage",
-                                            "AddObjective", "ClearObjectives",    "CameraReady",  "CameraPath",
-                                            "CameraObject", "CameraFinish",       "SetTeamScrap", "WinMission",
-                                            "LoseMission",  "PrintConsoleMessage"};
+const std::set<std::string> kTracedCalls = {"BuildObject",  "RemoveObject",        "AudioMessage", "StopAudioMessage",
+                                            "AddObjective", "ClearObjectives",     "CameraReady",  "CameraPath",
+                                            "CameraObject", "CameraFinish",        "SetTeamScrap", "WinMission",
+                                            "LoseMission",  "PrintConsoleMessage", "GiveWeapon"};
 
 std::string Hex(unsigned long colour) {
   char text[16];
@@ -327,9 +327,10 @@ RunRecord RecordOf(MissionRun& run) {
   for (const qxs::Event& e : run.log().Events()) {
     if (!kTracedCalls.count(e.call)) continue;
     std::string line = std::to_string(e.frame) + " " + e.call;
-    // RemoveObject names its object by handle first, then by ODF; CameraObject
-    // names only handles.
-    if (!e.args.empty() && e.call != "CameraObject") line += " " + e.Arg(e.call == "RemoveObject" ? 1 : 0);
+    // RemoveObject names its object by handle first, then by ODF, GiveWeapon
+    // its object first, then the weapon; CameraObject names only handles.
+    const bool objectFirst = e.call == "RemoveObject" || e.call == "GiveWeapon";
+    if (!e.args.empty() && e.call != "CameraObject") line += " " + e.Arg(objectFirst ? 1 : 0);
     if (e.call == "AddObjective") line += " " + e.Arg(1);
     record.trace.push_back(line);
   }

@@ -214,7 +214,7 @@ struct Play {
 
 // What a run did, in terms that survive a load: its outcome and, frame by
 // frame, the calls a player sees ("BuildObject avtank", "AudioMessage ...",
-// "AddObjective ...", "CameraPath ...", the ending calls).
+// "AddObjective ...", "CameraPath ...", "GiveWeapon gtechno", the ending calls).
 struct RunRecord {
   qxs::Outcome outcome;
   int frames = 0;
