@@ -46,10 +46,13 @@ const bool kSuiteRegistered = RegisterMissionSuite(kKor08Spec);
 
 class KOR08Test : public ::testing::Test {
  protected:
+  // The enemy's own plan deploys its factory and recycler where they are built.
   void Open(std::function<void(qxs::World&)> prepare = {}) {
     run = std::make_unique<MissionRun>(MissionSetup{Deliverable("KOR08Editor"), SampleMap("kor08"), prepare});
     ASSERT_TRUE(run->Started()) << run->Error();
     run->Frames(2);  // newcomers are filed from the second frame on
+    ASSERT_TRUE(run->Apply("deploy odf bvmuf"));
+    ASSERT_TRUE(run->Apply("deploy odf bvrecy8"));
   }
   void BuildTanks(int count) {
     for (int k = 0; k < count; ++k) ASSERT_TRUE(run->Apply("build savtnk 1 at " + std::to_string(10 * k) + " -300"));
@@ -64,12 +67,9 @@ class KOR08Test : public ::testing::Test {
   }
   Handle Defector() { return run->Peek().HandleAt(kor08::kDefector); }
 
-  // At two frames a second, for the enemy's course of minutes; its own plan
-  // deploys the factory and the recycler where they are built.
-  void OpenDeployed() {
+  // At two frames a second, for the enemy's course of minutes.
+  void OpenQuick() {
     Open([](qxs::World& w) { w.tickRate = kQuickTickRate; });
-    ASSERT_TRUE(run->Apply("deploy odf bvmuf"));
-    ASSERT_TRUE(run->Apply("deploy odf bvrecy8"));
   }
   // The rigs told to drop off put up what they were told to build.
   void RigsDropOffNext() {
@@ -251,7 +251,7 @@ TEST_F(KOR08Test, TanksConvertOnceAMinuteOnlyWithATickRate) {
 // factory up, and the packed-up factory takes the convoy route.
 TEST_F(KOR08Test, TheAttackPhasePacksTheFactoryUpForTheConvoy) {
   using namespace kor08;
-  OpenDeployed();
+  OpenQuick();
   for (int k = 0; k < 3; ++k) ASSERT_TRUE(run->Apply("build bvtavk 2 at 0 520"));
   ToSiloRestock();
   SavedBlocks saved = run->Peek();
@@ -300,7 +300,7 @@ TEST_F(KOR08Test, TheAttackPhasePacksTheFactoryUpForTheConvoy) {
 // recycler is there, so that the redeploy check gets its turn.
 TEST_F(KOR08Test, TheRecyclerEscapesAndRedeploysAtTheLastGeyser) {
   using namespace kor08;
-  OpenDeployed();
+  OpenQuick();
   ToFlightPhase();
   const Handle recycler = run->Newest("bvrecy8");
   run->MoveNear(run->Player(), Defector(), 50.0f);
@@ -329,7 +329,7 @@ TEST_F(KOR08Test, TheRecyclerEscapesAndRedeploysAtTheLastGeyser) {
 // take the centre path and the silo chain leaves them alone.)
 TEST_F(KOR08Test, Rig1BuildsWhatItsSiteLacks) {
   using namespace kor08;
-  OpenDeployed();
+  OpenQuick();
   std::vector<Handle> first;
   for (const char* odf : {"abtowe", "abwpow"}) {
     ASSERT_TRUE(run->Apply(std::string("build ") + odf + " 2 at 100 300"));  // turret 297, power 299
