@@ -451,14 +451,14 @@ class World {
   float defaultAudioLength = 5.0f;
   EventLog log;
   SaveStream stream;
-  std::uint64_t calls = 0;  // every scripting function call, for cost accounting
-  std::vector<OdfLookup>* odfLookups = nullptr;
+  std::uint64_t calls = 0;                       // every scripting function call, for cost accounting
+  std::vector<OdfLookup>* odfLookups = nullptr;  // when set, every GetODF lookup is appended, for cost accounting
   // Teams that GetTeamNum gives for these objects in place of their own, as
   // a faulty host might (any number); nothing else in the stand-in sees them.
   std::map<Handle, int> misreportedTeams;
   // The rate EnableHighTPS writes in place of the world's, as a faulty host
   // might (0 or less included); the clock still runs at the world's rate.
-  std::optional<int> misreportedTickRate;  // when set, every GetODF lookup is appended, for cost accounting
+  std::optional<int> misreportedTickRate;
 
  private:
   Handle NewHandle() { return nextHandle_++; }

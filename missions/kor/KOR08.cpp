@@ -759,7 +759,7 @@ void KOR08::AttackDefector(int k) {
 
 // Once a minute of game frames; a host that gave no tick rate has no minute.
 bool KOR08::OnceAMinute() const {
-  const int framesPerMinute = TickRate() * 60;
+  const long long framesPerMinute = static_cast<long long>(TickRate()) * 60;
   return framesPerMinute > 0 && ints_[kFrameCount] % framesPerMinute == 0;
 }
 

@@ -5,6 +5,8 @@
 // and in the flight phase.
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <optional>
 #include <string>
 
 #include "KOR08Slots.h"
@@ -228,10 +230,17 @@ TEST_F(KOR08Test, WhoShootsTheDefectorFirstDecidesHisTurn) {
 // Once a minute a listed tank may go over to the enemy; without a tick rate
 // there is no minute, and no tank is ever converted.
 TEST_F(KOR08Test, TanksConvertOnceAMinuteOnlyWithATickRate) {
-  for (const bool noTickRate : {false, true}) {
-    SCOPED_TRACE(noTickRate ? "tick rate 0" : "tick rate 10");
-    Open([noTickRate](qxs::World& w) {
-      if (noTickRate) w.misreportedTickRate = 0;
+  // A tick rate too large for a minute of frames has no minute either.
+  struct Case {
+    const char* name;
+    std::optional<int> tickRate;
+    bool converts;
+  };
+  for (const Case& c : {Case{"tick rate 10", std::nullopt, true}, Case{"tick rate 0", 0, false},
+                        Case{"largest tick rate", std::numeric_limits<int>::max(), false}}) {
+    SCOPED_TRACE(c.name);
+    Open([&c](qxs::World& w) {
+      if (c.tickRate) w.misreportedTickRate = *c.tickRate;
     });
     BuildTanks(1);
     run->Frame();
@@ -239,8 +248,8 @@ TEST_F(KOR08Test, TanksConvertOnceAMinuteOnlyWithATickRate) {
     run->Kill(Defector());
     ASSERT_TRUE(run->Apply("random 0 0 0 0 0 0 0 0"));
     run->Frames(700);  // past the frame count's next whole minute
-    EXPECT_EQ(run->CountAround("hvsav"), noTickRate ? 0 : 1);
-    EXPECT_EQ(run->Peek().Bool(kor08::kFirstTankConverted), !noTickRate);
+    EXPECT_EQ(run->CountAround("hvsav"), c.converts ? 1 : 0);
+    EXPECT_EQ(run->Peek().Bool(kor08::kFirstTankConverted), c.converts);
     EXPECT_EQ(run->log().Count("AudioMessage", "misns805.wav"), 1) << "the follow pair's, or the conversion's";
   }
 }
