@@ -14,6 +14,10 @@ inline constexpr int kNeutralTeam = 0;
 inline constexpr int kPlayerTeam = 1;
 inline constexpr int kEnemyTeam = 2;
 
+// The tap a mission builds over a geyser so that it can be drawn from: the
+// same ODF in every mission that places one.
+inline constexpr const char* kGeyserTapOdf = "qxrtapgysr";
+
 // How long each objective line shows.
 inline constexpr float kObjectiveSeconds = 8.0f;
 

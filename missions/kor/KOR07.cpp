@@ -50,7 +50,6 @@ constexpr int kLostFactoryScrap = 20;
 constexpr int kPowerPlantScrap = 20;
 constexpr float kEndDelay = 10.0f;
 
-constexpr const char* kTapOdf = "qxrtapgysr";
 constexpr const char* kSoldierOdf = "sssold";
 constexpr const char* kSpawnPoint = "muf_point";
 
@@ -307,7 +306,8 @@ void KOR07::BuildSetPieces() {
   ::BuildSetPieces(kPrisonBreak, engine, handles_);
   Goto(handles_[kEnemyRecycler], GetHandle("eggeizr10"), 1);
   handles_[kGeyser1] = GetHandle("geyser1");
-  for (const GeyserTap& t : kGeyserTaps) handles_[t.slot] = BuildObject(kTapOdf, kNeutralTeam, GetHandle(t.geyser));
+  for (const GeyserTap& t : kGeyserTaps)
+    handles_[t.slot] = BuildObject(kGeyserTapOdf, kNeutralTeam, GetHandle(t.geyser));
   ::BuildSetPieces(kEnemyStorage, engine, handles_);
   handles_[kGetumStarted] = GetHandle("getum_started");
   ::BuildSetPieces(kEnemyBase, engine, handles_);
@@ -447,7 +447,7 @@ void KOR07::RunAfterPrisonCamera() {
     handles_[kEnemyFactory] = BuildAt("bvmuf", kSpawnPoint, kEnemyTeam);
     Defend(handles_[kEnemyFactory], 1);
     Goto(handles_[kEnemyFactory], handles_[kGeyser1], 1);
-    handles_[kGeyser1] = BuildObject(kTapOdf, kNeutralTeam, handles_[kGeyser1]);
+    handles_[kGeyser1] = BuildObject(kGeyserTapOdf, kNeutralTeam, handles_[kGeyser1]);
     floats_[kEnemyFactoryFightersAt] = GameTime() + 30.0f;
     bools_[kEnemyFactoryBuilt] = true;
   }

@@ -48,7 +48,6 @@ constexpr float kBasePhaseGameTime = 120.0f;
 constexpr float kDefectorWinDelay = 35.0f;
 constexpr float kPlainWinDelay = 25.0f;
 
-constexpr const char* kTapOdf = "qxrtapgysr";
 constexpr const char* kEnemySpawn = "american_spawn";
 constexpr const char* kConvertedOdf = "hvsav";
 constexpr const char* kUndeployedClass = "CLASS_SCAVENGERH";
@@ -295,7 +294,7 @@ void KOR08::BuildSetPieces() {
     const Handle geyser = GetHandle(kTapGeysers[k]);
     if (kCentreTap + k == kLastGeyserTap) handles_[kLastGeyser] = geyser;
     if (kCentreTap + k == kAvmufGeyserTap) handles_[kAvmufGeyser] = geyser;
-    handles_[kCentreTap + k] = BuildObject(kTapOdf, kNeutralTeam, geyser);
+    handles_[kCentreTap + k] = BuildObject(kGeyserTapOdf, kNeutralTeam, geyser);
   }
   handles_[kBaseNav] = BuildNavCamera("cam", "Morvane Base");
   handles_[kDropZoneNav] = BuildNavCamera("basecam", "Drop Zone");

@@ -96,7 +96,6 @@ constexpr float kPadLossDelay = 1.0f;
 constexpr int kStartingScrap = 8;
 constexpr int kStartingPilots = 10;
 
-constexpr const char* kGeyserTapOdf = "qxrtapgysr";
 constexpr const char* kEnemySpawn = "spawn_scrap1";
 
 // clang-format off

@@ -91,7 +91,6 @@ constexpr int kRadarPathHeight = 4000;
 constexpr int kRadarPathSpeed = 4000;
 constexpr int kMoviePathHeight = 160;
 
-constexpr const char* kTapOdf = "qxrtapgysr";
 constexpr const char* kTurretSpot = "turret1_spot";
 
 struct LabelledTap {
@@ -397,7 +396,7 @@ void ORLA06::BuildBase() {
   if (bools_[kBaseBuilt]) return;
   engine.useQX1Pilots(kPlayerTeam) = true;
   engine.useQX1Pilots(kEnemyTeam) = true;
-  for (const LabelledTap& tap : kGeyserTaps) handles_[tap.slot] = BuildAtLabel(kTapOdf, kNeutralTeam, tap.label);
+  for (const LabelledTap& tap : kGeyserTaps) handles_[tap.slot] = BuildAtLabel(kGeyserTapOdf, kNeutralTeam, tap.label);
 
   ::BuildSetPieces(kEnemyBuildings, engine, handles_);
   handles_[kNavRendezvous] = BuildNavCamera("navfennoch", "Rendezvous Point");

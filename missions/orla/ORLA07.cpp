@@ -99,8 +99,6 @@ constexpr int kCloudCount = 5;
 constexpr Vector kCloudPositions[kCloudCount] = {
     {60.0f, 0.0f, 25.0f}, {60.0f, 0.0f, -25.0f}, {80.0f, 0.0f, 70.0f}, {80.0f, 0.0f, 0.0f}, {80.0f, 0.0f, -70.0f}};
 
-constexpr const char* kTapOdf = "qxrtapgysr";
-
 // clang-format off
 constexpr SetPiece kBases[] = {
     {"avrecy7", "avrecy", kPlayerTeam, 0,            kRecycler},
@@ -386,7 +384,7 @@ void ORLA07::BuildBase() {
 }
 
 void ORLA07::BuildTaps(const LabelledTap* taps, size_t count) {
-  for (size_t k = 0; k < count; ++k) handles_[taps[k].slot] = BuildAtLabel(kTapOdf, kNeutralTeam, taps[k].label);
+  for (size_t k = 0; k < count; ++k) handles_[taps[k].slot] = BuildAtLabel(kGeyserTapOdf, kNeutralTeam, taps[k].label);
 }
 
 // The heals of team 3's recycler and of the ruin start with the base: the

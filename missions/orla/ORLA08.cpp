@@ -99,7 +99,6 @@ constexpr int kPlayerPilots = 7;
 constexpr int kIntroWalkerSkill = 3;
 constexpr int kEarlyLossScrap = 10;
 
-constexpr const char* kGeyserTapOdf = "qxrtapgysr";
 constexpr const char* kFactoryClass = "CLASS_FACTORY";
 
 // clang-format off

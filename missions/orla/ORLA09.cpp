@@ -58,7 +58,6 @@ constexpr Vector kRelicOrbit{50.0f, 5.0f, 0.0f};
 constexpr Vector kLossOrbit{100.0f, 10.0f, 0.0f};
 constexpr float kOrbitTurn = -25.0f;
 
-constexpr const char* kGeyserTapOdf = "qxrtapgysr";
 constexpr int kNoBool = -1;
 
 // clang-format off

@@ -531,7 +531,7 @@ void ORLA11::BuildBase() {
 void ORLA11::BuildGeyserTaps() {
   for (const GeyserTap& tap : kGeyserTaps) {
     const Handle geyser = GetHandle(tap.label);
-    handles_[tap.slot] = BuildObject("qxrtapgysr", kNeutralTeam, geyser);
+    handles_[tap.slot] = BuildObject(kGeyserTapOdf, kNeutralTeam, geyser);
     if (!handles_[tap.slot]) ConsoleLine("ERROR: no geyser labelled \"%s\" for its tap", tap.label);
   }
 }

@@ -65,7 +65,6 @@ constexpr int kAlertScrap = 40;
 constexpr int kRefitBelowScrap = 40;
 constexpr int kFewUnitsNearFactory = 2;
 
-constexpr const char* kTapOdf = "qxrtapgysr";
 constexpr const char* kScavengerOdf = "svscav";
 
 // clang-format off
@@ -370,7 +369,7 @@ void ORLA12::BuildGeyserTaps() {
     const Handle geyser = GetHandle(tap.geyser);
     Handle built = 0;
     if (geyser) {
-      built = BuildObject(kTapOdf, kNeutralTeam, OffsetFrom(geyser, {}));
+      built = BuildObject(kGeyserTapOdf, kNeutralTeam, OffsetFrom(geyser, {}));
     } else {
       ConsoleLine("ERROR: no geyser \"%s\" on the map for its tap", tap.geyser);
     }

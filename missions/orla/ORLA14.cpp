@@ -221,7 +221,7 @@ void ORLA14::BuildMap() {
   ::BuildSetPieces(kAllies, engine, handles_);
   const Handle geyser = GetHandle("eggeizr15");
   if (geyser) {
-    handles_[kGeyserTap] = BuildObject("qxrtapgysr", kNeutralTeam, OffsetFrom(geyser, {}));
+    handles_[kGeyserTap] = BuildObject(kGeyserTapOdf, kNeutralTeam, OffsetFrom(geyser, {}));
   } else {
     ConsoleLine("ERROR: no geyser \"%s\" on the map for its tap", "eggeizr15");
   }

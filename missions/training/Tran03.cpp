@@ -98,7 +98,7 @@ void Tran03::BuildTheExercise() {
   AudioMessage("tran0302.wav", false);
   const Handle startGeyser = BuildObject("QXRgysr", kNeutralTeam, "startgeyser");
   BuildObject("QXRgysr", kNeutralTeam, "geyserb");
-  handles_[kGoalTap] = BuildObject("qxrtapgysr", kNeutralTeam, BuildObject("QXRgysr", kNeutralTeam, "goalgeyser"));
+  handles_[kGoalTap] = BuildObject(kGeyserTapOdf, kNeutralTeam, BuildObject("QXRgysr", kNeutralTeam, "goalgeyser"));
   handles_[kRecycler] = BuildUnitAtPath("avrect3", "startgeyser", engine, kPlayerTeam, Degrees(70));
   constexpr int kPriority = 1;
   Goto(handles_[kRecycler], startGeyser, kPriority);
