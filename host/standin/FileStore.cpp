@@ -95,9 +95,12 @@ int FileStore::AddFolder(const std::string& folder) {
 
 void FileStore::Add(std::string_view name, std::string_view text) {
   files_[Lower(name)] = Entry{std::string(name), std::make_shared<const IniFile>(text)};
+  ++revision_;
 }
 
-void FileStore::Remove(std::string_view name) { files_.erase(Lower(name)); }
+void FileStore::Remove(std::string_view name) {
+  if (files_.erase(Lower(name)) != 0) ++revision_;
+}
 
 bool FileStore::Exists(std::string_view name) const { return !name.empty() && files_.count(Lower(name)) != 0; }
 
