@@ -53,9 +53,12 @@ class FileStore {
   static std::string OdfFileName(std::string_view odf);
 
  private:
+  // A file is parsed when it is first read as INI text: most of the product's
+  // files are never read by a given mission.
   struct Entry {
     std::string name;  // as given
-    std::shared_ptr<const IniFile> ini;
+    std::string text;
+    mutable std::shared_ptr<const IniFile> ini;  // null until first read
   };
   std::map<std::string, Entry> files_;  // by lower-case name
   std::uint64_t revision_ = 1;
