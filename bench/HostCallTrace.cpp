@@ -213,7 +213,7 @@ void KeepBufferCall(R (*self)(T*, int), T* data, int count) {
   using Record = BufferRecord<R, T>;
   const size_t bytes = data && count > 0 ? static_cast<size_t>(count) * Record::ElementSize() : 0;
   std::uint64_t* payload = gRecording->Add(&Record::Replay, &Record::Dispatch, WordsFor(sizeof(Record) + bytes), false);
-  auto* record = new (payload) Record{self, count, !data};
+  new (payload) Record{self, count, !data};
   if (bytes) std::memcpy(reinterpret_cast<unsigned char*>(payload) + sizeof(Record), data, bytes);
 }
 
