@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "EndingChecks.h"
 #include "KOR07Slots.h"
 #include "MissionHarness.h"
 #include "MissionSuite.h"
@@ -23,15 +24,16 @@ void WinsTenSecondsOn(const RunRecord& r) {
   EXPECT_LT(r.FrameOf("AudioMessage misns725.wav"), r.outcome.frame) << "the recycler was taken first";
 }
 
-const MissionSpec kKor07Spec = {"KOR07",
-                                "",
-                                "KOR07Editor",
-                                "kor07",
-                                {// 85: the recycler's capture camera, the soldier on his way.
-                                 {"win", Won, "misns7w1.des", {20, 50, 85}, WinsTenSecondsOn},
-                                 {"lose-soldiers", Lost, "misns7f1.des", {31}},
-                                 {"lose-apc", Lost, "misns7f2.des", {35}}},
-                                400};
+const MissionSpec kKor07Spec = {
+    "KOR07",
+    "",
+    "KOR07Editor",
+    "kor07",
+    {// 85: the recycler's capture camera, the soldier on his way.
+     {"win", Won, "misns7w1.des", {20, 50, 85}, WinsTenSecondsOn},
+     {"lose-soldiers", Lost, "misns7f1.des", {31}, EndsAt("AudioMessage misns711.wav", 10.0f)},
+     {"lose-apc", Lost, "misns7f2.des", {35}, EndsAt("AudioMessage misns716.wav", 10.0f)}},
+    400};
 const bool kSuiteRegistered = RegisterMissionSuite(kKor07Spec);
 
 class KOR07Test : public ::testing::Test {
