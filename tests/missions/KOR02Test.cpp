@@ -216,11 +216,13 @@ TEST_F(Kor02Test, TheThirdNavBringsOutTheArtilleryItsMarkingAndThenTheMainGroup)
 TEST_F(Kor02Test, TheNetsArtilleryGroupIsNotBuiltAgainByTheFourthAmbush) {
   Go("move player path bdnet4");
   EXPECT_EQ(run->CountAround("bvartl"), 2);
+  EXPECT_TRUE(run->Started("misns209.wav")) << "the player is the net's nearest enemy";
   const Handle artillery = Slot(kor02::kAmbushFour);
   EXPECT_EQ(run->OrderOf(artillery), AttackOn(Apc(3)));
   EXPECT_TRUE(run->Peek().Bool(kor02::kAmbushFourLaunched));
   Go("move oldest svapc2 path nav3");
   run->Frames(3);
+  EXPECT_EQ(run->log().Count("AudioMessage", "misns209.wav"), 1);
   EXPECT_EQ(run->CountAround("bvartl"), 2);
   EXPECT_EQ(Slot(kor02::kAmbushFour), artillery);
   EXPECT_EQ(BuiltLater("QXRprox"), 0) << "the third ambush stays latched, as written";

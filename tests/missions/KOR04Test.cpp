@@ -168,6 +168,9 @@ TEST_F(Kor04Test, TheThirdTugNearTheWarningPointBringsTheRocketTanks) {
   run->Frame();
   EXPECT_EQ(run->CountAround("avrckt"), 4);
   EXPECT_FALSE(run->Started("misns409.wav")) << "the warning is the player's";
+  run->MoveToPath(run->Player(), "warn1");
+  run->Frames(3);
+  EXPECT_EQ(run->log().Count("AudioMessage", "misns409.wav"), 1);
 }
 
 // A tug is sent along the escort path once it is seen carrying its relic.

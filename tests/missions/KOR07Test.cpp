@@ -252,3 +252,33 @@ TEST_F(KOR07Test, TheRigsPowerPlantTakesTheFirstFreeSlotAndTheRigGoesOn) {
   EXPECT_EQ(run->FramesOf("Build", "", 3, "abwpow").size(), 1u) << "the power plant is ordered once";
   EXPECT_EQ(run->FramesOf("Build", "", 3, "abtowe").size(), 2u) << "the first tower and the second";
 }
+
+// The second tower standing, the rig leaves once the player is out of its
+// sight; the barracks come only after that, with a second rig, when the
+// player nears the enemy recycler: it builds them at "barrack_spot", a
+// turret tank is sent to its post, and a minute later both hold their ground.
+TEST_F(KOR07Test, AfterTheRigLeavesTheBarracksComeWhenThePlayerNearsTheRecycler) {
+  Open();
+  ASSERT_TRUE(run->Apply("damage odf abbarr7 600"));
+  for (const std::string spot : {"tower1_spot", "power1_spot", "tower2_spot"}) {
+    ASSERT_TRUE(run->RunUntil([&] { return run->OrderOf(run->Newest("avcnst")) == "13 " + spot; }, 120)) << spot;
+    ASSERT_TRUE(run->Apply("dropoff odf avcnst"));
+  }
+  ASSERT_TRUE(run->RunUntil([&] { return run->CountAround("avcnst") == 0; }, 80)) << "the rig leaves";
+  run->Frames(150);
+  EXPECT_EQ(run->CountAround("avcns7"), 0) << "not while the player is far from the recycler";
+
+  ASSERT_TRUE(run->Apply("move player near odf avrecy 100"));
+  ASSERT_TRUE(run->RunUntil([&] { return run->CountAround("avcns7") == 1; }, 60));
+  const Handle rig = run->Newest("avcns7");
+  EXPECT_EQ(run->log().Last("Build", std::to_string(rig))->Arg(3), "abbarr");
+  ASSERT_TRUE(run->RunUntil([&] { return run->OrderOf(rig) == "13 barrack_spot"; }, 210));
+  const Handle turret = run->Newest("bvturr");
+  ASSERT_NE(turret, 0);
+  EXPECT_EQ(run->FramesOf("Goto", std::to_string(turret), 1, "base_turret_spot1").size(), 1u);
+  const std::string defend = std::to_string(qxs::kCmdDefend) + " 0";
+  ASSERT_TRUE(run->RunUntil([&] { return run->OrderOf(turret) == defend; }, 610));
+  EXPECT_EQ(run->OrderOf(rig), defend);
+  run->Frames(20);
+  EXPECT_EQ(run->CountAround("avcns7"), 1) << "one barracks rig";
+}
