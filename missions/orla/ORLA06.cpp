@@ -606,10 +606,13 @@ void ORLA06::SendHutCrews() {
   bools_[kCrewOut] = true;
 }
 
+// The turrets are parked without pilots: each one still standing and not
+// taken by the player is crewed.
 void ORLA06::CrewParkedTurrets() {
   for (const auto& turret : kParkedTurrets) {
-    if (!ActiveEnemy(turret.parked)) continue;
-    handles_[turret.crewed] = ReplaceUnitKeepingState(engine, handles_[turret.parked], "svturr", kKeepTeam, 0.0f);
+    if (!Alive(turret.parked) || GetTeamNum(handles_[turret.parked]) == kPlayerTeam) continue;
+    handles_[turret.crewed] =
+        ReplaceUnitKeepingState(engine, handles_[turret.parked], "svturr", kKeepTeam, 0.0f, Crew::kManned);
     Defend(handles_[turret.crewed], 1);
   }
 }
