@@ -166,6 +166,11 @@ constexpr SetPiece kEnemyBase[] = {
     {"svtank7",   "test_tank_spawn", kEnemyTeam,   0,            kTestTank},
     {"svturr",    "test_turr_spawn", kEnemyTeam,   0,            kTestTurret},
 };
+// The player's recycler and factory, which arrive once the radar has fallen.
+constexpr SetPiece kArrival[] = {
+    {"avrecy6", "recycle_spawn", kPlayerTeam, 0, kRecycler},
+    {"avmuf6",  "muf_spawn",     kPlayerTeam, 0, kFactory},
+};
 // clang-format on
 
 struct PatrolOrder {
@@ -846,8 +851,7 @@ void ORLA06::EndRadarCamera(bool cancelled) {
 
 void ORLA06::BringRecycler() {
   if (!bools_[kRadarDestroyed] || bools_[kRecyclerArrived] || !Passed(kRecyclerArrivalAt)) return;
-  handles_[kRecycler] = BuildUnitAtPath("avrecy6", "recycle_spawn", engine, kPlayerTeam);
-  handles_[kFactory] = BuildUnitAtPath("avmuf6", "muf_spawn", engine, kPlayerTeam);
+  ::BuildSetPieces(kArrival, engine, handles_);
   Goto(handles_[kRecycler], "recycle_path", 0);
   Goto(handles_[kFactory], "muf_path", 0);
   handles_[kNavUtah] = BuildNavCamera("recycle_cam_spawn", "Utah Rendezvous");

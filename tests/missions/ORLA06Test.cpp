@@ -537,6 +537,23 @@ TEST_F(Orla06Test, LossAndWinInOneFrameLose) {
 
 // ---- 9. the sample map and missing data ----
 
+// A recycler or factory the map cannot build at the arrival is named on the
+// console like every other set piece; without its recycler the mission is
+// lost.
+TEST_F(Orla06Test, AnArrivalTheMapCannotBuildIsNamed) {
+  OpenQuick([](qxs::World& w) {
+    w.Files().Remove("avmuf6.odf");
+    w.AddPath("recycle_spawn", {});
+  });
+  PlayIntro();
+  ASSERT_TRUE(run->Apply("kill odf sbcomm"));
+  ASSERT_TRUE(run->RunUntilCalled("LoseMission", "", 40));
+  EXPECT_EQ(run->ConsoleLines("ERROR: "),
+            (std::vector<std::string>{"ERROR: could not build \"avrecy6\" for team 1 at path \"recycle_spawn\"",
+                                      "ERROR: could not build \"avmuf6\" for team 1 at path \"muf_spawn\""}));
+  EXPECT_EQ(run->Outcome().debriefing, "ORLA06fl1.des");
+}
+
 // Every object an ending waits for stands on the sample map (the base's test
 // finds no "ERROR: " line there). Where one cannot be built, the console names
 // it and the ending treats it as destroyed; on a map with nothing on it each
