@@ -173,6 +173,7 @@ TEST_F(Orla04Test, TheSampleMapBuildsWhatTheEndingsNeedAndTheRecyclerIsFollowedA
   EXPECT_EQ(saved.HandleAt(orla04::kEnemyFactory), run->Newest("svmuf"));
   EXPECT_EQ(run->Obj(run->Newest("apcamr"))->objectiveName, "Volcano");
   EXPECT_EQ(run->Obj(recycler)->objectiveName, "Wyoming");
+  EXPECT_EQ(run->Obj(run->Newest("svrecy"))->objectiveName, "Wyoming") << "any team's recycler is named";
   run->Frames(30);
   EXPECT_FALSE(run->Started("Nmisn04-Fail1.wav"));
 }
