@@ -33,6 +33,10 @@ const MissionSpec kKor03Spec = {
       "misns3l1.des",
       {1205},
       [](const RunRecord& r) {
+        // The build is at 0.5 s; each message comes in the first frame past its time.
+        EXPECT_EQ(r.FrameOf("AudioMessage misns307.wav"), 242) << "120 s on";
+        EXPECT_EQ(r.FrameOf("AudioMessage misns308.wav"), 562) << "280 s on";
+        EXPECT_EQ(r.FrameOf("AudioMessage misns309.wav"), 762) << "380 s on";
         EXPECT_EQ(r.FrameOf("AudioMessage misns304.wav"), 1202) << "the first frame past 600 s after the build";
         EndsAfterMessage("misns304.wav", 0.0f, kTickRate)(r);
       }},
@@ -167,6 +171,22 @@ TEST_F(Kor03Test, APatrolContactBringsTheSquadAtTheNextPassUnorderedUntilTheOneA
   EXPECT_NE(run->OrderOf(member), AttackOn(run->Player()));
   ASSERT_TRUE(run->RunUntilCalled("Attack", std::to_string(member), 3));
   EXPECT_NEAR(run->world().Frame() - built, 16.5, 0.5) << "at the next pass, 8 s later";
+}
+
+// The kill stands the alarm down, but a patrol released before it that has
+// not yet met the player can still raise it: the strike squad comes out again
+// at the next pass, without the alarm's message.
+TEST_F(Kor03Test, APatrolReleasedBeforeTheKillCanStillRaiseTheAlarm) {
+  Go("move player path patroltrig1");
+  ASSERT_TRUE(run->RunUntilCalled("AudioMessage", "misns219.wav", 20));
+  KillRecycler();
+  run->Frames(20);
+  EXPECT_EQ(run->CountAround("avtank"), 2) << "the runners only";
+  Go("move player near odf bvfigh 100");
+  ASSERT_TRUE(run->RunUntilCalled("AudioMessage", "misns220.wav", 10));
+  ASSERT_TRUE(run->RunUntil([&] { return run->CountAround("avtank") == 2 + 3; }, 20));
+  EXPECT_EQ(run->CountAround("avfigh"), 2 + 2);
+  EXPECT_FALSE(run->Started("misns310.wav"));
 }
 
 TEST_F(Kor03Test, MineFieldsOfElevenElevenAndTwelve) {

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "EngineLayout.h"
@@ -208,6 +209,61 @@ TEST_F(Orla04Test, AMineSpotArmsWithAUnitNearAndRearmsOnlyAfterThreeSeconds) {
     EXPECT_EQ(run->CountAround(c.mine), 0) << "not within 3 s";
     run->Frame();
     EXPECT_EQ(run->CountAround(c.mine), 2);
+  }
+}
+
+// Pairs of fighters from the enemy recycler go for the player's recycler, the
+// next pair as soon as both of the last are dead, until the structure has been
+// looked over or 90 s have passed since the player reached it.
+TEST_F(Orla04Test, HarassingPairsFollowOneAnotherUntilTheStructureIsInspected) {
+  struct Case {
+    const char* how;
+    bool inspect;
+  };
+  auto pair = [this] {
+    const SavedBlocks saved = run->Peek();
+    return std::pair<Handle, Handle>{saved.HandleAt(orla04::kHarasser1), saved.HandleAt(orla04::kHarasser2)};
+  };
+  auto killPair = [this](const std::pair<Handle, Handle>& p) {
+    run->Kill(p.first);
+    run->Kill(p.second);
+  };
+  for (const Case& c : {Case{"inspected", true}, Case{"90 s after reaching it", false}}) {
+    SCOPED_TRACE(c.how);
+    Open();
+    SkipIntro();
+    run->Frames(3);  // 1 s after the base
+    const auto first = pair();
+    ASSERT_NE(first.first, 0);
+    ASSERT_NE(first.second, 0);
+    const std::string attackRecycler =
+        std::to_string(qxs::kCmdAttack) + " " + std::to_string(run->Peek().HandleAt(orla04::kRecycler));
+    EXPECT_EQ(run->OrderOf(first.second), attackRecycler);
+    run->Kill(first.first);
+    run->Frames(3);
+    EXPECT_EQ(pair(), first) << "not while one of the pair lives";
+    run->Kill(first.second);
+    run->Frames(2);
+    auto next = pair();
+    EXPECT_NE(next.first, first.first) << "the next pair at once";
+    EXPECT_EQ(run->OrderOf(next.first), attackRecycler);
+
+    ASSERT_TRUE(run->Apply("move player at 900 0"));  // the structure reached
+    run->Frame();
+    if (c.inspect) {
+      ASSERT_TRUE(run->Apply("inspect odf oblemnos"));
+      run->Frame();
+    } else {
+      run->Frames(85 * kFramesPerSecond);
+      killPair(next);
+      run->Frames(2);
+      ASSERT_NE(pair(), next) << "still coming 85 s after";
+      next = pair();
+      run->Frames(6 * kFramesPerSecond);
+    }
+    killPair(next);
+    run->Frames(5);
+    EXPECT_EQ(pair(), next) << "no pair after the harassment is over";
   }
 }
 

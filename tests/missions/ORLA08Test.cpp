@@ -383,6 +383,36 @@ TEST_F(Orla08Test, DataPodComesLateAndFollowsWhoeverCarriesIt) {
   }
 }
 
+// The factory standing within 320 of the cut-off geyser completes the second
+// objective once the artillery has fallen (the first one done) or the pod has
+// come (the first one failed); before either it counts for nothing.
+TEST_F(Orla08Test, FactoryAtTheCutOffGeyserCompletesTheSecondObjective) {
+  struct Case {
+    const char* name;
+    bool artilleryDestroyed;
+    const char* firstLine;
+  };
+  for (const Case& c : {Case{"artillery destroyed", true, kGreen}, Case{"pod placed", false, kRed}}) {
+    SCOPED_TRACE(c.name);
+    Open();
+    RunToFrame(kBaseFrame + 10);
+    run->MoveNear(Factory(), run->ByLabel("cut_off_geyser"), 200.0f);
+    run->Frames(5);
+    EXPECT_FALSE(run->Peek().Bool(kCutOffGeyserReached)) << "neither has happened yet";
+    if (c.artilleryDestroyed) {
+      while (run->Newest("svartl8")) run->Kill(run->Newest("svartl8"));
+    } else {
+      run->MoveToPath(run->Player(), "lookout");
+      ASSERT_TRUE(run->RunUntilCalled("BuildObject", "obdata", kFirstPodCheckFrame + 5));
+    }
+    run->Frames(3);
+    EXPECT_TRUE(run->Peek().Bool(kCutOffGeyserReached));
+    EXPECT_EQ(run->Objectives(),
+              (std::vector<std::string>{Line("misn0901.otf", c.firstLine), Line("misn0902.otf", kGreen),
+                                        Line("misn0903.otf", kWhite)}));
+  }
+}
+
 // With the pad gone, the transport above it takes 9000 damage every frame.
 TEST_F(Orla08Test, PadDestroyedDamagesTheTransportEveryFrameAndLoses) {
   Open([](qxs::World& w) {

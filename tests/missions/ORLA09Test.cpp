@@ -284,6 +284,62 @@ TEST_F(Orla09Test, TugTakesTheRelicHomeAlongItsRoute) {
   EXPECT_TRUE(run->Started("Nmisn09-B.wav"));
 }
 
+// Once the player's side has the relic, a tug out on route 3 goes back to its
+// post: at once when it was told to pick the relic up, else once it is within
+// 40 of the post.
+TEST_F(Orla09Test, TugOutOnItsRouteGoesBackToItsPostOnceThePlayerHasTheRelic) {
+  for (const bool pickupOrdered : {true, false}) {
+    SCOPED_TRACE(pickupOrdered ? "told to pick it up" : "on its way out");
+    Open();
+    RunToFrame(kBaseFrame + 2);
+    MoveRelicTo(1000.0f, -300.0f);  // 100 from "geyser3"
+    const Handle tug = SendTug();
+    ASSERT_EQ(NearestPost(), 3);
+    if (pickupOrdered) {
+      ASSERT_TRUE(run->Apply("move odf svhaul at 1000 -240"));
+      run->Frame();
+      ASSERT_TRUE(run->Peek().Bool(kTugHasRelic));
+    }
+    ASSERT_TRUE(run->Apply("carry odf hbsavchunk by player"));
+    run->Frame();
+    if (!pickupOrdered) {
+      EXPECT_EQ(OrderOf(tug), GotoPath("attack_path_central")) << "far from its post";
+      ASSERT_TRUE(run->Apply("move odf svhaul near label geyser3 30"));
+      run->Frame();
+    }
+    SavedBlocks saved = run->Peek();
+    EXPECT_EQ(OrderOf(tug), std::to_string(qxs::kCmdGoto) + " " + std::to_string(saved.HandleAt(kFirstPost + 2)));
+    EXPECT_FALSE(saved.Bool(kFirstRouteTaken + 2));
+    EXPECT_TRUE(saved.Bool(kFirstSentBack + 1));
+    EXPECT_FALSE(saved.Bool(kTugHasRelic));
+  }
+}
+
+// The tug lost while it carries the relic: the relic lies free, and the
+// light tanks that followed the tug go for it.
+TEST_F(Orla09Test, TugLostWithTheRelicFreesItAndTheLightTanksGoForIt) {
+  Open();
+  RunToFrame(kBaseFrame + 2);
+  for (int k = 0; k < 2; ++k) ASSERT_TRUE(run->Apply("build svltnk 2 near odf svmuf 40"));
+  const Handle tug = SendTug();
+  ASSERT_TRUE(run->Apply("carry odf hbsavchunk by odf svhaul"));
+  run->Frame();
+  ASSERT_TRUE(run->Peek().Bool(kEnemyCarries));
+  run->Kill(tug);
+  run->Frame();
+  SavedBlocks saved = run->Peek();
+  EXPECT_TRUE(saved.Bool(kRelicFree));
+  EXPECT_FALSE(saved.Bool(kEnemyCarries));
+  EXPECT_FALSE(saved.Bool(kRouteChosen));
+  for (int tank : {kLightTank1, kLightTank2}) {
+    const qxs::Event* order = run->log().Last("Goto", std::to_string(saved.HandleAt(tank)));
+    ASSERT_NE(order, nullptr) << tank;
+    EXPECT_EQ(order->frame, run->world().Frame());
+    EXPECT_EQ(order->Arg(1), std::to_string(Relic()));
+  }
+  EXPECT_EQ(run->Outcome().kind, qxs::Outcome::Running);
+}
+
 // ---- the relic, the strikes, the opening ----
 
 // The relic repairs by 100 every second from the build, whether or not the
