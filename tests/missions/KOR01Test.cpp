@@ -102,6 +102,11 @@ TEST_F(Kor01Test, SetPiecesAreBuiltOnceWithTheirNamesAndTheConvoyIsTimed) {
   EXPECT_EQ(scrap, (std::vector<std::string>{"2=50", "1=20", "1=20", "2=50"}));
   EXPECT_EQ(OrderOf(run->Newest("svrecy")), Goto(run->ByLabel("recygeyser")));
   EXPECT_EQ(OrderOf(run->Newest("avmuf")), Goto(run->ByLabel("avmufgeyser")));
+  // The factory leaves for its geyser as soon as it stands, before the silo is built.
+  const std::vector<std::string> calls = run->CallsInFrame(1, {"BuildObject", "Goto"});
+  const std::string factoryGoto = "Goto " + std::to_string(run->Newest("avmuf"));
+  EXPECT_TRUE(AppearInOrder(calls, {"BuildObject avmuf", factoryGoto, "BuildObject absilo"}))
+      << ::testing::PrintToString(calls);
 
   SavedBlocks saved = run->Peek();
   EXPECT_FLOAT_EQ(saved.Float(kConvoyDepartureFloat), 0.1f + 180.0f);

@@ -120,6 +120,9 @@ TEST_F(Kor03Test, TheRecyclerBuiltAndReadInOneFrameIsNoKill) {
   ASSERT_NE(recycler, 0);
   EXPECT_EQ(Slot(kor03::kEnemyRecycler), recycler);
   EXPECT_EQ(run->OrderOf(recycler), std::to_string(qxs::kCmdGoto) + " " + std::to_string(run->ByLabel("avrecygeyser")));
+  const std::vector<std::string> calls = run->CallsInFrame(1, {"BuildObject", "Goto"});
+  EXPECT_TRUE(AppearInOrder(calls, {"BuildObject avrecy", "Goto " + std::to_string(recycler), "BuildObject avturr"}))
+      << "sent at once, before the turrets: " << ::testing::PrintToString(calls);
   EXPECT_FALSE(run->Started("misns302.wav"));
   EXPECT_EQ(run->log().Count("BuildObject", "avtank"), 0) << "no runners";
   const qxs::Object* turret = run->Obj(run->Newest("avturr"));
@@ -198,10 +201,20 @@ TEST_F(Kor03Test, MineFieldsOfElevenElevenAndTwelve) {
   EXPECT_EQ(run->log().All("BuildObject", "QXRprox").back()->Arg(2), "path mine34");
 }
 
+// The alarm's squad members each go for the player as they stand; a single
+// survivor stops the rebuild.
 TEST_F(Kor03Test, OneSquadSurvivorStopsTheRebuild) {
   Go("move player path bdspawntrig");
   EXPECT_TRUE(run->Started("misns310.wav"));
-  EXPECT_EQ(run->OrderOf(run->Newest("avtank")), AttackOn(run->Player()));
+  std::vector<std::string> wanted;
+  for (int k = 0; k < 5; ++k) {
+    const Handle member = Slot(kor03::kFirstSquadMember + k);
+    EXPECT_EQ(run->OrderOf(member), AttackOn(run->Player())) << k;
+    wanted.push_back("BuildObject " + run->Obj(member)->odf);
+    wanted.push_back("Attack " + std::to_string(member));
+  }
+  const std::vector<std::string> calls = run->CallsInFrame(run->world().Frame(), {"BuildObject", "Attack"});
+  EXPECT_TRUE(AppearInOrder(calls, wanted)) << ::testing::PrintToString(calls);
   for (const char* line : {"kill odf avtank", "kill odf avtank", "kill odf avtank", "kill odf avfigh"}) {
     ASSERT_TRUE(run->Apply(line));
   }

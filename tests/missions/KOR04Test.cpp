@@ -199,6 +199,24 @@ TEST_F(Kor04Test, ATugThatDeliveredAndIsDestroyedLaterCountsAsLost) {
 
 // The map's turret tank of team 2 roams from the start; one turned out for
 // team 3 joins too, one of the player's does not.
+// The third tug near "warn1" brings the counter-attack: four rocket tanks,
+// each sent to the bridge as soon as it stands.
+TEST_F(Kor04Test, TheCounterAttacksRocketTanksEachLeaveForTheBridgeAsTheyStand) {
+  for (int k = 0; k < 3; ++k) NewTug();
+  ASSERT_TRUE(run->Apply("move odf svhaul path warn1"));
+  run->Frame();
+  std::vector<std::string> wanted;
+  for (int k = 0; k < 4; ++k) {
+    const Handle rocket = Slot(kor04::kFirstRocketTank + k);
+    ASSERT_NE(rocket, 0) << k;
+    EXPECT_EQ(run->OrderOf(rocket), std::to_string(qxs::kCmdGoto) + " sbridge");
+    wanted.push_back("BuildObject avrckt");
+    wanted.push_back("Goto " + std::to_string(rocket));
+  }
+  const std::vector<std::string> calls = run->CallsInFrame(run->world().Frame(), {"BuildObject", "Goto"});
+  EXPECT_TRUE(AppearInOrder(calls, wanted)) << ::testing::PrintToString(calls);
+}
+
 TEST_F(Kor04Test, TurretTanksOfOtherTeamsRoamFromTheFirstFrame) {
   auto roamers = [&](int team) { return run->Peek().EngineInt(layout::kRoamerList.count.first + team); };
   EXPECT_EQ(roamers(2), 1);

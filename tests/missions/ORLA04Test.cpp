@@ -174,6 +174,7 @@ TEST_F(Orla04Test, TheSampleMapBuildsWhatTheEndingsNeedAndTheRecyclerIsFollowedA
   EXPECT_EQ(saved.HandleAt(orla04::kEnemyFactory), run->Newest("svmuf"));
   EXPECT_EQ(run->Obj(run->Newest("apcamr"))->objectiveName, "Volcano");
   EXPECT_EQ(run->Obj(recycler)->objectiveName, "Wyoming");
+  EXPECT_EQ(run->Obj(run->Newest("svrecy"))->objectiveName, "Wyoming") << "any team's recycler is named";
   run->Frames(30);
   EXPECT_FALSE(run->Started("Nmisn04-Fail1.wav"));
 }
@@ -238,6 +239,21 @@ TEST_F(Orla04Test, HarassingPairsFollowOneAnotherUntilTheStructureIsInspected) {
     const std::string attackRecycler =
         std::to_string(qxs::kCmdAttack) + " " + std::to_string(run->Peek().HandleAt(orla04::kRecycler));
     EXPECT_EQ(run->OrderOf(first.second), attackRecycler);
+    if (c.inspect) {  // each fighter goes for the recycler as soon as it stands
+      std::vector<std::string> wanted;
+      for (const Handle fighter : {first.first, first.second}) {
+        wanted.push_back("BuildObject svfigh");
+        wanted.push_back("Attack " + std::to_string(fighter));
+        wanted.push_back("SetIndependence " + std::to_string(fighter));
+      }
+      std::vector<std::string> calls;
+      for (int f = run->world().Frame() - 3; f <= run->world().Frame(); ++f) {
+        for (std::string& call : run->CallsInFrame(f, {"BuildObject", "Attack", "SetIndependence"})) {
+          calls.push_back(std::move(call));
+        }
+      }
+      EXPECT_TRUE(AppearInOrder(calls, wanted)) << ::testing::PrintToString(calls);
+    }
     run->Kill(first.first);
     run->Frames(3);
     EXPECT_EQ(pair(), first) << "not while one of the pair lives";

@@ -201,6 +201,8 @@ TEST_F(Orla05Test, TheSampleMapBuildsWhatTheEndingsNeedAndTheRecyclerIsFollowedA
   ASSERT_NE(padTap, nullptr);
   EXPECT_FLOAT_EQ(lander->where.posit.x, padTap->where.posit.x);
   EXPECT_EQ(run->Obj(saved.HandleAt(orla05::kGeyser))->objectiveName, "5th Platoon");
+  EXPECT_EQ(run->Obj(saved.HandleAt(orla05::kEnemyRecycler))->objectiveName, "Wyoming")
+      << "any team's recycler is named";
   run->Frames(20);
   EXPECT_FALSE(run->Started("Nmisn05-Fail2.wav"));
 }

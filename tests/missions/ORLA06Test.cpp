@@ -396,11 +396,12 @@ TEST_F(Orla06Test, AnAlarmStopsTheJoinForGood) {
 // ---- 6. the hut crews ----
 
 // While the player sits in a parked vehicle, five pilots come out and board
-// the parked vehicles still empty; the parked turrets are replaced only when
-// something crewed them meanwhile (they are parked without pilots).
+// the parked vehicles still empty, and the two parked turrets (parked without
+// pilots) are crewed: each is replaced by a manned "svturr" that defends. A
+// parked turret the player has taken is left to him.
 TEST_F(Orla06Test, AlarmByDamageWithThePlayerInAParkedVehicleSendsFivePilots) {
-  for (const bool turretsCrewed : {false, true}) {
-    SCOPED_TRACE(turretsCrewed ? "turrets crewed" : "turrets empty");
+  for (const bool playerTookTurretTwo : {false, true}) {
+    SCOPED_TRACE(playerTookTurretTwo ? "turret 2 the player's" : "both turrets parked");
     OpenQuick();
     PlayIntro();
     ASSERT_TRUE(run->Apply("move player near label camera_geyser 50"));
@@ -409,9 +410,9 @@ TEST_F(Orla06Test, AlarmByDamageWithThePlayerInAParkedVehicleSendsFivePilots) {
     const SavedBlocks parked = run->Peek();
     const Handle seat = parked.HandleAt(orla06::kParkedTankTwo);
     run->EnterCraft(seat);
-    if (turretsCrewed) {
-      for (int turret : {orla06::kParkedTurretOne, orla06::kParkedTurretTwo})
-        run->world().SetPilotAboard(parked.HandleAt(turret), true);
+    const Handle turretTwo = parked.HandleAt(orla06::kParkedTurretTwo);
+    if (playerTookTurretTwo) {
+      ASSERT_TRUE(run->Apply("team handle " + std::to_string(turretTwo) + " 1"));
     }
     run->Frame();
     ASSERT_TRUE(Flag(orla06::kPlayerInParkedVehicle));
@@ -436,16 +437,20 @@ TEST_F(Orla06Test, AlarmByDamageWithThePlayerInAParkedVehicleSendsFivePilots) {
     EXPECT_NE(run->Obj(s.HandleAt(orla06::kFirstHutCrew + 1)), nullptr);
     EXPECT_EQ(run->CountAround("sspilo"), 3);
     for (int crewed : {orla06::kCrewedTurretOne, orla06::kCrewedTurretTwo}) {
-      const qxs::Object* t = run->Obj(s.HandleAt(crewed));
-      if (!turretsCrewed) {
-        EXPECT_EQ(t, nullptr);
+      const Handle h = s.HandleAt(crewed);
+      if (playerTookTurretTwo && crewed == orla06::kCrewedTurretTwo) {
+        EXPECT_EQ(h, 0);
+        EXPECT_EQ(run->Obj(turretTwo)->team, 1) << "still the player's, as it stood";
         continue;
       }
-      ASSERT_NE(t, nullptr);
+      const qxs::Object* t = run->Obj(h);
+      ASSERT_NE(t, nullptr) << crewed;
       EXPECT_EQ(t->odf, "svturr");
+      EXPECT_TRUE(t->pilot);
       EXPECT_EQ(t->team, 2);
       EXPECT_EQ(t->command, qxs::kCmdDefend);
     }
+    EXPECT_EQ(run->Obj(parked.HandleAt(orla06::kParkedTurretOne)), nullptr) << "replaced";
   }
 }
 
@@ -613,6 +618,23 @@ TEST_F(Orla06Test, LossAndWinInOneFrameLose) {
 }
 
 // ---- 9. the sample map and missing data ----
+
+// A recycler or factory the map cannot build at the arrival is named on the
+// console like every other set piece; without its recycler the mission is
+// lost.
+TEST_F(Orla06Test, AnArrivalTheMapCannotBuildIsNamed) {
+  OpenQuick([](qxs::World& w) {
+    w.Files().Remove("avmuf6.odf");
+    w.AddPath("recycle_spawn", {});
+  });
+  PlayIntro();
+  ASSERT_TRUE(run->Apply("kill odf sbcomm"));
+  ASSERT_TRUE(run->RunUntilCalled("LoseMission", "", 40));
+  EXPECT_EQ(run->ConsoleLines("ERROR: "),
+            (std::vector<std::string>{"ERROR: could not build \"avrecy6\" for team 1 at path \"recycle_spawn\"",
+                                      "ERROR: could not build \"avmuf6\" for team 1 at path \"muf_spawn\""}));
+  EXPECT_EQ(run->Outcome().debriefing, "ORLA06fl1.des");
+}
 
 // Every object an ending waits for stands on the sample map (the base's test
 // finds no "ERROR: " line there). Where one cannot be built, the console names

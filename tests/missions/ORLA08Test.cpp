@@ -57,6 +57,16 @@ void LostWithThePod(const RunRecord& r) {
   EXPECT_EQ(r.FrameOf("AudioMessage Nmisn08-Fail4.wav"), r.outcome.frame);
 }
 
+// With no enemy left near the convoy's geyser after the hauler took the pod
+// (the convoy camera's voice), "Nmisn08-O.wav" plays at the next check,
+// before the win.
+void WinsAfterTheEnemyIsCleared(const RunRecord& r) {
+  const int taken = r.FrameOf("AudioMessage Nmisn08-M.wav");
+  ASSERT_GT(taken, 0) << "the convoy set out";
+  EXPECT_GT(r.FrameOf("AudioMessage Nmisn08-O.wav"), taken);
+  EXPECT_EQ(r.FrameOf("AudioMessage Nmisn08-Win1.wav"), r.outcome.frame);
+}
+
 void LostEarlySixSecondsOn(const RunRecord& r) {
   EXPECT_EQ(r.FrameOf("AudioMessage Nmisn08-Fail5.wav"), r.outcome.frame);
   EXPECT_FLOAT_EQ(r.outcome.when, static_cast<float>(r.outcome.frame) + 6.0f);
@@ -77,6 +87,8 @@ const MissionSpec kOrla08Spec = {
         {"lose-factory", Lost, "ORLA08f3.des"},
         {"lose-scavengers", Lost, "ORLA08f4.des", {}, LostEarlySixSecondsOn},
         {"lose-pad", Lost, "ORLA08f5.des"},
+        // With the pod carried by the hauler, and after the second "O".
+        {"win-hauler-destroyed", Won, "ORLA08wn.des", {1330, 1370}, WinsAfterTheEnemyIsCleared},
     },
     1500};
 const bool kSuiteRegistered = RegisterMissionSuite(kOrla08Spec);

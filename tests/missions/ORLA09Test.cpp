@@ -245,6 +245,26 @@ TEST_F(Orla09Test, ARelicDroppedByADyingCarrierIsFreeAndTheRouteChosenAnew) {
   EXPECT_EQ(run->Obj(Relic())->carrier, 0);
 }
 
+// The enemy turns on the relic's carrier once, in the frame it is seen: a
+// slot no unit has been filed into yet is no lost unit, so the order is not
+// given again every frame.
+TEST_F(Orla09Test, TheCarrierIsAttackedOnceWhileItHoldsTheRelic) {
+  Open();
+  RunToFrame(kBaseFrame + 2);
+  ASSERT_TRUE(run->Apply("build avtank 1 near odf hbsavchunk 5"));
+  const Handle carrier = run->Newest("avtank");
+  ASSERT_TRUE(run->Apply("carry odf hbsavchunk by handle " + std::to_string(carrier)));
+  run->Frames(50);
+  for (HandleSlot howitzer : {kHowitzer1, kHowitzer2}) {
+    const Handle unit = run->Peek().HandleAt(howitzer);
+    const std::vector<int> frames = run->FramesOf("Attack", std::to_string(unit), 1, std::to_string(carrier));
+    ASSERT_FALSE(frames.empty()) << howitzer;
+    EXPECT_EQ(frames.front(), frames.back()) << "ordered in the frame the carrier is seen, not again";
+    EXPECT_EQ(OrderOf(unit), std::to_string(qxs::kCmdAttack) + " " + std::to_string(carrier));
+  }
+  EXPECT_TRUE(run->Peek().Bool(kCarrierAttacked));
+}
+
 // The tug near the relic takes it and goes home along its route's way back.
 TEST_F(Orla09Test, TugTakesTheRelicHomeAlongItsRoute) {
   Open();

@@ -27,6 +27,14 @@ void WinsAsTheFactoryFalls(const RunRecord& r) {
   EXPECT_GT(r.FrameOf("SetTeamScrap 2"), 0) << "the silo lost capped the scrap";
 }
 
+// The scenario's artillery hit on the second scavenger plays the warning;
+// the loss comes with its message, 15 s on.
+void WarnsOfTheArtilleryHitAndLosesWithTheRecycler(const RunRecord& r) {
+  EXPECT_GE(r.FrameOf("AudioMessage Nmisn12-B.wav"), 1040);
+  EXPECT_EQ(r.FrameOf("AudioMessage misn1302.wav"), -1);
+  EndsAt("AudioMessage Nmisn12-Fail1.wav", 15.0f, 1)(r);
+}
+
 const MissionSpec kOrla12Spec = {
     "ORLA12",
     "ORLA12",
@@ -35,7 +43,7 @@ const MissionSpec kOrla12Spec = {
     {// Saved during the factory alert, and after it ended.
      {"win", Won, "ORLA12wn1.des", {32, 155}, WinsAsTheFactoryFalls},
      // Saved as the artillery marches, and as it shells the scavengers.
-     {"lose-recycler", Lost, "ORLA12fl1.des", {905, 1036}, EndsAt("AudioMessage Nmisn12-Fail1.wav", 15.0f, 1)}},
+     {"lose-recycler", Lost, "ORLA12fl1.des", {905, 1036}, WarnsOfTheArtilleryHitAndLosesWithTheRecycler}},
     1200};
 const bool kSuiteRegistered = RegisterMissionSuite(kOrla12Spec);
 
@@ -63,6 +71,24 @@ class Orla12Test : public ::testing::Test {
     return silos;
   }
   Handle Slot(int slot) { return run->Peek().HandleAt(slot); }
+  // Turns out a unit of the player's beside the recycler and gives it.
+  Handle BuildPlayerUnit(const std::string& odf, int distance) {
+    EXPECT_TRUE(run->Apply("build " + odf + " 1 near odf avrecy " + std::to_string(distance)));
+    return run->Newest(odf);
+  }
+  // Three scavengers of the player's out, then the artillery in position:
+  // it marches 900 s in and is brought to the split geyser.
+  std::vector<Handle> ArtilleryInPositionWithThreeScavengers() {
+    OpenWithEnemyScrap(200);
+    std::vector<Handle> scavengers;
+    for (int k = 0; k < 3; ++k) scavengers.push_back(BuildPlayerUnit("avscav", 30 + 10 * k));
+    EXPECT_TRUE(run->RunUntilCalled("Retreat", "", 1000));
+    const Handle artillery4 = Slot(orla12::kFirstArtillery + 3);
+    EXPECT_TRUE(run->Apply("move handle " + std::to_string(artillery4) + " near label split_geyser 5"));
+    run->Frames(11);
+    EXPECT_TRUE(run->Peek().Bool(orla12::kArtilleryInPosition));
+    return scavengers;
+  }
   // The frames of the SetTeamScrap calls for team 2 with that amount.
   std::vector<int> EnemyScrapSetTo(int amount) { return run->FramesOf("SetTeamScrap", "2", 1, std::to_string(amount)); }
 
@@ -391,6 +417,63 @@ TEST_F(Orla12Test, TheFactoryAlertEndsOnlyByTheCountOfPlayerUnitsNearIt) {
 }
 
 // ---- the artillery ----
+
+// Scavengers fill slots 1 to 3 in the order they come and a fourth is not
+// filed; a second communication building or rig leaves the first in its slot.
+// None of them lands in a slot of another kind.
+TEST_F(Orla12Test, ThePlayersUnitsFillTheirOwnSlotsInTheOrderTheyCome) {
+  Open([](qxs::World& w) {
+    MapBuilder().File("avcnst.odf", "[GameObjectClass]\nclassLabel = constructionrig\n").ApplyTo(w);
+  });
+  run->Frames(2);
+  const Handle player = run->Player();
+  std::vector<Handle> scavengers;
+  for (int k = 0; k < 4; ++k) scavengers.push_back(BuildPlayerUnit("avscav", 30 + 10 * k));
+  const Handle comm = BuildPlayerUnit("abcomm", 80);
+  BuildPlayerUnit("abcomm", 100);
+  const Handle rig = BuildPlayerUnit("avcnst", 120);
+  BuildPlayerUnit("avcnst", 140);
+  SavedBlocks saved = run->Peek();
+  for (int k = 0; k < orla12::kPlayerScavengers; ++k) {
+    EXPECT_EQ(saved.HandleAt(orla12::kFirstPlayerScavenger + k), scavengers[static_cast<size_t>(k)]) << "slot " << k;
+  }
+  EXPECT_EQ(saved.HandleAt(orla12::kPlayerComm), comm);
+  EXPECT_EQ(saved.HandleAt(orla12::kPlayerRig), rig);
+  EXPECT_EQ(saved.HandleAt(orla12::kPlayer), player);
+  EXPECT_EQ(saved.HandleAt(orla12::kPlayerFactory), 0) << "the player has no factory";
+}
+
+// Artillery 1 shells the first scavenger alive, artillery 2 the last; a hit
+// by the artillery on the third scavenger plays "misn1302.wav", on the
+// second the warning every other object gives.
+TEST_F(Orla12Test, TheArtilleryShellsTheFirstAndLastScavengerAndAHitWarns) {
+  struct Case {
+    const char* name;
+    int lost;  // the scavenger destroyed first, -1 for none
+    int hit;   // the scavenger the artillery hits
+    const char* warning;
+    const char* notPlayed;
+    int lastTarget;  // artillery 2's target
+  };
+  const Case cases[] = {
+      {"all three out", -1, 2, "misn1302.wav", "Nmisn12-B.wav", 2},
+      {"the third lost", 2, 1, "Nmisn12-B.wav", "misn1302.wav", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<Handle> scavengers = ArtilleryInPositionWithThreeScavengers();
+    const Handle artillery1 = Slot(orla12::kFirstArtillery);
+    const Handle artillery2 = Slot(orla12::kFirstArtillery + 1);
+    if (c.lost >= 0) run->Kill(scavengers[static_cast<size_t>(c.lost)]);
+    run->Damage(scavengers[static_cast<size_t>(c.hit)], 100, artillery2);
+    run->Frame();
+    EXPECT_TRUE(run->Started(c.warning));
+    EXPECT_FALSE(run->Started(c.notPlayed));
+    run->Frames(125);
+    EXPECT_EQ(run->OrderOf(artillery1), Order(qxs::kCmdAttack, scavengers[0]));
+    EXPECT_EQ(run->OrderOf(artillery2), Order(qxs::kCmdAttack, scavengers[static_cast<size_t>(c.lastTarget)]));
+  }
+}
 
 TEST_F(Orla12Test, TheArtilleryStrikeIsDoneOnceEvenWithNoScavengerToShell) {
   OpenWithEnemyScrap(200);

@@ -240,6 +240,30 @@ TEST_F(Orla13Test, APilotKilledAfterBoardingBeganDoesNotLose) {
   EXPECT_FALSE(run->Started("Nmisn13-Fail2.wav"));
 }
 
+// A destroyed APC still in the world never qualifies, however near: the
+// live one is chosen. The rescue ends with the camera made ready for its
+// shot of the APC, then the end message.
+TEST_F(Orla13Test, ADestroyedApcIsNotChosenAndTheRescueEndsOnItsCamera) {
+  Open();
+  OpenFirstRescue();
+  ASSERT_TRUE(run->Apply("build avapc 1 near odf apcamr 30"));
+  const Handle wreck = run->Newest("avapc");
+  ASSERT_TRUE(run->Apply("kill handle " + std::to_string(wreck) + " stays"));
+  ASSERT_TRUE(run->Apply("build avapc 1 near odf apcamr 60"));
+  const Handle apc = run->Newest("avapc");
+  run->Frame();
+  EXPECT_EQ(Slot(orla13::kChosenApc), apc);
+  for (Handle p : Pilots()) EXPECT_EQ(run->OrderOf(p), std::to_string(qxs::kCmdGoto) + " " + std::to_string(apc));
+
+  ASSERT_TRUE(run->RunUntilCalled("AudioMessage", "Nmisn13-D1.wav", 40));
+  std::vector<std::string> calls;
+  for (const qxs::Event& e : run->log().Events()) {
+    if (e.frame != run->world().Frame()) continue;
+    if (e.call == "CameraReady" || e.Arg(0) == "Nmisn13-D1.wav") calls.push_back(e.call);
+  }
+  EXPECT_EQ(calls, (std::vector<std::string>{"CameraReady", "AudioMessage"}));
+}
+
 // ---- the waves, the surrender and the barracks ----
 
 // Each wave draws one of three choices from the clock and names it on the

@@ -130,6 +130,26 @@ TEST_F(Orla16Test, TheOpeningRunsItsSevenShotsInTurn) {
   EXPECT_EQ(run->Objectives(), std::vector<std::string>{Line("misn1701.otf", colour::kWhite)});
 }
 
+// A cancel in any shot ends the opening in that frame: the message stops and
+// the objectives come, whether or not the chain would have run on.
+TEST_F(Orla16Test, TheOpeningEndsInTheFrameThePlayerCancelsIt) {
+  for (const char* shot : {"cineractive2", "cineractive7"}) {
+    SCOPED_TRACE(shot);
+    Open([](qxs::World& w) {
+      w.cameraPathFrames = 3;
+      w.SetAudioLength("Nmisn16-A.wav", 100.0f);
+    });
+    ASSERT_TRUE(run->RunUntilCalled("CameraPath", shot, 40));
+    run->CancelCamera();
+    run->Frame();
+    EXPECT_TRUE(run->Peek().Bool(orla16::kOpeningOver));
+    EXPECT_FALSE(run->Playing("Nmisn16-A.wav"));
+    EXPECT_EQ(run->log().Count("StopAudioMessage"), 1);
+    run->Frame();
+    EXPECT_EQ(run->Objectives(), std::vector<std::string>{Line("misn1701.otf", colour::kWhite)});
+  }
+}
+
 // ---- endings ----
 
 // The crystals are all the win asks for; after it the factories are

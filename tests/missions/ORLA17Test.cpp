@@ -145,13 +145,12 @@ TEST_F(Orla17Test, TheBuildFrameKnowsTheRecyclerAndTheTransportsFourTaps) {
 }
 
 // The script waits for the transport's taps; a transport that is missing or
-// short of them is named once instead of freezing silently.
+// short of them is named once, in one line, instead of freezing silently.
 TEST_F(Orla17Test, ATransportMissingOrShortOfTapsIsNamedOnce) {
   Open([](qxs::World& w) { w.Files().Remove("hbtrans.odf"); });
   run->Frames(30);
   EXPECT_EQ(run->ConsoleLines("ERROR: "),
-            (std::vector<std::string>{"ERROR: could not build \"hbtrans\" for team 2 at path \"hbtrans\"",
-                                      "ERROR: the alien transport \"hbtrans\" is missing: the mission waits for it"}));
+            std::vector<std::string>{"ERROR: could not build \"hbtrans\" for team 2 at path \"hbtrans\""});
   EXPECT_EQ(run->log().Count("CameraReady"), 0) << "nothing else runs";
 
   Open([](qxs::World& w) {
