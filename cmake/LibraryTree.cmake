@@ -1,11 +1,12 @@
-# qx_check_library_tree(): the project's libraries form a tree, each layer
-# resting on those beneath it (host/include, then qx_base, qx_engine,
-# qx_frame, qx_kit). Called once every target is defined, it stops the
-# configure step when
+# qx_check_library_tree(LAYERS <library>...): the project's libraries form a
+# tree, each layer resting on those beneath it (host/include, then qx_base,
+# qx_engine, qx_frame, qx_kit). Called once every target is defined, it stops
+# the configure step when
 #   - a qx_* library is in its own link closure (a cycle, which only the
 #     linker's repeated passes would paper over), or
-#   - a file in a qx_* library's folder includes a header that neither its
-#     own folder nor the include folders of what it links provide: an include
+#   - a file in the folder of one of the LAYERS (each a static library that
+#     has its folder to itself) includes a header that neither that folder
+#     nor the include folders of what the layer links provide: an include
 #     that reaches upward, which the compiler misses when only a higher layer
 #     ever compiles that header.
 
@@ -89,7 +90,7 @@ function(_qx_link_closure start closure_out cycle_out)
   set(${cycle_out} "${cycle}" PARENT_SCOPE)
 endfunction()
 
-# The files of a static library's own folder whose quoted includes are
+# The files of a layer's own folder whose quoted includes are
 # found neither beside them nor in the include folders its closure gives.
 function(_qx_upward_includes target closure out)
   get_target_property(dir ${target} SOURCE_DIR)
@@ -123,6 +124,7 @@ function(_qx_upward_includes target closure out)
 endfunction()
 
 function(qx_check_library_tree)
+  cmake_parse_arguments(TREE "" "" "LAYERS" ${ARGN})
   _qx_targets_below(${CMAKE_SOURCE_DIR} targets)
   set(faults)
   foreach(target ${targets})
@@ -134,11 +136,16 @@ function(qx_check_library_tree)
     if(cycle)
       list(APPEND faults "${target} links itself: ${cycle}")
     endif()
-    if(type STREQUAL "STATIC_LIBRARY")
+    if(target IN_LIST TREE_LAYERS)
       _qx_upward_includes(${target} "${closure}" upward)
       foreach(include ${upward})
         list(APPEND faults "${include}, which neither ${target} nor what it links provides")
       endforeach()
+    endif()
+  endforeach()
+  foreach(layer ${TREE_LAYERS})
+    if(NOT layer IN_LIST targets)
+      list(APPEND faults "the layer ${layer} is not a library of this build")
     endif()
   endforeach()
   if(faults)
