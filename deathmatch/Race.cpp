@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "Colours.h"
 #include "Deathmatch.h"
 
 namespace {
@@ -83,7 +84,7 @@ void Deathmatch::AnnounceRaceProgress(int s) {
   }
   if (ahead && s != ints[kRaceLeader]) {
     std::snprintf(text, sizeof text, "-- %s takes the lead!", name);
-    AddToMessagesBox2(text, kDmYellow);
+    AddToMessagesBox2(text, kYellow);
     ints[kRaceLeader] = s;
   }
   const int next = ints[kNextCheckpoint + s];
@@ -95,7 +96,7 @@ void Deathmatch::AnnounceRaceProgress(int s) {
   if (ints[kFinishers] == 0) {
     if (laps > 0) std::snprintf(text, sizeof text, "-- Lap %d/%d completed by %s.", done, laps, name);
     else std::snprintf(text, sizeof text, "-- Lap %d completed by %s.", done, name);
-    AddToMessagesBox2(text, kDmYellow);
+    AddToMessagesBox2(text, kYellow);
   }
   if (done != laps) return;
   CountUp(ints[kFinishers]);
@@ -105,6 +106,6 @@ void Deathmatch::AnnounceRaceProgress(int s) {
     NoteGameoverWithCustomMessage(text);
     std::snprintf(text, sizeof text, "%s", "-- 10 seconds left!");
   }
-  AddToMessagesBox2(text, kDmYellow);
+  AddToMessagesBox2(text, kYellow);
   DoGameover(kFinishCountdown);
 }
