@@ -74,6 +74,7 @@ struct MatrixTable {
 using LavaOutline = std::vector<std::pair<float, float>>;  // (x, z) points
 
 struct ObjectFacts;
+struct SavedCount;
 class PartReader;
 
 // The record is allocated zero-filled (ZeroFilledAllocation, here and in
@@ -188,7 +189,8 @@ class RulesEngine : public ZeroFilledAllocation {
   }
   void BindBlocks();
   void LoadLavaOutlines(PartReader& reader);
-  void BoundLoadedCounts();
+  void CheckLoadedBlocks(PartReader& reader);
+  void CheckEntriesPastTheCount(PartReader& reader, const SavedCount& c, int k);
 
   // The per-class feature routines, in their fixed order.
   void RunFeatureRoutines();
