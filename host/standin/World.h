@@ -135,8 +135,7 @@ struct Object {
 
 struct Team {
   int scrap = 0;
-  int scrapCapacity = 0;
-  int fixedScrapCapacity = -1;  // set by a test or scenario; < 0: from the objects the team owns
+  int fixedScrapCapacity = -1;  // set by a test or scenario; < 0: from the objects the team owns (World::ScrapCapacity)
   int power = 0;
   int maxPower = 0;
   char race = 0;
@@ -156,6 +155,10 @@ struct Team {
   Handle slots[kTeamSlots] = {};
   bool allied[kTeams] = {};
 };
+
+// The environment variable that the plug-ins' clock-seeded draws read in
+// place of the calendar, when it holds whole seconds.
+inline constexpr const char* kClockVariable = "QXR_FIXED_CLOCK";
 
 inline constexpr int kVehicleSets = 3;
 // Team play puts teams 1-5 in group 0 and teams 6-10 in group 1.
@@ -180,9 +183,11 @@ struct Objective {
   float seconds = 0.0f;
 };
 
+// The first ending call decides the game and names the game time at which
+// it takes effect; the host plays on until then (World::Ended).
 struct Outcome {
   enum Kind { Running, Won, Lost } kind = Running;
-  float when = 0.0f;       // the game time the plug-in asked for
+  float when = 0.0f;       // the game time the plug-in asked for: the game ends then
   std::string debriefing;  // "" when none was given
   int frame = 0;           // the frame of the call that decided it
 };
@@ -211,6 +216,8 @@ struct Camera {
   bool cancelled = false;
   int framesRun = 0;  // frames since the current sequence began
   std::string path;   // current path move, "" none
+  int height = 0;     // of the last CameraPath step
+  int speed = 0;
   Handle object = 0;  // object of the last CameraObject step
   Vector offset;
   Handle target = 0;
@@ -304,6 +311,11 @@ class World {
   // The team's scrap, kept within its capacity; a capacity of 0 or more
   // replaces the one its objects give, from now on.
   void SetTeamScrap(int team, int scrap, int capacity = -1);
+  // The team's scrap capacity as it stands when asked: the one a test or
+  // scenario fixed, else the sum of the [GameObjectClass] "scrapCapacity" of
+  // the objects the team owns now (the object's ODF, else the ODF its class
+  // label names), a building put up in this very frame included.
+  int ScrapCapacity(int team) const;
   // A craft's pilot climbs out (false) or back in (true).
   void SetPilotAboard(Handle h, bool aboard);
   // The unit has carried out its order (it reached its goal, its target is
@@ -357,10 +369,12 @@ class World {
   // ---- time ----
   int Frame() const { return frame_; }
   float Time() const { return time_; }
+  // The frames a game second: the tick rate, or 10 when that is not positive.
+  int ClockRate() const { return tickRate > 0 ? tickRate : 10; }
   // Starts the next frame: advances the clock. Returns the new game time.
   float AdvanceClock();
   // Everything the simulation does between frames: lifespans, deploys,
-  // scrap capacity, audio and camera progress.
+  // scrap kept within capacity, audio and camera progress.
   void AfterFrame();
 
   // ---- files ----
@@ -381,8 +395,22 @@ class World {
   const std::vector<Audio>& AudioLog() const { return audio_; }
   void SetAudioLength(std::string_view file, float seconds) { audioLengths_[Lower(file)] = seconds; }
 
+  // An ending call: logged; the first one decides the outcome, later ones
+  // change nothing.
   void End(Outcome::Kind kind, float when, const char* debriefing);
   const Outcome& Result() const { return outcome_; }
+  // The game is over: the game time has reached the time the deciding ending
+  // named (a time that is not a number ends it at once), or DoGameover's
+  // countdown has run out. The host plays no frame after that.
+  bool Ended() const;
+  // The frame in which the game ended, -1 while it goes on.
+  int EndFrame() const { return Ended() ? frame_ : -1; }
+
+  // ---- the calendar clock ----
+  // Fixes the calendar clock that the plug-ins' clock-seeded draws read at
+  // these whole seconds, from now on (kClockVariable, for the whole process).
+  void SetClock(long long seconds);
+  std::optional<long long> Clock() const { return clock_; }
 
   // ---- random numbers ----
   float Random(float range);
@@ -447,6 +475,7 @@ class World {
   int cockpitTimer = -1;    // seconds of the last StartCockpitTimer, -1 none
   float earthQuake = 0.0f;  // magnitude of the shaking ground, 0 none
   float doGameoverSeconds = -1.0f;
+  std::optional<float> gameoverAt;  // the game time at which DoGameover's countdown ends
   int openOdfs = 0;  // OpenODF calls not yet closed
   float defaultAudioLength = 5.0f;
   EventLog log;
@@ -463,7 +492,7 @@ class World {
  private:
   Handle NewHandle() { return nextHandle_++; }
   Handle Create(std::string_view odf, int team, const Matrix& where, const std::string& label);
-  void RecomputeScrapCapacity();
+  void KeepScrapWithinCapacity();
   int ScrapCapacityOf(const Object& o) const;
   void MoveLanders();
   void MoveCarriedObjects();
@@ -562,6 +591,7 @@ class World {
   std::mt19937 random_;
   std::vector<float> randomQueue_;
   std::map<Handle, Handle> restoredHandles_;  // saved -> live, after a load
+  std::optional<long long> clock_;            // the fixed calendar clock, none: the real one
   PluginEvents* plugin_ = nullptr;
   float* timeWord_ = nullptr;
 
