@@ -257,10 +257,13 @@ void Game::StartNew(bool freshLoad) {
 
 void Game::Frame() {
   Install();
-  if (world_->Ended()) return;
+  world_->NoteEnd();  // an ending due before this frame (called from a scenario's change)
+  const bool over = world_->Ended();
   world_->AdvanceClock();
+  if (over) return;
   if (exports_) exports_->Update();
   world_->AfterFrame();
+  world_->NoteEnd();
 }
 
 void Game::Frames(int count) {

@@ -61,7 +61,8 @@ class Game : public PluginEvents {
   // map's own objects, each through ObjectAdded.
   void StartNew(bool freshLoad = true);
   // One frame: the clock advances, the plug-in updates, the world moves on.
-  // Once the game has ended (World::Ended) the host plays no more frames.
+  // Once the game has ended (World::Ended) only the clock moves: the plug-in
+  // hears nothing more and nothing in the world changes.
   void Frame();
   void Frames(int count);
   // Runs until an ending is called or maxFrames have run; true if one was.

@@ -1043,7 +1043,7 @@ void World::End(Outcome::Kind kind, float when, const char* debriefing) {
   outcome_.frame = frame_;
 }
 
-bool World::Ended() const {
+bool World::EndDue() const {
   const bool outcomeDue = outcome_.kind != Outcome::Running && !(time_ < outcome_.when);
   return outcomeDue || (gameoverAt && !(time_ < *gameoverAt));
 }

@@ -401,10 +401,14 @@ class World {
   const Outcome& Result() const { return outcome_; }
   // The game is over: the game time has reached the time the deciding ending
   // named (a time that is not a number ends it at once), or DoGameover's
-  // countdown has run out. The host plays no frame after that.
-  bool Ended() const;
-  // The frame in which the game ended, -1 while it goes on.
-  int EndFrame() const { return Ended() ? frame_ : -1; }
+  // countdown has run out. The host updates the plug-in no more after that.
+  bool Ended() const { return endFrame_ >= 0 || EndDue(); }
+  // The frame in which the game ended (the last one played), -1 while it goes on.
+  int EndFrame() const { return endFrame_ >= 0 ? endFrame_ : EndDue() ? frame_ : -1; }
+  // Keeps the frame in which the game ended, once it has.
+  void NoteEnd() {
+    if (endFrame_ < 0 && EndDue()) endFrame_ = frame_;
+  }
 
   // ---- the calendar clock ----
   // Fixes the calendar clock that the plug-ins' clock-seeded draws read at
@@ -588,6 +592,8 @@ class World {
   std::map<std::string, float> audioLengths_;
   int nextAudioId_ = 1;
   Outcome outcome_;
+  int endFrame_ = -1;  // the frame in which the game ended, -1 while it goes on
+  bool EndDue() const;
   std::mt19937 random_;
   std::vector<float> randomQueue_;
   std::map<Handle, Handle> restoredHandles_;  // saved -> live, after a load
