@@ -67,8 +67,12 @@ bool RulesEngine::Save() {
 }
 
 bool RulesEngine::Load(bool fresh) {
+  // The host writes its tick rate, which the saved game does not hold, on a
+  // load as on a fresh start: the engine's frame counts (undeploy, launch
+  // pads, reloads) follow the rate the loaded game runs at, not the 10 a new
+  // record starts with.
+  EnableHighTPS(tickRate);
   if (fresh) {
-    EnableHighTPS(tickRate);
     std::memset(bools, 0, sizeof bools);
     std::memset(floats, 0, sizeof floats);
     std::memset(handles, 0, sizeof handles);

@@ -232,7 +232,9 @@ std::string SharedFolder(const Options& o) {
 // out first, a line that says so.
 void PrintOutcome(const qxs::World& world, int cap) {
   const qxs::Outcome& r = world.Result();
-  const char* kind = r.kind == qxs::Outcome::Won ? "won" : r.kind == qxs::Outcome::Lost ? "lost" : "running";
+  // A network game ends by the host's game-over countdown, without a win or loss.
+  const char* notDecided = world.Ended() ? "game over" : "running";
+  const char* kind = r.kind == qxs::Outcome::Won ? "won" : r.kind == qxs::Outcome::Lost ? "lost" : notDecided;
   std::printf("outcome: %s", kind);
   if (r.kind != qxs::Outcome::Running) {
     std::printf(" at %.2f (called in frame %d, ", static_cast<double>(r.when), r.frame);
