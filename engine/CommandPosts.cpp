@@ -44,14 +44,15 @@ float ScanRangeOf(Handle sensor) {
   return range;
 }
 
-// The range comes with the sensor: it is read when the post first has that
-// sensor, and kept while the sensor stays (`knownRange` is its range then).
-Sensor ReadSensor(Handle post, Handle tap, bool known, float knownRange) {
+// The range is read every frame from the sensor the frame begins with, so
+// that the saved range is always that sensor's, even one a saved game holds
+// wrong.
+Sensor ReadSensor(Handle post, Handle tap) {
   Sensor s;
   s.handle = tap;
   GetPosition(IsAround(tap) ? tap : post, s.where);
   GetObjInfo(tap, InfoClass, s.classText);
-  s.range = known ? knownRange : ScanRangeOf(tap);
+  s.range = ScanRangeOf(tap);
   return s;
 }
 
@@ -100,12 +101,9 @@ class CommandPosts {
                            e_.Bool(kCommandPostRequiresLungPower, t, n)};
     TakeLungReferenceOnce(post, needs, e_.Int(kCommandPostTapCount, t, n));
     e_.Hnd(kCommandPostTap0, t, n) = GetTap(post, 0);
-    const Handle lastSensor = e_.Hnd(kCommandPostSensorTap, t, n);
     e_.Hnd(kCommandPostSensorTap, t, n) = GetTap(post, kSensorTap);
     const bool powered = HasPower(post, t, needs, e_.Int(kCommandPostTapCount, t, n));
-    const Sensor sensor =
-        ReadSensor(post, e_.Hnd(kCommandPostSensorTap, t, n), lastSensor == e_.Hnd(kCommandPostSensorTap, t, n),
-                   e_.Float(kCommandPostRange, t, n));
+    const Sensor sensor = ReadSensor(post, e_.Hnd(kCommandPostSensorTap, t, n));
     e_.Float(kCommandPostRange, t, n) = sensor.range;
     if (powered) {
       if (!IsWorkingSensor(sensor)) {
@@ -121,13 +119,12 @@ class CommandPosts {
     if (powered) Watch(t, n, sensor.range);
   }
 
-  // The new sensor's range is read as it is fitted; this frame still watches
-  // with the range of the sensor the post had.
+  // This frame still watches with the range of the sensor the post had; the
+  // new sensor's is read in the next frame.
   void FitSensor(int t, int n, const char* odf, const Vector& where) {
     const Handle fresh = BuildObject(odf, t, where);
     e_.Hnd(kCommandPostSensorTap, t, n) = fresh;
     SetTap(posts_.Entry(t, n), kSensorTap, fresh);
-    e_.Float(kCommandPostRange, t, n) = ScanRangeOf(fresh);
   }
 
   // Only a rise in the count warns, and only once the last warning's pause

@@ -78,13 +78,15 @@ void RestoreState(Handle unit, const UnitRecord& r) {
 
 }  // namespace
 
-Handle ReplaceUnitKeepingState(RulesEngine& mission, Handle old, const char* odf, int team, float heightOffset) {
+Handle ReplaceUnitKeepingState(RulesEngine& mission, Handle old, const char* odf, int team, float heightOffset,
+                               Crew crew) {
   const char* newOdf = odf ? odf : "";
   if (!IsAround(old)) {
     SayNotReplaced(old, "is gone", newOdf);
     return 0;
   }
   UnitRecord r = Record(old);
+  if (crew == Crew::kManned) r.pilotless = false;
   if (team < 0) team = GetTeamNum(old);
 
   OdfFileName oldFile, newFile;

@@ -19,6 +19,21 @@ Handle Place(const SetPiece& row, RulesEngine& mission) {
   return BuildUnitAtPath(row.odf, row.path, mission, row.team, row.heading);
 }
 
+constexpr int kRowOrderPriority = 1;
+
+void GiveOrder(Handle h, const Then& then) {
+  switch (then.order) {
+    case RowOrder::kGotoPath:
+      Goto(h, then.target, kRowOrderPriority);
+      break;
+    case RowOrder::kGotoObjectNamed:
+      Goto(h, GetHandle(then.target), kRowOrderPriority);
+      break;
+    case RowOrder::kNone:
+      break;
+  }
+}
+
 }  // namespace
 
 Handle BuildSetPiece(const SetPiece& row, RulesEngine& mission) {
@@ -26,7 +41,9 @@ Handle BuildSetPiece(const SetPiece& row, RulesEngine& mission) {
   if (!h) {
     ConsoleLine("ERROR: could not build \"%s\" for team %d at path \"%s\"", row.odf ? row.odf : "", row.team,
                 row.path ? row.path : "");
+    return 0;
   }
+  GiveOrder(h, row.then);
   return h;
 }
 

@@ -1,9 +1,11 @@
 // A mission's set pieces as data: each row says what to build, where, for
-// which team, facing where, and which handle slot keeps it; one routine
-// builds a table of rows in order.
+// which team, facing where, which handle slot keeps it, and an order the
+// unit is given as soon as it stands; one routine builds a table of rows in
+// order, each row's order right after its unit, before the next row.
 //
 //   constexpr SetPiece kOutpost[] = {
-//       {"avmuf", "avmuf", kEnemy, Degrees(0), kFactory},
+//       {.odf = "avmuf", .path = "avmuf", .team = kEnemy, .slot = kFactory,
+//        .then = GotoObjectNamed("avmufgeyser")},
 //       {"abtowe", "abtowe1", kEnemy, Degrees(180)},
 //   };
 //   BuildSetPieces(kOutpost, engine, handles_);
@@ -26,6 +28,19 @@ enum class Placement {
 
 inline constexpr int kNoSlot = -1;
 
+// The order a row's unit takes as soon as it stands (priority 1).
+enum class RowOrder {
+  kNone,
+  kGotoPath,         // along the path named
+  kGotoObjectNamed,  // to the object GetHandle finds by the name
+};
+struct Then {
+  RowOrder order = RowOrder::kNone;
+  const char* target = nullptr;
+};
+constexpr Then GotoPath(const char* path) { return {RowOrder::kGotoPath, path}; }
+constexpr Then GotoObjectNamed(const char* name) { return {RowOrder::kGotoObjectNamed, name}; }
+
 struct SetPiece {
   const char* odf;
   const char* path;
@@ -33,10 +48,11 @@ struct SetPiece {
   int heading = 0;     // hundredths of a degree
   int slot = kNoSlot;  // the handle slot that keeps the object, if any
   Placement how = Placement::kUnit;
+  Then then = {};
 };
 
-// Builds one row; a row that builds nothing (no such ODF or path) gives one
-// "ERROR: " console line naming it and 0.
+// Builds one row and gives its order; a row that builds nothing (no such ODF
+// or path) gives one "ERROR: " console line naming it and 0, and no order.
 Handle BuildSetPiece(const SetPiece& row, RulesEngine& mission);
 
 // Builds the rows in order, each into its slot of `handles` (a slot outside

@@ -15,7 +15,7 @@ bool FileInFirstEmpty(Handle* handles, int handleCount, SlotRun run, Handle h) {
   return false;
 }
 
-bool FileInFirstEmpty(Handle* handles, int handleCount, std::initializer_list<int> slots, Handle h) {
+bool FileInFirstEmptyOf(Handle* handles, int handleCount, const ScatteredSlots& slots, Handle h) {
   for (int slot : slots) {
     if (FileInFirstEmpty(handles, handleCount, SlotRun{slot, 1}, h)) return true;
   }

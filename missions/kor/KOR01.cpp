@@ -62,7 +62,7 @@ constexpr const char* kConvoyPassingCutOff[kPassCount] = {"misns117.wav", "misns
 
 // clang-format off
 constexpr SetPiece kOutpost[] = {
-    {"avmuf",  "avmuf",   kEnemyTeam,  Degrees(0),   kFactory},
+    {.odf = "avmuf", .path = "avmuf", .team = kEnemyTeam, .slot = kFactory, .then = GotoObjectNamed("avmufgeyser")},
     {"absilo", "absilo",  kEnemyTeam,  Degrees(290), kSilo},
     {"avrecy", "avrecy",  kEnemyTeam,  Degrees(0),   kEnemyRecycler},
     {"svrecy", "svrecy",  kPlayerTeam, Degrees(180), kOwnRecycler},
@@ -226,10 +226,7 @@ void KOR01::BuildSetPieces() {
   bools_[kRebuildObjectives] = true;
 }
 
-void KOR01::BuildEnemyOutpost() {
-  ::BuildSetPieces(kOutpost, engine, handles_);
-  Goto(handles_[kFactory], GetHandle("avmufgeyser"), 1);
-}
+void KOR01::BuildEnemyOutpost() { ::BuildSetPieces(kOutpost, engine, handles_); }
 
 void KOR01::BuildConvoyAndWalker() {
   Goto(handles_[kOwnRecycler], GetHandle("recygeyser"), 1);

@@ -54,7 +54,8 @@ constexpr float kSquadOrdersNotYet = 1.0e10f;
 // placement takes).
 // clang-format off
 constexpr SetPiece kBases[] = {
-    {"avrecy", "avrecyspawn", kEnemyTeam,  Degrees(270), kEnemyRecycler},
+    {"avrecy", "avrecyspawn", kEnemyTeam,  Degrees(270), kEnemyRecycler, Placement::kUnit,
+     GotoObjectNamed("avrecygeyser")},
     {"avturr", "avturr1",     kEnemyTeam,  Degrees(225)},
     {"avturr", "avturr2",     kEnemyTeam,  Degrees(90)},
     {"avturr", "avturr3",     kEnemyTeam,  Degrees(0)},
@@ -130,6 +131,9 @@ constexpr PatrolRoute kPatrolRoutes[] = {
 // clang-format on
 
 const char* const kSquad[kSquadSize] = {"avtank", "avtank", "avtank", "avfigh", "avfigh"};
+// The alarm's squad goes for the player as each member stands; a squad built
+// again waits for the next pass of orders.
+enum class SquadOrders { kAttackAsTheyStand, kAtTheNextPass };
 const char* const kReminders[kReminderCount] = {"misns307.wav", "misns308.wav", "misns309.wav"};
 
 class KOR03 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> {
@@ -168,7 +172,7 @@ class KOR03 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> {
   void CheckPatrolContact();
   void LayMineFields();
 
-  void BuildSquad();
+  void BuildSquad(SquadOrders orders);
   bool PlayerWithin(const char* path, float reach) { return DistanceToPath(kPlayer, path) < reach; }
   [[nodiscard]] bool RecyclerDestroyed() const { return bools_[kRecyclerDestroyed]; }
   void PatrolAttacks(Handle enemy);
@@ -207,7 +211,6 @@ void KOR03::BuildSetPieces() {
   bools_[kRebuildObjectives] = true;
   bools_[kSetPiecesBuilt] = true;
   ::BuildSetPieces(kBases, engine, handles_);
-  Goto(handles_[kEnemyRecycler], GetHandle("avrecygeyser"), 1);
   const float now = GameTime();
   floats_[kDeadline] = now + kDeadlineDelay;
   for (int k = 0; k < kReminderCount; ++k) floats_[kFirstReminder + k] = now + kReminderDelays[k];
@@ -241,8 +244,7 @@ void KOR03::PlayReminders() {
 
 void KOR03::CheckAlarm() {
   if (!Alive(kEnemyRecycler) || !PlayerWithin("bdspawntrig", kAlarmReach) || bools_[kAlarmRaised]) return;
-  BuildSquad();
-  for (int k = 0; k < kSquadSize; ++k) Attack(handles_[kFirstSquadMember + k], handles_[kPlayer], 1);
+  BuildSquad(SquadOrders::kAttackAsTheyStand);
   bools_[kAlarmRaised] = true;
   AudioMessage("misns310.wav", false);
 }
@@ -257,7 +259,7 @@ void KOR03::RunStrikeSquad() {
     anyAlive = true;
     Attack(handles_[kFirstSquadMember + k], handles_[kPlayer], 1);
   }
-  if (!anyAlive) BuildSquad();
+  if (!anyAlive) BuildSquad(SquadOrders::kAtTheNextPass);
   floats_[kNextSquadOrders] = GameTime() + kSquadOrdersInterval;
 }
 
@@ -385,9 +387,11 @@ void KOR03::LayMineFields() {
 
 // ---- shared by the steps ----
 
-void KOR03::BuildSquad() {
+void KOR03::BuildSquad(SquadOrders orders) {
   for (int k = 0; k < kSquadSize; ++k) {
-    handles_[kFirstSquadMember + k] = BuildUnitAtPath(kSquad[k], "bdspawn1", engine, kEnemyTeam, Degrees(0));
+    Handle& member = handles_[kFirstSquadMember + k];
+    member = BuildUnitAtPath(kSquad[k], "bdspawn1", engine, kEnemyTeam, Degrees(0));
+    if (orders == SquadOrders::kAttackAsTheyStand) Attack(member, handles_[kPlayer], 1);
   }
 }
 

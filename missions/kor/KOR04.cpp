@@ -84,10 +84,10 @@ constexpr SetPiece kEnemyBase[] = {
     {"avrecy", "spawn3", kEnemyTeam, Degrees(0)},
 };
 constexpr SetPiece kRocketTanks[kRocketTankCount] = {
-    {"avrckt", "counter", kEnemyTeam, Degrees(0), kFirstRocketTank},
-    {"avrckt", "counter", kEnemyTeam, Degrees(0), kFirstRocketTank + 1},
-    {"avrckt", "counter", kEnemyTeam, Degrees(0), kFirstRocketTank + 2},
-    {"avrckt", "counter", kEnemyTeam, Degrees(0), kFirstRocketTank + 3},
+    {"avrckt", "counter", kEnemyTeam, Degrees(0), kFirstRocketTank, Placement::kUnit, GotoPath("sbridge")},
+    {"avrckt", "counter", kEnemyTeam, Degrees(0), kFirstRocketTank + 1, Placement::kUnit, GotoPath("sbridge")},
+    {"avrckt", "counter", kEnemyTeam, Degrees(0), kFirstRocketTank + 2, Placement::kUnit, GotoPath("sbridge")},
+    {"avrckt", "counter", kEnemyTeam, Degrees(0), kFirstRocketTank + 3, Placement::kUnit, GotoPath("sbridge")},
 };
 // clang-format on
 
@@ -277,7 +277,6 @@ void KOR04::LaunchCounterAttack() {
   if (!Alive(kCounterAttackTug) || bools_[kCounterAttackLaunched]) return;
   if (!Passed(kCounterAttack) && DistanceToPath(kCounterAttackTug, "warn1") >= kWarningReach) return;
   ::BuildSetPieces(kRocketTanks, engine, handles_);
-  for (int k = 0; k < kRocketTankCount; ++k) Goto(handles_[kFirstRocketTank + k], "sbridge", 1);
   bools_[kCounterAttackLaunched] = true;
   floats_[kCounterAttack] = kNever;
 }

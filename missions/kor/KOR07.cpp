@@ -253,8 +253,10 @@ void KOR07::FileEnemyUnit(const ObjectFacts& o) {
   if (o.NameBegins("bvltnk")) FileInFirstEmpty(handles_, SlotRun{kFirstLightTank, 2}, o.handle);
   if (o.IsClass("CLASS_WALKER")) FileInFirstEmpty(handles_, SlotRun{kWalker, 1}, o.handle);
   if (o.IsClass("CLASS_TURRETTANK")) FileOrRoam(engine, handles_, SlotRun{kTurretTank1, 2}, o.handle);
-  if (o.IsClass("CLASS_TURRET")) FileInFirstEmpty(handles_, {kTurretSlot1, kTurretSlot2, kTurretSlot3}, o.handle);
-  if (o.LabelBegins("power")) FileInFirstEmpty(handles_, {kPowerSlot1, kPowerSlot2, kPowerSlot3}, o.handle);
+  if (o.IsClass("CLASS_TURRET"))
+    FileInFirstEmptyOf(handles_, ScatteredSlots{kTurretSlot1, kTurretSlot2, kTurretSlot3}, o.handle);
+  if (o.LabelBegins("power"))
+    FileInFirstEmptyOf(handles_, ScatteredSlots{kPowerSlot1, kPowerSlot2, kPowerSlot3}, o.handle);
 }
 
 // ---- the frame ----

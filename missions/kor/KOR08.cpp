@@ -230,8 +230,10 @@ void KOR08::FileEnemyUnit(const ObjectFacts& o) {
   if (o.NameBegins("bvfigh")) FileInFirstEmpty(handles_, SlotRun{kFighter1, 2}, h);
   if (o.IsClass("CLASS_CONSTRUCTIONRIG")) FileInFirstEmpty(handles_, SlotRun{kRig1, 2}, h);
   if (o.NameBegins("bvtavk")) FileInFirstEmpty(handles_, SlotRun{kFirstTavk, 3}, h);
-  if (o.IsClass("CLASS_TURRET")) FileInFirstEmpty(handles_, {kTurret1, kTurret2, kTurret3, kTurret4, kTurret5}, h);
-  if (o.LabelBegins("power")) FileInFirstEmpty(handles_, {kPower1, kPower2, kPower3, kPower4, kPower5}, h);
+  if (o.IsClass("CLASS_TURRET"))
+    FileInFirstEmptyOf(handles_, ScatteredSlots{kTurret1, kTurret2, kTurret3, kTurret4, kTurret5}, h);
+  if (o.LabelBegins("power"))
+    FileInFirstEmptyOf(handles_, ScatteredSlots{kPower1, kPower2, kPower3, kPower4, kPower5}, h);
   if (o.NameBeginsPastRaceLetter("bsilo")) FileInFirstEmpty(handles_, SlotRun{kSilo1, 2}, h);
   if (o.NameBegins("bvhraz")) FileInFirstEmpty(handles_, SlotRun{kRazor, 1}, h);
   if (o.LabelBegins("apc") || o.IsClass("CLASS_APC")) FileInFirstEmpty(handles_, SlotRun{kApc, 1}, h);

@@ -349,14 +349,14 @@ void ORLA04::ShowObjectives() {
   bools_[kRebuildObjectives] = false;
 }
 
-// Pairs of fighters from the enemy recycler go for the player's recycler, the
-// next pair as soon as both of the last are dead, until the structure has
-// been inspected.
+// Pairs of fighters from the enemy recycler go for the player's recycler, each
+// as soon as it stands, the next pair as soon as both of the last are dead,
+// until the structure has been inspected.
 void ORLA04::RunHarassment() {
   if (bools_[kHarassmentOver]) return;
   if (bools_[kNextHarassPairDue] && Passed(kFirstHarassAt) && Alive(kEnemyRecycler)) {
-    for (HandleSlot k : {kHarasser1, kHarasser2}) handles_[k] = BuildNear("svfigh", kEnemyRecycler);
     for (HandleSlot k : {kHarasser1, kHarasser2}) {
+      handles_[k] = BuildNear("svfigh", kEnemyRecycler);
       Attack(handles_[k], handles_[kRecycler], 1);
       SetIndependence(handles_[k], 1);
     }

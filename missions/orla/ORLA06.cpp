@@ -166,6 +166,11 @@ constexpr SetPiece kEnemyBase[] = {
     {"svtank7",   "test_tank_spawn", kEnemyTeam,   0,            kTestTank},
     {"svturr",    "test_turr_spawn", kEnemyTeam,   0,            kTestTurret},
 };
+// The player's recycler and factory, which arrive once the radar has fallen.
+constexpr SetPiece kArrival[] = {
+    {"avrecy6", "recycle_spawn", kPlayerTeam, 0, kRecycler},
+    {"avmuf6",  "muf_spawn",     kPlayerTeam, 0, kFactory},
+};
 // clang-format on
 
 struct PatrolOrder {
@@ -606,10 +611,13 @@ void ORLA06::SendHutCrews() {
   bools_[kCrewOut] = true;
 }
 
+// The turrets are parked without pilots: each one still standing and not
+// taken by the player is crewed.
 void ORLA06::CrewParkedTurrets() {
   for (const auto& turret : kParkedTurrets) {
-    if (!ActiveEnemy(turret.parked)) continue;
-    handles_[turret.crewed] = ReplaceUnitKeepingState(engine, handles_[turret.parked], "svturr", kKeepTeam, 0.0f);
+    if (!Alive(turret.parked) || GetTeamNum(handles_[turret.parked]) == kPlayerTeam) continue;
+    handles_[turret.crewed] =
+        ReplaceUnitKeepingState(engine, handles_[turret.parked], "svturr", kKeepTeam, 0.0f, Crew::kManned);
     Defend(handles_[turret.crewed], 1);
   }
 }
@@ -843,8 +851,7 @@ void ORLA06::EndRadarCamera(bool cancelled) {
 
 void ORLA06::BringRecycler() {
   if (!bools_[kRadarDestroyed] || bools_[kRecyclerArrived] || !Passed(kRecyclerArrivalAt)) return;
-  handles_[kRecycler] = BuildUnitAtPath("avrecy6", "recycle_spawn", engine, kPlayerTeam);
-  handles_[kFactory] = BuildUnitAtPath("avmuf6", "muf_spawn", engine, kPlayerTeam);
+  ::BuildSetPieces(kArrival, engine, handles_);
   Goto(handles_[kRecycler], "recycle_path", 0);
   Goto(handles_[kFactory], "muf_path", 0);
   handles_[kNavUtah] = BuildNavCamera("recycle_cam_spawn", "Utah Rendezvous");

@@ -352,9 +352,10 @@ void ORLA09::RunRelicTakenCamera() {
   }
 }
 
+// Only a unit that was filed can be lost: a slot still empty clears nothing.
 void ORLA09::ForgetDeadUnitsOrders() {
   for (const OrderLatches& l : kOrderLatches) {
-    if (Alive(l.unit)) continue;
+    if (handles_[l.unit] == 0 || Alive(l.unit)) continue;
     bools_[l.first] = false;
     bools_[l.second] = false;
   }

@@ -267,11 +267,11 @@ void ORLA12::FilePlayerUnit(const ObjectFacts& o) {
   if (o.IsClass("CLASS_TURRET")) {
     handles_[kPlayerTurret] = o.handle;
   } else if (o.LabelBegins("comm")) {
-    FileInFirstEmpty(handles_, {kPlayerComm, 1}, o.handle);
+    FileInFirstEmpty(handles_, SlotRun{kPlayerComm, 1}, o.handle);
   } else if (o.IsClass("CLASS_CONSTRUCTIONRIG")) {
-    FileInFirstEmpty(handles_, {kPlayerRig, 1}, o.handle);
+    FileInFirstEmpty(handles_, SlotRun{kPlayerRig, 1}, o.handle);
   } else if ((o.IsClass("CLASS_SCAVENGER") || o.IsClass("CLASS_SCAVENGERH")) && !o.HasProductionLabel()) {
-    FileInFirstEmpty(handles_, {kFirstPlayerScavenger, kPlayerScavengers}, o.handle);
+    FileInFirstEmpty(handles_, SlotRun{kFirstPlayerScavenger, kPlayerScavengers}, o.handle);
   }
 }
 

@@ -305,10 +305,12 @@ void ORLA13::CheckFactory() {
 
 // The first listed APC within the distance of the mark is the one the open
 // rescue takes.
+// The list keeps destroyed APCs; one that is not alive never qualifies, even
+// while its wreck is still in the world.
 bool ORLA13::ChooseApcWithin(int mark, float distance) {
   const UnitList apcs = Apcs();
   for (int k = 0; k < apcs.Size(); ++k) {
-    if (Distance(kFirstApc + k, mark) >= distance) continue;
+    if (!Alive(kFirstApc + k) || Distance(kFirstApc + k, mark) >= distance) continue;
     handles_[kChosenApc] = apcs[k];
     bools_[kApcChosen] = true;
     return true;
@@ -394,14 +396,13 @@ bool ORLA13::StartBoarding(const RescueSite& r) {
 }
 
 // Boarding ends 25 s after it began: the pilots still on their way, and the
-// site's camera, are taken away.
+// site's camera, are taken away. The caller plays the end message.
 bool ORLA13::BoardingOver(const RescueSite& r) {
   if (!bools_[r.boarding] || !Passed(r.boardingEnds) || bools_[r.done]) return false;
   for (int k = kFirstPilot; k < kFirstPilot + kPilotsPerRescue; ++k) {
     if (Alive(k)) RemoveObject(handles_[k]);
   }
   if (Alive(r.camera)) RemoveObject(handles_[r.camera]);
-  AudioMessage(r.endMessage, false);
   bools_[r.done] = true;
   bools_[kApcChosen] = false;
   return true;
@@ -433,10 +434,12 @@ void ORLA13::RunBoardingCamera() {
   if (bools_[kBoardingCamera] && ApcShotOver()) bools_[kBoardingCamera] = false;
 }
 
+// The camera is made ready for the shot of the APC before the end message.
 void ORLA13::EndRescueOne() {
   if (!BoardingOver(kSites[0])) return;
   floats_[kRescueTwoOpensAt] = GameTime() + kNextRescueDelay;
   CameraReady();
+  AudioMessage(kSites[0].endMessage, false);
   bools_[kRescueEndCamera] = true;
   floats_[kCameraShotEnd] = GameTime() + kApcShotLength;
 }
@@ -451,13 +454,17 @@ void ORLA13::OpenRescueTwo() {
 
 void ORLA13::RunRescueTwo() {
   StartBoarding(kSites[1]);
-  if (BoardingOver(kSites[1])) floats_[kRescueThreeOpensAt] = GameTime() + kNextRescueDelay;
+  if (!BoardingOver(kSites[1])) return;
+  AudioMessage(kSites[1].endMessage, false);
+  floats_[kRescueThreeOpensAt] = GameTime() + kNextRescueDelay;
 }
 
 void ORLA13::RunRescueThree() {
   if (Passed(kRescueThreeOpensAt) && !bools_[kRescueThreeOpen]) OpenRescue(kSites[2]);
   StartBoarding(kSites[2]);
-  if (BoardingOver(kSites[2])) bools_[kRebuildObjectives] = true;
+  if (!BoardingOver(kSites[2])) return;
+  AudioMessage(kSites[2].endMessage, false);
+  bools_[kRebuildObjectives] = true;
 }
 
 void ORLA13::KeepBarracksHealthy() {

@@ -134,6 +134,7 @@ class ORLA16 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> 
   void BuildBase();
   void RunCounterAttackers();
   void RunOpeningCamera();
+  void EndOpening();
   void TestMinefieldApproach();
   void RunTowers();
   void ShowObjectives();
@@ -248,11 +249,17 @@ void ORLA16::RunCounterAttackers() {
 }
 
 // Seven shots one after another; the opening message's end or the player's
-// cancel ends them all.
+// cancel ends them all. The cancel is read before the chain moves on: after
+// it every shot reports itself done at once, and the last one's finish would
+// clear it unseen.
 void ORLA16::RunOpeningCamera() {
   if (FireOnce(bools_[kOpeningStarted])) {
     CameraReady();
     bools_[kFirstOpeningShot] = true;
+  }
+  if (!bools_[kOpeningOver] && CameraCancelled()) {
+    EndOpening();
+    return;
   }
   for (int k = 0; k < kOpeningShots; ++k) {
     if (!bools_[kFirstOpeningShot + k]) continue;
@@ -266,7 +273,10 @@ void ORLA16::RunOpeningCamera() {
       CameraFinish();
     }
   }
-  if (bools_[kOpeningOver] || !(IsAudioMessageDone(handles_[kOpeningMessage]) || CameraCancelled())) return;
+  if (!bools_[kOpeningOver] && IsAudioMessageDone(handles_[kOpeningMessage])) EndOpening();
+}
+
+void ORLA16::EndOpening() {
   CameraFinish();
   StopAudioMessage(handles_[kOpeningMessage]);
   bools_[kOpeningOver] = true;

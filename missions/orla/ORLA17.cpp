@@ -326,8 +326,9 @@ void ORLA17::FollowBaseBuildings() {
 }
 
 // Nothing else runs until the transport and its four taps exist; the frame
-// in which they are first found ends here too. A transport that is missing
-// or short of taps is named once on the console.
+// in which they are first found ends here too. A transport short of taps, or
+// gone once built, is named once on the console; one that could not be built
+// was named by its build.
 bool ORLA17::CheckTaps() {
   if (bools_[kTapsExist]) return true;
   int found = 0;
@@ -344,7 +345,7 @@ bool ORLA17::CheckTaps() {
     if (Around(kAlienTransport)) {
       ConsoleLine("ERROR: the alien transport \"hbtrans\" has %d of its %d taps: the mission waits for them", found,
                   kTaps);
-    } else {
+    } else if (handles_[kAlienTransport] != 0) {
       ConsoleLine("ERROR: the alien transport \"hbtrans\" is missing: the mission waits for it");
     }
   }

@@ -157,8 +157,10 @@ void Tran03::SeeTheRecyclerDeployedAtTheGoal() {
   bools_[kDeployedAtGoal] = true;
 }
 
+// Unlike the steps before it, this one does not ask for a recycler that still
+// stands: one destroyed while it is selected is answered too.
 void Tran03::SeeTheRecyclerSelectedAfterDeploying() {
-  if (!bools_[kDeployedAtGoal] || bools_[kSelectedAfterDeploying] || !Alive(kRecycler) || !RecyclerSelected()) return;
+  if (!bools_[kDeployedAtGoal] || bools_[kSelectedAfterDeploying] || !RecyclerSelected()) return;
   AudioMessage("tran0309.wav", false);
   bools_[kSelectedAfterDeploying] = true;
 }

@@ -129,6 +129,28 @@ TEST_F(CommandPostsTest, TheScanRangeIsReadFromTheSensorsOwnName) {
   }
 }
 
+// The range is the one read from the sensor a frame begins with: in the
+// frame a sensor is swapped the old one's range stays, and the new one's is
+// read the frame after. A range lost from a saved game comes back at once.
+TEST_F(CommandPostsTest, TheScanRangeIsReadFromTheSensorEveryFrame) {
+  Post("abhqq2");
+  const auto range = [&] { return engine->Float(kCommandPostRange, kTeam, 0); };
+  Frame();
+  EXPECT_EQ(range(), 100.0f);
+  const float kExpected[] = {100.0f, 0.0f, 0.0f, 100.0f};  // swapped out, dummy, swapped back, working
+  const int kPower[] = {-1, -1, 0, 0};
+  for (int k = 0; k < 4; ++k) {
+    world.teams[kTeam].power = kPower[k];
+    Frame();
+    EXPECT_EQ(range(), kExpected[k]) << "frame " << k;
+  }
+  engine->Float(kCommandPostRange, kTeam, 0) = 0.0f;  // as a saved game may hold it
+  MoveTo(Tank(), 50);
+  Frame();
+  EXPECT_EQ(range(), 100.0f);
+  EXPECT_EQ(Warnings(), 1) << "the tank in range is seen";
+}
+
 TEST_F(CommandPostsTest, APostWithoutPowerGetsADummySensorAndAWorkingOneWhenPowerReturns) {
   struct Case {
     const char* odf;

@@ -139,6 +139,17 @@ TEST_F(SessionSetupTest, LavaFieldOutlinesAndTheirEdgeMarkers) {
   }
 }
 
+// The product's edge markers stand on the lava for the whole session: those
+// inside their field take no damage from it.
+TEST_F(SessionSetupTest, TheProductsLavaEdgeMarkersOutlastTheLava) {
+  world.AddPath("lavafield1", {{0, 0}, {100, 0}, {100, 100}, {0, 100}});
+  Frames(30);
+  const std::vector<Handle> markers = Standing("QXRlavafield");
+  EXPECT_EQ(markers.size(), static_cast<size_t>(Built("QXRlavafield")));
+  EXPECT_EQ(markers.size(), 12u) << "three on each edge";
+  EXPECT_EQ(world.log.Count("DamageF"), 0);
+}
+
 TEST_F(SessionSetupTest, WithoutAGridSizeEachLavaEdgeGetsOneMarker) {
   world.AddPath("lavafield1", {{0, 0}, {100, 0}, {100, 100}});
   for (const char* trn : {"[Size]\nWidth = 10\n", "[Size]\nMetersPerGrid = 0\n"}) {

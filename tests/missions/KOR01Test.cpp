@@ -12,6 +12,7 @@
 #include "KOR01Slots.h"
 #include "MissionHarness.h"
 #include "MissionSuite.h"
+#include "Random.h"
 
 using namespace mission_harness;
 
@@ -47,6 +48,14 @@ class Kor01Test : public ::testing::Test {
   // A player unit comes within 160 of the enemy recycler.
   void SpotConvoy() {
     run->MoveNear(run->Player(), EnemyRecycler(), 120.0f);
+    run->Frame();
+  }
+  // The convoy, spotted as it sets out, falls back to the geyser: the
+  // recycler deploys in the frame after the move.
+  void TurnConvoyBackToTheGeyser() {
+    RunToFrame(kConvoyFrame + 5);
+    SpotConvoy();
+    run->MoveNear(EnemyRecycler(), run->ByLabel("eggeizr10"), 20.0f);
     run->Frame();
   }
   // The spotted recycler reaches the geyser, then unfolds into its building.
@@ -93,6 +102,11 @@ TEST_F(Kor01Test, SetPiecesAreBuiltOnceWithTheirNamesAndTheConvoyIsTimed) {
   EXPECT_EQ(scrap, (std::vector<std::string>{"2=50", "1=20", "1=20", "2=50"}));
   EXPECT_EQ(OrderOf(run->Newest("svrecy")), Goto(run->ByLabel("recygeyser")));
   EXPECT_EQ(OrderOf(run->Newest("avmuf")), Goto(run->ByLabel("avmufgeyser")));
+  // The factory leaves for its geyser as soon as it stands, before the silo is built.
+  const std::vector<std::string> calls = run->CallsInFrame(1, {"BuildObject", "Goto"});
+  const std::string factoryGoto = "Goto " + std::to_string(run->Newest("avmuf"));
+  EXPECT_TRUE(AppearInOrder(calls, {"BuildObject avmuf", factoryGoto, "BuildObject absilo"}))
+      << ::testing::PrintToString(calls);
 
   SavedBlocks saved = run->Peek();
   EXPECT_FLOAT_EQ(saved.Float(kConvoyDepartureFloat), 0.1f + 180.0f);
@@ -167,10 +181,7 @@ TEST_F(Kor01Test, UnspottedConvoyNeverDeploysAtTheGeyser) {
 }
 
 TEST_F(Kor01Test, DeploymentGivesThePlanMarksTheOutpostAndTurnsTheFirstObjectiveRed) {
-  RunToFrame(kConvoyFrame + 5);
-  SpotConvoy();
-  run->MoveNear(EnemyRecycler(), run->ByLabel("eggeizr10"), 20.0f);
-  run->Frame();
+  TurnConvoyBackToTheGeyser();
   EXPECT_TRUE(run->Started("misns106.wav"));
   EXPECT_EQ(OrderOf(EnemyRecycler()), Goto(run->ByLabel("eggeizr10")));
   EXPECT_EQ(run->world().teams[2].plan, "misn09.aip");
@@ -208,10 +219,7 @@ TEST_F(Kor01Test, TurretTanksRoamOnlyOnceTheRecyclerHasDeployed) {
 // Each wave comes in the first frame past its time, near the factory; the
 // three late waves also need the silo.
 TEST_F(Kor01Test, ReinforcementsComeOnTheirTimesAfterTheDeployment) {
-  RunToFrame(kConvoyFrame + 5);
-  SpotConvoy();
-  run->MoveNear(EnemyRecycler(), run->ByLabel("eggeizr10"), 20.0f);
-  run->Frame();
+  TurnConvoyBackToTheGeyser();
   const int deployed = run->world().Frame() - 1;
   run->Frames(2100);
   std::vector<int> tanks = BuildFramesNear("avtank");
@@ -230,10 +238,7 @@ TEST_F(Kor01Test, ReinforcementsComeOnTheirTimesAfterTheDeployment) {
 }
 
 TEST_F(Kor01Test, WavesWaitForTheirBuildingsAndTheLateOnesForTheSilo) {
-  RunToFrame(kConvoyFrame + 5);
-  SpotConvoy();
-  run->MoveNear(EnemyRecycler(), run->ByLabel("eggeizr10"), 20.0f);
-  run->Frame();
+  TurnConvoyBackToTheGeyser();
   run->Kill(run->Newest("absilo"));
   run->Frames(2100);
   EXPECT_EQ(BuildFramesNear("avtank").size(), 3u) << "the two late tank waves need the silo";
@@ -243,6 +248,25 @@ TEST_F(Kor01Test, WavesWaitForTheirBuildingsAndTheLateOnesForTheSilo) {
   const int before = run->log().Count("BuildObject");
   run->Frames(50);
   EXPECT_EQ(run->log().Count("BuildObject"), before) << "nothing without a factory";
+}
+
+// A wave whose time passes while the factory is down is not lost: it stays
+// due, and the next factory team 2 puts up sends it at once.
+TEST_F(Kor01Test, WavesDueWhileTheFactoryIsDownComeFromTheNextFactory) {
+  TurnConvoyBackToTheGeyser();
+  const int deployed = run->world().Frame() - 1;
+  run->Kill(run->Newest("avmuf"));
+  RunToFrame(deployed + 400);  // past the first three waves' times: 25, 30 and 35 s
+  EXPECT_TRUE(BuildFramesNear("avtank").empty());
+  EXPECT_TRUE(BuildFramesNear("avfigh").empty());
+
+  ASSERT_TRUE(run->Apply("build avmuf 2 path avmuf"));
+  run->Frame();
+  const int rebuilt = run->world().Frame();
+  EXPECT_EQ(BuildFramesNear("avtank"), std::vector<int>{rebuilt});
+  EXPECT_EQ(BuildFramesNear("avfigh"), (std::vector<int>{rebuilt, rebuilt}));
+  run->Frames(5);
+  EXPECT_EQ(BuildFramesNear("avtank").size() + BuildFramesNear("avfigh").size(), 3u) << "each wave once";
 }
 
 TEST_F(Kor01Test, RecyclerDestroyedOnTheRoadBringsScavengersAndTheSameStream) {
@@ -330,6 +354,28 @@ TEST_F(Kor01Test, CavalryRidesInThreeMinutesAfterTheRecyclerDies) {
   run->Frames(3);
   EXPECT_EQ(run->log().Count("AudioMessage", message), 1);
   EXPECT_EQ(run->log().Count("AudioMessage", "misns118.wav") + run->log().Count("AudioMessage", "misns119.wav"), 1);
+}
+
+// The pass and the cavalry's path are drawn back to back, in one second,
+// from the generator seeded from the clock before each draw: both are the
+// first draw of that second. Clocks are chosen that give each of the passes.
+TEST(Kor01Draws, PassAndCavalryPathFollowFromOneDraw) {
+  for (int pass = 0; pass < 3; ++pass) {
+    long long seconds = 1000000;
+    for (;; ++seconds) {
+      const FixedClock draw(seconds);
+      if (RandomIntUpTo(2) == pass) break;
+    }
+    SCOPED_TRACE("clock " + std::to_string(seconds));
+    const FixedClock clock(seconds);
+    const int path = RandomIntUpTo(3);
+    MissionRun run(Kor01());
+    ASSERT_TRUE(run.Started()) << run.Error();
+    run.Frame();
+    const SavedBlocks saved = run.Peek();
+    EXPECT_EQ(saved.Int(kPassInt), pass);
+    EXPECT_EQ(saved.Int(kCavalryPathInt), path);
+  }
 }
 
 // ---- endings ----

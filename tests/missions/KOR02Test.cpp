@@ -5,6 +5,7 @@
 // objectives show and how the mission ends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -215,11 +216,13 @@ TEST_F(Kor02Test, TheThirdNavBringsOutTheArtilleryItsMarkingAndThenTheMainGroup)
 TEST_F(Kor02Test, TheNetsArtilleryGroupIsNotBuiltAgainByTheFourthAmbush) {
   Go("move player path bdnet4");
   EXPECT_EQ(run->CountAround("bvartl"), 2);
+  EXPECT_TRUE(run->Started("misns209.wav")) << "the player is the net's nearest enemy";
   const Handle artillery = Slot(kor02::kAmbushFour);
   EXPECT_EQ(run->OrderOf(artillery), AttackOn(Apc(3)));
   EXPECT_TRUE(run->Peek().Bool(kor02::kAmbushFourLaunched));
   Go("move oldest svapc2 path nav3");
   run->Frames(3);
+  EXPECT_EQ(run->log().Count("AudioMessage", "misns209.wav"), 1);
   EXPECT_EQ(run->CountAround("bvartl"), 2);
   EXPECT_EQ(Slot(kor02::kAmbushFour), artillery);
   EXPECT_EQ(BuiltLater("QXRprox"), 0) << "the third ambush stays latched, as written";
@@ -242,4 +245,38 @@ TEST_F(Kor02Test, AnEnemyCameraLostSendsTheFightersFortyFiveSecondsLater) {
   ASSERT_NE(second, 0);
   EXPECT_EQ(run->Obj(second)->team, 2);
   EXPECT_EQ(run->OrderOf(second), std::to_string(qxs::kCmdGoto) + " bdnet12");
+
+  // A fighter at its camera brings out the main group in full, each unit sent
+  // against an APC and made independent.
+  const int tanks = run->CountAround("bvtank");
+  const int raiders = run->CountAround("bvraz");
+  run->MoveToPath(Slot(kor02::kFirstSortieFighter), "bdnet9");
+  run->Frame();
+  EXPECT_EQ(run->CountAround("bvtank"), tanks + 4);
+  EXPECT_EQ(run->CountAround("bvraz"), raiders + 3);
+  const Handle last = Slot(kor02::kMainGroup + 6);
+  EXPECT_EQ(run->Obj(last)->odf, "bvraz");
+  EXPECT_EQ(run->OrderOf(last), AttackOn(Apc(1)));
+  EXPECT_EQ(run->Obj(last)->independence, 1);
+}
+
+// At the win every enemy still out from the ambushes falls back to the main
+// group's place; the first attackers, in the slots before them, keep on.
+TEST_F(Kor02Test, AtTheWinTheAmbushesFallBackButNotTheFirstAttackers) {
+  ASSERT_TRUE(run->RunUntil([&] { return run->Newest("bvraz") != 0; }, 150));
+  Go("move player path bdsp2");
+  ASSERT_EQ(run->CountAround("bvraz"), 1 + 3);
+  for (const char* apc : {"oldest", "second", "odf"}) Go(std::string("move ") + apc + " svapc2 path sblpad");
+  ASSERT_TRUE(run->Started("misns213.wav"));
+  std::vector<Handle> fellBack;
+  for (const qxs::Event* e : run->log().All("Retreat")) {
+    EXPECT_EQ(e->Arg(1) + " " + e->Arg(2), "bdspmain 1000");
+    fellBack.push_back(std::stoi(e->Arg(0)));
+  }
+  EXPECT_EQ(fellBack.size(), 4u + 3u) << "the second ambush and the pad's raiders";
+  for (const int attacker : {kor02::kFirstAttacker, kor02::kSecondAttacker}) {
+    const Handle h = Slot(attacker);
+    EXPECT_EQ(std::count(fellBack.begin(), fellBack.end(), h), 0) << "first attacker " << h;
+    EXPECT_EQ(run->OrderOf(h).rfind(std::to_string(qxs::kCmdAttack) + " ", 0), 0u);
+  }
 }

@@ -33,6 +33,10 @@ const MissionSpec kKor03Spec = {
       "misns3l1.des",
       {1205},
       [](const RunRecord& r) {
+        // The build is at 0.5 s; each message comes in the first frame past its time.
+        EXPECT_EQ(r.FrameOf("AudioMessage misns307.wav"), 242) << "120 s on";
+        EXPECT_EQ(r.FrameOf("AudioMessage misns308.wav"), 562) << "280 s on";
+        EXPECT_EQ(r.FrameOf("AudioMessage misns309.wav"), 762) << "380 s on";
         EXPECT_EQ(r.FrameOf("AudioMessage misns304.wav"), 1202) << "the first frame past 600 s after the build";
         EndsAfterMessage("misns304.wav", 0.0f, kTickRate)(r);
       }},
@@ -116,6 +120,9 @@ TEST_F(Kor03Test, TheRecyclerBuiltAndReadInOneFrameIsNoKill) {
   ASSERT_NE(recycler, 0);
   EXPECT_EQ(Slot(kor03::kEnemyRecycler), recycler);
   EXPECT_EQ(run->OrderOf(recycler), std::to_string(qxs::kCmdGoto) + " " + std::to_string(run->ByLabel("avrecygeyser")));
+  const std::vector<std::string> calls = run->CallsInFrame(1, {"BuildObject", "Goto"});
+  EXPECT_TRUE(AppearInOrder(calls, {"BuildObject avrecy", "Goto " + std::to_string(recycler), "BuildObject avturr"}))
+      << "sent at once, before the turrets: " << ::testing::PrintToString(calls);
   EXPECT_FALSE(run->Started("misns302.wav"));
   EXPECT_EQ(run->log().Count("BuildObject", "avtank"), 0) << "no runners";
   const qxs::Object* turret = run->Obj(run->Newest("avturr"));
@@ -166,6 +173,22 @@ TEST_F(Kor03Test, APatrolContactBringsTheSquadAtTheNextPassUnorderedUntilTheOneA
   EXPECT_NEAR(run->world().Frame() - built, 16.5, 0.5) << "at the next pass, 8 s later";
 }
 
+// The kill stands the alarm down, but a patrol released before it that has
+// not yet met the player can still raise it: the strike squad comes out again
+// at the next pass, without the alarm's message.
+TEST_F(Kor03Test, APatrolReleasedBeforeTheKillCanStillRaiseTheAlarm) {
+  Go("move player path patroltrig1");
+  ASSERT_TRUE(run->RunUntilCalled("AudioMessage", "misns219.wav", 20));
+  KillRecycler();
+  run->Frames(20);
+  EXPECT_EQ(run->CountAround("avtank"), 2) << "the runners only";
+  Go("move player near odf bvfigh 100");
+  ASSERT_TRUE(run->RunUntilCalled("AudioMessage", "misns220.wav", 10));
+  ASSERT_TRUE(run->RunUntil([&] { return run->CountAround("avtank") == 2 + 3; }, 20));
+  EXPECT_EQ(run->CountAround("avfigh"), 2 + 2);
+  EXPECT_FALSE(run->Started("misns310.wav"));
+}
+
 TEST_F(Kor03Test, MineFieldsOfElevenElevenAndTwelve) {
   const std::pair<const char*, int> kFields[] = {{"minetrig1b", 11}, {"minetrig2", 11}, {"minetrig3b", 12}};
   int laid = 0;
@@ -178,10 +201,20 @@ TEST_F(Kor03Test, MineFieldsOfElevenElevenAndTwelve) {
   EXPECT_EQ(run->log().All("BuildObject", "QXRprox").back()->Arg(2), "path mine34");
 }
 
+// The alarm's squad members each go for the player as they stand; a single
+// survivor stops the rebuild.
 TEST_F(Kor03Test, OneSquadSurvivorStopsTheRebuild) {
   Go("move player path bdspawntrig");
   EXPECT_TRUE(run->Started("misns310.wav"));
-  EXPECT_EQ(run->OrderOf(run->Newest("avtank")), AttackOn(run->Player()));
+  std::vector<std::string> wanted;
+  for (int k = 0; k < 5; ++k) {
+    const Handle member = Slot(kor03::kFirstSquadMember + k);
+    EXPECT_EQ(run->OrderOf(member), AttackOn(run->Player())) << k;
+    wanted.push_back("BuildObject " + run->Obj(member)->odf);
+    wanted.push_back("Attack " + std::to_string(member));
+  }
+  const std::vector<std::string> calls = run->CallsInFrame(run->world().Frame(), {"BuildObject", "Attack"});
+  EXPECT_TRUE(AppearInOrder(calls, wanted)) << ::testing::PrintToString(calls);
   for (const char* line : {"kill odf avtank", "kill odf avtank", "kill odf avtank", "kill odf avfigh"}) {
     ASSERT_TRUE(run->Apply(line));
   }

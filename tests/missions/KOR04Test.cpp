@@ -125,6 +125,54 @@ TEST_F(Kor04Test, TugsComeEveryFortyFiveSecondsAfterTheTimerWhichTheFirstStopsAn
   EXPECT_EQ(run->log().Last("SetObjectiveName")->Arg(1), "Alien Relic");
 }
 
+// The bridge group destroyed counts only once the player has reached the
+// bridge (which brings team 2's base out); then the first objective turns
+// green, team 2 takes its plan, and 150 s later, once the third tug stands,
+// four rocket tanks come for the bridge.
+TEST_F(Kor04Test, TheBridgeClearedBringsThePlanAndLaterTheRocketTanks) {
+  run->Frames(205);  // the bridge group is out at 100 s
+  ASSERT_EQ(run->CountAround("avhraz"), 1);
+  for (const char* line : {"kill oldest avtank", "kill odf avtank", "kill odf avhraz"}) ASSERT_TRUE(run->Apply(line));
+  run->Frames(3);
+  EXPECT_FALSE(run->Started("misns405.wav")) << "the player is not at the bridge";
+  ASSERT_TRUE(run->Apply("move player path sbridge"));
+  run->Frame();
+  const int cleared = run->world().Frame();
+  EXPECT_EQ(run->CountAround("avrecy"), 1) << "team 2's base at the bridge";
+  EXPECT_TRUE(run->Started("misns405.wav"));
+  EXPECT_EQ(run->world().teams[2].plan, "misns4.aip");
+  run->Frame();
+  EXPECT_EQ(run->Objectives(), (std::vector<std::string>{Line("misns401.otf", kGreen), Line("misns402.otf", kWhite)}));
+
+  run->Frames(cleared + 310 - run->world().Frame());
+  EXPECT_EQ(run->CountAround("avrckt"), 0) << "150 s on, but no third tug yet";
+  for (int k = 0; k < 3; ++k) NewTug();
+  run->Frame();
+  ASSERT_EQ(run->CountAround("avrckt"), 4);
+  for (int k = kor04::kFirstRocketTank; k < kor04::kFirstRocketTank + 4; ++k) {
+    EXPECT_EQ(run->OrderOf(Slot(k)), std::to_string(qxs::kCmdGoto) + " sbridge") << k;
+  }
+  run->Frames(5);
+  EXPECT_EQ(run->log().Count("BuildObject", "avrckt"), 4) << "once";
+}
+
+// The third tug near the warning point brings the rocket tanks at once.
+TEST_F(Kor04Test, TheThirdTugNearTheWarningPointBringsTheRocketTanks) {
+  for (int k = 0; k < 3; ++k) NewTug();
+  run->Frames(3);
+  EXPECT_EQ(run->CountAround("avrckt"), 0);
+  run->MoveToPath(Slot(kor04::kFirstTug + 1), "warn1");
+  run->Frames(3);
+  EXPECT_EQ(run->CountAround("avrckt"), 0) << "the second tug is not the one";
+  run->MoveToPath(Slot(kor04::kFirstTug + 2), "warn1");
+  run->Frame();
+  EXPECT_EQ(run->CountAround("avrckt"), 4);
+  EXPECT_FALSE(run->Started("misns409.wav")) << "the warning is the player's";
+  run->MoveToPath(run->Player(), "warn1");
+  run->Frames(3);
+  EXPECT_EQ(run->log().Count("AudioMessage", "misns409.wav"), 1);
+}
+
 // A tug is sent along the escort path once it is seen carrying its relic.
 TEST_F(Kor04Test, ATugCarryingItsRelicIsSentAlongTheEscortPathOnce) {
   const Handle tug = NewTug();
@@ -151,6 +199,24 @@ TEST_F(Kor04Test, ATugThatDeliveredAndIsDestroyedLaterCountsAsLost) {
 
 // The map's turret tank of team 2 roams from the start; one turned out for
 // team 3 joins too, one of the player's does not.
+// The third tug near "warn1" brings the counter-attack: four rocket tanks,
+// each sent to the bridge as soon as it stands.
+TEST_F(Kor04Test, TheCounterAttacksRocketTanksEachLeaveForTheBridgeAsTheyStand) {
+  for (int k = 0; k < 3; ++k) NewTug();
+  ASSERT_TRUE(run->Apply("move odf svhaul path warn1"));
+  run->Frame();
+  std::vector<std::string> wanted;
+  for (int k = 0; k < 4; ++k) {
+    const Handle rocket = Slot(kor04::kFirstRocketTank + k);
+    ASSERT_NE(rocket, 0) << k;
+    EXPECT_EQ(run->OrderOf(rocket), std::to_string(qxs::kCmdGoto) + " sbridge");
+    wanted.push_back("BuildObject avrckt");
+    wanted.push_back("Goto " + std::to_string(rocket));
+  }
+  const std::vector<std::string> calls = run->CallsInFrame(run->world().Frame(), {"BuildObject", "Goto"});
+  EXPECT_TRUE(AppearInOrder(calls, wanted)) << ::testing::PrintToString(calls);
+}
+
 TEST_F(Kor04Test, TurretTanksOfOtherTeamsRoamFromTheFirstFrame) {
   auto roamers = [&](int team) { return run->Peek().EngineInt(layout::kRoamerList.count.first + team); };
   EXPECT_EQ(roamers(2), 1);

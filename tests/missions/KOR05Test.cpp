@@ -259,6 +259,22 @@ TEST_F(Kor05Test, ArtilleryRetargetsAsThePowerPlantsFall) {
   EXPECT_EQ(run->log().Count("Attack", std::to_string(second)), 2);
 }
 
+// The artillery and the walker all destroyed are announced once, and the
+// first objective turns green.
+TEST_F(Kor05Test, ArtilleryAndWalkerDestroyedTurnTheFirstObjectiveGreen) {
+  LaunchWalker();
+  ASSERT_TRUE(run->Apply("kill oldest avartl"));
+  ASSERT_TRUE(run->Apply("kill odf avartl"));
+  run->Frames(3);
+  EXPECT_FALSE(run->Started("misns504.wav")) << "the walker still stands";
+  run->Kill(run->Newest("avwalk"));
+  run->Frame();
+  EXPECT_TRUE(run->Started("misns504.wav"));
+  run->Frames(5);
+  EXPECT_EQ(run->log().Count("AudioMessage", "misns504.wav"), 1);
+  EXPECT_EQ(run->Objectives(), (std::vector<std::string>{Line("misns501.otf", kGreen), Line("misns502.otf", kWhite)}));
+}
+
 // Once the engine is past its set-up, team 2's walker is filed and its
 // raiders and tanks go for the player's recycler; turret tanks of every team
 // but the player's roam from any frame.

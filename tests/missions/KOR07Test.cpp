@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "EndingChecks.h"
 #include "KOR07Slots.h"
 #include "MissionHarness.h"
 #include "MissionSuite.h"
@@ -23,15 +24,16 @@ void WinsTenSecondsOn(const RunRecord& r) {
   EXPECT_LT(r.FrameOf("AudioMessage misns725.wav"), r.outcome.frame) << "the recycler was taken first";
 }
 
-const MissionSpec kKor07Spec = {"KOR07",
-                                "",
-                                "KOR07Editor",
-                                "kor07",
-                                {// 85: the recycler's capture camera, the soldier on his way.
-                                 {"win", Won, "misns7w1.des", {20, 50, 85}, WinsTenSecondsOn},
-                                 {"lose-soldiers", Lost, "misns7f1.des", {31}},
-                                 {"lose-apc", Lost, "misns7f2.des", {35}}},
-                                400};
+const MissionSpec kKor07Spec = {
+    "KOR07",
+    "",
+    "KOR07Editor",
+    "kor07",
+    {// 85: the recycler's capture camera, the soldier on his way.
+     {"win", Won, "misns7w1.des", {20, 50, 85}, WinsTenSecondsOn},
+     {"lose-soldiers", Lost, "misns7f1.des", {31}, EndsAt("AudioMessage misns711.wav", 10.0f)},
+     {"lose-apc", Lost, "misns7f2.des", {35}, EndsAt("AudioMessage misns716.wav", 10.0f)}},
+    400};
 const bool kSuiteRegistered = RegisterMissionSuite(kKor07Spec);
 
 class KOR07Test : public ::testing::Test {
@@ -249,4 +251,34 @@ TEST_F(KOR07Test, TheRigsPowerPlantTakesTheFirstFreeSlotAndTheRigGoesOn) {
   EXPECT_EQ(run->Peek().HandleAt(kor07::kPowerOrdered), 1) << "the flag survives the handle conversion";
   EXPECT_EQ(run->FramesOf("Build", "", 3, "abwpow").size(), 1u) << "the power plant is ordered once";
   EXPECT_EQ(run->FramesOf("Build", "", 3, "abtowe").size(), 2u) << "the first tower and the second";
+}
+
+// The second tower standing, the rig leaves once the player is out of its
+// sight; the barracks come only after that, with a second rig, when the
+// player nears the enemy recycler: it builds them at "barrack_spot", a
+// turret tank is sent to its post, and a minute later both hold their ground.
+TEST_F(KOR07Test, AfterTheRigLeavesTheBarracksComeWhenThePlayerNearsTheRecycler) {
+  Open();
+  ASSERT_TRUE(run->Apply("damage odf abbarr7 600"));
+  for (const std::string spot : {"tower1_spot", "power1_spot", "tower2_spot"}) {
+    ASSERT_TRUE(run->RunUntil([&] { return run->OrderOf(run->Newest("avcnst")) == "13 " + spot; }, 120)) << spot;
+    ASSERT_TRUE(run->Apply("dropoff odf avcnst"));
+  }
+  ASSERT_TRUE(run->RunUntil([&] { return run->CountAround("avcnst") == 0; }, 80)) << "the rig leaves";
+  run->Frames(150);
+  EXPECT_EQ(run->CountAround("avcns7"), 0) << "not while the player is far from the recycler";
+
+  ASSERT_TRUE(run->Apply("move player near odf avrecy 100"));
+  ASSERT_TRUE(run->RunUntil([&] { return run->CountAround("avcns7") == 1; }, 60));
+  const Handle rig = run->Newest("avcns7");
+  EXPECT_EQ(run->log().Last("Build", std::to_string(rig))->Arg(3), "abbarr");
+  ASSERT_TRUE(run->RunUntil([&] { return run->OrderOf(rig) == "13 barrack_spot"; }, 210));
+  const Handle turret = run->Newest("bvturr");
+  ASSERT_NE(turret, 0);
+  EXPECT_EQ(run->FramesOf("Goto", std::to_string(turret), 1, "base_turret_spot1").size(), 1u);
+  const std::string defend = std::to_string(qxs::kCmdDefend) + " 0";
+  ASSERT_TRUE(run->RunUntil([&] { return run->OrderOf(turret) == defend; }, 610));
+  EXPECT_EQ(run->OrderOf(rig), defend);
+  run->Frames(20);
+  EXPECT_EQ(run->CountAround("avcns7"), 1) << "one barracks rig";
 }

@@ -44,6 +44,16 @@ std::string SampleScenario(const std::string& folder, const std::string& name) {
   return text.str();
 }
 
+bool AppearInOrder(const std::vector<std::string>& calls, const std::vector<std::string>& wanted) {
+  auto from = calls.begin();
+  for (const std::string& call : wanted) {
+    from = std::find(from, calls.end(), call);
+    if (from == calls.end()) return false;
+    ++from;
+  }
+  return true;
+}
+
 std::string Describe(const qxs::Outcome& o) {
   const char* kind = o.kind == qxs::Outcome::Won ? "won" : o.kind == qxs::Outcome::Lost ? "lost" : "running";
   std::ostringstream text;
@@ -265,6 +275,15 @@ std::vector<int> MissionRun::FramesOf(const std::string& call, const std::string
     if (e->Arg(argIndex) == value) frames.push_back(e->frame);
   }
   return frames;
+}
+
+std::vector<std::string> MissionRun::CallsInFrame(int frame, const std::vector<std::string>& calls) {
+  std::vector<std::string> made;
+  for (const qxs::Event& e : log().Events()) {
+    if (e.frame != frame || std::find(calls.begin(), calls.end(), e.call) == calls.end()) continue;
+    made.push_back(e.call + " " + e.Arg(0));
+  }
+  return made;
 }
 
 std::string MissionRun::OrderOf(Handle unit) {

@@ -181,6 +181,9 @@ class MissionRun {
   // The frames of the events of that call whose argument `argIndex` is `value`.
   std::vector<int> FramesOf(const std::string& call, const std::string& arg0, size_t argIndex,
                             const std::string& value);
+  // The calls of that frame among those named, in the order they were made,
+  // each as "<call> <first argument>" ("BuildObject avmuf", "Goto 57").
+  std::vector<std::string> CallsInFrame(int frame, const std::vector<std::string>& calls);
   // Where the last order sent `unit`: "<command> <path or target handle>", "gone".
   std::string OrderOf(Handle unit);
   // The console lines that begin with that text.
@@ -257,6 +260,10 @@ void ExpectPinned(const SlotPin (&pins)[N]) {
 }
 
 std::string Describe(const qxs::Outcome& outcome);
+
+// Whether the `wanted` calls stand among `calls` in that order, each after
+// the one before it (other calls may come between).
+bool AppearInOrder(const std::vector<std::string>& calls, const std::vector<std::string>& wanted);
 
 // Fixes the clock the missions' clock-seeded draws read (kFixedClockVariable
 // of utilities/Random.h), for one scope, so that a drawn choice can be played

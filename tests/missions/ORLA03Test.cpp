@@ -315,6 +315,23 @@ TEST_F(Orla03Test, EscortsTurnOnAListedTugAndTheEnemyTugLeavesOnlyWithTheRelic) 
   EXPECT_EQ(run->Obj(tug)->objectiveName, "KOR Tug");
 }
 
+// The nav cameras at the three geysers are healed by 1000 every frame; the
+// one over the enemy base is not.
+TEST_F(Orla03Test, TheGeyserNavCamerasAreHealedEveryFrame) {
+  const SavedBlocks saved = run->Peek();
+  const int kGeyserCameras[] = {orla03::kNavSouthWestGeyser, orla03::kNavNorthWestGeyser, orla03::kNavNorthEastGeyser};
+  for (int slot : kGeyserCameras) run->Damage(saved.HandleAt(slot), 60.0f);
+  const Handle enemyBase = saved.HandleAt(orla03::kNavEnemyBase);
+  run->Damage(enemyBase, 60.0f);
+  run->Frame();
+  for (int slot : kGeyserCameras) {
+    const qxs::Object* camera = run->Obj(saved.HandleAt(slot));
+    ASSERT_NE(camera, nullptr) << "slot " << slot;
+    EXPECT_EQ(camera->health, camera->maxHealth) << "slot " << slot;
+  }
+  EXPECT_EQ(run->Obj(enemyBase)->health, run->Obj(enemyBase)->maxHealth - 60);
+}
+
 // ---- the enemy ----
 
 // The recycler is read from the engine in the frame that builds it, so the

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "EngineLayout.h"
@@ -173,6 +174,7 @@ TEST_F(Orla04Test, TheSampleMapBuildsWhatTheEndingsNeedAndTheRecyclerIsFollowedA
   EXPECT_EQ(saved.HandleAt(orla04::kEnemyFactory), run->Newest("svmuf"));
   EXPECT_EQ(run->Obj(run->Newest("apcamr"))->objectiveName, "Volcano");
   EXPECT_EQ(run->Obj(recycler)->objectiveName, "Wyoming");
+  EXPECT_EQ(run->Obj(run->Newest("svrecy"))->objectiveName, "Wyoming") << "any team's recycler is named";
   run->Frames(30);
   EXPECT_FALSE(run->Started("Nmisn04-Fail1.wav"));
 }
@@ -207,6 +209,76 @@ TEST_F(Orla04Test, AMineSpotArmsWithAUnitNearAndRearmsOnlyAfterThreeSeconds) {
     EXPECT_EQ(run->CountAround(c.mine), 0) << "not within 3 s";
     run->Frame();
     EXPECT_EQ(run->CountAround(c.mine), 2);
+  }
+}
+
+// Pairs of fighters from the enemy recycler go for the player's recycler, the
+// next pair as soon as both of the last are dead, until the structure has been
+// looked over or 90 s have passed since the player reached it.
+TEST_F(Orla04Test, HarassingPairsFollowOneAnotherUntilTheStructureIsInspected) {
+  struct Case {
+    const char* how;
+    bool inspect;
+  };
+  auto pair = [this] {
+    const SavedBlocks saved = run->Peek();
+    return std::pair<Handle, Handle>{saved.HandleAt(orla04::kHarasser1), saved.HandleAt(orla04::kHarasser2)};
+  };
+  auto killPair = [this](const std::pair<Handle, Handle>& p) {
+    run->Kill(p.first);
+    run->Kill(p.second);
+  };
+  for (const Case& c : {Case{"inspected", true}, Case{"90 s after reaching it", false}}) {
+    SCOPED_TRACE(c.how);
+    Open();
+    SkipIntro();
+    run->Frames(3);  // 1 s after the base
+    const auto first = pair();
+    ASSERT_NE(first.first, 0);
+    ASSERT_NE(first.second, 0);
+    const std::string attackRecycler =
+        std::to_string(qxs::kCmdAttack) + " " + std::to_string(run->Peek().HandleAt(orla04::kRecycler));
+    EXPECT_EQ(run->OrderOf(first.second), attackRecycler);
+    if (c.inspect) {  // each fighter goes for the recycler as soon as it stands
+      std::vector<std::string> wanted;
+      for (const Handle fighter : {first.first, first.second}) {
+        wanted.push_back("BuildObject svfigh");
+        wanted.push_back("Attack " + std::to_string(fighter));
+        wanted.push_back("SetIndependence " + std::to_string(fighter));
+      }
+      std::vector<std::string> calls;
+      for (int f = run->world().Frame() - 3; f <= run->world().Frame(); ++f) {
+        for (std::string& call : run->CallsInFrame(f, {"BuildObject", "Attack", "SetIndependence"})) {
+          calls.push_back(std::move(call));
+        }
+      }
+      EXPECT_TRUE(AppearInOrder(calls, wanted)) << ::testing::PrintToString(calls);
+    }
+    run->Kill(first.first);
+    run->Frames(3);
+    EXPECT_EQ(pair(), first) << "not while one of the pair lives";
+    run->Kill(first.second);
+    run->Frames(2);
+    auto next = pair();
+    EXPECT_NE(next.first, first.first) << "the next pair at once";
+    EXPECT_EQ(run->OrderOf(next.first), attackRecycler);
+
+    ASSERT_TRUE(run->Apply("move player at 900 0"));  // the structure reached
+    run->Frame();
+    if (c.inspect) {
+      ASSERT_TRUE(run->Apply("inspect odf oblemnos"));
+      run->Frame();
+    } else {
+      run->Frames(85 * kFramesPerSecond);
+      killPair(next);
+      run->Frames(2);
+      ASSERT_NE(pair(), next) << "still coming 85 s after";
+      next = pair();
+      run->Frames(6 * kFramesPerSecond);
+    }
+    killPair(next);
+    run->Frames(5);
+    EXPECT_EQ(pair(), next) << "no pair after the harassment is over";
   }
 }
 

@@ -201,8 +201,23 @@ TEST_F(Orla05Test, TheSampleMapBuildsWhatTheEndingsNeedAndTheRecyclerIsFollowedA
   ASSERT_NE(padTap, nullptr);
   EXPECT_FLOAT_EQ(lander->where.posit.x, padTap->where.posit.x);
   EXPECT_EQ(run->Obj(saved.HandleAt(orla05::kGeyser))->objectiveName, "5th Platoon");
+  EXPECT_EQ(run->Obj(saved.HandleAt(orla05::kEnemyRecycler))->objectiveName, "Wyoming")
+      << "any team's recycler is named";
   run->Frames(20);
   EXPECT_FALSE(run->Started("Nmisn05-Fail2.wav"));
+}
+
+// The stamps regain 1000 health every frame, up to their full strength.
+TEST_F(Orla05Test, TheStampsAreHealedByAThousandEveryFrame) {
+  Open();
+  const int kStamps[] = {orla05::kStamp01, orla05::kStamp02, orla05::kStamp03};
+  for (int slot : kStamps) run->Damage(Slot(slot), 2500.0f);
+  for (int expected : {500 + 1000, 500 + 2000}) {
+    run->Frame();
+    for (int slot : kStamps) EXPECT_EQ(run->Obj(Slot(slot))->health, expected) << "slot " << slot;
+  }
+  run->Frame();
+  for (int slot : kStamps) EXPECT_EQ(run->Obj(Slot(slot))->health, run->Obj(Slot(slot))->maxHealth);
 }
 
 // The alarm places each patrol at the spawn its draw chose: a "svtank" at

@@ -8,6 +8,7 @@
 // the host at two frames a second (OpenQuick), so that they play few frames.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -292,6 +293,42 @@ TEST_F(Orla06Test, TheJoinedTanksAreTeamOneTanksKeepingTheirState) {
   EXPECT_EQ(run->Obj(loaded.HandleAt(orla06::kJoinedTankOne))->odf, "avtank");
 }
 
+// At the "KOR Outpost" nav, well away from the volcano and from enemy
+// fighters, the player is told of a fighter left by the volcano; 20 s on,
+// within 56 of it, its pilot is warned, and 10 s later he climbs out and
+// leaves the craft to the player.
+TEST_F(Orla06Test, TheOutpostOpensTheFighterGiftAndItsPilotLeavesItToThePlayer) {
+  OpenQuick();
+  PlayIntro();
+  Join();
+  ASSERT_TRUE(run->Apply("move player path cam1_spawn"));
+  ASSERT_TRUE(run->RunUntilCalled("AudioMessage", "Nmisn06-B2.wav", 30));
+  EXPECT_EQ(run->FrameOfFirst("AudioMessage", "Nmisn06-C.wav"), run->FrameOfFirst("AudioMessage", "Nmisn06-B2.wav"))
+      << "the outpost opens the gift at once";
+  const SavedBlocks s = run->Peek();
+  const Handle fighter = s.HandleAt(orla06::kGiftFighter);
+  ASSERT_NE(run->Obj(fighter), nullptr);
+  EXPECT_EQ(run->Obj(fighter)->team, 1);
+  EXPECT_EQ(run->Obj(fighter)->command, qxs::kCmdStop);
+  EXPECT_EQ(run->Obj(fighter)->independence, 0);
+  const qxs::Object& tap = *run->Obj(s.HandleAt(orla06::kVolcanoTapOne));
+  EXPECT_LT(std::hypot(run->Obj(fighter)->where.posit.x - tap.where.posit.x,
+                       run->Obj(fighter)->where.posit.z - tap.where.posit.z),
+            100.0f)
+      << "by the volcano";
+  EXPECT_EQ(run->Obj(s.HandleAt(orla06::kNavVolcanoPeak))->objectiveName, "Volcano Peak");
+
+  run->MoveNear(run->Player(), fighter, 30.0f);
+  ASSERT_TRUE(run->RunUntilCalled("AudioMessage", "Nmisn06-C2.wav", 60));
+  // Two stages of 10 s, each seen in the frame after it is due.
+  EXPECT_NEAR(TimeOf("AudioMessage", "Nmisn06-C2.wav") - TimeOf("AudioMessage", "Nmisn06-C.wav"), 21.0f, 0.1f);
+  EXPECT_TRUE(run->Obj(fighter)->pilot);
+  ASSERT_TRUE(run->RunUntilCalled("AudioMessage", "Nmisn06-C3.wav", 30));
+  EXPECT_NEAR(TimeOf("AudioMessage", "Nmisn06-C3.wav") - TimeOf("AudioMessage", "Nmisn06-C2.wav"), 10.0f, 0.6f);
+  EXPECT_EQ(run->FrameOfFirst("EjectPilot"), run->FrameOfFirst("AudioMessage", "Nmisn06-C3.wav"));
+  EXPECT_FALSE(run->Obj(fighter)->pilot) << "the craft is the player's to take";
+}
+
 // Without the tanks nothing of the rendezvous opens: no join, so no runner and
 // no gift; the radar and the enemy recycler still win, and nothing loses
 // before the player's recycler has arrived.
@@ -359,11 +396,12 @@ TEST_F(Orla06Test, AnAlarmStopsTheJoinForGood) {
 // ---- 6. the hut crews ----
 
 // While the player sits in a parked vehicle, five pilots come out and board
-// the parked vehicles still empty; the parked turrets are replaced only when
-// something crewed them meanwhile (they are parked without pilots).
+// the parked vehicles still empty, and the two parked turrets (parked without
+// pilots) are crewed: each is replaced by a manned "svturr" that defends. A
+// parked turret the player has taken is left to him.
 TEST_F(Orla06Test, AlarmByDamageWithThePlayerInAParkedVehicleSendsFivePilots) {
-  for (const bool turretsCrewed : {false, true}) {
-    SCOPED_TRACE(turretsCrewed ? "turrets crewed" : "turrets empty");
+  for (const bool playerTookTurretTwo : {false, true}) {
+    SCOPED_TRACE(playerTookTurretTwo ? "turret 2 the player's" : "both turrets parked");
     OpenQuick();
     PlayIntro();
     ASSERT_TRUE(run->Apply("move player near label camera_geyser 50"));
@@ -372,9 +410,9 @@ TEST_F(Orla06Test, AlarmByDamageWithThePlayerInAParkedVehicleSendsFivePilots) {
     const SavedBlocks parked = run->Peek();
     const Handle seat = parked.HandleAt(orla06::kParkedTankTwo);
     run->EnterCraft(seat);
-    if (turretsCrewed) {
-      for (int turret : {orla06::kParkedTurretOne, orla06::kParkedTurretTwo})
-        run->world().SetPilotAboard(parked.HandleAt(turret), true);
+    const Handle turretTwo = parked.HandleAt(orla06::kParkedTurretTwo);
+    if (playerTookTurretTwo) {
+      ASSERT_TRUE(run->Apply("team handle " + std::to_string(turretTwo) + " 1"));
     }
     run->Frame();
     ASSERT_TRUE(Flag(orla06::kPlayerInParkedVehicle));
@@ -399,16 +437,20 @@ TEST_F(Orla06Test, AlarmByDamageWithThePlayerInAParkedVehicleSendsFivePilots) {
     EXPECT_NE(run->Obj(s.HandleAt(orla06::kFirstHutCrew + 1)), nullptr);
     EXPECT_EQ(run->CountAround("sspilo"), 3);
     for (int crewed : {orla06::kCrewedTurretOne, orla06::kCrewedTurretTwo}) {
-      const qxs::Object* t = run->Obj(s.HandleAt(crewed));
-      if (!turretsCrewed) {
-        EXPECT_EQ(t, nullptr);
+      const Handle h = s.HandleAt(crewed);
+      if (playerTookTurretTwo && crewed == orla06::kCrewedTurretTwo) {
+        EXPECT_EQ(h, 0);
+        EXPECT_EQ(run->Obj(turretTwo)->team, 1) << "still the player's, as it stood";
         continue;
       }
-      ASSERT_NE(t, nullptr);
+      const qxs::Object* t = run->Obj(h);
+      ASSERT_NE(t, nullptr) << crewed;
       EXPECT_EQ(t->odf, "svturr");
+      EXPECT_TRUE(t->pilot);
       EXPECT_EQ(t->team, 2);
       EXPECT_EQ(t->command, qxs::kCmdDefend);
     }
+    EXPECT_EQ(run->Obj(parked.HandleAt(orla06::kParkedTurretOne)), nullptr) << "replaced";
   }
 }
 
@@ -457,6 +499,51 @@ TEST_F(Orla06Test, ALoneUnitCaughtRunsToTheRecyclerAndItsPairComesBackAsTanks) {
   EXPECT_EQ(run->log().Count("BuildObject", "svtank"), 4) << "two parked, two rebuilt";
   EXPECT_EQ(OrderOf(run->Newest("svtank")), Order(qxs::kCmdPatrol, "patrol_path1"));
   EXPECT_FALSE(run->Started("Nmisn06-E.wav")) << "it arrived before it died";
+}
+
+// A runner killed on its way: the joined tanks report it while one of them
+// lives, and the pair's running flag and mark go. With neither tank alive the
+// death goes unreported and the runner stays marked until its pair is rebuilt
+// at the enemy recycler, which starts the pair afresh.
+TEST_F(Orla06Test, ARunnerKilledWithNoJoinedTankAliveStaysMarkedUntilItsPairIsRebuilt) {
+  struct Case {
+    const char* name;
+    bool joinedTankAlive;
+    bool recyclerStands;
+  };
+  for (const Case& c : {Case{"a joined tank alive", true, true}, Case{"no joined tank, recycler gone", false, false},
+                        Case{"no joined tank", false, true}}) {
+    SCOPED_TRACE(c.name);
+    OpenQuick();
+    PlayIntro();
+    Join();
+    const SavedBlocks s = run->Peek();
+    if (!c.joinedTankAlive) {
+      run->Kill(s.HandleAt(orla06::kJoinedTankOne));
+      run->Kill(s.HandleAt(orla06::kJoinedTankTwo));
+    }
+    const Handle runner = s.HandleAt(orla06::kFirstPatrolTwo);
+    run->Kill(s.HandleAt(orla06::kFirstPatrolOne));
+    run->MoveNear(run->Player(), runner, 20.0f);
+    run->Frame();
+    ASSERT_EQ(OrderOf(runner), Order(qxs::kCmdRetreat, s.HandleAt(orla06::kEnemyRecycler)));
+    ASSERT_TRUE(Flag(orla06::kFirstPairMarkTwo));
+    if (!c.recyclerStands) {
+      ASSERT_TRUE(run->Apply("remove odf svrecy"));
+    }
+    const int fighters = run->log().Count("BuildObject", "svfighv");
+    run->Kill(runner);
+    run->Frames(5);
+
+    EXPECT_EQ(run->log().Count("AudioMessage", "Nmisn06-E.wav"), c.joinedTankAlive ? 1 : 0);
+    const bool marked = !c.joinedTankAlive && !c.recyclerStands;
+    EXPECT_EQ(Flag(orla06::kRunnerOfFirstPair), marked);
+    EXPECT_EQ(Flag(orla06::kFirstPairMarkTwo), marked);
+    EXPECT_EQ(run->log().Count("BuildObject", "svfighv"), fighters + (c.recyclerStands ? 2 : 0));
+    if (c.recyclerStands) {
+      EXPECT_EQ(OrderOf(run->Peek().HandleAt(orla06::kFirstPatrolTwo)), Order(qxs::kCmdPatrol, "patrol_path1"));
+    }
+  }
 }
 
 // ---- 8. the radar falls ----
@@ -531,6 +618,23 @@ TEST_F(Orla06Test, LossAndWinInOneFrameLose) {
 }
 
 // ---- 9. the sample map and missing data ----
+
+// A recycler or factory the map cannot build at the arrival is named on the
+// console like every other set piece; without its recycler the mission is
+// lost.
+TEST_F(Orla06Test, AnArrivalTheMapCannotBuildIsNamed) {
+  OpenQuick([](qxs::World& w) {
+    w.Files().Remove("avmuf6.odf");
+    w.AddPath("recycle_spawn", {});
+  });
+  PlayIntro();
+  ASSERT_TRUE(run->Apply("kill odf sbcomm"));
+  ASSERT_TRUE(run->RunUntilCalled("LoseMission", "", 40));
+  EXPECT_EQ(run->ConsoleLines("ERROR: "),
+            (std::vector<std::string>{"ERROR: could not build \"avrecy6\" for team 1 at path \"recycle_spawn\"",
+                                      "ERROR: could not build \"avmuf6\" for team 1 at path \"muf_spawn\""}));
+  EXPECT_EQ(run->Outcome().debriefing, "ORLA06fl1.des");
+}
 
 // Every object an ending waits for stands on the sample map (the base's test
 // finds no "ERROR: " line there). Where one cannot be built, the console names

@@ -203,8 +203,13 @@ TEST_F(Orla07Test, StrayingFromColoradoBaseBreaksTheAllianceAndTheEnemyFollowsTh
   Open(1);
   PlayIntro();
   const SavedBlocks base = run->Peek();
+  // The second walker waits at its tap while the alliance holds: the tap
+  // check due at 290 s passes it by.
+  RunToTime(250.0f);
+  run->MoveNear(base.HandleAt(orla07::kWalkerTwo), base.HandleAt(orla07::kTapTwo), 30.0f);
   RunToTime(300.0f);
   EXPECT_EQ(run->log().Count("UnAlly"), 0) << "the player stayed 200 from the nav";
+  EXPECT_FALSE(run->Started("Nmisn07-T.wav")) << "no tracking before the break";
   const std::vector<const qxs::Event*> fighters = run->log().All("BuildObject", "svfigh");
   ASSERT_EQ(fighters.size(), 7u) << "four in the patrols, three sent down the second walker's path";
   EXPECT_NEAR(fighters[4]->time, 100.0f, 1.0f);
@@ -227,10 +232,9 @@ TEST_F(Orla07Test, StrayingFromColoradoBaseBreaksTheAllianceAndTheEnemyFollowsTh
   EXPECT_EQ(walker.weaponMask, 1);
   EXPECT_EQ(OrderOf(walker.handle), Order(qxs::kCmdAttack, teamThree));
 
-  // The second walker reaches its tap; its nav follows 20 s later, and the
-  // first walker's once it nears its own.
-  run->MoveNear(atBreak.HandleAt(orla07::kWalkerTwo), atBreak.HandleAt(orla07::kTapTwo), 30.0f);
-  ASSERT_TRUE(run->RunUntilCalled("AudioMessage", "Nmisn07-T.wav", 25));
+  // The second walker at its tap is seen in the frame of the break; its nav
+  // follows 20 s later, and the first walker's once it nears its own.
+  EXPECT_EQ(run->FrameOfFirst("AudioMessage", "Nmisn07-T.wav"), run->FrameOfFirst("UnAlly"));
   ASSERT_TRUE(run->RunUntilCalled("AudioMessage", "Nmisn07-S.wav", 25));
   EXPECT_NEAR(TimeOf("AudioMessage", "Nmisn07-S.wav") - TimeOf("AudioMessage", "Nmisn07-T.wav"), 20.0f, 1.0f);
   EXPECT_EQ(run->log().Last("SetObjectiveName")->Arg(1), "Nav Alpha 1");
@@ -265,6 +269,23 @@ TEST_F(Orla07Test, StrayingFromColoradoBaseBreaksTheAllianceAndTheEnemyFollowsTh
   for (int k = 0; k < 2; ++k) ASSERT_TRUE(run->Apply("build avtankV:1 1 near label stop_geyser2 60"));
   ASSERT_TRUE(run->RunUntilCalled("SetPlan", "misn08a.aip", 450));
   EXPECT_EQ(run->world().teams[2].plan, "misn08a.aip");
+}
+
+// At one frame a second. The player 400 from "Colorado Base" at the first
+// proximity check (45 s) brings the alliance check forward to 55 s, which
+// breaks the alliance: the three fighters due at 100 s stay home and
+// "Nmisn07-B.wav", due at 200 s, is never said.
+TEST_F(Orla07Test, AnEarlyBreakKeepsTheThreeFightersHomeAndLeavesVoiceBUnsaid) {
+  Open(1);
+  PlayIntro();
+  RunToTime(40.0f);
+  ASSERT_TRUE(run->Apply("move player at 600 0"));
+  ASSERT_TRUE(run->RunUntilCalled("UnAlly", "3", 30));
+  EXPECT_NEAR(TimeOf("UnAlly"), 56.0f, 1.0f);
+  RunToTime(210.0f);
+  EXPECT_EQ(run->log().Count("BuildObject", "svfigh"), 4 + 1) << "the patrols' and the break's, no more";
+  EXPECT_FALSE(run->Started("Nmisn07-B.wav"));
+  EXPECT_FALSE(run->Peek().Bool(orla07::kFightersSent));
 }
 
 // At two frames a second. The player near a walker starts its tracking and

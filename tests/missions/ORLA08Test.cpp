@@ -57,6 +57,16 @@ void LostWithThePod(const RunRecord& r) {
   EXPECT_EQ(r.FrameOf("AudioMessage Nmisn08-Fail4.wav"), r.outcome.frame);
 }
 
+// With no enemy left near the convoy's geyser after the hauler took the pod
+// (the convoy camera's voice), "Nmisn08-O.wav" plays at the next check,
+// before the win.
+void WinsAfterTheEnemyIsCleared(const RunRecord& r) {
+  const int taken = r.FrameOf("AudioMessage Nmisn08-M.wav");
+  ASSERT_GT(taken, 0) << "the convoy set out";
+  EXPECT_GT(r.FrameOf("AudioMessage Nmisn08-O.wav"), taken);
+  EXPECT_EQ(r.FrameOf("AudioMessage Nmisn08-Win1.wav"), r.outcome.frame);
+}
+
 void LostEarlySixSecondsOn(const RunRecord& r) {
   EXPECT_EQ(r.FrameOf("AudioMessage Nmisn08-Fail5.wav"), r.outcome.frame);
   EXPECT_FLOAT_EQ(r.outcome.when, static_cast<float>(r.outcome.frame) + 6.0f);
@@ -77,6 +87,8 @@ const MissionSpec kOrla08Spec = {
         {"lose-factory", Lost, "ORLA08f3.des"},
         {"lose-scavengers", Lost, "ORLA08f4.des", {}, LostEarlySixSecondsOn},
         {"lose-pad", Lost, "ORLA08f5.des"},
+        // With the pod carried by the hauler, and after the second "O".
+        {"win-hauler-destroyed", Won, "ORLA08wn.des", {1330, 1370}, WinsAfterTheEnemyIsCleared},
     },
     1500};
 const bool kSuiteRegistered = RegisterMissionSuite(kOrla08Spec);
@@ -372,6 +384,36 @@ TEST_F(Orla08Test, DataPodComesLateAndFollowsWhoeverCarriesIt) {
     EXPECT_EQ(run->Obj(pod)->team, 0) << "dropped: neutral again";
     EXPECT_TRUE(run->Peek().Bool(kPodFree));
     EXPECT_EQ(run->Outcome().kind, qxs::Outcome::Running);
+  }
+}
+
+// The factory standing within 320 of the cut-off geyser completes the second
+// objective once the artillery has fallen (the first one done) or the pod has
+// come (the first one failed); before either it counts for nothing.
+TEST_F(Orla08Test, FactoryAtTheCutOffGeyserCompletesTheSecondObjective) {
+  struct Case {
+    const char* name;
+    bool artilleryDestroyed;
+    const char* firstLine;
+  };
+  for (const Case& c : {Case{"artillery destroyed", true, kGreen}, Case{"pod placed", false, kRed}}) {
+    SCOPED_TRACE(c.name);
+    Open();
+    RunToFrame(kBaseFrame + 10);
+    run->MoveNear(Factory(), run->ByLabel("cut_off_geyser"), 200.0f);
+    run->Frames(5);
+    EXPECT_FALSE(run->Peek().Bool(kCutOffGeyserReached)) << "neither has happened yet";
+    if (c.artilleryDestroyed) {
+      while (run->Newest("svartl8")) run->Kill(run->Newest("svartl8"));
+    } else {
+      run->MoveToPath(run->Player(), "lookout");
+      ASSERT_TRUE(run->RunUntilCalled("BuildObject", "obdata", kFirstPodCheckFrame + 5));
+    }
+    run->Frames(3);
+    EXPECT_TRUE(run->Peek().Bool(kCutOffGeyserReached));
+    EXPECT_EQ(run->Objectives(),
+              (std::vector<std::string>{Line("misn0901.otf", c.firstLine), Line("misn0902.otf", kGreen),
+                                        Line("misn0903.otf", kWhite)}));
   }
 }
 

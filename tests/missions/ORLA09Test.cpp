@@ -245,6 +245,26 @@ TEST_F(Orla09Test, ARelicDroppedByADyingCarrierIsFreeAndTheRouteChosenAnew) {
   EXPECT_EQ(run->Obj(Relic())->carrier, 0);
 }
 
+// The enemy turns on the relic's carrier once, in the frame it is seen: a
+// slot no unit has been filed into yet is no lost unit, so the order is not
+// given again every frame.
+TEST_F(Orla09Test, TheCarrierIsAttackedOnceWhileItHoldsTheRelic) {
+  Open();
+  RunToFrame(kBaseFrame + 2);
+  ASSERT_TRUE(run->Apply("build avtank 1 near odf hbsavchunk 5"));
+  const Handle carrier = run->Newest("avtank");
+  ASSERT_TRUE(run->Apply("carry odf hbsavchunk by handle " + std::to_string(carrier)));
+  run->Frames(50);
+  for (HandleSlot howitzer : {kHowitzer1, kHowitzer2}) {
+    const Handle unit = run->Peek().HandleAt(howitzer);
+    const std::vector<int> frames = run->FramesOf("Attack", std::to_string(unit), 1, std::to_string(carrier));
+    ASSERT_FALSE(frames.empty()) << howitzer;
+    EXPECT_EQ(frames.front(), frames.back()) << "ordered in the frame the carrier is seen, not again";
+    EXPECT_EQ(OrderOf(unit), std::to_string(qxs::kCmdAttack) + " " + std::to_string(carrier));
+  }
+  EXPECT_TRUE(run->Peek().Bool(kCarrierAttacked));
+}
+
 // The tug near the relic takes it and goes home along its route's way back.
 TEST_F(Orla09Test, TugTakesTheRelicHomeAlongItsRoute) {
   Open();
@@ -262,6 +282,62 @@ TEST_F(Orla09Test, TugTakesTheRelicHomeAlongItsRoute) {
   EXPECT_TRUE(run->Peek().Bool(kEnemyCarries));
   EXPECT_EQ(OrderOf(tug), GotoPath("ssouth_return_path"));
   EXPECT_TRUE(run->Started("Nmisn09-B.wav"));
+}
+
+// Once the player's side has the relic, a tug out on route 3 goes back to its
+// post: at once when it was told to pick the relic up, else once it is within
+// 40 of the post.
+TEST_F(Orla09Test, TugOutOnItsRouteGoesBackToItsPostOnceThePlayerHasTheRelic) {
+  for (const bool pickupOrdered : {true, false}) {
+    SCOPED_TRACE(pickupOrdered ? "told to pick it up" : "on its way out");
+    Open();
+    RunToFrame(kBaseFrame + 2);
+    MoveRelicTo(1000.0f, -300.0f);  // 100 from "geyser3"
+    const Handle tug = SendTug();
+    ASSERT_EQ(NearestPost(), 3);
+    if (pickupOrdered) {
+      ASSERT_TRUE(run->Apply("move odf svhaul at 1000 -240"));
+      run->Frame();
+      ASSERT_TRUE(run->Peek().Bool(kTugHasRelic));
+    }
+    ASSERT_TRUE(run->Apply("carry odf hbsavchunk by player"));
+    run->Frame();
+    if (!pickupOrdered) {
+      EXPECT_EQ(OrderOf(tug), GotoPath("attack_path_central")) << "far from its post";
+      ASSERT_TRUE(run->Apply("move odf svhaul near label geyser3 30"));
+      run->Frame();
+    }
+    SavedBlocks saved = run->Peek();
+    EXPECT_EQ(OrderOf(tug), std::to_string(qxs::kCmdGoto) + " " + std::to_string(saved.HandleAt(kFirstPost + 2)));
+    EXPECT_FALSE(saved.Bool(kFirstRouteTaken + 2));
+    EXPECT_TRUE(saved.Bool(kFirstSentBack + 1));
+    EXPECT_FALSE(saved.Bool(kTugHasRelic));
+  }
+}
+
+// The tug lost while it carries the relic: the relic lies free, and the
+// light tanks that followed the tug go for it.
+TEST_F(Orla09Test, TugLostWithTheRelicFreesItAndTheLightTanksGoForIt) {
+  Open();
+  RunToFrame(kBaseFrame + 2);
+  for (int k = 0; k < 2; ++k) ASSERT_TRUE(run->Apply("build svltnk 2 near odf svmuf 40"));
+  const Handle tug = SendTug();
+  ASSERT_TRUE(run->Apply("carry odf hbsavchunk by odf svhaul"));
+  run->Frame();
+  ASSERT_TRUE(run->Peek().Bool(kEnemyCarries));
+  run->Kill(tug);
+  run->Frame();
+  SavedBlocks saved = run->Peek();
+  EXPECT_TRUE(saved.Bool(kRelicFree));
+  EXPECT_FALSE(saved.Bool(kEnemyCarries));
+  EXPECT_FALSE(saved.Bool(kRouteChosen));
+  for (int tank : {kLightTank1, kLightTank2}) {
+    const qxs::Event* order = run->log().Last("Goto", std::to_string(saved.HandleAt(tank)));
+    ASSERT_NE(order, nullptr) << tank;
+    EXPECT_EQ(order->frame, run->world().Frame());
+    EXPECT_EQ(order->Arg(1), std::to_string(Relic()));
+  }
+  EXPECT_EQ(run->Outcome().kind, qxs::Outcome::Running);
 }
 
 // ---- the relic, the strikes, the opening ----

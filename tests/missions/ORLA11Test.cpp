@@ -406,6 +406,45 @@ TEST_F(Orla11Test, UploadWarnsBetween60And68AndStartsAgainBeyond) {
   EXPECT_EQ(CockpitSeconds(), 1200 - 75) << "the countdown stopped as the upload ended";
 }
 
+// The upload done with the cover still whole: 10 s later every patrol and
+// guard attacks, and from the next frame on four tanks come from the spawn
+// geysers, again whenever the first three of them are dead; the turrets
+// move out with the first four.
+TEST_F(Orla11Test, AfterTheUploadThePatrolsAttackAndTheResponseTanksKeepComing) {
+  Open();
+  ASSERT_TRUE(run->PlayTo(std::string(kDisguise) + "at 10 move player path svguntower2\n"
+                                                   "at 40 move player path svmuf\n"
+                                                   "at 70 move player path silo1\n"
+                                                   "at 100 move player path svcom_tower\n",
+                          101));
+  ASSERT_TRUE(run->RunUntilCalled("AudioMessage", "Nmisn11-D4.wav", 500));
+  const int uploaded = FrameOfFirst("AudioMessage", "Nmisn11-D4.wav");
+  EXPECT_EQ(Count("SetPerceivedTeam"), 0) << "the cover is whole";
+  EXPECT_EQ(Count("BuildObject", "svtank"), 4) << "no response yet";
+  ASSERT_TRUE(run->RunUntilCalled("AudioMessage", "Nmisn11-C7.wav", 120));
+  const int response = FrameOfFirst("AudioMessage", "Nmisn11-C7.wav");
+  EXPECT_NEAR(response, uploaded + 100, 1) << "10 s on";
+  const std::string attack = std::to_string(qxs::kCmdAttack) + " " + std::to_string(run->Player());
+  for (int slot : {orla11::kPatrolFighter1_1, orla11::kPatrolFighter4_2, orla11::kGuardTank2}) {
+    EXPECT_EQ(run->OrderOf(Slot(slot)), attack) << slot;
+  }
+  run->Frame();
+  EXPECT_EQ(FramesOf("BuildObject", "svtank").size(), 8u);
+  EXPECT_EQ(FramesOf("BuildObject", "svtank").back(), response + 1);
+  EXPECT_EQ(run->OrderOf(Slot(orla11::kFirstResponseTank + 3)), attack);
+  EXPECT_EQ(run->OrderOf(Slot(orla11::kTurret1)), std::to_string(qxs::kCmdGoto) + " turret1_path");
+
+  run->Kill(Slot(orla11::kFirstResponseTank));
+  run->Kill(Slot(orla11::kFirstResponseTank + 1));
+  run->Frames(3);
+  EXPECT_EQ(Count("BuildObject", "svtank"), 8) << "the third stands";
+  run->Kill(Slot(orla11::kFirstResponseTank + 2));
+  run->Frame();
+  EXPECT_EQ(Count("BuildObject", "svtank"), 12);
+  EXPECT_EQ(FramesOf("BuildObject", "svtank").back(), run->world().Frame());
+  EXPECT_EQ(run->Outcome().kind, qxs::Outcome::Running);
+}
+
 // ---- the checkpoints' navs ----
 
 // Looking at checkpoint 2 from beside it, the disguised player is given its

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "EndingChecks.h"
 #include "EngineLayout.h"
 #include "MissionHarness.h"
 #include "MissionSuite.h"
@@ -26,15 +27,24 @@ void WinsAsTheFactoryFalls(const RunRecord& r) {
   EXPECT_GT(r.FrameOf("SetTeamScrap 2"), 0) << "the silo lost capped the scrap";
 }
 
-const MissionSpec kOrla12Spec = {"ORLA12",
-                                 "ORLA12",
-                                 "ORLA12Editor",
-                                 "orla12",
-                                 {// Saved during the factory alert, and after it ended.
-                                  {"win", Won, "ORLA12wn1.des", {32, 155}, WinsAsTheFactoryFalls},
-                                  // Saved as the artillery marches, and as it shells the scavengers.
-                                  {"lose-recycler", Lost, "ORLA12fl1.des", {905, 1036}}},
-                                 1200};
+// The scenario's artillery hit on the second scavenger plays the warning;
+// the loss comes with its message, 15 s on.
+void WarnsOfTheArtilleryHitAndLosesWithTheRecycler(const RunRecord& r) {
+  EXPECT_GE(r.FrameOf("AudioMessage Nmisn12-B.wav"), 1040);
+  EXPECT_EQ(r.FrameOf("AudioMessage misn1302.wav"), -1);
+  EndsAt("AudioMessage Nmisn12-Fail1.wav", 15.0f, 1)(r);
+}
+
+const MissionSpec kOrla12Spec = {
+    "ORLA12",
+    "ORLA12",
+    "ORLA12Editor",
+    "orla12",
+    {// Saved during the factory alert, and after it ended.
+     {"win", Won, "ORLA12wn1.des", {32, 155}, WinsAsTheFactoryFalls},
+     // Saved as the artillery marches, and as it shells the scavengers.
+     {"lose-recycler", Lost, "ORLA12fl1.des", {905, 1036}, WarnsOfTheArtilleryHitAndLosesWithTheRecycler}},
+    1200};
 const bool kSuiteRegistered = RegisterMissionSuite(kOrla12Spec);
 
 std::string Order(int command, const std::string& target) { return std::to_string(command) + " " + target; }
@@ -61,6 +71,24 @@ class Orla12Test : public ::testing::Test {
     return silos;
   }
   Handle Slot(int slot) { return run->Peek().HandleAt(slot); }
+  // Turns out a unit of the player's beside the recycler and gives it.
+  Handle BuildPlayerUnit(const std::string& odf, int distance) {
+    EXPECT_TRUE(run->Apply("build " + odf + " 1 near odf avrecy " + std::to_string(distance)));
+    return run->Newest(odf);
+  }
+  // Three scavengers of the player's out, then the artillery in position:
+  // it marches 900 s in and is brought to the split geyser.
+  std::vector<Handle> ArtilleryInPositionWithThreeScavengers() {
+    OpenWithEnemyScrap(200);
+    std::vector<Handle> scavengers;
+    for (int k = 0; k < 3; ++k) scavengers.push_back(BuildPlayerUnit("avscav", 30 + 10 * k));
+    EXPECT_TRUE(run->RunUntilCalled("Retreat", "", 1000));
+    const Handle artillery4 = Slot(orla12::kFirstArtillery + 3);
+    EXPECT_TRUE(run->Apply("move handle " + std::to_string(artillery4) + " near label split_geyser 5"));
+    run->Frames(11);
+    EXPECT_TRUE(run->Peek().Bool(orla12::kArtilleryInPosition));
+    return scavengers;
+  }
   // The frames of the SetTeamScrap calls for team 2 with that amount.
   std::vector<int> EnemyScrapSetTo(int amount) { return run->FramesOf("SetTeamScrap", "2", 1, std::to_string(amount)); }
 
@@ -151,6 +179,86 @@ TEST_F(Orla12Test, AMapWithoutTheFactoryNamesItAndIsWonAtOnce) {
   EXPECT_EQ(run->Outcome().frame, 1);
 }
 
+// ---- the enemy's opening moves ----
+
+// The factory leaves for its geyser before the armory is built; tanks 1 and
+// 2 follow the factory, 3 and 4 the checkpoint tower. 5 s after the build
+// the strike on the recycler (a unit lost, or gone over to the player, gets
+// no order), 5 s later the fighters take the choke points, a minute after
+// that the base plan comes, then every 240 s.
+TEST_F(Orla12Test, TheEnemyStrikesTheRecyclerThenHoldsTheChokePoints) {
+  using namespace orla12;
+  Open();
+  run->Frame();
+  const Handle factory = run->Newest("svmuf12");
+  const std::vector<qxs::Event>& events = run->log().Events();
+  const auto firstIndex = [&events](const std::string& call, const std::string& arg0) {
+    for (size_t k = 0; k < events.size(); ++k) {
+      if (events[k].call == call && events[k].Arg(0) == arg0) return k;
+    }
+    return events.size();
+  };
+  EXPECT_LT(firstIndex("Goto", std::to_string(factory)), firstIndex("BuildObject", "svslf"));
+  EXPECT_EQ(run->OrderOf(factory), Order(qxs::kCmdGoto, run->ByLabel("sovmufgeyser")));
+
+  SavedBlocks saved = run->Peek();
+  const auto slot = [&saved](int k) { return saved.HandleAt(k); };
+  const Handle recycler = slot(kRecycler);
+  for (int k : {0, 1}) EXPECT_EQ(run->OrderOf(slot(kFirstTank + k)), Order(qxs::kCmdFollow, factory)) << k;
+  for (int k : {2, 3}) {
+    EXPECT_EQ(run->OrderOf(slot(kFirstTank + k)), Order(qxs::kCmdFollow, slot(kSecondCheckpointTower))) << k;
+  }
+  run->Kill(slot(kFirstTank + 3));
+  run->EnterCraft(slot(kFirstFighter + 5));
+  ASSERT_EQ(run->Obj(slot(kFirstFighter + 5))->team, 1);
+  run->Frames(5);
+  EXPECT_EQ(run->log().Count("Attack"), 0);
+  run->Frame();
+  EXPECT_EQ(run->FramesOf("Attack", "", 1, std::to_string(recycler)), (std::vector<int>{7, 7}));
+  for (int k : {kFirstTank + 2, kFirstFighter + 4}) {
+    EXPECT_EQ(run->OrderOf(slot(k)), Order(qxs::kCmdAttack, recycler)) << k;
+  }
+
+  run->Frames(5);
+  EXPECT_EQ(run->log().Count("Goto", std::to_string(slot(kFirstFighter))), 0);
+  run->Frame();
+  EXPECT_EQ(run->OrderOf(slot(kFirstFighter)), Order(qxs::kCmdGoto, "choke_point1"));
+  EXPECT_EQ(run->OrderOf(slot(kFirstFighter + 1)), Order(qxs::kCmdGoto, "choke_point1"));
+  EXPECT_EQ(run->OrderOf(slot(kFirstFighter + 2)), Order(qxs::kCmdGoto, slot(kTapKeyGeyserOne)));
+  EXPECT_EQ(run->OrderOf(slot(kFirstFighter + 3)), Order(qxs::kCmdGoto, slot(kTapKeyGeyserTwo)));
+
+  run->Frames(600);
+  EXPECT_EQ(run->FramesOf("SetPlan", "misn13.aip", 0, "misn13.aip"), (std::vector<int>{74, 315, 556}));
+}
+
+// Turrets 5 and 6, standing at silo 1, are told to defend it at the first
+// poll, 120 s after the build; the key-geyser posts wait 3 s more, though
+// turrets 1 and 2 stand at the second key geyser all along.
+TEST_F(Orla12Test, TheKeyGeyserPostsComeThreeSecondsAfterTheSiloTurretsSettle) {
+  using namespace orla12;
+  Open();
+  run->Frame();
+  SavedBlocks saved = run->Peek();
+  const Handle turret1 = saved.HandleAt(kFirstTurret);
+  const Handle turret2 = saved.HandleAt(kFirstTurret + 1);
+  const Handle turret5 = saved.HandleAt(kFirstTurret + 4);
+  const Handle keyTwo = saved.HandleAt(kTapKeyGeyserTwo);
+  run->MoveNear(turret1, keyTwo, 50.0f);
+  run->MoveNear(turret2, keyTwo, 70.0f);
+  run->Frames(120);
+  EXPECT_EQ(run->OrderOf(turret5), Order(qxs::kCmdRetreat, "turret_path2"));
+  run->Frame();
+  EXPECT_EQ(run->OrderOf(turret5), Order(qxs::kCmdDefend, "0")) << "the poll 120 s after the build";
+  EXPECT_EQ(run->OrderOf(saved.HandleAt(kFirstTurret + 5)), Order(qxs::kCmdDefend, "0"));
+  run->Frames(3);
+  EXPECT_EQ(run->OrderOf(turret1), Order(qxs::kCmdRetreat, "turret_path1"));
+  run->Frame();
+  EXPECT_EQ(run->OrderOf(turret1), Order(qxs::kCmdGoto, saved.HandleAt(kTapKeyGeyserOne)));
+  EXPECT_EQ(run->OrderOf(turret2), Order(qxs::kCmdGoto, keyTwo));
+  run->Frames(10);
+  EXPECT_EQ(run->log().Count("Goto", std::to_string(turret1)), 1) << "once";
+}
+
 // ---- the enemy's scrap ----
 
 TEST_F(Orla12Test, LostSilosCapTheScrapAllInOneFrame) {
@@ -235,6 +343,38 @@ TEST_F(Orla12Test, TheAttackGroupGoesForTheOutpostAndTurnsWhenItsTurretFalls) {
   EXPECT_TRUE(run->Peek().Bool(orla12::kAttackGroupRetargeted));
 }
 
+// With both raiders lost the group may form anew: the outpost still
+// standing sets the outpost plan again in that frame. An APC lost alone only
+// frees its own order.
+TEST_F(Orla12Test, TheAttackGroupFormsAgainOnceBothRaidersAreLost) {
+  OpenWithEnemyScrap(200);
+  ASSERT_TRUE(run->Apply("build abtowe 1 near player 30"));
+  run->Frame();
+  for (const char* odf : {"svhr12", "svhr12", "svapc1", "svtk12", "svtk12", "svtk12"}) {
+    ASSERT_TRUE(run->Apply(std::string("build ") + odf + " 2 path silo_spot"));
+  }
+  run->Frame();
+  SavedBlocks saved = run->Peek();
+  ASSERT_TRUE(saved.Bool(orla12::kAttackGroupLaunched));
+  run->Kill(saved.HandleAt(orla12::kApcOne));
+  run->Kill(saved.HandleAt(orla12::kRaiderOne));
+  run->Frame();
+  SavedBlocks after = run->Peek();
+  EXPECT_FALSE(after.Bool(orla12::kApcOneOrdered));
+  EXPECT_FALSE(after.Bool(orla12::kRaiderOneOrdered));
+  EXPECT_TRUE(after.Bool(orla12::kRaiderTwoOrdered));
+  EXPECT_TRUE(after.Bool(orla12::kAttackGroupLaunched)) << "one raider is left";
+  EXPECT_EQ(run->log().Count("SetPlan", "misn13a.aip"), 1);
+
+  run->Kill(saved.HandleAt(orla12::kRaiderTwo));
+  run->Frame();
+  after = run->Peek();
+  EXPECT_FALSE(after.Bool(orla12::kAttackGroupLaunched));
+  EXPECT_TRUE(after.Bool(orla12::kOutpostSeen)) << "seen again at once";
+  EXPECT_TRUE(after.Bool(orla12::kOutpostPlanInForce));
+  EXPECT_EQ(run->log().Count("SetPlan", "misn13a.aip"), 2);
+}
+
 // ---- the alarms ----
 
 TEST_F(Orla12Test, AHitSiloRalliesTheDefendersTwoSecondsLaterAndEvery120Seconds) {
@@ -280,6 +420,63 @@ TEST_F(Orla12Test, TheFactoryAlertEndsOnlyByTheCountOfPlayerUnitsNearIt) {
 
 // ---- the artillery ----
 
+// Scavengers fill slots 1 to 3 in the order they come and a fourth is not
+// filed; a second communication building or rig leaves the first in its slot.
+// None of them lands in a slot of another kind.
+TEST_F(Orla12Test, ThePlayersUnitsFillTheirOwnSlotsInTheOrderTheyCome) {
+  Open([](qxs::World& w) {
+    MapBuilder().File("avcnst.odf", "[GameObjectClass]\nclassLabel = constructionrig\n").ApplyTo(w);
+  });
+  run->Frames(2);
+  const Handle player = run->Player();
+  std::vector<Handle> scavengers;
+  for (int k = 0; k < 4; ++k) scavengers.push_back(BuildPlayerUnit("avscav", 30 + 10 * k));
+  const Handle comm = BuildPlayerUnit("abcomm", 80);
+  BuildPlayerUnit("abcomm", 100);
+  const Handle rig = BuildPlayerUnit("avcnst", 120);
+  BuildPlayerUnit("avcnst", 140);
+  SavedBlocks saved = run->Peek();
+  for (int k = 0; k < orla12::kPlayerScavengers; ++k) {
+    EXPECT_EQ(saved.HandleAt(orla12::kFirstPlayerScavenger + k), scavengers[static_cast<size_t>(k)]) << "slot " << k;
+  }
+  EXPECT_EQ(saved.HandleAt(orla12::kPlayerComm), comm);
+  EXPECT_EQ(saved.HandleAt(orla12::kPlayerRig), rig);
+  EXPECT_EQ(saved.HandleAt(orla12::kPlayer), player);
+  EXPECT_EQ(saved.HandleAt(orla12::kPlayerFactory), 0) << "the player has no factory";
+}
+
+// Artillery 1 shells the first scavenger alive, artillery 2 the last; a hit
+// by the artillery on the third scavenger plays "misn1302.wav", on the
+// second the warning every other object gives.
+TEST_F(Orla12Test, TheArtilleryShellsTheFirstAndLastScavengerAndAHitWarns) {
+  struct Case {
+    const char* name;
+    int lost;  // the scavenger destroyed first, -1 for none
+    int hit;   // the scavenger the artillery hits
+    const char* warning;
+    const char* notPlayed;
+    int lastTarget;  // artillery 2's target
+  };
+  const Case cases[] = {
+      {"all three out", -1, 2, "misn1302.wav", "Nmisn12-B.wav", 2},
+      {"the third lost", 2, 1, "Nmisn12-B.wav", "misn1302.wav", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<Handle> scavengers = ArtilleryInPositionWithThreeScavengers();
+    const Handle artillery1 = Slot(orla12::kFirstArtillery);
+    const Handle artillery2 = Slot(orla12::kFirstArtillery + 1);
+    if (c.lost >= 0) run->Kill(scavengers[static_cast<size_t>(c.lost)]);
+    run->Damage(scavengers[static_cast<size_t>(c.hit)], 100, artillery2);
+    run->Frame();
+    EXPECT_TRUE(run->Started(c.warning));
+    EXPECT_FALSE(run->Started(c.notPlayed));
+    run->Frames(125);
+    EXPECT_EQ(run->OrderOf(artillery1), Order(qxs::kCmdAttack, scavengers[0]));
+    EXPECT_EQ(run->OrderOf(artillery2), Order(qxs::kCmdAttack, scavengers[static_cast<size_t>(c.lastTarget)]));
+  }
+}
+
 TEST_F(Orla12Test, TheArtilleryStrikeIsDoneOnceEvenWithNoScavengerToShell) {
   OpenWithEnemyScrap(200);
   ASSERT_TRUE(run->RunUntilCalled("Retreat", "", 1000));
@@ -296,6 +493,28 @@ TEST_F(Orla12Test, TheArtilleryStrikeIsDoneOnceEvenWithNoScavengerToShell) {
   EXPECT_TRUE(run->Peek().Bool(orla12::kArtilleryStrikeOrdered));
   EXPECT_EQ(run->log().Count("Attack", std::to_string(artillery1)), 0);
   EXPECT_EQ(run->OrderOf(artillery1), Order(qxs::kCmdGoto, "artil_point1"));
+}
+
+// Once the battery stands at its points, a hit on the recycler by one of its
+// pieces plays the warning, once; a hit by anything else says nothing.
+TEST_F(Orla12Test, AnArtilleryHitOnTheRecyclerWarnsOnce) {
+  OpenWithEnemyScrap(200);
+  SavedBlocks saved = run->Peek();
+  const Handle recycler = saved.HandleAt(orla12::kRecycler);
+  ASSERT_TRUE(run->RunUntilCalled("Retreat", "", 1000));
+  ASSERT_TRUE(run->Apply("move handle " + std::to_string(saved.HandleAt(orla12::kFirstArtillery + 3)) +
+                         " near label split_geyser 5"));
+  run->Damage(recycler, 10, saved.HandleAt(orla12::kFirstFighter));
+  run->Frames(11);
+  ASSERT_TRUE(run->Peek().Bool(orla12::kArtilleryInPosition));
+  EXPECT_FALSE(run->Started("Nmisn12-B.wav")) << "the last shooter is a fighter";
+  run->Damage(recycler, 10, saved.HandleAt(orla12::kFirstArtillery + 1));
+  run->Frame();
+  EXPECT_EQ(run->log().Count("AudioMessage", "Nmisn12-B.wav"), 1);
+  EXPECT_EQ(run->Peek().Int(orla12::kLastArtilleryShooter), saved.HandleAt(orla12::kFirstArtillery + 1));
+  run->Damage(recycler, 10, saved.HandleAt(orla12::kFirstArtillery + 2));
+  run->Frames(3);
+  EXPECT_EQ(run->log().Count("AudioMessage", "Nmisn12-B.wav"), 1);
 }
 
 // ---- the ending ----

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "EndingChecks.h"
 #include "EngineLayout.h"
 #include "MissionHarness.h"
 #include "MissionSuite.h"
@@ -37,19 +38,21 @@ void WinsAsTheBarracksPilotsComeHome(const RunRecord& r) {
   EXPECT_GT(r.FrameOf("AddObjective misn1402.otf 0xFF00FF00"), 0) << "the three rescues done";
 }
 
-const MissionSpec kOrla13Spec = {"ORLA13",
-                                 "ORLA13",
-                                 "ORLA13Editor",
-                                 "orla13",
-                                 {// Saved mid-boarding of the first rescue, in the barracks camera and as
-                                  // the barracks pilots walk to the APC.
-                                  {"win", Won, "ORLA13wn1.des", {22, 1270, 1452}, WinsAsTheBarracksPilotsComeHome},
-                                  {"lose-recycler", Lost, "ORLA13fl1.des"},
-                                  {"lose-pilot", Lost, "ORLA13fl2.des"},
-                                  {"lose-apc", Lost, "ORLA13fl3.des"},
-                                  {"lose-barracks", Lost, "ORLA13fl3.des", {1445}}},
-                                 1600,
-                                 OnFixedClock};
+const MissionSpec kOrla13Spec = {
+    "ORLA13",
+    "ORLA13",
+    "ORLA13Editor",
+    "orla13",
+    {// Saved mid-boarding of the first rescue, in the barracks camera and as
+     // the barracks pilots walk to the APC.
+     {"win", Won, "ORLA13wn1.des", {22, 1270, 1452}, WinsAsTheBarracksPilotsComeHome},
+     {"lose-recycler", Lost, "ORLA13fl1.des", {}, EndsAt("AudioMessage Nmisn13-Fail1.wav", 10.0f, 1)},
+     {"lose-pilot", Lost, "ORLA13fl2.des", {}, EndsAt("AudioMessage Nmisn13-Fail2.wav", 15.0f, 1)},
+     {"lose-apc", Lost, "ORLA13fl3.des", {}, EndsAt("AudioMessage Nmisn13-Fail3.wav", 10.0f, 1)},
+     // The barracks gone as the fifth wave comes: lost 5 s on.
+     {"lose-barracks", Lost, "ORLA13fl3.des", {1445}, EndsAt("AudioMessage Nmisn13-L.wav", 5.0f, 1)}},
+    1600,
+    OnFixedClock};
 const bool kSuiteRegistered = RegisterMissionSuite(kOrla13Spec);
 
 // Where each choice of a wave lands its three aliens.
@@ -175,6 +178,21 @@ TEST_F(Orla13Test, TheOpeningStopsItsMessageAlsoAfterALoad) {
   EXPECT_EQ(run->Objectives(), std::vector<std::string>{Line("misn1401.otf", kWhite)});
 }
 
+// The player's factory completes the first objective; the list, shown
+// before the factory is checked, follows in the next frame with the open
+// rescue's line kept.
+TEST_F(Orla13Test, ThePlayersFactoryCompletesTheFirstObjective) {
+  Open();
+  OpenFirstRescue();
+  run->Frame();
+  EXPECT_EQ(run->Objectives(), (std::vector<std::string>{Line("misn1401.otf", kWhite), Line("misn1402.otf", kWhite)}));
+  ASSERT_TRUE(run->Apply("build avmuf 1 near odf avrecy 60"));
+  run->Frame();
+  EXPECT_TRUE(run->Peek().Bool(orla13::kFactoryBuilt));
+  run->Frame();
+  EXPECT_EQ(run->Objectives(), (std::vector<std::string>{Line("misn1401.otf", kGreen), Line("misn1402.otf", kWhite)}));
+}
+
 // ---- the rescues ----
 
 // With no APC near the first site (none filed, or none within 240), the
@@ -220,6 +238,30 @@ TEST_F(Orla13Test, APilotKilledAfterBoardingBeganDoesNotLose) {
   EXPECT_EQ(run->CountAround("apcamr"), 4) << "the site's camera goes too";
   EXPECT_EQ(run->Outcome().kind, qxs::Outcome::Running);
   EXPECT_FALSE(run->Started("Nmisn13-Fail2.wav"));
+}
+
+// A destroyed APC still in the world never qualifies, however near: the
+// live one is chosen. The rescue ends with the camera made ready for its
+// shot of the APC, then the end message.
+TEST_F(Orla13Test, ADestroyedApcIsNotChosenAndTheRescueEndsOnItsCamera) {
+  Open();
+  OpenFirstRescue();
+  ASSERT_TRUE(run->Apply("build avapc 1 near odf apcamr 30"));
+  const Handle wreck = run->Newest("avapc");
+  ASSERT_TRUE(run->Apply("kill handle " + std::to_string(wreck) + " stays"));
+  ASSERT_TRUE(run->Apply("build avapc 1 near odf apcamr 60"));
+  const Handle apc = run->Newest("avapc");
+  run->Frame();
+  EXPECT_EQ(Slot(orla13::kChosenApc), apc);
+  for (Handle p : Pilots()) EXPECT_EQ(run->OrderOf(p), std::to_string(qxs::kCmdGoto) + " " + std::to_string(apc));
+
+  ASSERT_TRUE(run->RunUntilCalled("AudioMessage", "Nmisn13-D1.wav", 40));
+  std::vector<std::string> calls;
+  for (const qxs::Event& e : run->log().Events()) {
+    if (e.frame != run->world().Frame()) continue;
+    if (e.call == "CameraReady" || e.Arg(0) == "Nmisn13-D1.wav") calls.push_back(e.call);
+  }
+  EXPECT_EQ(calls, (std::vector<std::string>{"CameraReady", "AudioMessage"}));
 }
 
 // ---- the waves, the surrender and the barracks ----

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "EndingChecks.h"
 #include "EngineLayout.h"
 #include "MissionHarness.h"
 #include "MissionSuite.h"
@@ -42,15 +43,16 @@ void WinsWithEverythingOnTheWay(const RunRecord& r) {
   EXPECT_GT(r.FrameOf("AddObjective misn1504.otf 0xFF00FF00"), 0);
 }
 
-const MissionSpec kOrla14Spec = {"ORLA14",
-                                 "ORLA14",
-                                 "ORLA14Editor",
-                                 "orla14",
-                                 {// Saved mid-minefield and with the first alien on its way.
-                                  {"win", Won, "ORLA14wn1.des", {200, 1300}, WinsWithEverythingOnTheWay},
-                                  {"lose-recycler", Lost, "ORLA14fl1.des", {50}}},
-                                 1600,
-                                 OnFixedClock};
+const MissionSpec kOrla14Spec = {
+    "ORLA14",
+    "ORLA14",
+    "ORLA14Editor",
+    "orla14",
+    {// Saved mid-minefield and with the first alien on its way.
+     {"win", Won, "ORLA14wn1.des", {200, 1300}, WinsWithEverythingOnTheWay},
+     {"lose-recycler", Lost, "ORLA14fl1.des", {50}, EndsAt("AudioMessage Nmisn14-Fail1.wav", 10.0f)}},
+    1600,
+    OnFixedClock};
 const bool kSuiteRegistered = RegisterMissionSuite(kOrla14Spec);
 
 // A run at one frame a second: the aliens and the raids come within a few

@@ -130,6 +130,26 @@ TEST_F(Orla16Test, TheOpeningRunsItsSevenShotsInTurn) {
   EXPECT_EQ(run->Objectives(), std::vector<std::string>{Line("misn1701.otf", colour::kWhite)});
 }
 
+// A cancel in any shot ends the opening in that frame: the message stops and
+// the objectives come, whether or not the chain would have run on.
+TEST_F(Orla16Test, TheOpeningEndsInTheFrameThePlayerCancelsIt) {
+  for (const char* shot : {"cineractive2", "cineractive7"}) {
+    SCOPED_TRACE(shot);
+    Open([](qxs::World& w) {
+      w.cameraPathFrames = 3;
+      w.SetAudioLength("Nmisn16-A.wav", 100.0f);
+    });
+    ASSERT_TRUE(run->RunUntilCalled("CameraPath", shot, 40));
+    run->CancelCamera();
+    run->Frame();
+    EXPECT_TRUE(run->Peek().Bool(orla16::kOpeningOver));
+    EXPECT_FALSE(run->Playing("Nmisn16-A.wav"));
+    EXPECT_EQ(run->log().Count("StopAudioMessage"), 1);
+    run->Frame();
+    EXPECT_EQ(run->Objectives(), std::vector<std::string>{Line("misn1701.otf", colour::kWhite)});
+  }
+}
+
 // ---- endings ----
 
 // The crystals are all the win asks for; after it the factories are
@@ -234,6 +254,47 @@ TEST_F(Orla16Test, GuardsSpawnOnApproachAndAShotGuardTurnsOnItsShooter) {
   EXPECT_EQ(run->OrderOf(guard), std::to_string(qxs::kCmdAttack) + " " + std::to_string(player));
 }
 
+// An enemy of factory 1 within 360 of point 1 of "savspawn" brings one craft
+// out beside each factory, defending it; tested every 5 s from 30 s on, once.
+TEST_F(Orla16Test, AnEnemyNearTheSpawnBringsOutOneCraftAtEachFactoryOnce) {
+  Open();
+  run->Frame();
+  std::vector<std::string> factories;
+  for (int k = 0; k < orla16::kFactories; ++k) {
+    factories.push_back(std::to_string(run->Peek().HandleAt(orla16::kFirstFactory + k)));
+  }
+  const auto ambushOrders = [this, &factories] {
+    std::vector<std::string> orders;
+    for (const qxs::Event* e : run->log().All("Defend2")) {
+      for (const std::string& factory : factories) {
+        if (e->Arg(1) == factory) orders.push_back(factory + " " + e->Arg(2));
+      }
+    }
+    return orders;
+  };
+  run->Frames(400);
+  EXPECT_TRUE(ambushOrders().empty()) << "the player far from the spawn";
+  ASSERT_TRUE(run->Apply("move player at 0 700"));  // 300 from point 1
+  run->Frames(60);
+  EXPECT_EQ(ambushOrders(), (std::vector<std::string>{factories[0] + " 1", factories[1] + " 1", factories[2] + " 1",
+                                                      factories[3] + " 1"}));
+  EXPECT_TRUE(run->Peek().Bool(orla16::kFactoryAmbushSent));
+  run->Frames(200);
+  EXPECT_EQ(ambushOrders().size(), 4u) << "once";
+}
+
+// A tower felled before anyone came near never gets its guards.
+TEST_F(Orla16Test, ATowerFelledBeforeItsGuardsCameNeverGetsThem) {
+  Open();
+  run->Frames(5);
+  ASSERT_TRUE(run->Apply("kill oldest hbgpow by player"));  // tower 1
+  run->Frame();
+  ASSERT_TRUE(run->Apply("move player at -700 650"));  // 269 from tower 1, 390 from tower 2
+  run->Frames(30);
+  EXPECT_EQ(run->log().Count("Defend2"), 0);
+  EXPECT_TRUE(run->Peek().Bool(orla16::kFirstTowerDown));
+}
+
 TEST_F(Orla16Test, AFallenFactorySendsNoMoreCraft) {
   Open();
   run->Frames(5);
@@ -268,4 +329,31 @@ TEST_F(Orla16Test, EachArtilleryPieceDrawsOneCounterAttacker) {
   run->Kill(first);
   run->Frames(3);
   EXPECT_EQ(run->log().Count("BuildObject", "hvsav"), 3);
+}
+
+// The artillery list holds 128 pieces: one more is not filed and draws no
+// counter-attacker. A piece that comes once a slot is free takes it, and
+// the slot's counter-attacker, while it lives, is the slot's still.
+TEST_F(Orla16Test, ArtilleryBeyondTheListsHundredAndTwentyEightDrawsNoCounter) {
+  Open();
+  run->Frames(5);
+  for (int k = 0; k <= orla16::kArtillerySlots; ++k) ASSERT_TRUE(run->Apply("build avartl 1 path avturr1"));
+  const Handle unfiled = run->Newest("avartl");
+  run->Frame();
+  EXPECT_EQ(run->log().Count("BuildObject", "hvsav"), orla16::kArtillerySlots);
+  SavedBlocks saved = run->Peek();
+  for (int k = 0; k < orla16::kArtillerySlots; ++k) ASSERT_NE(saved.HandleAt(orla16::kFirstArtillery + k), unfiled);
+  const Handle lost = saved.HandleAt(orla16::kFirstArtillery + 5);
+  run->Kill(lost);
+  run->Frames(2);
+  EXPECT_EQ(run->log().Count("BuildObject", "hvsav"), orla16::kArtillerySlots) << "the unfiled piece stays unfiled";
+  ASSERT_TRUE(run->Apply("build avartl 1 path avturr2"));
+  const Handle latest = run->Newest("avartl");
+  run->Frame();
+  EXPECT_EQ(run->Peek().HandleAt(orla16::kFirstArtillery + 5), latest);
+  EXPECT_EQ(run->log().Count("BuildObject", "hvsav"), orla16::kArtillerySlots);
+  run->Kill(saved.HandleAt(orla16::kFirstCounterAttacker + 5));
+  run->Frame();
+  EXPECT_EQ(run->log().Count("BuildObject", "hvsav"), orla16::kArtillerySlots + 1);
+  EXPECT_EQ(run->OrderOf(run->Newest("hvsav")), std::to_string(qxs::kCmdAttack) + " " + std::to_string(latest));
 }

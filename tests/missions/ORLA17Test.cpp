@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "EndingChecks.h"
 #include "EngineLayout.h"
 #include "HostFunctions.h"
 #include "MissionHarness.h"
@@ -40,17 +41,19 @@ void EvacuatesWhenTheTimerRunsOut(const RunRecord& r) {
   EXPECT_EQ(r.FrameOf("BuildObject avtrans_to"), loss);
 }
 
-const MissionSpec kOrla17Spec = {"ORLA17",
-                                 "",
-                                 "ORLA17Editor",
-                                 "orla17",
-                                 // Saved in the opening, under the cockpit timer, in the search; the
-                                 // take-off and the evacuation follow their losses (tests below).
-                                 {{"win", Won, "ORLA17wn1.des", {6, 45}, WinsTwelveSecondsAfterComingHome},
-                                  {"lose-takeoff", Lost, "ORLA17fl1.des", {700}, TakesOffAfterTenMinutes},
-                                  {"lose-evacuation", Lost, "ORLA17fl2.des", {200}, EvacuatesWhenTheTimerRunsOut},
-                                  {"lose-recycler", Lost, "ORLA17fl3.des"}},
-                                 1400};
+const MissionSpec kOrla17Spec = {
+    "ORLA17",
+    "",
+    "ORLA17Editor",
+    "orla17",
+    // Saved in the opening, under the cockpit timer, in the search; the
+    // take-off and the evacuation follow their losses (tests below).
+    {{"win", Won, "ORLA17wn1.des", {6, 45}, WinsTwelveSecondsAfterComingHome},
+     {"lose-takeoff", Lost, "ORLA17fl1.des", {700}, TakesOffAfterTenMinutes},
+     {"lose-evacuation", Lost, "ORLA17fl2.des", {200}, EvacuatesWhenTheTimerRunsOut},
+     // The sixteenth mission's message, 7 s before the end.
+     {"lose-recycler", Lost, "ORLA17fl3.des", {}, EndsAt("AudioMessage Nmisn16-Fail1.wav", 7.0f, 2)}},
+    1400};
 const bool kSuiteRegistered = RegisterMissionSuite(kOrla17Spec);
 
 // One game second a frame: the long timers play out in few frames.
@@ -142,13 +145,12 @@ TEST_F(Orla17Test, TheBuildFrameKnowsTheRecyclerAndTheTransportsFourTaps) {
 }
 
 // The script waits for the transport's taps; a transport that is missing or
-// short of them is named once instead of freezing silently.
+// short of them is named once, in one line, instead of freezing silently.
 TEST_F(Orla17Test, ATransportMissingOrShortOfTapsIsNamedOnce) {
   Open([](qxs::World& w) { w.Files().Remove("hbtrans.odf"); });
   run->Frames(30);
   EXPECT_EQ(run->ConsoleLines("ERROR: "),
-            (std::vector<std::string>{"ERROR: could not build \"hbtrans\" for team 2 at path \"hbtrans\"",
-                                      "ERROR: the alien transport \"hbtrans\" is missing: the mission waits for it"}));
+            std::vector<std::string>{"ERROR: could not build \"hbtrans\" for team 2 at path \"hbtrans\""});
   EXPECT_EQ(run->log().Count("CameraReady"), 0) << "nothing else runs";
 
   Open([](qxs::World& w) {
@@ -264,6 +266,98 @@ TEST_F(Orla17Test, TheRaidRenewsOnlyWhenAllFourAreDead) {
   EXPECT_EQ(run->log().Count("Attack"), before + 4);
   run->Frames(3);
   EXPECT_EQ(run->log().Count("Attack"), before + 4);
+}
+
+// ---- ambushes and the way home ----
+
+// Each pair comes out when the player nears its trigger paths: pairs 1 and 2
+// within 80 of their near paths or 160 of their far ones, pair 3 within 100
+// or 200; its two raiders start at its spawns and head for its goals.
+TEST_F(Orla17Test, EachAmbushPairComesOutWithinItsOwnReach) {
+  struct Case {
+    const char* where;
+    int pair;  // 0: none
+    std::vector<std::string> spawns;
+    std::vector<std::string> goals;
+  };
+  const Case kCases[] = {
+      {"-400 310", 0, {}, {}},                                                      // 90 from "spawn1a"
+      {"-170 650", 0, {}, {}},                                                      // 170 from "cheat2a"
+      {"-380 450", 1, {"-600 0 500", "-650 0 500"}, {"transport1", "transport2"}},  // 70 from "spawnalt1a"
+      {"50 850", 2, {"-100 0 700", "100 0 700"}, {"transport3", "transport4"}},     // 150 from "cheatalt2a"
+      {"400 310", 3, {"600 0 500", "650 0 500"}, {"transport5", "transport6"}},     // 90 from "spawn3a"
+      {"640 750", 3, {"600 0 500", "650 0 500"}, {"transport5", "transport6"}},     // 190 from "cheatalt3a"
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.where);
+    Open();
+    run->Frames(5);
+    ASSERT_TRUE(run->Apply(std::string("move player at ") + c.where));
+    run->Frames(4);
+    std::vector<std::string> spawns;  // the points of "spawn<n>b" and "spawnalt<n>b"
+    std::vector<std::string> goals;
+    int independent = 0;
+    for (const qxs::Event* e : run->log().All("BuildObject", "hvsat")) spawns.push_back(e->Arg(2));
+    for (Handle h : run->world().Handles()) {
+      if (run->Obj(h)->odf != "hvsat") continue;
+      goals.push_back(run->Obj(h)->commandPath);
+      independent += run->log().Count("SetIndependence", std::to_string(h));
+    }
+    EXPECT_EQ(spawns, c.spawns);
+    EXPECT_EQ(goals, c.goals);
+    SavedBlocks saved = run->Peek();
+    for (int pair = 1; pair <= orla17::kAmbushPairs; ++pair) {
+      EXPECT_EQ(saved.Bool(orla17::kFirstAmbushPairReleased + pair - 1), pair == c.pair) << pair;
+    }
+    EXPECT_EQ(independent, c.pair ? 2 : 0);
+  }
+}
+
+// The player hears how many taps still stand; with none the transport is
+// destroyed, the quake grows, the cockpit timer starts and four messages
+// follow at 60, 85, 115 and 140 s. The "dontgo" warning waits for the taps to
+// fall; going on past the line sets off the group behind it, and coming back
+// past "return1" the return ambusher.
+TEST_F(Orla17Test, AfterTheTapsFallTheWarningsTheMessagesAndTheAmbushesOnTheWayHome) {
+  Open(OneFrameASecond);
+  run->Frames(5);
+  ASSERT_TRUE(run->Apply("move player at 700 1170"));  // 30 from "dontgo"
+  run->Frames(2);
+  EXPECT_FALSE(run->Started("Nmisn17-I.wav")) << "the taps stand";
+  for (const char* message : {"Nmisn17-C1.wav", "Nmisn17-C2.wav", "Nmisn17-C3.wav"}) {
+    ASSERT_TRUE(run->Apply("kill odf hbtap by player"));
+    run->Frame();
+    EXPECT_EQ(run->FrameOfFirst("AudioMessage", message), run->world().Frame()) << message;
+  }
+  ASSERT_TRUE(run->Apply("kill odf hbtap by player"));
+  run->Frame();
+  const int tapsDown = run->world().Frame();
+  EXPECT_EQ(run->FrameOfFirst("AudioMessage", "NMisn17-C4.wav"), tapsDown);
+  EXPECT_EQ(run->FrameOfFirst("StartCockpitTimer"), tapsDown);
+  EXPECT_EQ(run->Peek().Int(orla17::kQuakeStrength), 6);
+  run->Frame();
+  EXPECT_EQ(run->FrameOfFirst("Damage", std::to_string(run->Peek().HandleAt(orla17::kAlienTransport))), tapsDown + 1);
+  EXPECT_EQ(run->FrameOfFirst("AudioMessage", "Nmisn17-I.wav"), tapsDown + 1);
+  EXPECT_EQ(run->log().Count("BuildObject", "hvsav"), 0);
+
+  ASSERT_TRUE(run->Apply("move player at 850 1150"));  // 50 from "dontgo1"
+  run->Frames(2);
+  std::vector<std::string> group;
+  for (const char* odf : {"hvsat", "hvsav"}) {
+    for (const qxs::Event* e : run->log().All("BuildObject", odf)) group.push_back(std::string(odf) + " " + e->Arg(2));
+  }
+  EXPECT_EQ(group, (std::vector<std::string>{"hvsat 1100 0 1200", "hvsav 900 0 1000"})) << "at \"dgs1\", \"spawn1\"";
+
+  ASSERT_TRUE(run->Apply("move player at 300 250"));  // 50 from "return1"
+  run->Frames(2);
+  EXPECT_EQ(run->FramesOf("BuildObject", "hvsat", 2, "500 0 300").size(), 1u) << "at \"spawnreturn\"";
+
+  run->Frames(150);
+  for (const auto& [message, delay] : std::vector<std::pair<std::string, int>>{
+           {"NMisn17-D.wav", 60}, {"Nmisn17-E.wav", 85}, {"NMisn17-F.wav", 115}, {"NMisn17-G.wav", 140}}) {
+    EXPECT_EQ(run->FramesOf("AudioMessage", message, 0, message), std::vector<int>{tapsDown + delay + 1}) << message;
+  }
+  EXPECT_EQ(run->log().Count("LoseMission"), 0) << "the timer has 30 s left";
 }
 
 // ---- the sequences after a loss ----

@@ -94,6 +94,25 @@ TEST_F(Tran03Test, ARecyclerThatStaysDeployedNeverReachesTheGoalStep) {
   EXPECT_EQ(Count("tran0307.wav"), 0);
 }
 
+// The last selection step, unlike the others, counts whether or not the
+// recycler still stands: one destroyed while the player selects it gets its
+// line, beside the loss.
+TEST_F(Tran03Test, TheSelectionAfterDeployingCountsEvenForADestroyedRecycler) {
+  Open();
+  Do("select odf avrect3");
+  Do("deselect odf avrect3");
+  Do("undeploy odf avrect3");
+  Do("move odf avrect3 path goalgeyser");
+  Do("deploy odf avrect3");
+  ASSERT_EQ(Count("tran0307.wav"), 1);
+  ASSERT_EQ(Count("tran0309.wav"), 0);
+  ASSERT_TRUE(run->Apply("kill odf avrect3 stays"));
+  Do("select odf avrect3");
+  EXPECT_EQ(Count("tran0309.wav"), 1);
+  EXPECT_EQ(run->Outcome().kind, qxs::Outcome::Lost);
+  EXPECT_EQ(run->Outcome().debriefing, kLossDebriefing);
+}
+
 // Full strength until the attack; then damage stays.
 TEST_F(Tran03Test, TheFighterIsToppedUpUntilTheAttack) {
   Open();

@@ -97,14 +97,21 @@ TEST_F(ReplacementTest, UnitKeepsOrdersPlaceAndScrapAndItsTeamIsCharged) {
   }
 }
 
-TEST_F(ReplacementTest, PilotlessUnitStaysPilotlessAndCostsNothing) {
+// Without a pilot the new unit has none either and costs nothing, unless a
+// crew mans it: then it is piloted and charged as any manned unit.
+TEST_F(ReplacementTest, PilotlessUnitStaysPilotlessAndCostsNothingUnlessManned) {
   engine->updateCount() = 2;
-  Handle old = Place("avold", 2, 0, 0, 0);
-  world.Find(old)->pilot = false;  // the pilot has bailed out
-  Handle unit = ReplaceUnitKeepingState(*engine, old, "avnew", 2);
-  ASSERT_NE(unit, 0);
-  EXPECT_FALSE(IsNotDeadAndPilot2(unit));
-  EXPECT_EQ(engine->currentPilots(2), 0);
+  for (const Crew crew : {Crew::kAsTheOldUnit, Crew::kManned}) {
+    const bool manned = crew == Crew::kManned;
+    SCOPED_TRACE(manned ? "manned" : "as the old unit");
+    engine->currentPilots(2) = 0;
+    Handle old = Place("avold", 2, 0, 0, 0);
+    world.Find(old)->pilot = false;  // the pilot has bailed out
+    Handle unit = ReplaceUnitKeepingState(*engine, old, "avnew", 2, 0.0f, crew);
+    ASSERT_NE(unit, 0);
+    EXPECT_EQ(IsNotDeadAndPilot2(unit), manned);
+    EXPECT_EQ(engine->currentPilots(2), manned ? 4 : 0);
+  }
 }
 
 TEST_F(ReplacementTest, SameTypeHardpointsGiveEachOldWeaponUpToItsSlot) {
