@@ -34,7 +34,7 @@ namespace {
 
 // The runner's exit codes (the README lists them).
 enum ExitCode : int {
-  kPlayed = 0,      // the frames were played (won, lost or still running)
+  kPlayed = 0,      // the frames were played (won, lost, game over or still running)
   kCannotRead = 1,  // the map, the shared data, the scenario, the module or the saved game file cannot be read
   kBadOptions = 2,  // the command line is wrong
   kSaveOrLoad = 3,  // a save or a load failed, or the game ended before the save point
@@ -142,21 +142,22 @@ void DefineOptions(CLI::App& app, Options& o) {
   CLI::Option* editor = app.add_flag("--editor", o.editor, "pick the editor build of a deliverable");
   CLI::Option* noFreshLoad =
       app.add_flag("--no-fresh-load", o.noFreshLoad, "start a new game without the host's fresh LoadState(true)");
-  CLI::Option* ivar =
-      app.add_option("--ivar", o.sessionIntTexts,
-                     "set a network session integer (repeatable), e.g. network.session.ivar124=1")
-          ->type_name("NAME=VALUE")
-          ->expected(1)
-          ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
-          ->check(CLI::Validator(
-              [](std::string& text) -> std::string {
-                std::pair<std::string, int> setting;
-                return ParseSessionInt(text, setting) ? ""
-                                                      : "--ivar takes NAME=VALUE with a whole number for the value";
-              },
-              ""));
+  CLI::Option* ivar = app.add_option("--ivar", o.sessionIntTexts,
+                                     "set a network session integer (repeatable), e.g. network.session.ivar124=1")
+                          ->type_name("NAME=VALUE")
+                          ->expected(1)
+                          ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+                          ->check(CLI::Validator(
+                              [](std::string& text) -> std::string {
+                                std::pair<std::string, int> setting;
+                                return ParseSessionInt(text, setting)
+                                           ? ""
+                                           : "--ivar takes NAME=VALUE with a whole number for the value";
+                              },
+                              ""));
   // A saved game file brings the whole run with it: only how long to play on is for the command line.
-  app.add_option("--load-from", o.loadFrom, "start from a saved game file that --save-to wrote (and perhaps a person edited)")
+  app.add_option("--load-from", o.loadFrom,
+                 "start from a saved game file that --save-to wrote (and perhaps a person edited)")
       ->type_name("FILE")
       ->excludes(map)
       ->excludes(shared)
@@ -249,8 +250,7 @@ void PrintOutcome(const qxs::World& world, int cap) {
                 world.gameoverNote.empty() ? "(no note)" : world.gameoverNote.c_str());
   }
   if (!world.Ended() && world.Frame() >= cap) {
-    std::printf("stopped: all %d frames of the run were played before the game ended (--frames sets how many)\n",
-                cap);
+    std::printf("stopped: all %d frames of the run were played before the game ended (--frames sets how many)\n", cap);
   }
 }
 
@@ -436,8 +436,8 @@ int PlayOn(const Options& o, Run& run, int cap) {
   PrintOutcome(run.game->world(), cap);
   for (const auto& [point, reached] : {std::pair{o.saveLoadAt, savedAndLoaded}, std::pair{o.saveAt, written}}) {
     if (point < 0 || reached) continue;
-    std::cerr << "qxrun: the game ended at frame " << run.game->world().Frame() << ", before the save point "
-              << point << "; nothing was saved\n";
+    std::cerr << "qxrun: the game ended at frame " << run.game->world().Frame() << ", before the save point " << point
+              << "; nothing was saved\n";
     return kSaveOrLoad;
   }
   return kPlayed;

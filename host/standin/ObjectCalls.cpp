@@ -38,7 +38,8 @@ double HeadingOf(const Matrix& m) {
 
 // Logged as the ODF, the team, the place, the handle built (0 for none) and
 // what more the call was given.
-Handle BuildAndNote(World& w, const char* odf, int team, const Matrix& m, const Arg& where, std::vector<Arg> more = {}) {
+Handle BuildAndNote(World& w, const char* odf, int team, const Matrix& m, const Arg& where,
+                    std::vector<Arg> more = {}) {
   Handle h = 0;
   // The build is noted before the plug-in hears of the object, so that what
   // its ObjectAdded does follows the build in the log.

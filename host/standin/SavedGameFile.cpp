@@ -276,7 +276,8 @@ bool ReadSavedGameFile(const std::string& path, SavedGameFile& game, std::string
     return false;
   };
   std::string line;
-  if (!lines.Next(line) || line != kFirstLine) return fail("not a saved game (it begins \"" + std::string(kFirstLine) + "\")");
+  if (!lines.Next(line) || line != kFirstLine)
+    return fail("not a saved game (it begins \"" + std::string(kFirstLine) + "\")");
   bool haveFrame = false, ended = false;
   while (lines.Next(line)) {
     std::istringstream words(line);
@@ -304,7 +305,8 @@ bool ReadSavedGameFile(const std::string& path, SavedGameFile& game, std::string
     std::getline(words >> std::ws, value);
     if (key == "frame") {
       long long frame = -1;
-      if (!ReadWhole(value, frame) || frame < 0 || frame > INT32_MAX) return fail("the frame is a whole number of 0 or more");
+      if (!ReadWhole(value, frame) || frame < 0 || frame > INT32_MAX)
+        return fail("the frame is a whole number of 0 or more");
       game.frame = static_cast<int>(frame);
       haveFrame = true;
     } else if (key == "fingerprint") {

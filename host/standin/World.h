@@ -480,7 +480,7 @@ class World {
   float earthQuake = 0.0f;  // magnitude of the shaking ground, 0 none
   float doGameoverSeconds = -1.0f;
   std::optional<float> gameoverAt;  // the game time at which DoGameover's countdown ends
-  int openOdfs = 0;  // OpenODF calls not yet closed
+  int openOdfs = 0;                 // OpenODF calls not yet closed
   float defaultAudioLength = 5.0f;
   EventLog log;
   SaveStream stream;

@@ -1,7 +1,7 @@
 # A saved game file as a person uses it: the runner writes ORLA01's game at
 # a frame of its win, plays it again from the file to the same win, and
 # refuses the file once it is damaged (the mission's own message, exit code
-# 3) or once it names a frame its run does not match (exit code 3).
+# 3) or once its run no longer plays as it did (exit code 3).
 #
 #   cmake -DQXRUN=<qxrun> -DMAP=<orla01 folder> -DWORK=<scratch folder> -P SavedGameFile.cmake
 
@@ -38,10 +38,13 @@ file(WRITE ${WORK}/orla01-cut.sav "${cut}")
 run_qxrun(3 "was not loaded.*console: ERROR: saved game: the mission's ints could not be read"
           --load-from ${WORK}/orla01-cut.sav)
 
-# A frame its run does not reach in the state it was saved in.
-string(REPLACE "\nframe 125\n" "\nframe 124\n" moved "${text}")
-file(WRITE ${WORK}/orla01-moved.sav "${moved}")
-run_qxrun(3 "cannot be rebuilt" --load-from ${WORK}/orla01-moved.sav)
+# A run that no longer plays as it did: the world cannot be rebuilt.
+string(REPLACE "/win.scn\n" "/lose-player.scn\n" other "${text}")
+if(other STREQUAL text)
+  message(FATAL_ERROR "the saved game names no win.scn")
+endif()
+file(WRITE ${WORK}/orla01-other.sav "${other}")
+run_qxrun(3 "cannot be rebuilt" --load-from ${WORK}/orla01-other.sav)
 
 # Not a saved game at all: the runner's own refusal, naming the line.
 file(WRITE ${WORK}/not-a-save.sav "hello\n")

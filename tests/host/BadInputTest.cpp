@@ -147,7 +147,8 @@ TEST_F(BadInputTest, AnyWholeTickRateReachesThePluginABadLocalTeamIsRefused) {
   EXPECT_EQ(world.tickRate, 10);
   ASSERT_TRUE(world.AddMapLine("tickrate 0", &error)) << error;
   ASSERT_EQ(world.console.size(), 1u);
-  EXPECT_EQ(world.console[0], "map.txt: tickrate 0 is given to the plug-in as it is; the clock runs at 10 frames a second");
+  EXPECT_EQ(world.console[0],
+            "map.txt: tickrate 0 is given to the plug-in as it is; the clock runs at 10 frames a second");
   int rate = 5;
   EnableHighTPS(rate);
   EXPECT_EQ(rate, 0);

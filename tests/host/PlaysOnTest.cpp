@@ -68,7 +68,7 @@ struct EndingCase {
   Outcome::Kind kind;
   const char* debriefing;
   int calledIn;
-  int endsIn;  // the last frame played, -1: the game goes on
+  int endsIn;        // the last frame played, -1: the game goes on
   int wins, losses;  // the ending calls logged
 };
 
@@ -243,8 +243,8 @@ TEST_F(SavedGameFileTest, WrittenReadBackEditedAndLoaded) {
 }
 
 TEST_F(SavedGameFileTest, FloatsKeepTheirBits) {
-  const float values[] = {0.1f, -0.0f, 1e-40f, std::numeric_limits<float>::quiet_NaN(),
-                          -std::numeric_limits<float>::infinity(), 99999.0f};
+  const float values[] = {
+      0.1f, -0.0f, 1e-40f, std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::infinity(), 99999.0f};
   qxs::SavedGameFile file;
   file.fingerprint = "x";
   file.bytes.resize(sizeof values);

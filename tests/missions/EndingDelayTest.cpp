@@ -56,8 +56,8 @@ TEST_P(EndingDelayTest, TheFirstEndingHoldsToItsTime) {
     from = end == std::string::npos ? end : end + 1;
   }
   const Play play{scenario, {}};
-  const RunRecord r = c.delayFrames > 1 ? ExpectSameOutcomeWhenSavedAt(setup, play, {called + 1})
-                                        : PlayThrough(setup, play);
+  const RunRecord r =
+      c.delayFrames > 1 ? ExpectSameOutcomeWhenSavedAt(setup, play, {called + 1}) : PlayThrough(setup, play);
   EXPECT_EQ(Describe(r.outcome), Describe(plain.outcome)) << "the first ending holds";
   EXPECT_EQ(r.outcome.debriefing, c.debriefing);
   ASSERT_TRUE(r.ended);
@@ -144,6 +144,8 @@ const DelayCase kCases[] = {
 // clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Missions, EndingDelayTest, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<DelayCase>& param) { return std::string(param.param.name); });
+                         [](const ::testing::TestParamInfo<DelayCase>& param) {
+                           return std::string(param.param.name);
+                         });
 
 }  // namespace
