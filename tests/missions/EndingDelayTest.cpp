@@ -110,12 +110,15 @@ const DelayCase kCases[] = {
     // The win and the timer's loss share their latch with the recycler's loss.
     {"Orla17WinThenRecycler", "ORLA17Editor", "orla17", "win", "kill odf avrecy", 24, "ORLA17wn1.des", 1, 0,
      {{"NMisn17-Win1.wav", 1}, {"Nmisn16-Fail1.wav", 0}}},
-    // Every further lost tug calls the loss again: the first tug is lost, the
-    // second once the third has come (the loss), the third in the delay.
+    // The win names no delay: the game ends in the frame of its call, and its
+    // message has played once.
+    {"Kor01WinNow", "KOR01", "kor01", "win", "", 0, "misns1w1.des", 1, 0, {{"misns110.wav", 1}}},
     // An APC lost while the win's messages play: the win, called once they
     // end, ends the game at once, before the loss's message is over.
     {"Kor02LossDuringTheWin", "KOR02Editor", "kor02", "lose-during-win", "", 0, "misns2w1.des", 1, 0,
      {{"misns213.wav", 1}, {"misns212.wav", 1}}},
+    // Every further lost tug calls the loss again: the first tug is lost, the
+    // second once the third has come (the loss), the third in the delay.
     {"Kor04TugsThenAnotherTug", "KOR04", "kor04", "at 850 kill oldest svhaul\nat 1030 kill oldest svhaul",
      "kill odf svhaul", 30, "misns4l1.des", 0, 2, {{"misns403.wav", 3}}},
     {"Kor05WinThenRecycler", "KOR05", "kor05", "win", "kill odf svrecy", 10, "misns5w1.des", 1, 0,
