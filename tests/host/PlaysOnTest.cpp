@@ -132,9 +132,14 @@ TEST(HostValuesTest, TheGameOverCountdownEndsTheGame) {
   EXPECT_EQ(probe.Updates(), 35);
 }
 
-// A map gives the plug-in a tick rate of 0 as it is, and the clock runs on.
+// A map gives the plug-in a tick rate of 0 as it is, with a console note, and
+// the clock runs on.
 TEST(HostValuesTest, ATickRateOfZeroReachesThePlugin) {
   ProbeGame probe({"tickrate 0"});
+  const auto& console = probe.world().console;
+  EXPECT_NE(std::find(console.begin(), console.end(),
+                      "map.txt: tickrate 0 is given to the plug-in as it is; the clock runs at 10 frames a second"),
+            console.end());
   probe.game->Frames(10);
   ASSERT_NE(probe.world().log.First("EnableHighTPS"), nullptr);
   EXPECT_EQ(probe.world().log.First("EnableHighTPS")->Arg(0), "0") << "the plug-in keeps 0 in its tick-rate int";
