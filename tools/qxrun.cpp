@@ -360,7 +360,7 @@ bool OptionsOf(const qxs::SavedGameFile& file, Options& o, std::string& why) {
   o.noFreshLoad = freshLoad == "no";
   int clock = 0;
   if (o.plugin.empty() || o.map.empty() || o.shared.empty() || (freshLoad != "yes" && !o.noFreshLoad) ||
-      !ParseWhole(file.Get("clock"), clock)) {
+      !qxs::ParseWholeNumber(file.Get("clock"), clock)) {
     why = "its run is not whole (module, map, shared, clock and fresh-load are needed)";
     return false;
   }
