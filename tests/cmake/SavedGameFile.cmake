@@ -35,7 +35,7 @@ if(cut STREQUAL text)
   message(FATAL_ERROR "the saved game ends in no ints record")
 endif()
 file(WRITE ${WORK}/orla01-cut.sav "${cut}")
-run_qxrun(3 "was not loaded.*console: ERROR: saved game: the mission's ints could not be read"
+run_qxrun(3 "was not loaded.*console: ERROR: saved game: the mission's blocks cannot be read at its ints"
           --load-from ${WORK}/orla01-cut.sav)
 
 # A run that no longer plays as it did: the world cannot be rebuilt.

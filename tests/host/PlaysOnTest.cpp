@@ -231,20 +231,21 @@ TEST_F(SavedGameFileTest, WrittenReadBackEditedAndLoaded) {
   EXPECT_EQ(read.All("ivar"), (std::vector<std::string>{"a=1", "b=2"}));
   EXPECT_EQ(read.Get("map"), "/maps/probe");
 
-  // The probe's last record is its ints: tick rate, frame count, difficulty.
+  // The probe's last record is its ints: tick rate, frame count (which must
+  // agree with the engine's), difficulty.
   const std::string text = Text();
   const size_t ints = text.rfind("record i 3\n");
   ASSERT_NE(ints, std::string::npos) << text.substr(text.size() - 200);
-  const std::string edited = text.substr(0, ints) + "record i 3\n10 44\n0\nend\n";
+  const std::string edited = text.substr(0, ints) + "record i 3\n10 4\n2\nend\n";
   Write(edited);
   ASSERT_TRUE(qxs::ReadSavedGameFile(path, read, &error)) << error;
   qxs::Game loaded{qxs::World()};
   ASSERT_TRUE(loaded.Load(kProbe, true));
-  ASSERT_TRUE(loaded.Restore(qxs::SavedGame{saved.world, read.bytes, true}));
+  ASSERT_TRUE(loaded.Restore(qxs::SavedGame{saved.world, read.bytes, true}, &error)) << error;
   const qxs::SavedGame again = loaded.Save();
-  int frames = 0;
-  std::memcpy(&frames, again.bytes.data() + again.bytes.size() - 2 * sizeof frames, sizeof frames);
-  EXPECT_EQ(frames, 44) << "the plug-in read the edited frame count";
+  int difficulty = 0;
+  std::memcpy(&difficulty, again.bytes.data() + again.bytes.size() - sizeof difficulty, sizeof difficulty);
+  EXPECT_EQ(difficulty, 2) << "the plug-in read the edited difficulty";
 }
 
 TEST_F(SavedGameFileTest, FloatsKeepTheirBits) {
