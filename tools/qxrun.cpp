@@ -4,7 +4,8 @@
 //   qxrun <plug-in> --map <folder> [--shared <folder>] [--frames N] [--scenario FILE]
 //         [--save-load-at FRAME] [--editor] [--no-fresh-load] [--ivar NAME=VALUE ...]
 //
-// <plug-in> is a module path, or a deliverable name looked up beside the runner.
+// <plug-in> is a module path, or a deliverable's or a mission's name looked up
+// in the build's list of missions.
 // The product's shared data is read before the map folder: by default the
 // folder "common" beside the map folder.
 #include <CLI/CLI.hpp>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "Game.h"
+#include "MissionList.h"
 #include "Scenario.h"
 
 namespace fs = std::filesystem;
@@ -88,7 +90,7 @@ bool ParseSessionInt(const std::string& text, std::pair<std::string, int>& out) 
 }
 
 void DefineOptions(CLI::App& app, Options& o) {
-  app.add_option("plug-in", o.plugin, "a module path, or a deliverable name looked up in the build's plugins/")
+  app.add_option("plug-in", o.plugin, "a module path, or a deliverable's or a mission's name (ORLA01, Tran04)")
       ->type_name("")
       ->required();
   app.add_option("--map", o.map, "the map folder")->type_name("FOLDER")->required();
@@ -102,7 +104,7 @@ void DefineOptions(CLI::App& app, Options& o) {
                  "save at this frame (0 to N-1) and go on in a freshly loaded copy of the module")
       ->type_name("FRAME")
       ->transform(WholeNumber(0, INT_MAX));
-  app.add_flag("--editor", o.editor, "pick the editor build of a deliverable");
+  app.add_flag("--editor", o.editor, "pick the editor build of the mission named");
   app.add_flag("--no-fresh-load", o.noFreshLoad, "start a new game without the host's fresh LoadState(true)");
   app.add_option("--ivar", o.sessionIntTexts,
                  "set a network session integer (repeatable), e.g. network.session.ivar124=1")
@@ -125,6 +127,12 @@ int ParseArgs(int argc, char** argv, Options& o) {
       "qxrun: plays a plug-in in the stand-in host, frame by frame, and prints what it asked of the host, "
       "ending with the outcome."};
   DefineOptions(app, o);
+  app.footer(
+      "Examples:\n"
+      "  qxrun ORLA01 --map data/orla01 --scenario data/orla01/win.scn\n"
+      "  qxrun ORLA01 --map data/orla01 --scenario data/orla01/win.scn --save-load-at 125\n"
+      "  qxrun Tran04 --map data/tran04 --frames 100      (a mission's name plays its build: Training04Editor)\n"
+      "  qxrun QXRDeathmatch --map data/deathmatch --scenario data/deathmatch/join.scn --frames 300");
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& help) {
@@ -148,13 +156,27 @@ int ParseArgs(int argc, char** argv, Options& o) {
   return kGoOn;
 }
 
-// A bare deliverable name is looked up in the plug-in folder of the build.
+// A module path is used as it is; a name is looked up in the build's list of
+// missions, beside the runner's folder (else where the build wrote it). Gives
+// "" when the name is unknown, after saying so.
 std::string ModulePath(const std::string& plugin, bool editor, const char* argv0) {
   if (plugin.find('/') != std::string::npos || plugin.ends_with(".so")) return plugin;
-  std::string name = editor && !plugin.ends_with("Editor") ? plugin + "Editor" : plugin;
   fs::path self = fs::read_symlink("/proc/self/exe").parent_path();
   if (self.empty()) self = fs::path(argv0).parent_path();
-  return (self.parent_path() / "plugins" / (name + ".so")).string();
+  const fs::path beside = self.parent_path() / "mission-modules.txt";
+  std::vector<mission_list::Entry> list;
+  std::string error;
+  if (!mission_list::Read(fs::exists(beside) ? beside.string() : mission_list::ThisBuildsListFile(), list, &error)) {
+    std::cerr << "qxrun: " << error << "; give the module's path\n";
+    return {};
+  }
+  const mission_list::Choice choice = mission_list::ChooseBuild(list, plugin, editor);
+  if (!choice.entry) {
+    std::cerr << "qxrun: " << choice.error << "\n";
+    return {};
+  }
+  if (!choice.note.empty()) std::cerr << "qxrun: " << choice.note << "\n";
+  return choice.entry->module;
 }
 
 std::string SharedFolder(const Options& o) {
@@ -222,6 +244,8 @@ void PrintRun(const qxs::World& world) {
 int main(int argc, char** argv) {
   Options o;
   if (int code = ParseArgs(argc, argv, o); code != kGoOn) return code;
+  const std::string module = ModulePath(o.plugin, o.editor, argv[0]);
+  if (module.empty()) return kBadOptions;
   auto game = std::make_unique<qxs::Game>();
   std::string shared = SharedFolder(o);
   if (!game->world().LoadSharedData(shared)) {
@@ -243,7 +267,6 @@ int main(int argc, char** argv) {
     std::cerr << "qxrun: " << error << "\n";
     return kCannotRead;
   }
-  std::string module = ModulePath(o.plugin, o.editor, argv[0]);
   if (!game->Load(module, false, &error)) {
     std::cerr << "qxrun: cannot load " << module << ": " << error << "\n";
     return kCannotRead;

@@ -42,6 +42,7 @@
 
 #include "EngineLayout.h"
 #include "Game.h"
+#include "MissionList.h"
 #include "SavedCounts.h"
 #include "Scenario.h"
 
@@ -100,24 +101,21 @@ struct Finding {
 
 // ---------------------------------------------------------------- the list
 
+// The single-player missions of the build's list that have a win scenario:
+// those named by --mission (deliverables), else each mission once, in its
+// game build when it has one.
 std::vector<Mission> ReadMissions(const Options& o) {
-  std::vector<Mission> all;
-  std::ifstream in(o.missionList);
-  std::string name, module, map;
-  while (in >> name >> module >> map) {
-    std::string scenario;
-    if (fs::exists(o.data + "/" + map + "/win.scn")) scenario = "win.scn";
-    if (!scenario.empty()) all.push_back({name, module, map, scenario});
-  }
-  // A mission built for the game and the editor is swept once, in its game build.
+  std::vector<mission_list::Entry> list;
+  std::string error;
+  if (!mission_list::Read(o.missionList, list, &error)) std::cerr << "qxsweep: " << error << "\n";
+  if (o.missions.empty()) list = mission_list::OneBuildPerMap(list);
   std::vector<Mission> chosen;
-  for (const Mission& m : all) {
-    const bool wanted = o.missions.empty() ? true : std::count(o.missions.begin(), o.missions.end(), m.name) > 0;
-    const bool gameBuildListed =
-        m.name.ends_with("Editor") && std::any_of(all.begin(), all.end(), [&](const Mission& other) {
-          return other.name == m.name.substr(0, m.name.size() - 6);
-        });
-    if (wanted && (!o.missions.empty() || !gameBuildListed)) chosen.push_back(m);
+  for (const mission_list::Entry& e : list) {
+    const bool wanted = o.missions.empty() || std::count(o.missions.begin(), o.missions.end(), e.deliverable) > 0;
+    const bool hasWin = fs::exists(o.data + "/" + e.map + "/win.scn");
+    if (wanted && hasWin && e.kind == mission_list::Kind::Mission) {
+      chosen.push_back({e.deliverable, e.module, e.map, "win.scn"});
+    }
   }
   return chosen;
 }
