@@ -66,6 +66,8 @@ Choice PickBuild(const std::vector<Entry>& list, const std::string& mission, boo
 
 }  // namespace
 
+std::ostream& operator<<(std::ostream& out, const Entry& e) { return out << e.deliverable << " on " << e.map; }
+
 bool Read(const std::string& file, std::vector<Entry>& out, std::string* error) {
   std::ifstream in(file);
   if (!in) {
@@ -119,6 +121,12 @@ std::vector<Entry> OneBuildPerMap(const std::vector<Entry>& list) {
     else if (same->build == Build::Editor && e.build == Build::Game) *same = e;
   }
   return chosen;
+}
+
+std::string MapName(const std::vector<Entry>& list, const Entry& e) {
+  const bool otherMaps =
+      std::any_of(list.begin(), list.end(), [&](const Entry& o) { return o.mission == e.mission && o.map != e.map; });
+  return otherMaps ? e.mission + "_" + e.map : e.mission;
 }
 
 std::vector<Entry> OnePerDeliverable(const std::vector<Entry>& list) {

@@ -5,6 +5,7 @@
 // plugins/CMakeLists.txt.
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,9 @@ struct Entry {
   std::string module;  // the module file
 };
 
+// "Training04Editor on tran04".
+std::ostream& operator<<(std::ostream& out, const Entry& e);
+
 // Reads the list. A line that does not read as an entry makes it fail,
 // with `error` naming the line.
 bool Read(const std::string& file, std::vector<Entry>& out, std::string* error = nullptr);
@@ -39,6 +43,10 @@ std::vector<std::string> Missions(const std::vector<Entry>& list);
 // One entry per mission and map, in list order: the game build where the
 // mission ships one, else its editor build. A network game stands once per map.
 std::vector<Entry> OneBuildPerMap(const std::vector<Entry>& list);
+
+// A mission on its map as tests name it: the mission's name, with the map's
+// when the mission has several ("ORLA01", "QXRDeathmatch_race").
+std::string MapName(const std::vector<Entry>& list, const Entry& e);
 
 // One entry per deliverable, in list order (a network game on its first map).
 std::vector<Entry> OnePerDeliverable(const std::vector<Entry>& list);
