@@ -1,21 +1,20 @@
 # qx_add_plugin(<name> SOURCES <files...> [EDITOR] [NO_ENGINE])
 #
 # A plug-in is a shared module named after its deliverable. It links the
-# frame (and, unless NO_ENGINE, the rules engine and utilities) with its
-# mission source, resolves the host's scripting functions from the host
-# library, and exports GetMisnAPI and nothing else.
+# mission kit (or, with NO_ENGINE, only the frame) with its mission source,
+# resolves the host's scripting functions from the host library, and exports
+# GetMisnAPI and nothing else.
 set(QX_PLUGIN_EXPORTS "${CMAKE_CURRENT_LIST_DIR}/plugin-exports.map")
 
-# The libraries a plug-in's code is built against: the frame and the host's
-# functions, and unless it has no engine, the rules engine and utilities.
+# The libraries a plug-in's code is built against, with the host's
+# functions: the mission kit, which brings the frame, the rules engine and
+# the shared base beneath it; or, for a plug-in that runs no engine, the
+# frame and what lies beneath it (the module keeps only what it calls).
 function(qx_link_plugin_libraries target no_engine)
   if(no_engine)
     target_link_libraries(${target} PRIVATE qx_frame qxhost)
   else()
-    if(TARGET qx_utilities)
-      target_link_libraries(${target} PRIVATE qx_utilities)
-    endif()
-    target_link_libraries(${target} PRIVATE qx_engine qx_frame qxhost)
+    target_link_libraries(${target} PRIVATE qx_kit qxhost)
   endif()
 endfunction()
 

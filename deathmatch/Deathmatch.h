@@ -15,7 +15,6 @@ class PartReader;
 
 inline constexpr int kDmTeams = 16;
 inline constexpr int kDmMessageSize = 1024;
-inline constexpr unsigned long kDmYellow = 0xFFFFFF00ul;  // announcements
 // A saved hill path longer than this is taken as a damaged saved game; the
 // map's path is read up to this many points.
 inline constexpr int kMaxHillPoints = 4096;

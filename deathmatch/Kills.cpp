@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "Colours.h"
 #include "Deathmatch.h"
 
 namespace {
 
-constexpr unsigned long kYellow = 0xFFFFFF00ul;
 constexpr int kPilotWalksOn = 0;
 constexpr int kHandled = 2;
 constexpr int kOtherWorldPersonKill = 1;

@@ -1,6 +1,7 @@
 // King of the hill: the hill ("koth" and its marker) moves along the map's
 // "kothpath", once at the start or every move period, and stays shown as an
 // objective. The host scores the players who hold it.
+#include "Colours.h"
 #include "Deathmatch.h"
 
 namespace {
@@ -16,7 +17,7 @@ void Deathmatch::UpdateHill() {
   const int period = ints[kHillMovePeriod];
   const int frame = ints[kFrameCounter];
   if (period > 0 && frame % period == 0) {
-    if (frame > 3) AddToMessagesBox2("-- The Hill Has Moved!", kDmYellow);
+    if (frame > 3) AddToMessagesBox2("-- The Hill Has Moved!", kYellow);
     MoveHill();
     ShowHill();
   }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "Colours.h"
 #include "Deathmatch.h"
 
 namespace {
@@ -114,7 +115,7 @@ void Deathmatch::TrackLootGoals() {
       --examined;
       RemoveObject(goal);
       PlaceLootGoals(1, floats[kLootGoalMinRadius], floats[kLootGoalMaxRadius]);
-      AddToMessagesBox2("-- Loot Goal out of bounds! I'mma light your pants on fire! -TWK", kDmYellow);
+      AddToMessagesBox2("-- Loot Goal out of bounds! I'mma light your pants on fire! -TWK", kYellow);
       continue;
     }
     ++n;
@@ -219,7 +220,7 @@ void Deathmatch::LanderHome(int t) {
   char(&text)[kDmMessageSize] = DmMessageBuffer();
   std::snprintf(text, sizeof text, "-- %s Captured a Goal! %d Goals Left!", GetPlayerName(player),
                 ints[kLootGoalsTracked]);
-  AddToMessagesBox2(text, kDmYellow);
+  AddToMessagesBox2(text, kYellow);
   bools[kGoalAboard + t] = false;
 }
 
@@ -257,7 +258,7 @@ void Deathmatch::EndLootGame() {
   }
   if (best == second && best + second != 0) {
     bools[kLootTieBreak] = true;
-    AddToMessagesBox2("-- Tie Breaker!", kDmYellow);
+    AddToMessagesBox2("-- Tie Breaker!", kYellow);
     PlaceLootGoals(1, floats[kLootGoalMinRadius], floats[kLootGoalMinRadius] + kTieBreakWidth);
     return;
   }

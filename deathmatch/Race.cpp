@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "Colours.h"
 #include "Deathmatch.h"
 
 namespace {
@@ -82,7 +83,7 @@ void Deathmatch::AnnounceRaceProgress(int s) {
   }
   if (ahead && s != ints[kRaceLeader]) {
     std::snprintf(text, sizeof text, "-- %s takes the lead!", name);
-    AddToMessagesBox2(text, kDmYellow);
+    AddToMessagesBox2(text, kYellow);
     ints[kRaceLeader] = s;
   }
   const int next = ints[kNextCheckpoint + s];
@@ -94,7 +95,7 @@ void Deathmatch::AnnounceRaceProgress(int s) {
   if (ints[kFinishers] == 0) {
     if (laps > 0) std::snprintf(text, sizeof text, "-- Lap %d/%d completed by %s.", done, laps, name);
     else std::snprintf(text, sizeof text, "-- Lap %d completed by %s.", done, name);
-    AddToMessagesBox2(text, kDmYellow);
+    AddToMessagesBox2(text, kYellow);
   }
   if (done != laps) return;
   const int finisher = ++ints[kFinishers];
@@ -103,6 +104,6 @@ void Deathmatch::AnnounceRaceProgress(int s) {
     NoteGameoverWithCustomMessage(text);
     std::snprintf(text, sizeof text, "%s", "-- 10 seconds left!");
   }
-  AddToMessagesBox2(text, kDmYellow);
+  AddToMessagesBox2(text, kYellow);
   DoGameover(kFinishCountdown);
 }

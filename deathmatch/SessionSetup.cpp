@@ -9,14 +9,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "Colours.h"
 #include "Deathmatch.h"
 #include "TeamPlans.h"
 
 namespace {
 
-constexpr unsigned long kWhite = 0xFFFFFFFFul;
-constexpr unsigned long kYellow = 0xFFFFFF00ul;
-constexpr unsigned long kRed = 0xFFFF0000ul;
 constexpr int kTrnTextSize = 256;
 constexpr int kStartingScrap = 20;
 constexpr int kAlliedTeamsLast = 11;  // the session option allies teams 1 to 11

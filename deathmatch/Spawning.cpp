@@ -6,12 +6,12 @@
 #include <cstring>
 #include <string>
 
+#include "Colours.h"
 #include "Deathmatch.h"
 #include "TeamPlans.h"
 
 namespace {
 
-constexpr unsigned long kYellow = 0xFFFFFF00ul;
 constexpr int kDefenderDraws = 50;
 constexpr float kDefenderHeightRange = 50.0f;
 constexpr float kDropHeight = 200.0f;         // a respawned pilot comes down from this high

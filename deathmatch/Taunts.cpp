@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <iterator>
 
+#include "Colours.h"
 #include "Deathmatch.h"
 
 namespace {
@@ -217,8 +218,8 @@ constexpr int kMaxDraws = 64;         // draws before the next line is taken ins
 constexpr int kThrottleSeconds = 20;
 constexpr int kComputerTeamOffset = 10;
 constexpr unsigned long kAlliedColour = 0xFF007FFFul;
-constexpr unsigned long kEnemyColour = 0xFFFF0000ul;
-constexpr unsigned long kNeutralColour = 0xFFFFFF00ul;
+constexpr unsigned long kEnemyColour = kRed;
+constexpr unsigned long kNeutralColour = kYellow;
 
 // A line of the category other than the one shown last. A generator that keeps
 // giving the same line (a fixed or scripted one) gets the next line instead.

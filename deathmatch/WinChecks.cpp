@@ -5,11 +5,11 @@
 #include <climits>
 #include <cstdio>
 
+#include "Colours.h"
 #include "Deathmatch.h"
 
 namespace {
 
-constexpr unsigned long kYellow = 0xFFFFFF00ul;
 constexpr float kGameoverDelay = 10.0f;
 constexpr float kDestroy = 1e20f;
 constexpr int kCaptureUnit = 20;  // flag points per capture

@@ -105,7 +105,7 @@ class RulesEngine {
     return handles[s.first + s.stride * t + k];
   }
 
-  // ---- the fields the missions and utilities use ----
+  // ---- the fields the missions and the kit use ----
   int& updateCount() { return Int(layout::kUpdateCount); }
   int& maxPilots(int team) { return Int(layout::kMaxPilots, team); }
   int& currentPilots(int team) { return Int(layout::kCurrentPilots, team); }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "BuildKind.h"
+#include "Colours.h"
 #include "HostLink.h"
 #include "OdfLookup.h"
 #include "RulesEngine.h"
@@ -24,7 +25,6 @@ constexpr int kCloudCapTrigger = 1050;  // a total above this is cut to 1500 sha
 // A malformed grid size must not leave the first frame building markers for
 // ever: no edge gets more than this many.
 constexpr int kMaxMarkersPerEdge = 10000;
-constexpr unsigned long kRed = 0xFFFF0000ul;
 
 struct CloudType {
   char name[kEngineNameSize] = {};

@@ -9,6 +9,7 @@
 #include <limits>
 #include <utility>
 
+#include "Colours.h"
 #include "GlobalList.h"
 #include "HostLink.h"
 #include "OdfLookup.h"
@@ -20,7 +21,6 @@ namespace {
 
 using namespace layout;
 
-constexpr unsigned long kRed = 0xFFFF0000ul;
 constexpr int kTaps = 8;
 constexpr int kShellSlots = 9;  // "shell.dll.base1hull" to "shell.dll.base9hull"
 

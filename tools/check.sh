@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The project's style, checked mechanically:
 #   1. every C++ source is laid out as .clang-format says (fails otherwise);
-#   2. clang-tidy's bug-prone checks pass on the changed sources of frame/,
-#      utilities/ and missions/ (fails otherwise; magic numbers and missing
-#      [[nodiscard]] are reported, not fatal: the missions' values are data);
+#   2. clang-tidy's bug-prone checks pass on the changed sources of frame/
+#      (the shared base in frame/base/ included), the kit in utilities/ and
+#      missions/ (fails otherwise; magic numbers and missing [[nodiscard]]
+#      are reported, not fatal: the missions' values are data);
 #   3. `duplicates --change` reports what the change repeats, when it is
 #      installed.
 # "Changed" is what differs from HEAD (staged or not), or, with nothing

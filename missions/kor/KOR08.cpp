@@ -18,6 +18,7 @@
 #include "SetPieces.h"
 #include "SlotFiling.h"
 #include "TeamPlans.h"
+#include "TimeBase.h"
 #include "UnitList.h"
 
 namespace {
@@ -759,10 +760,7 @@ void KOR08::AttackDefector(int k) {
 }
 
 // Once a minute of game frames; a host that gave no tick rate has no minute.
-bool KOR08::OnceAMinute() const {
-  const long long framesPerMinute = static_cast<long long>(TickRate()) * 60;
-  return framesPerMinute > 0 && ints_[kFrameCount] % framesPerMinute == 0;
-}
+bool KOR08::OnceAMinute() const { return ComesRoundEvery(ints_[kFrameCount], 60, TickRate()); }
 
 void KOR08::ConvertTank(int k) {
   const int slot = kFirstListedTank + k;

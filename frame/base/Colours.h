@@ -1,4 +1,5 @@
-// The colours (0xAARRGGBB) the missions show objectives and messages in.
+// The colours (0xAARRGGBB) objectives and messages are shown in: the same
+// red, yellow, white and green for the missions, the deathmatch and the engine.
 #pragma once
 
 inline constexpr unsigned long kWhite = 0xFFFFFFFFul;
