@@ -29,11 +29,11 @@ bool ConsoleHas(qxs::World& w, const std::string& text) {
 
 // ORLA01 saved in its fighter stream with a lava outline claiming -1, INT_MAX
 // or 100000 points: the engine cannot read on in step and says so.
-TEST(DamagedSavesTest, Orla01LavaOutlineCountsOutOfBoundAreRefused) {
+TEST(DamagedSavesTest, ORLA01LavaOutlineCountsOutOfBoundAreRefused) {
   for (int bad : {-1, INT_MAX, 100000}) {
     SCOPED_TRACE(bad);
     MissionRun run(MissionSetup{Deliverable("ORLA01"), SampleMap("orla01"), {}});
-    ASSERT_TRUE(run.Started()) << run.Error();
+    ASSERT_TRUE(run.Ready()) << run.Error();
     qxs::Scenario win;
     ASSERT_TRUE(win.LoadFile(SampleMap("orla01") + "/win.scn"));
     while (run.world().Frame() < 110) {
@@ -97,7 +97,7 @@ TEST(DamagedSavesTest, SavedValuesAtTheIntLimitsAreMadeSafe) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.module) + " int " + std::to_string(c.index) + " = " + std::to_string(c.value));
     MissionRun run(MissionSetup{Deliverable(c.module), SampleMap(c.map), {}});
-    ASSERT_TRUE(run.Started()) << run.Error();
+    ASSERT_TRUE(run.Ready()) << run.Error();
     PlayScenarioTo(run, c.map, c.frame);
     const int before = run.Peek(c.trailing).Int(c.index);
     qxs::SavedGame saved = run.game().Save();

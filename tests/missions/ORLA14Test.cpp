@@ -62,11 +62,11 @@ void OneFrameASecond(qxs::World& w) {
   w.tickRate = 1;
 }
 
-class Orla14Test : public ::testing::Test {
+class ORLA14Test : public ::testing::Test {
  protected:
   void Open(std::function<void(qxs::World&)> prepare = OnFixedClock) {
     run = std::make_unique<MissionRun>(MissionSetup{Deliverable("ORLA14"), SampleMap("orla14"), std::move(prepare)});
-    ASSERT_TRUE(run->Started()) << run->Error();
+    ASSERT_TRUE(run->Ready()) << run->Error();
   }
   std::string Idle(Handle h) { return "idle handle " + std::to_string(h); }
   std::string Goto(const std::string& path) { return std::to_string(qxs::kCmdGoto) + " " + path; }
@@ -88,7 +88,7 @@ void PutMissionInt(qxs::SavedGame& saved, int index, int value) {
 
 // ---- the saved layout ----
 
-TEST(Orla14Layout, SlotsSitWhereTheSavedGameHasThem) {
+TEST(ORLA14Layout, SlotsSitWhereTheSavedGameHasThem) {
   using namespace orla14;
   const SlotPin kPins[] = {{"kAliensOnAlienPath", kAliensOnAlienPath, 1},
                            {"kMineFieldLaid", kMineFieldLaid, 4},
@@ -115,7 +115,7 @@ TEST(Orla14Layout, SlotsSitWhereTheSavedGameHasThem) {
                            {"kIntCount", kIntCount, 8}};
   ExpectPinned(kPins);
   MissionRun run(MissionSetup{Deliverable("ORLA14"), SampleMap("orla14"), {}});
-  ASSERT_TRUE(run.Started()) << run.Error();
+  ASSERT_TRUE(run.Ready()) << run.Error();
   run.Frame();
   ExpectBlockCounts(run, 22, 12, 284, 8);
 }
@@ -124,7 +124,7 @@ TEST(Orla14Layout, SlotsSitWhereTheSavedGameHasThem) {
 
 // Everything the endings depend on is built; the recycler is the engine's
 // from the build frame on and heads the aliens' target list.
-TEST_F(Orla14Test, TheBuildFrameFilesTheRecyclerAsTheFirstTarget) {
+TEST_F(ORLA14Test, TheBuildFrameFilesTheRecyclerAsTheFirstTarget) {
   Open();
   run->Frame();
   EXPECT_EQ(run->ConsoleLines("ERROR: "), std::vector<std::string>{});
@@ -143,7 +143,7 @@ TEST_F(Orla14Test, TheBuildFrameFilesTheRecyclerAsTheFirstTarget) {
 
 // The early raids come only on the map whose TRN is the mission's own, in
 // any case; everything else runs alike.
-TEST_F(Orla14Test, TheEarlyRaidsComeOnlyOnTheMissionsOwnMap) {
+TEST_F(ORLA14Test, TheEarlyRaidsComeOnlyOnTheMissionsOwnMap) {
   struct Case {
     const char* trn;
     int raiders;
@@ -168,7 +168,7 @@ TEST_F(Orla14Test, TheEarlyRaidsComeOnlyOnTheMissionsOwnMap) {
 
 // The silo count only goes up: a silo built, lost and built again completes
 // the third objective.
-TEST_F(Orla14Test, TwoSilosBuiltCompleteTheThirdObjectiveThoughOneWasLost) {
+TEST_F(ORLA14Test, TwoSilosBuiltCompleteTheThirdObjectiveThoughOneWasLost) {
   Open();
   run->Frame();
   ASSERT_TRUE(run->Apply("build absilo 1 near odf avrecy 50"));
@@ -189,7 +189,7 @@ TEST_F(Orla14Test, TwoSilosBuiltCompleteTheThirdObjectiveThoughOneWasLost) {
 // frames skips its message for good. More than 74 wins at once, with all
 // four objectives green; a recycler lost after the win still has its own
 // loss issued, and the win stands.
-TEST_F(Orla14Test, ScrapMessagesComeAtExactAmountsAndMoreThan74Wins) {
+TEST_F(ORLA14Test, ScrapMessagesComeAtExactAmountsAndMoreThan74Wins) {
   Open();
   run->Frame();
   for (const char* scrap : {"39", "41", "40"}) {
@@ -220,7 +220,7 @@ TEST_F(Orla14Test, ScrapMessagesComeAtExactAmountsAndMoreThan74Wins) {
 
 // ---- the artifact ----
 
-TEST_F(Orla14Test, TheShotArtifactLaysThirteenMinesOneASecond) {
+TEST_F(ORLA14Test, TheShotArtifactLaysThirteenMinesOneASecond) {
   struct Case {
     int difficulty;
     const char* mine;
@@ -257,7 +257,7 @@ TEST_F(Orla14Test, TheShotArtifactLaysThirteenMinesOneASecond) {
 // One route phase serves every alien: one alien reaching the start of
 // "savstart" turns the other, idle where it landed, onto "alien_path"; one
 // reaching its point 27 turns the phase back.
-TEST_F(Orla14Test, AllAliensShareOneRouteFlag) {
+TEST_F(ORLA14Test, AllAliensShareOneRouteFlag) {
   Open(OneFrameASecond);
   run->Frames(363);  // the aliens land 120 s and 360 s in
   SavedBlocks saved = run->Peek();
@@ -288,7 +288,7 @@ TEST_F(Orla14Test, AllAliensShareOneRouteFlag) {
 // Difficulty 4 would allow 150 aliens in a list of 128; with no recycler the
 // target list is empty and an alien gets no order. A saved game whose counts
 // lie beyond the lists is brought back within them.
-TEST_F(Orla14Test, AnEmptyTargetListAndAnOverlargeCapRunClean) {
+TEST_F(ORLA14Test, AnEmptyTargetListAndAnOverlargeCapRunClean) {
   Open([](qxs::World& w) {
     OneFrameASecond(w);
     w.ifaceInts["options.play.difficulty"] = 4;
@@ -320,7 +320,7 @@ TEST_F(Orla14Test, AnEmptyTargetListAndAnOverlargeCapRunClean) {
 
 // The first message's id sits in a handle slot: a load keeps it, so the
 // second message still waits for the first to end.
-TEST_F(Orla14Test, TheSecondOpeningMessageWaitsForTheFirstAcrossALoad) {
+TEST_F(ORLA14Test, TheSecondOpeningMessageWaitsForTheFirstAcrossALoad) {
   Open([](qxs::World& w) {
     OnFixedClock(w);
     w.SetAudioLength("Nmisn14-A.wav", 100.0f);

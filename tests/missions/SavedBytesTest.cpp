@@ -130,8 +130,8 @@ std::vector<Pin> NewPins(const mission_list::Entry& e) {
 // with the bytes saved there.
 std::vector<Pin> Played(const mission_list::Entry& e, std::vector<Pin> pins) {
   MissionRun run(MissionSetup{e.module, SampleMap(e.map), {}});
-  EXPECT_TRUE(run.Started()) << run.Error();
-  if (!run.Started()) return {};
+  EXPECT_TRUE(run.Ready()) << run.Error();
+  if (!run.Ready()) return {};
   qxs::Scenario scenario = ScenarioOf(e.map, pins.front().scenario);
   for (Pin& pin : pins) {
     EXPECT_EQ(pin.scenario, pins.front().scenario) << "a mission's pins share one scenario";
