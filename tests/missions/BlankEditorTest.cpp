@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Game.h"
+#include "MissionHarness.h"
 
 namespace {
 
@@ -94,6 +95,22 @@ TEST_F(BlankEditorTest, SampleMapSurveyPrintsItsThirteenLinesOnceAndChangesNothi
   EXPECT_EQ(world().log.Count("RemoveObject"), 0);
   EXPECT_EQ(world().ObjectCount(), kSampleObjects);
   EXPECT_EQ(world().Result().kind, qxs::Outcome::Running);
+}
+
+// The sample scenario opens the map with the capture goals' switch on: a nav
+// marker at each goal, then the survey, which counts the two markers among the
+// map's objects; nothing more in its five frames.
+TEST(BlankEditorSurvey, SampleScenarioMarksEachCaptureGoalBeforeTheCounts) {
+  using namespace mission_harness;
+  const RunRecord r = PlayThrough(MissionSetup{Deliverable("BlankEditor"), SampleMap("blank"), {}},
+                                  Play{SampleScenario("blank", "survey"), {}, 5});
+  ASSERT_EQ(r.trace.size(), 2 + kSurveyLines);
+  EXPECT_EQ(r.trace[0], "1 BuildObject nparr");
+  EXPECT_EQ(r.trace[1], "1 BuildObject nparr");
+  EXPECT_EQ(r.trace[2], "1 PrintConsoleMessage " + kSampleSurvey[0]);
+  EXPECT_EQ(r.trace[3], "1 PrintConsoleMessage Total Objects on Map: " + std::to_string(kSampleObjects + 2));
+  EXPECT_EQ(r.trace[11], "1 PrintConsoleMessage Number of Capture Points: 2");
+  EXPECT_EQ(r.outcome.kind, qxs::Outcome::Running);
 }
 
 // Each name alone on a map, and the one survey line that counts it (none: no line does).

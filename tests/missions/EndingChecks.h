@@ -43,6 +43,14 @@ inline std::function<void(const RunRecord&)> EndsTheFrameAfter(int frame, float 
   };
 }
 
+// Frame `to` is the first frame at least `seconds` past frame `from`, or the
+// one after (a timer is read before or after the frame's clock moves on).
+inline void ExpectSecondsOn(int from, int to, float seconds, int tickRate, const std::string& what) {
+  const int least = static_cast<int>(seconds * static_cast<float>(tickRate));
+  EXPECT_GE(to - from, least) << what;
+  EXPECT_LE(to - from, least + 1) << what;
+}
+
 // A reminder played `count` times, `seconds` apart, then `then` that many
 // seconds after the last (`thenAfter`); each in the first frame past its time.
 inline void ExpectRemindersApart(const RunRecord& r, const std::string& reminder, int count, float seconds,
@@ -53,11 +61,18 @@ inline void ExpectRemindersApart(const RunRecord& r, const std::string& reminder
   ASSERT_GT(closing, 0) << then;
   frames.push_back(closing);
   for (size_t i = 1; i < frames.size(); ++i) {
-    const float gap = i + 1 < frames.size() ? seconds : thenAfter;
-    const int least = static_cast<int>(gap * static_cast<float>(tickRate));
-    EXPECT_GE(frames[i] - frames[i - 1], least) << "after reminder " << i << " of " << reminder;
-    EXPECT_LE(frames[i] - frames[i - 1], least + 1) << "after reminder " << i << " of " << reminder;
+    ExpectSecondsOn(frames[i - 1], frames[i], i + 1 < frames.size() ? seconds : thenAfter, tickRate,
+                    "after reminder " + std::to_string(i) + " of " + reminder);
   }
+}
+
+// The opening's camera ends in that frame, and `next` follows `seconds` later
+// (when one is named).
+inline void ExpectOpeningEndsAt(const RunRecord& r, int frame, const std::string& next = "", float seconds = 0.0f,
+                                int tickRate = 10) {
+  const int finish = r.FrameOf("CameraFinish");
+  EXPECT_EQ(finish, frame) << "the opening's end";
+  if (!next.empty()) ExpectSecondsOn(finish, r.FrameOf("AudioMessage " + next), seconds, tickRate, next);
 }
 
 }  // namespace mission_harness

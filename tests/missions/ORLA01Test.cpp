@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "EndingChecks.h"
 #include "EngineLayout.h"
 #include "MissionHarness.h"
 #include "MissionSuite.h"
@@ -316,6 +317,7 @@ void WinsWhenTheWinMessageEnds(const RunRecord& r) {
   EXPECT_EQ(r.outcome.frame, message + 50) << "5 s of message";
   EXPECT_FLOAT_EQ(r.outcome.when, static_cast<float>(r.outcome.frame) / 10.0f);
   EXPECT_GT(r.FrameOf("AddObjective misn02b3.otf 0xFF00FF00"), 0);
+  ExpectOpeningEndsAt(r, 51);
 }
 
 // Every way of losing: the failed objective and the fail message together,

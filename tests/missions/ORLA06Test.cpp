@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "EndingChecks.h"
 #include "EngineLayout.h"
 #include "MissionHarness.h"
 #include "MissionSuite.h"
@@ -47,7 +48,10 @@ const MissionSpec kOrla06Spec = {"ORLA06",
                                    Won,
                                    kWinDebriefing,
                                    {20, 300, 330, 410},
-                                   [](const RunRecord& r) { EndsWithItsVoice("Nmisn06-win.wav", r); }},
+                                   [](const RunRecord& r) {
+                                     EndsWithItsVoice("Nmisn06-win.wav", r);
+                                     ExpectOpeningEndsAt(r, 51, "Nmisn06-A.wav", 9.0f);
+                                   }},
                                   {"lose-recycler",
                                    Lost,
                                    kLossDebriefing,

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "EndingChecks.h"
 #include "EngineLayout.h"
 #include "MissionHarness.h"
 #include "MissionSuite.h"
@@ -49,6 +50,7 @@ const MissionSpec kOrla07Spec = {
       {20, 150},
       [](const RunRecord& r) {
         WinsWithBothVoices(r);
+        ExpectOpeningEndsAt(r, 51);
         EXPECT_GT(r.FrameOf("AddObjective misn0802.otf 0xFFFFFFFF"), 0) << "the relic site comes next";
         EXPECT_GT(r.FrameOf("AudioMessage Nmisn07-Q.wav"), 0) << "a relic inspected after the base fell";
       }},
@@ -61,8 +63,7 @@ const MissionSpec kOrla07Spec = {
         WinsWithBothVoices(r);
         EXPECT_GT(r.FrameOf("AudioMessage Nmisn07-L.wav"), 0) << "a relic inspected before";
         const int visit = r.FrameOf("AudioMessage Nmisn07-P.wav");
-        EXPECT_GT(visit, 0);
-        EXPECT_LT(visit, r.outcome.frame);
+        EXPECT_EQ(visit, 301) << "the site is first checked 30 s in, the player long there";
         EXPECT_EQ(r.FrameOf("RemoveObject mufshold"), r.outcome.frame) << "won in the frame the base falls";
       }},
      {"lose-recycler",

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "EndingChecks.h"
 #include "EngineLayout.h"
 #include "MissionHarness.h"
 #include "MissionSuite.h"
@@ -38,6 +39,7 @@ void WinsWithTheVoice(const RunRecord& r) {
   EXPECT_EQ(r.FrameOf("AudioMessage Nmisn08-Win1.wav"), r.outcome.frame);
   EXPECT_FLOAT_EQ(r.outcome.when, static_cast<float>(r.outcome.frame) + 15.0f);
   EXPECT_GE(r.FrameOf("BuildObject obdata"), kFirstPodCheckFrame);
+  ExpectOpeningEndsAt(r, 6, "Nmisn08-A.wav", 6.0f, 1);
 }
 
 // The launch camera ends when the message "Fail3" does, 5 s after it began.

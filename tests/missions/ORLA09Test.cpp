@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "EndingChecks.h"
 #include "EngineLayout.h"
 #include "MissionHarness.h"
 #include "MissionSuite.h"
@@ -30,6 +31,7 @@ constexpr int kBaseFrame = 51;
 void WinsWithTheVoice(const RunRecord& r) {
   EXPECT_EQ(r.FrameOf("AudioMessage Nmisn09-Win.wav"), r.outcome.frame);
   EXPECT_FLOAT_EQ(r.outcome.when, static_cast<float>(r.outcome.frame) / 10.0f + 15.0f);
+  ExpectOpeningEndsAt(r, 51);
 }
 
 // The relic-taken camera, then the loss camera, which ends with its message.

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "EndingChecks.h"
 #include "HostFunctions.h"
 #include "MissionHarness.h"
 #include "MissionSuite.h"
@@ -22,6 +23,7 @@ void WinsFourSecondsAfterTheLastCrystal(const RunRecord& r) {
   EXPECT_EQ(r.FrameOf("AudioMessage Nmisn16-Win1.wav"), 123);
   EXPECT_FLOAT_EQ(r.outcome.when, 12.3f + 4.0f);
   EXPECT_EQ(r.FrameOf("AudioMessage Nmisn16-B.wav"), 37) << "the last tower's fall";
+  ExpectOpeningEndsAt(r, 51);
 }
 
 void LosesTwentySecondsAfterTheRecycler(const RunRecord& r) {
