@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "OdfLookup.h"
+#include "SavedCounters.h"
 #include "Vectors.h"
 
 namespace {
@@ -45,7 +46,7 @@ int PilotCostOf(const char* odf) {
 
 void ChargePilots(RulesEngine& mission, int team, int cost) {
   if (mission.updateCount() <= 1 || team < 0 || team >= kEngineTeams) return;
-  mission.currentPilots(team) += cost;
+  CountBy(mission.currentPilots(team), cost);
 }
 
 Handle BuildUnitAtPath(const char* odf, const char* path, RulesEngine& mission, int team, int heading, int group,

@@ -61,4 +61,10 @@ static_assert(kFirstTugSentOn + kTugPlaces <= kLost && kFirstTugCounted + kTugPl
               kFirstTugDelivered + kTugPlaces == kBoolCount);
 static_assert(kFirstRelic + kTugPlaces == kFirstTug && kFirstTug + kTugPlaces == kNavBridge);
 
+// The saved ints that have ranges: a load refuses a game outside them.
+inline constexpr SavedIntRange kSavedRanges[] = {
+    {kTugsNeeded, 0, kTugPlaces, "tugs needed"},
+    {kTugsRegistered, 0, kTugPlaces, "tug list length"},
+};
+
 }  // namespace kor04

@@ -296,7 +296,7 @@ void ORLA01::SendSecondScavenger() {
   }
   Follow(handles_[kFirstScavenger], handles_[kBunker], 1);
   floats_[kNextFighter] = GameTime() + kStreamFighterInterval;
-  engine.currentPilots(kPlayerTeam) += 1;
+  CountUp(engine.currentPilots(kPlayerTeam));
   handles_[kSecondScavenger] = BuildUnitAtPath("avscav", "scav2spawn", engine, kPlayerTeam);
   Retreat(handles_[kSecondScavenger], "scav2retreat", 1);
   SetObjectiveOn(handles_[kSecondScavenger]);

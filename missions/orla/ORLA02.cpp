@@ -179,7 +179,10 @@ constexpr const char* kFinaleLines[kFinaleTankCount] = {"line1", "line2", "line3
 
 class ORLA02 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> {
  public:
-  ORLA02() { KeepAudioIdInHandle(kTrackedMessage); }
+  ORLA02() {
+    KeepAudioIdInHandle(kTrackedMessage);
+    CheckOnLoad(kSavedRanges);
+  }
 
   void FirstFrameSetup() override {
     StandardFirstFrameSetup();

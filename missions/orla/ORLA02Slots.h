@@ -158,4 +158,10 @@ static_assert(kFirstFrameDone == CampaignSlots::kFirstFrameDone && kTickRate == 
               kFrameCount == CampaignSlots::kFrameCount && kDifficulty == CampaignSlots::kDifficulty);
 static_assert(kScavengers + kListCapacity == kTurretTanks && kTurretTanks + kListCapacity == kHandleCount);
 
+// The saved ints that have ranges: a load refuses a game outside them.
+inline constexpr SavedIntRange kSavedRanges[] = {
+    {kScavengerCount, 0, kListCapacity, "scavenger list length"},
+    {kTurretTankCount, 0, kListCapacity, "turret tank list length"},
+};
+
 }  // namespace orla02

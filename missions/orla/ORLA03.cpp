@@ -169,6 +169,8 @@ struct SitePath {
 
 class ORLA03 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> {
  public:
+  ORLA03() { CheckOnLoad(kSavedRanges); }
+
   void FirstFrameSetup() override {
     StandardFirstFrameSetup();
     for (int k = 1; k < kWaveCount; ++k) floats_[kWaveAt + k] = kNever;

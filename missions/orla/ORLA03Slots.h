@@ -119,4 +119,11 @@ static_assert(kFirstFrameDone == CampaignSlots::kFirstFrameDone && kTickRate == 
               kFrameCount == CampaignSlots::kFrameCount && kDifficulty == CampaignSlots::kDifficulty);
 static_assert(kTugs + kTugCapacity == kHandleCount);
 
+// The saved ints that have ranges: a load refuses a game outside them.
+inline constexpr SavedIntRange kSavedRanges[] = {
+    {kRelicSite, 0, kRelicSites - 1, "relic site"},
+    {kWaveState, 0, kWaveCount + 1, "wave state"},
+    {kTugCount, 0, kTugCapacity, "tug list length"},
+};
+
 }  // namespace orla03

@@ -233,6 +233,7 @@ constexpr const char* kCounterAttackOdfs[] = {"svfigh", "svtank", "svfigh"};
 class ORLA05 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> {
  public:
   ORLA05() {
+    CheckOnLoad(kSavedRanges);
     KeepAudioIdsInHandles(kFirstSimulationMessage, kSimulationMessages + 2);  // and C, D
     KeepAudioIdInHandle(kAmbushMessage);
     KeepAudioIdsInHandles(kApproachMessage, kCountdownMessageO - kApproachMessage + 1);

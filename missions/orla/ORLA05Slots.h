@@ -198,4 +198,12 @@ static_assert(kFirstSimulationMessage + kSimulationMessages == kCloseMessageC);
 static_assert(kFirstEnemyPlatoonFighter + kPlatoonFighters == kFirstEnemyPlatoonTank);
 static_assert(kFirstLoss4Message + 3 == kLoss1Message);
 
+// The saved ints that have ranges: a load refuses a game outside them.
+inline constexpr SavedIntRange kSavedRanges[] = {
+    {kFirstPatrolSpawn, 0, kSpawnPoints - 1, "first patrol's spawn point"},
+    {kFirstPatrolSpawn + 1, 0, kSpawnPoints - 1, "second patrol's spawn point"},
+    {kFirstPatrolSpawn + 2, 0, kSpawnPoints - 1, "third patrol's spawn point"},
+    {kDustOffPoint, 0, kSpawnPoints - 1, "dust-off point"},
+};
+
 }  // namespace orla05

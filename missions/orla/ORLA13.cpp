@@ -121,7 +121,10 @@ constexpr const char* kAlienPaths[kWaveChoices][3] = {
 
 class ORLA13 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> {
  public:
-  ORLA13() { KeepAudioIdInHandle(kCameraShotMessage); }
+  ORLA13() {
+    KeepAudioIdInHandle(kCameraShotMessage);
+    CheckOnLoad(kSavedRanges);
+  }
 
   void FirstFrameSetup() override {
     StandardFirstFrameSetup();
@@ -235,7 +238,7 @@ void ORLA13::BuildMap() {
   engine.useQX1Pilots(kEnemyTeam) = true;
   ::BuildSetPieces(kBase, engine, handles_);
   SetTeamPlan(engine, "misn14.aip");
-  engine.currentPilots(kEnemyTeam) += kExtraEnemyPilots;
+  CountBy(engine.currentPilots(kEnemyTeam), kExtraEnemyPilots);
   SetScrap(kPlayerTeam, kStartingPlayerScrap);
   SetScrap(kEnemyTeam, kStartingEnemyScrap);
   for (const NavCamera& nav : kNavCameras) BuildNavCamera(nav.path, nav.name);

@@ -95,4 +95,10 @@ static_assert(kFirstEnemyVehicle == kFirstApc + kListCapacity && kPlayerFactory 
               kFirstPilot + kPilotsPerRescue == kFirstTower && kFirstTower + kTowers == kFirstPowerPlant &&
               kFirstPowerPlant + kPowerPlants == kHandleCount);
 
+// The saved ints that have ranges: a load refuses a game outside them.
+inline constexpr SavedIntRange kSavedRanges[] = {
+    {kApcCount, 0, kListCapacity, "APC list length"},
+    {kEnemyVehicleCount, 0, kListCapacity, "enemy vehicle list length"},
+};
+
 }  // namespace orla13

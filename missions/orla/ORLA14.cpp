@@ -108,7 +108,10 @@ constexpr int kAlliedUnits[] = {kFirstAlliedTank, kFirstAlliedTank + 1, kAlliedA
 
 class ORLA14 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> {
  public:
-  ORLA14() { KeepAudioIdInHandle(kOpeningMessage); }
+  ORLA14() {
+    KeepAudioIdInHandle(kOpeningMessage);
+    CheckOnLoad(kSavedRanges);
+  }
 
   void FirstFrameSetup() override {
     StandardFirstFrameSetup();
@@ -327,7 +330,7 @@ void ORLA14::LayMineField() {
 // One of the targets, drawn from the host's numbers: 0 when there is none.
 Handle ORLA14::DrawTarget() {
   const UnitList targets = Targets();
-  const int drawn = static_cast<int>(GetRandomFloat(static_cast<float>(targets.Size())));
+  const int drawn = WholeDraw(static_cast<float>(targets.Size()));
   if (targets.Empty()) return 0;
   return targets[std::clamp(drawn, 0, targets.Size() - 1)];
 }

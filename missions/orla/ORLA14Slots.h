@@ -86,4 +86,10 @@ static_assert(kFirstFrameDone == CampaignSlots::kFirstFrameDone && kTickRate == 
 static_assert(kFirstTarget + kListCapacity == kArtifact && kFirstAlien + kListCapacity == kHandleCount &&
               kFirstAlliedTank + kAlliedTanks == kFirstAlien);
 
+// The saved ints that have ranges: a load refuses a game outside them.
+inline constexpr SavedIntRange kSavedRanges[] = {
+    {kTargetCount, 0, kListCapacity, "target list length"},
+    {kAliensSent, 0, kListCapacity, "alien list length"},
+};
+
 }  // namespace orla14

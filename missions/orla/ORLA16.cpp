@@ -111,6 +111,7 @@ struct Numbered {
 class ORLA16 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> {
  public:
   ORLA16() {
+    CheckOnLoad(kSavedRanges);
     KeepAudioIdInHandle(kOpeningMessage);
     KeepAudioIdInHandle(kTowerFallMessage);
   }

@@ -83,4 +83,11 @@ static_assert(kFirstMine + kMines == kTowerFallMessage);
 static_assert(kFirstArtillery + kArtillerySlots == kFirstCounterAttacker);
 static_assert(kFirstCounterAttacker + kArtillerySlots == kFirstTower && kFirstTower + kTowers == kHandleCount);
 
+// The saved ints that have ranges: a load refuses a game outside them.
+inline constexpr SavedIntRange kSavedRanges[] = {
+    {kTowerCount, 0, kTowers, "tower count"},
+    {kGuardsPerTower, 0, kGuardSlotsPerTower, "guards per tower"},
+    {kNextMine, 0, kMines, "next mine"},
+};
+
 }  // namespace orla16

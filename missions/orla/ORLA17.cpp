@@ -179,7 +179,10 @@ constexpr const char* kLateMessageFiles[kLateMessages] = {"NMisn17-D.wav", "Nmis
 
 class ORLA17 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> {
  public:
-  ORLA17() : units_(&handles_[kFirstUnit], kUnitCapacity, ints_[kUnitCount]) { KeepAudioIdInHandle(kOpeningMessage); }
+  ORLA17() : units_(&handles_[kFirstUnit], kUnitCapacity, ints_[kUnitCount]) {
+    KeepAudioIdInHandle(kOpeningMessage);
+    CheckOnLoad(kSavedRanges);
+  }
 
   void FirstFrameSetup() override {
     StandardFirstFrameSetup();

@@ -119,4 +119,9 @@ static_assert(kFirstFrameDone == CampaignSlots::kFirstFrameDone && kTickRate == 
 static_assert(kFirstUnit + kUnitCapacity == kFactory && kFirstTap + kTaps == kAmbushPair1);
 static_assert(kFirstRaider + kRaiders == kReturnAmbusher && kFirstLateMessage + kLateMessages == kRaid);
 
+// The saved ints that have ranges: a load refuses a game outside them.
+inline constexpr SavedIntRange kSavedRanges[] = {
+    {kUnitCount, 0, kUnitCapacity, "unit list length"},
+};
+
 }  // namespace orla17
