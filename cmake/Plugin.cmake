@@ -65,28 +65,72 @@ function(qx_static_settings target)
   set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 endfunction()
 
-# qx_write_mission_list(<file>): the single-player mission modules of the
-# build with their sample maps, one "<name> <module file> <map folder>" line
-# each, for the tools and fuzz targets that play every mission. A module
-# <Name> or <Name>Editor plays data/<name> (lower case; a training mission
-# "TrainingNN" plays tranNN, the sandbox "Sandbox01" playground01), so a
-# mission joins by being built with its map.
-# The deathmatch, which has no map of its name, is left out.
-function(qx_write_mission_list file)
-  get_property(plugins GLOBAL PROPERTY QX_PLUGINS)
-  set(lines "")
-  set(names "")
-  foreach(plugin ${plugins})
-    string(REGEX REPLACE "Editor$" "" base ${plugin})
-    string(TOLOWER ${base} map)
-    string(REGEX REPLACE "^training" "tran" map ${map})
-    string(REGEX REPLACE "^sandbox01$" "playground01" map ${map})
-    if(EXISTS ${CMAKE_SOURCE_DIR}/data/${map}/map.txt)
-      string(APPEND lines "${plugin} $<TARGET_FILE:${plugin}> ${map}\n")
-      list(APPEND names ${plugin})
-      set_property(GLOBAL PROPERTY QX_MISSION_MAP_${plugin} ${map})
+# qx_add_mission(<Mission> SOURCE <file> BUILDS [GAME] [EDITOR]
+#                [DELIVERABLE <name>] [MAP <folder>] [NO_ENGINE])
+#
+# A mission and the builds it ships in: the game build is the module
+# <name> (the mission's own name unless DELIVERABLE gives another), the
+# editor build <name>Editor. Its sample map is data/<folder> (by default
+# the mission's name in lower case). Each build joins the build's list of
+# missions (qx_write_mission_list).
+function(qx_add_mission mission)
+  cmake_parse_arguments(M "NO_ENGINE" "SOURCE;DELIVERABLE;MAP" "BUILDS" ${ARGN})
+  if(NOT M_SOURCE OR NOT M_BUILDS)
+    message(FATAL_ERROR "qx_add_mission(${mission}) needs a SOURCE and its BUILDS (GAME, EDITOR or both)")
+  endif()
+  set(deliverable ${mission})
+  if(M_DELIVERABLE)
+    set(deliverable ${M_DELIVERABLE})
+  endif()
+  string(TOLOWER ${mission} map)
+  if(M_MAP)
+    set(map ${M_MAP})
+  endif()
+  set(no_engine)
+  if(M_NO_ENGINE)
+    set(no_engine NO_ENGINE)
+  endif()
+  foreach(build ${M_BUILDS})
+    if(build STREQUAL "GAME")
+      qx_add_plugin(${deliverable} SOURCES ${M_SOURCE} ${no_engine})
+      _qx_list_mission(${mission} ${deliverable} game ${map} mission)
+    elseif(build STREQUAL "EDITOR")
+      qx_add_plugin(${deliverable}Editor SOURCES ${M_SOURCE} EDITOR ${no_engine})
+      _qx_list_mission(${mission} ${deliverable}Editor editor ${map} mission)
+    else()
+      message(FATAL_ERROR "qx_add_mission(${mission}): BUILDS takes GAME and EDITOR, not ${build}")
     endif()
   endforeach()
-  file(GENERATE OUTPUT ${file} CONTENT "${lines}")
-  set_property(GLOBAL PROPERTY QX_MISSION_MODULES ${names})
+endfunction()
+
+# qx_add_network_plugin(<name> SOURCES <files...> MAPS <folder>...): a
+# network game's module (game build only) and the sample maps it is played on.
+function(qx_add_network_plugin name)
+  cmake_parse_arguments(N "" "" "SOURCES;MAPS" ${ARGN})
+  qx_add_plugin(${name} SOURCES ${N_SOURCES})
+  foreach(map ${N_MAPS})
+    _qx_list_mission(${name} ${name} game ${map} network)
+  endforeach()
+endfunction()
+
+# One line of the list of missions; single-player modules are also named in
+# QX_MISSION_MODULES, each with its map in QX_MISSION_MAP_<module>, for the
+# fuzz targets' seeds.
+function(_qx_list_mission mission deliverable build map kind)
+  set_property(GLOBAL APPEND PROPERTY QX_MISSION_LINES
+               "${mission} ${deliverable} ${build} ${map} ${kind} $<TARGET_FILE:${deliverable}>")
+  if(kind STREQUAL "mission")
+    set_property(GLOBAL APPEND PROPERTY QX_MISSION_MODULES ${deliverable})
+    set_property(GLOBAL PROPERTY QX_MISSION_MAP_${deliverable} ${map})
+  endif()
+endfunction()
+
+# qx_write_mission_list(<file>): the build's list of missions, one line per
+# build of a mission and map,
+#   <mission> <deliverable> <game|editor> <map folder> <mission|network> <module file>
+# in the order the missions were added; tools/MissionList.h reads it.
+function(qx_write_mission_list file)
+  get_property(lines GLOBAL PROPERTY QX_MISSION_LINES)
+  list(JOIN lines "\n" text)
+  file(GENERATE OUTPUT ${file} CONTENT "${text}\n")
 endfunction()

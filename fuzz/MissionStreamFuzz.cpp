@@ -15,7 +15,6 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -23,6 +22,7 @@
 #include <vector>
 
 #include "Game.h"
+#include "MissionList.h"
 #include "Scenario.h"
 #include "StreamEdits.h"
 
@@ -39,18 +39,16 @@ struct Mission {
   std::string map;     // its sample map folder
 };
 
-// The build's list: one "<name> <module file> <map folder>" line per module.
-// Each module stays loaded, so that every game of it shares one image.
+// The single-player modules of the build's list of missions. Each module
+// stays loaded, so that every game of it shares one image.
 const std::vector<Mission>& Missions() {
   static const std::vector<Mission> missions = [] {
     std::vector<Mission> list;
-    std::ifstream in(QX_MISSION_LIST);
-    Mission m;
-    while (in >> m.name >> m.module >> m.map) {
-      if (dlopen(m.module.c_str(), RTLD_NOW | RTLD_LOCAL)) list.push_back(m);
-      else std::fprintf(stderr, "cannot load %s: %s\n", m.module.c_str(), dlerror());
+    for (const mission_list::Entry& e : mission_list::OfThisBuild()) {
+      if (e.kind != mission_list::Kind::Mission) continue;
+      if (dlopen(e.module.c_str(), RTLD_NOW | RTLD_LOCAL)) list.push_back({e.deliverable, e.module, e.map});
+      else std::fprintf(stderr, "cannot load %s: %s\n", e.module.c_str(), dlerror());
     }
-    if (list.empty()) std::fprintf(stderr, "no mission modules listed in %s\n", QX_MISSION_LIST);
     return list;
   }();
   return missions;

@@ -9,8 +9,9 @@
 #      installed.
 # "Changed" is what differs from HEAD (staged or not), or, with nothing
 # changed, what the last commit changed, as in CI. Clang-tidy reads the
-# compile commands of build/test (built by tools/run-tests.sh); without them
-# it is skipped with a note. As a pre-commit hook:
+# compile commands of build/test (built by tools/run-tests.sh), else those of
+# build/release (tools/run-main.sh), and says which; without either it is
+# skipped with a note. As a pre-commit hook:
 #   ln -s ../../tools/check.sh .git/hooks/pre-commit
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -34,10 +35,11 @@ tidy_files=$(printf '%s\n' $changed | grep -E '^(frame|utilities|missions)/.*\.c
 if [ -n "$tidy_files" ]; then
   if ! command -v clang-tidy >/dev/null; then
     echo "clang-tidy is not installed: changed mission code not checked"
-  elif [ ! -f build/test/compile_commands.json ]; then
-    echo "no build/test/compile_commands.json (run tools/run-tests.sh first): changed mission code not checked"
+  elif ! build=$(for b in build/test build/release; do [ -f $b/compile_commands.json ] && echo $b && break; done); then
+    echo "no compile commands in build/test or build/release (run tools/run-tests.sh first): changed mission code not checked"
   else
-    out=$(clang-tidy -p build/test --quiet --warnings-as-errors='bugprone-*' $tidy_files 2>&1)
+    [ "$build" != build/test ] && echo "clang-tidy: no build/test; reading the compile commands of $build"
+    out=$(clang-tidy -p $build --quiet --warnings-as-errors='bugprone-*' $tidy_files 2>&1)
     rc=$?
     findings=$(printf '%s\n' "$out" | grep -E '(warning|error):' || true)
     [ -n "$findings" ] && printf '%s\n' "$findings"

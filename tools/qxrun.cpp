@@ -6,7 +6,8 @@
 //         [--editor] [--no-fresh-load] [--ivar NAME=VALUE ...]
 //   qxrun --load-from FILE [--frames N]
 //
-// <plug-in> is a module path, or a deliverable name looked up beside the runner.
+// <plug-in> is a module path, or a deliverable's or a mission's name looked up
+// in the build's list of missions.
 // The product's shared data is read before the map folder: by default the
 // folder "common" beside the map folder. A game is played until it ends (an
 // ending's time reached), or until its frames run out: 3000 by default, and
@@ -24,6 +25,7 @@
 #include <vector>
 
 #include "Game.h"
+#include "MissionList.h"
 #include "SavedGameFile.h"
 #include "Scenario.h"
 #include "WholeNumber.h"
@@ -98,7 +100,7 @@ bool ParseSessionInt(const std::string& text, std::pair<std::string, int>& out) 
 }
 
 void DefineOptions(CLI::App& app, Options& o) {
-  app.add_option("plug-in", o.plugin, "a module path, or a deliverable name looked up in the build's plugins/")
+  app.add_option("plug-in", o.plugin, "a module path, or a deliverable's or a mission's name (ORLA01, Tran04)")
       ->type_name("");
   CLI::Option* map = app.add_option("--map", o.map, "the map folder")->type_name("FOLDER");
   CLI::Option* shared =
@@ -128,7 +130,7 @@ void DefineOptions(CLI::App& app, Options& o) {
       app.add_option("--clock", o.clock, "what the calendar clock of clock-seeded draws reads, in whole seconds")
           ->type_name("SECONDS")
           ->transform(WholeNumber(0, INT_MAX));
-  CLI::Option* editor = app.add_flag("--editor", o.editor, "pick the editor build of a deliverable");
+  CLI::Option* editor = app.add_flag("--editor", o.editor, "pick the editor build of the mission named");
   CLI::Option* noFreshLoad =
       app.add_flag("--no-fresh-load", o.noFreshLoad, "start a new game without the host's fresh LoadState(true)");
   CLI::Option* ivar = app.add_option("--ivar", o.sessionIntTexts,
@@ -167,6 +169,12 @@ int ParseArgs(int argc, char** argv, Options& o) {
       "qxrun: plays a plug-in in the stand-in host, frame by frame, and prints what it asked of the host, "
       "ending with the outcome."};
   DefineOptions(app, o);
+  app.footer(
+      "Examples:\n"
+      "  qxrun ORLA01 --map data/orla01 --scenario data/orla01/win.scn\n"
+      "  qxrun ORLA01 --map data/orla01 --scenario data/orla01/win.scn --save-load-at 125\n"
+      "  qxrun Tran04 --map data/tran04 --frames 100      (a mission's name plays its build: Training04Editor)\n"
+      "  qxrun QXRDeathmatch --map data/deathmatch --scenario data/deathmatch/join.scn --frames 300");
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& help) {
@@ -201,13 +209,27 @@ int ParseArgs(int argc, char** argv, Options& o) {
   return kGoOn;
 }
 
-// A bare deliverable name is looked up in the plug-in folder of the build.
+// A module path is used as it is; a name is looked up in the build's list of
+// missions, beside the runner's folder (else where the build wrote it). Gives
+// "" when the name is unknown, after saying so.
 std::string ModulePath(const std::string& plugin, bool editor, const char* argv0) {
   if (plugin.find('/') != std::string::npos || plugin.ends_with(".so")) return plugin;
-  std::string name = editor && !plugin.ends_with("Editor") ? plugin + "Editor" : plugin;
   fs::path self = fs::read_symlink("/proc/self/exe").parent_path();
   if (self.empty()) self = fs::path(argv0).parent_path();
-  return (self.parent_path() / "plugins" / (name + ".so")).string();
+  const fs::path beside = self.parent_path() / "mission-modules.txt";
+  std::vector<mission_list::Entry> list;
+  std::string error;
+  if (!mission_list::Read(fs::exists(beside) ? beside.string() : mission_list::ThisBuildsListFile(), list, &error)) {
+    std::cerr << "qxrun: " << error << "; give the module's path\n";
+    return {};
+  }
+  const mission_list::Choice choice = mission_list::ChooseBuild(list, plugin, editor);
+  if (!choice.entry) {
+    std::cerr << "qxrun: " << choice.error << "\n";
+    return {};
+  }
+  if (!choice.note.empty()) std::cerr << "qxrun: " << choice.note << "\n";
+  return choice.entry->module;
 }
 
 std::string SharedFolder(const Options& o) {
@@ -322,6 +344,7 @@ int Open(const Options& o, const char* argv0, Run& run) {
     return kCannotRead;
   }
   run.module = ModulePath(o.plugin, o.editor, argv0);
+  if (run.module.empty()) return kBadOptions;
   if (!run.game->Load(run.module, false, &error)) {
     std::cerr << "qxrun: cannot load " << run.module << ": " << error << "\n";
     return kCannotRead;

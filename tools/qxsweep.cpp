@@ -57,6 +57,7 @@
 
 #include "EngineLayout.h"
 #include "Game.h"
+#include "MissionList.h"
 #include "SavedCounts.h"
 #include "Scenario.h"
 
@@ -159,25 +160,34 @@ std::string ScenarioOf(const std::string& folder) {
   return found.empty() ? "" : found.front();
 }
 
+// Every build of the build's list on its map; the network game once per
+// scenario of each of its maps, each scenario playing one game mode.
 std::vector<Target> ReadTargets(const Options& o) {
+  std::vector<mission_list::Entry> list;
+  std::string error;
+  if (!mission_list::Read(o.missionList, list, &error)) std::cerr << "qxsweep: " << error << "\n";
   std::vector<Target> all;
-  std::ifstream in(o.missionList);
-  std::string name, module, map;
-  std::vector<std::string> names;
-  while (in >> name >> module >> map) {
-    all.push_back({name, module, map, ScenarioOf(o.data + "/" + map)});
-    names.push_back(name);
+  std::vector<std::string> gameBuilt;  // missions that ship a game build
+  for (const mission_list::Entry& e : list) {
+    if (e.build == mission_list::Build::Game) gameBuilt.push_back(e.mission);
   }
-  // The deathmatch: each scenario of its sample maps plays one game mode.
-  for (const char* folder : {"deathmatch", "race"}) {
+  for (const mission_list::Entry& e : list) {
+    if (e.kind == mission_list::Kind::Mission) {
+      const bool editorTwin =
+          e.build == mission_list::Build::Editor && std::count(gameBuilt.begin(), gameBuilt.end(), e.mission) > 0;
+      if (!(o.gameBuildsOnly && editorTwin)) {
+        all.push_back({e.deliverable, e.module, e.map, ScenarioOf(o.data + "/" + e.map)});
+      }
+      continue;
+    }
     std::vector<std::string> scenarios;
-    for (const auto& entry : fs::directory_iterator(o.data + "/" + folder)) {
+    for (const auto& entry : fs::directory_iterator(o.data + "/" + e.map)) {
       const std::string file = entry.path().filename().string();
       if (file.ends_with(".scn")) scenarios.push_back(file);
     }
     std::sort(scenarios.begin(), scenarios.end());
-    for (const std::string& s : scenarios) {
-      all.push_back({"QXRDeathmatch " + s.substr(0, s.size() - 4), o.deathmatch, folder, s});
+    for (const std::string& sc : scenarios) {
+      all.push_back({e.deliverable + " " + sc.substr(0, sc.size() - 4), o.deathmatch, e.map, sc});
     }
   }
   std::vector<Target> chosen;
@@ -187,9 +197,6 @@ std::vector<Target> ReadTargets(const Options& o) {
         std::count(o.only.begin(), o.only.end(), t.name) == 0) {
       continue;
     }
-    const bool editorTwin = deliverable.ends_with("Editor") &&
-                            std::count(names.begin(), names.end(), deliverable.substr(0, deliverable.size() - 6)) > 0;
-    if (o.gameBuildsOnly && editorTwin) continue;
     chosen.push_back(t);
   }
   return chosen;

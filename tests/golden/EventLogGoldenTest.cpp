@@ -1,20 +1,22 @@
-// Every sample scenario under data/ played the way the runner plays it, its
-// event log (every call the plug-in made, frame by frame, and the outcome)
-// compared with the one it gave when the golden file was last written. A
-// change meant to leave what the plug-ins do alone keeps every log byte for
-// byte; a change meant to alter them rewrites the file on purpose:
+// Every sample scenario of every mission and network game of the build's list
+// played the way the runner plays it, its event log (every call the plug-in
+// made, frame by frame, and the outcome) compared with the one it gave when
+// the golden file was last written. A change meant to leave what the plug-ins
+// do alone keeps every log byte for byte; a change meant to alter them
+// rewrites the file on purpose:
 //
-//   QX_UPDATE_GOLDEN_LOGS=1 build/test/bin/golden_tests
+//   QX_UPDATE_GOLDEN_LOGS=1 build/test/tests/golden_tests
 //
-// The golden file keeps a hash per scenario. Each run writes the logs it played
-// to event-logs/ in the build folder; to see what changed, keep a copy of that
-// folder from a build of the commit before and diff the two.
-#include <fcntl.h>
+// The golden file keeps a hash per scenario, and tests/golden/logs/ the log
+// itself (of a log longer than 3000 lines, its first 2000 and its last 1000),
+// rewritten with it, so that a change to what a mission does shows in review.
+// A log that no longer matches is shown from its first differing
+// line; each run also writes the logs it played to event-logs/ in the build
+// folder.
 #include <gtest/gtest.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -24,12 +26,15 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "FullWorld.h"
 #include "Game.h"
+#include "LockedRewrite.h"
+#include "MissionList.h"
 #include "Scenario.h"
 
 // The missions seed their small random draws from the calendar time; the
@@ -48,17 +53,8 @@ namespace fs = std::filesystem;
 const std::string kData = QX_DATA_DIR;
 const std::string kGoldenFile = QX_GOLDEN_FILE;
 const std::string kLogFolder = QX_EVENT_LOG_DIR;
+const std::string kKeptLogFolder = QX_GOLDEN_LOG_DIR;
 constexpr int kRunnerFrames = 100000;  // the runner's own limit with a scenario: it plays the game to its end
-
-// The module that plays each sample map's scenarios.
-// clang-format off
-const std::map<std::string, std::string> kModuleOfMap = {
-    {"orla01", "ORLA01"}, {"orla06", "ORLA06"}, {"orla07", "ORLA07"}, {"orla08", "ORLA08"},
-    {"orla09", "ORLA09"}, {"kor01", "KOR01"},
-    {"kor02", "KOR02Editor"}, {"kor03", "KOR03"}, {"kor04", "KOR04"}, {"tran01", "Training01Editor"},
-    {"deathmatch", "QXRDeathmatch"}, {"race", "QXRDeathmatch"},
-    {"orla15", "ORLA15"}, {"orla16", "ORLA16"}, {"orla17", "ORLA17Editor"}};
-// clang-format on
 
 struct Golden {
   int frames = kRunnerFrames;
@@ -66,9 +62,9 @@ struct Golden {
 };
 
 // "<map>/<scenario> <frames> <hash>" per line; '#' starts a comment.
-std::map<std::string, Golden> ReadGoldenFile() {
+std::map<std::string, Golden> ReadGolden(const std::string& text) {
   std::map<std::string, Golden> golden;
-  std::ifstream in(kGoldenFile);
+  std::istringstream in(text);
   std::string line;
   while (std::getline(in, line)) {
     if (line.empty() || line[0] == '#') continue;
@@ -80,15 +76,44 @@ std::map<std::string, Golden> ReadGoldenFile() {
   return golden;
 }
 
-std::vector<std::string> SampleScenarios() {
-  std::vector<std::string> names;
-  for (const auto& [map, module] : kModuleOfMap) {
-    for (const auto& entry : fs::directory_iterator(kData + "/" + map)) {
-      if (entry.path().extension() == ".scn") names.push_back(map + "/" + entry.path().filename().string());
+std::map<std::string, Golden> ReadGoldenFile() {
+  std::ostringstream text;
+  text << std::ifstream(kGoldenFile).rdbuf();
+  return ReadGolden(text.str());
+}
+
+// A scenario of a sample map, "<map>/<file>" (the golden file's key), played
+// by the build of its mission that the list names first for that map.
+struct SampleScenario {
+  std::string name;
+  std::string module;
+  std::string testName;  // "<Mission>_<scenario>" ("QXRDeathmatch_race_race" for a mission of several maps)
+};
+
+void PrintTo(const SampleScenario& s, std::ostream* out) { *out << s.name; }
+
+std::string Identifier(std::string text) {
+  for (char& c : text) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  }
+  return text;
+}
+
+std::vector<SampleScenario> SampleScenarios() {
+  const std::vector<mission_list::Entry> maps = mission_list::OneBuildPerMap(mission_list::OfThisBuild());
+  std::vector<SampleScenario> scenarios;
+  for (const mission_list::Entry& e : maps) {
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(kData + "/" + e.map)) {
+      if (entry.path().extension() == ".scn") files.push_back(entry.path().filename().string());
+    }
+    std::sort(files.begin(), files.end());
+    for (const std::string& file : files) {
+      const std::string stem = file.substr(0, file.size() - 4);
+      scenarios.push_back({e.map + "/" + file, e.module, Identifier(mission_list::MapName(maps, e) + "_" + stem)});
     }
   }
-  std::sort(names.begin(), names.end());
-  return names;
+  return scenarios;
 }
 
 std::uint64_t Fnv1a(const std::string& text) {
@@ -108,7 +133,8 @@ std::string HexOf(std::uint64_t value) {
 
 // Plays the scenario as qxrun does and gives what it prints: the event log,
 // the scenario's notes and the outcome.
-std::string PlayedLog(const std::string& name, int frames) {
+std::string PlayedLog(const SampleScenario& s, int frames) {
+  const std::string& name = s.name;
   const std::string map = name.substr(0, name.find('/'));
   qxs::Game game;
   qxs::Scenario scenario;
@@ -116,7 +142,7 @@ std::string PlayedLog(const std::string& name, int frames) {
   EXPECT_TRUE(game.world().LoadSharedData(kData + "/common"));
   EXPECT_TRUE(game.world().LoadMapFolder(kData + "/" + map));
   EXPECT_TRUE(scenario.LoadFile(kData + "/" + name, &error)) << error;
-  EXPECT_TRUE(game.Load(std::string(QX_PLUGIN_DIR) + "/" + kModuleOfMap.at(map) + ".so", true, &error)) << error;
+  EXPECT_TRUE(game.Load(s.module, true, &error)) << error;
   game.StartNew();
   while (game.world().Frame() < frames && !game.world().Ended()) {
     scenario.ApplyDue(game);
@@ -133,28 +159,72 @@ std::string PlayedLog(const std::string& name, int frames) {
   return out.str();
 }
 
-void WriteLog(const std::string& name, const std::string& log) {
+// "orla01/win.scn" is kept as orla01-win.log.
+std::string LogFile(const std::string& folder, const std::string& name) {
   std::string file = name;
+  if (file.ends_with(".scn")) file.resize(file.size() - 4);
   std::replace(file.begin(), file.end(), '/', '-');
-  fs::create_directories(kLogFolder);
-  std::ofstream(kLogFolder + "/" + file + ".log") << log;
+  return folder + "/" + file + ".log";
 }
 
-// Rewrites this scenario's line of the golden file, under a lock, since the
-// scenarios may run in parallel processes.
+void WriteLog(const std::string& folder, const std::string& name, const std::string& log) {
+  fs::create_directories(folder);
+  std::ofstream(LogFile(folder, name)) << log;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// The form of a log kept for review: a long one (a busy world, a game played
+// for thousands of frames) keeps its first lines and its ending.
+constexpr size_t kKeptHead = 2000;
+constexpr size_t kKeptTail = 1000;
+std::string KeptForm(const std::string& log) {
+  const std::vector<std::string> lines = Lines(log);
+  if (lines.size() <= kKeptHead + kKeptTail) return log;
+  std::ostringstream out;
+  for (size_t k = 0; k < kKeptHead; ++k) out << lines[k] << "\n";
+  out << "... " << lines.size() - kKeptHead - kKeptTail << " lines left out ...\n";
+  for (size_t k = lines.size() - kKeptTail; k < lines.size(); ++k) out << lines[k] << "\n";
+  return out.str();
+}
+
+// The played log against the kept one, from the first line where they part;
+// "" when the kept log is the played one's kept form.
+std::string KeptLogDifference(const std::string& name, const std::string& played) {
+  std::ifstream in(LogFile(kKeptLogFolder, name));
+  if (!in) return "there is no kept log " + LogFile(kKeptLogFolder, name) + "\n";
+  std::ostringstream text;
+  text << in.rdbuf();
+  const std::vector<std::string> kept = Lines(text.str());
+  const std::vector<std::string> now = Lines(KeptForm(played));
+  if (kept == now) return {};
+  size_t k = 0;
+  while (k < kept.size() && k < now.size() && kept[k] == now[k]) ++k;
+  constexpr size_t kShown = 8;
+  std::ostringstream out;
+  out << "the logs part at line " << k + 1 << " of " << LogFile(kKeptLogFolder, name) << ":\n";
+  for (size_t j = k; j < std::min(kept.size(), k + kShown); ++j) out << "  - " << kept[j] << "\n";
+  for (size_t j = k; j < std::min(now.size(), k + kShown); ++j) out << "  + " << now[j] << "\n";
+  return out.str();
+}
+
+// Rewrites this scenario's line of the golden file.
 void UpdateGolden(const std::string& name, int frames, const std::string& hash) {
-  const int fd = ::open(kGoldenFile.c_str(), O_RDWR | O_CREAT, 0644);
-  ASSERT_GE(fd, 0) << "cannot open " << kGoldenFile;
-  ::flock(fd, LOCK_EX);
-  std::map<std::string, Golden> golden = ReadGoldenFile();
-  golden[name] = Golden{frames, hash};
-  std::ofstream out(kGoldenFile, std::ios::trunc);
-  out << "# The event log of every sample scenario: <map>/<scenario> <frames at most> <hash of the log>.\n"
-         "# Written by tests/golden/EventLogGoldenTest.cpp with QX_UPDATE_GOLDEN_LOGS=1.\n";
-  for (const auto& [n, g] : golden) out << n << " " << g.frames << " " << g.hash << "\n";
-  out.close();
-  ::flock(fd, LOCK_UN);
-  ::close(fd);
+  const bool written = RewriteLocked(kGoldenFile, [&](const std::string& text) {
+    std::map<std::string, Golden> golden = ReadGolden(text);
+    golden[name] = Golden{frames, hash};
+    std::ostringstream out;
+    out << "# The event log of every sample scenario: <map>/<scenario> <frames at most> <hash of the log>.\n"
+           "# Written by tests/golden/EventLogGoldenTest.cpp with QX_UPDATE_GOLDEN_LOGS=1.\n";
+    for (const auto& [n, g] : golden) out << n << " " << g.frames << " " << g.hash << "\n";
+    return out.str();
+  });
+  EXPECT_TRUE(written) << "cannot open " << kGoldenFile;
 }
 
 // Checks a played log against the golden file, or rewrites its line there.
@@ -163,24 +233,33 @@ void ExpectGolden(const std::string& name, const std::function<std::string(int f
   const auto known = golden.find(name);
   const int frames = known == golden.end() ? kRunnerFrames : known->second.frames;
   const std::string log = play(frames);
-  WriteLog(name, log);
+  WriteLog(kLogFolder, name, log);
   const std::string hash = HexOf(Fnv1a(log));
   const char* update = std::getenv("QX_UPDATE_GOLDEN_LOGS");
   if (update && *update && std::string(update) != "0") {
     UpdateGolden(name, frames, hash);
+    WriteLog(kKeptLogFolder, name, KeptForm(log));
     return;
   }
   ASSERT_NE(known, golden.end()) << name << " is not in " << kGoldenFile
                                  << "; add it with QX_UPDATE_GOLDEN_LOGS=1 (and set its frames there)";
-  EXPECT_EQ(known->second.hash, hash) << "the event log of " << name << " changed; it is in " << kLogFolder
-                                      << ". If the change is meant, rewrite the golden file with "
+  const std::string difference = KeptLogDifference(name, log);
+  EXPECT_EQ(known->second.hash, hash) << "the event log of " << name << " changed; "
+                                      << (difference.empty() ? "it parts in the lines the kept log leaves out.\n"
+                                                             : difference)
+                                      << "The whole log is in " << kLogFolder
+                                      << ". If the change is meant, rewrite the golden file and the kept logs with "
                                          "QX_UPDATE_GOLDEN_LOGS=1.";
+  if (known->second.hash == hash) {
+    EXPECT_TRUE(difference.empty()) << "the kept log of " << name << " is not the log played: " << difference
+                                    << "Rewrite the kept logs with QX_UPDATE_GOLDEN_LOGS=1.";
+  }
 }
 
-class EventLogGoldenTest : public ::testing::TestWithParam<std::string> {};
+class EventLogGoldenTest : public ::testing::TestWithParam<SampleScenario> {};
 
 TEST_P(EventLogGoldenTest, PlaysAsItDidWhenTheGoldenFileWasWritten) {
-  ExpectGolden(GetParam(), [&](int frames) { return PlayedLog(GetParam(), frames); });
+  ExpectGolden(GetParam().name, [&](int frames) { return PlayedLog(GetParam(), frames); });
 }
 
 // Where every object stands and what it was told, in handle order: what the
@@ -257,14 +336,9 @@ TEST(BusyWorldGoldenTest, FullWorldPlaysAsItDid) {
   ExpectGolden("busy/full", [](int frames) { return PlayedBusyWorld(fullworld::kFull, frames); });
 }
 
-std::string TestName(const ::testing::TestParamInfo<std::string>& info) {
-  std::string name = info.param.substr(0, info.param.size() - 4);  // without ".scn"
-  for (char& c : name) {
-    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-  }
-  return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(SampleScenarios, EventLogGoldenTest, ::testing::ValuesIn(SampleScenarios()), TestName);
+INSTANTIATE_TEST_SUITE_P(SampleScenarios, EventLogGoldenTest, ::testing::ValuesIn(SampleScenarios()),
+                         [](const ::testing::TestParamInfo<SampleScenario>& scenario) {
+                           return scenario.param.testName;
+                         });
 
 }  // namespace

@@ -26,7 +26,7 @@ std::vector<std::string> BuiltAs(const qxs::EventLog& log, const std::string& od
 
 }  // namespace
 
-TEST(MissionLog, Orla01sWinShowsItsPlacementsAndSkills) {
+TEST(MissionLog, ORLA01WinShowsItsPlacementsAndSkills) {
   constexpr int kDifficulty = 2;
   qxs::Game game;
   qxs::World& world = game.world();

@@ -6,6 +6,7 @@
 // check that nothing crashes or writes past a buffer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -13,27 +14,27 @@
 #include <vector>
 
 #include "Game.h"
+#include "MissionList.h"
 
 namespace {
 
 struct Module {
-  const char* name;
+  std::string name;
   std::string path;
-  const char* map;
+  std::string map;
 };
 
 void PrintTo(const Module& module, std::ostream* out) { *out << module.name; }
 
-const std::vector<Module>& Modules() {
-  static const std::vector<Module> modules = {
-      {"ProbeMission", std::string(QX_TEST_PLUGIN_DIR) + "/ProbeMission.so", "probe"},
-      {"QXRDeathmatch", std::string(QX_PLUGIN_DIR) + "/QXRDeathmatch.so", "deathmatch"},
-      {"BlankEditor", std::string(QX_PLUGIN_DIR) + "/BlankEditor.so", "blank"},
-      {"KOR01", std::string(QX_PLUGIN_DIR) + "/KOR01.so", "kor01"},
-      {"ORLA10", std::string(QX_PLUGIN_DIR) + "/ORLA10.so", "orla10"},
-      {"ORLA11", std::string(QX_PLUGIN_DIR) + "/ORLA11.so", "orla11"},
-      {"Training01Editor", std::string(QX_PLUGIN_DIR) + "/Training01Editor.so", "tran01"},
-  };
+// The probe mission and one build of every mission and network game of the
+// build's list, each on its sample map.
+std::vector<Module> Modules() {
+  std::vector<Module> modules = {{"ProbeMission", std::string(QX_TEST_PLUGIN_DIR) + "/ProbeMission.so", "probe"}};
+  for (const mission_list::Entry& e : mission_list::OneBuildPerMap(mission_list::OfThisBuild())) {
+    const bool known =
+        std::any_of(modules.begin(), modules.end(), [&](const Module& m) { return m.name == e.mission; });
+    if (!known) modules.push_back({e.mission, e.module, e.map});
+  }
   return modules;
 }
 
@@ -165,4 +166,4 @@ TEST_P(BadInputTest, EachModulePlaysSavesAndLoadsOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modules, BadInputTest, ::testing::ValuesIn(Modules()),
-                         [](const ::testing::TestParamInfo<Module>& module) { return std::string(module.param.name); });
+                         [](const ::testing::TestParamInfo<Module>& module) { return module.param.name; });

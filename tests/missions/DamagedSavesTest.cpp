@@ -52,11 +52,11 @@ size_t MissionIntOffset(MissionRun& run, int index, size_t trailing = 0) {
 
 // ORLA01 saved in its fighter stream with a lava outline claiming -1, INT_MAX
 // or 100000 points: the engine cannot read on in step and says so.
-TEST(DamagedSavesTest, Orla01LavaOutlineCountsOutOfBoundAreRefused) {
+TEST(DamagedSavesTest, ORLA01LavaOutlineCountsOutOfBoundAreRefused) {
   for (int bad : {-1, INT_MAX, 100000}) {
     SCOPED_TRACE(bad);
     MissionRun run(MissionSetup{Deliverable("ORLA01"), SampleMap("orla01"), {}});
-    ASSERT_TRUE(run.Started()) << run.Error();
+    ASSERT_TRUE(run.Ready()) << run.Error();
     PlayScenarioTo(run, "orla01", 110);
     qxs::SavedGame saved = run.game().Save();
     ASSERT_TRUE(saved.saveResult);
@@ -110,7 +110,7 @@ TEST(DamagedSavesTest, SavedIntsOutOfTheirRangesAreRefusedOrBounded) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.module) + " int " + std::to_string(c.index) + " = " + std::to_string(c.value));
     MissionRun run(MissionSetup{Deliverable(c.module), SampleMap(c.map), {}});
-    ASSERT_TRUE(run.Started()) << run.Error();
+    ASSERT_TRUE(run.Ready()) << run.Error();
     PlayScenarioTo(run, c.map, c.frame);
     const int before = run.Peek(c.trailing).Int(c.index);
     qxs::SavedGame saved = run.game().Save();
@@ -191,7 +191,7 @@ TEST(DamagedSavesTest, ASaveReadOutOfStepIsRefused) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.module) + " damage " + std::to_string(c.damage));
     MissionRun run(MissionSetup{Deliverable(c.module), SampleMap(c.map), {}});
-    ASSERT_TRUE(run.Started()) << run.Error();
+    ASSERT_TRUE(run.Ready()) << run.Error();
     PlayScenarioTo(run, c.map, c.frame);
     const qxs::SavedGame saved = run.game().Save();
     ASSERT_TRUE(saved.saveResult);

@@ -71,68 +71,68 @@ TEST_P(EndingDelayTest, TheFirstEndingHoldsToItsTime) {
 const DelayCase kCases[] = {
     // Each loss of the second mission has its latch: the solar array lost in
     // the tower's delay is reported too.
-    {"Orla02TowerThenSolarArray", "ORLA02", "orla02", "lose-tower", "kill oldest abspow", 10, "ORLA02fl1.des", 0, 2,
+    {"ORLA02TowerThenSolarArray", "ORLA02", "orla02", "lose-tower", "kill oldest abspow", 10, "ORLA02fl1.des", 0, 2,
      {{"Nmisn02-Fail1.wav", 1}, {"Nmisn02-Fail2.wav", 1}}},
     // Loss 2 and loss 4 share their latch.
-    {"Orla03RecyclerThenRelic", "ORLA03", "orla03", "lose-recycler", "kill odf obdata", 40, "ORLA03fl2.des", 0, 1,
+    {"ORLA03RecyclerThenRelic", "ORLA03", "orla03", "lose-recycler", "kill odf obdata", 40, "ORLA03fl2.des", 0, 1,
      {{"Nmisn03-fail2a.wav", 1}, {"Nmisn03-fail3a.wav", 0}}},
     // The win does not stop the recycler's loss.
-    {"Orla04WinThenRecycler", "ORLA04Editor", "orla04", "win", "kill odf avrecy4", 30, "ORLA04wn1.des", 1, 1,
+    {"ORLA04WinThenRecycler", "ORLA04Editor", "orla04", "win", "kill odf avrecy4", 30, "ORLA04wn1.des", 1, 1,
      {{"Nmisn04-Fail1.wav", 1}}},
     // Loss 5's messages play in the win's 5 s; its call would come after them.
-    {"Orla05WinThenRecycler", "ORLA05", "orla05", "win", "kill odf avrecy5", 10, "ORLA05wn1.des", 1, 0,
+    {"ORLA05WinThenRecycler", "ORLA05", "orla05", "win", "kill odf avrecy5", 10, "ORLA05wn1.des", 1, 0,
      {{"Nmisn05-Win.wav", 1}, {"Nmisn05-Fail2.wav", 1}, {"Nmisn05-Fail3.wav", 1}}},
     // One latch for both endings.
-    {"Orla06WinThenRecycler", "ORLA06", "orla06", "win", "kill odf avrecy6", 150, "ORLA06wn1.des", 1, 0,
+    {"ORLA06WinThenRecycler", "ORLA06", "orla06", "win", "kill odf avrecy6", 150, "ORLA06wn1.des", 1, 0,
      {{"Nmisn06-win.wav", 1}, {"NMisn06-Fail1.wav", 0}}},
-    {"Orla07WinThenRecycler", "ORLA07", "orla07", "win", "kill odf avrecy7", 300, "ORLA07w1.des", 1, 1,
+    {"ORLA07WinThenRecycler", "ORLA07", "orla07", "win", "kill odf avrecy7", 300, "ORLA07w1.des", 1, 1,
      {{"Nmisn07-Wina.wav", 1}, {"Nmisn03-fail2a.wav", 1}}},
-    {"Orla08WinThenFactory", "ORLA08", "orla08", "win", "kill odf avmuf8", 15, "ORLA08wn.des", 1, 0,
+    {"ORLA08WinThenFactory", "ORLA08", "orla08", "win", "kill odf avmuf8", 15, "ORLA08wn.des", 1, 0,
      {{"Nmisn08-Win1.wav", 1}, {"Nmisn08-Fail1.wav", 0}}},
-    {"Orla09WinThenRecycler", "ORLA09", "orla09", "win", "kill odf avrecy", 150, "ORLA09wn.des", 1, 0,
+    {"ORLA09WinThenRecycler", "ORLA09", "orla09", "win", "kill odf avrecy", 150, "ORLA09wn.des", 1, 0,
      {{"Nmisn09-Win.wav", 1}, {"Nmisn09-Fail2.wav", 0}}},
-    {"Orla10WinThenTransport", "ORLA10", "orla10", "win", "kill oldest avhaul", 150, "ORLA10wn1.des", 1, 1,
+    {"ORLA10WinThenTransport", "ORLA10", "orla10", "win", "kill oldest avhaul", 150, "ORLA10wn1.des", 1, 1,
      {{"Nmisn10-Win.wav", 1}, {"Nmisn10-Fail1.wav", 1}}},
-    {"Orla11WinPlaysItsMessageOnce", "ORLA11", "orla11", "win", "", 70, "ORLA11wn1.des", 1, 0,
+    {"ORLA11WinPlaysItsMessageOnce", "ORLA11", "orla11", "win", "", 70, "ORLA11wn1.des", 1, 0,
      {{"Nmisn11-Win1.wav", 1}}},
-    {"Orla12WinThenRecycler", "ORLA12", "orla12", "win", "kill odf avrecy", 15, "ORLA12wn1.des", 1, 0,
+    {"ORLA12WinThenRecycler", "ORLA12", "orla12", "win", "kill odf avrecy", 15, "ORLA12wn1.des", 1, 0,
      {{"Nmisn12-Win1.wav", 1}, {"Nmisn12-Fail1.wav", 0}}},
-    {"Orla13WinThenRecycler", "ORLA13", "orla13", "win", "kill odf avrecy", 10, "ORLA13wn1.des", 1, 1,
+    {"ORLA13WinThenRecycler", "ORLA13", "orla13", "win", "kill odf avrecy", 10, "ORLA13wn1.des", 1, 1,
      {{"Nmisn13-Win.wav", 1}, {"Nmisn13-Fail1.wav", 1}}},
-    {"Orla14WinThenRecycler", "ORLA14", "orla14", "win", "kill odf avrecy", 100, "ORLA14wn1.des", 1, 1,
+    {"ORLA14WinThenRecycler", "ORLA14", "orla14", "win", "kill odf avrecy", 100, "ORLA14wn1.des", 1, 1,
      {{"Nmisn14-Win1.wav", 1}, {"Nmisn14-Fail1.wav", 1}}},
-    {"Orla14RecyclerThenScrap", "ORLA14", "orla14", "lose-recycler", "scrap 1 80 100", 100, "ORLA14fl1.des", 1, 1,
+    {"ORLA14RecyclerThenScrap", "ORLA14", "orla14", "lose-recycler", "scrap 1 80 100", 100, "ORLA14fl1.des", 1, 1,
      {{"Nmisn14-Fail1.wav", 1}, {"Nmisn14-Win1.wav", 1}}},
-    {"Orla15WinThenRecycler", "ORLA15", "orla15", "win", "kill odf avrecy", 150, "ORLA15wn1.des", 1, 1,
+    {"ORLA15WinThenRecycler", "ORLA15", "orla15", "win", "kill odf avrecy", 150, "ORLA15wn1.des", 1, 1,
      {{"Nmisn15-Win1.wav", 1}, {"Nmisn15-Fail1.wav", 1}}},
-    {"Orla16WinThenRecycler", "ORLA16", "orla16", "win", "kill odf avrecy", 40, "ORLA16wn1.des", 1, 1,
+    {"ORLA16WinThenRecycler", "ORLA16", "orla16", "win", "kill odf avrecy", 40, "ORLA16wn1.des", 1, 1,
      {{"Nmisn16-Win1.wav", 1}, {"Nmisn16-Fail1.wav", 1}}},
     // The win and the timer's loss share their latch with the recycler's loss.
-    {"Orla17WinThenRecycler", "ORLA17Editor", "orla17", "win", "kill odf avrecy", 24, "ORLA17wn1.des", 1, 0,
+    {"ORLA17WinThenRecycler", "ORLA17Editor", "orla17", "win", "kill odf avrecy", 24, "ORLA17wn1.des", 1, 0,
      {{"NMisn17-Win1.wav", 1}, {"Nmisn16-Fail1.wav", 0}}},
     // The win names no delay: the game ends in the frame of its call, and its
     // message has played once.
-    {"Kor01WinNow", "KOR01", "kor01", "win", "", 0, "misns1w1.des", 1, 0, {{"misns110.wav", 1}}},
+    {"KOR01WinNow", "KOR01", "kor01", "win", "", 0, "misns1w1.des", 1, 0, {{"misns110.wav", 1}}},
     // An APC lost while the win's messages play: the win, called once they
     // end, ends the game at once, before the loss's message is over.
-    {"Kor02LossDuringTheWin", "KOR02Editor", "kor02", "lose-during-win", "", 0, "misns2w1.des", 1, 0,
+    {"KOR02LossDuringTheWin", "KOR02Editor", "kor02", "lose-during-win", "", 0, "misns2w1.des", 1, 0,
      {{"misns213.wav", 1}, {"misns212.wav", 1}}},
     // Every further lost tug calls the loss again: the first tug is lost, the
     // second once the third has come (the loss), the third in the delay.
-    {"Kor04TugsThenAnotherTug", "KOR04", "kor04", "at 850 kill oldest svhaul\nat 1030 kill oldest svhaul",
+    {"KOR04TugsThenAnotherTug", "KOR04", "kor04", "at 850 kill oldest svhaul\nat 1030 kill oldest svhaul",
      "kill odf svhaul", 30, "misns4l1.des", 0, 2, {{"misns403.wav", 3}}},
-    {"Kor05WinThenRecycler", "KOR05", "kor05", "win", "kill odf svrecy", 10, "misns5w1.des", 1, 0,
+    {"KOR05WinThenRecycler", "KOR05", "kor05", "win", "kill odf svrecy", 10, "misns5w1.des", 1, 0,
      {{"misns508.wav", 1}, {"misns507.wav", 0}}},
     // The target falls in the loss's 2 s: its message plays, the win it waits
     // for never comes.
-    {"Kor06RecyclerThenTarget", "KOR06", "kor06", "lose-recycler", "kill odf abmbld", 2, "misns6l1.des", 0, 1,
+    {"KOR06RecyclerThenTarget", "KOR06", "kor06", "lose-recycler", "kill odf abmbld", 2, "misns6l1.des", 0, 1,
      {{"misns609.wav", 1}}},
     // A win at once: the host plays no frame after it, so the win message is
     // heard once and the win called once.
-    {"Kor06WinNow", "KOR06", "kor06", "win", "", 0, "misns6w1.des", 1, 0, {{"misns609.wav", 1}}},
-    {"Kor07WinThenApc", "KOR07Editor", "kor07", "win", "kill odf svapc7", 100, "misns7w1.des", 1, 0,
+    {"KOR06WinNow", "KOR06", "kor06", "win", "", 0, "misns6w1.des", 1, 0, {{"misns609.wav", 1}}},
+    {"KOR07WinThenApc", "KOR07Editor", "kor07", "win", "kill odf svapc7", 100, "misns7w1.des", 1, 0,
      {{"misns712.wav", 1}, {"misns716.wav", 0}}},
-    {"Kor08WinPlaysItsMessagesOnce", "KOR08Editor", "kor08", "win", "", 350, "misns8w1.des", 1, 0,
+    {"KOR08WinPlaysItsMessagesOnce", "KOR08Editor", "kor08", "win", "", 350, "misns8w1.des", 1, 0,
      {{"misns803.wav", 1}, {"misns808.wav", 1}}},
     // Straying with the drones gone loses 5 s on; the warning plays once.
     {"Tran01StrayAfterTheDrones", "Training01Editor", "tran01", "lose-stray-after-drones", "", 50, "misn01l1.des", 0, 1,

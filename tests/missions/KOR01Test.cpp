@@ -35,11 +35,11 @@ MissionSetup Kor01(const std::string& build = "KOR01") {
   return MissionSetup{Deliverable(build), SampleMap("kor01"), {}};
 }
 
-class Kor01Test : public ::testing::Test {
+class KOR01Test : public ::testing::Test {
  protected:
   void SetUp() override {
     run = std::make_unique<MissionRun>(Kor01());
-    ASSERT_TRUE(run->Started()) << run->Error();
+    ASSERT_TRUE(run->Ready()) << run->Error();
     run->Frame();
   }
   int Pass() { return run->Peek().Int(kPassInt); }
@@ -84,7 +84,7 @@ class Kor01Test : public ::testing::Test {
 
 // ---- the start ----
 
-TEST_F(Kor01Test, SetPiecesAreBuiltOnceWithTheirNamesAndTheConvoyIsTimed) {
+TEST_F(KOR01Test, SetPiecesAreBuiltOnceWithTheirNamesAndTheConvoyIsTimed) {
   run->Frames(5);
   const std::vector<std::pair<std::string, int>> kBuilt = {
       {"avmuf", 1},  {"absilo", 1}, {"avrecy", 1}, {"svrecy", 1}, {"ablpow", 2}, {"abtowe", 2}, {"avturr", 3},
@@ -119,14 +119,14 @@ TEST_F(Kor01Test, SetPiecesAreBuiltOnceWithTheirNamesAndTheConvoyIsTimed) {
                                                          Line("misns103.otf", kWhite)}));
 }
 
-TEST_F(Kor01Test, OtherTeamsTakeTheDifficultyPlusOneAsSkill) {
+TEST_F(KOR01Test, OtherTeamsTakeTheDifficultyPlusOneAsSkill) {
   EXPECT_EQ(run->Obj(run->Newest("avmuf"))->skill, 1) << "difficulty 0";
   EXPECT_EQ(run->Obj(run->Newest("svwalk"))->skill, 0) << "team 1 is the player's";
 }
 
 // ---- the convoy ----
 
-TEST_F(Kor01Test, ConvoySetsOutAfterThreeMinutesAlongItsPassWithItsEscorts) {
+TEST_F(KOR01Test, ConvoySetsOutAfterThreeMinutesAlongItsPassWithItsEscorts) {
   const int pass = Pass();
   RunToFrame(kConvoyFrame - 1);
   EXPECT_EQ(run->log().Count("AudioMessage", "misns125.wav"), 0);
@@ -147,7 +147,7 @@ TEST_F(Kor01Test, ConvoySetsOutAfterThreeMinutesAlongItsPassWithItsEscorts) {
   EXPECT_EQ(escorts, 5);
 }
 
-TEST_F(Kor01Test, SpottedConvoyTurnsBackAndItsFirstEscortGoesForTheSpotter) {
+TEST_F(KOR01Test, SpottedConvoyTurnsBackAndItsFirstEscortGoesForTheSpotter) {
   RunToFrame(kConvoyFrame + 5);
   SpotConvoy();
   EXPECT_TRUE(run->Started("misns114.wav"));
@@ -162,7 +162,7 @@ TEST_F(Kor01Test, SpottedConvoyTurnsBackAndItsFirstEscortGoesForTheSpotter) {
   EXPECT_EQ(run->log().Count("AudioMessage", "misns114.wav"), 1) << "spotted once";
 }
 
-TEST_F(Kor01Test, NavCamerasNeverSpotTheConvoy) {
+TEST_F(KOR01Test, NavCamerasNeverSpotTheConvoy) {
   RunToFrame(kConvoyFrame + 5);
   for (const char* place : {"walkcam1", "halfwaymid", "exitmouth"}) {
     run->MoveToPath(EnemyRecycler(), place);
@@ -172,7 +172,7 @@ TEST_F(Kor01Test, NavCamerasNeverSpotTheConvoy) {
   EXPECT_TRUE(run->Started("misns124.wav")) << "at the pass exit";
 }
 
-TEST_F(Kor01Test, UnspottedConvoyNeverDeploysAtTheGeyser) {
+TEST_F(KOR01Test, UnspottedConvoyNeverDeploysAtTheGeyser) {
   RunToFrame(kConvoyFrame + 5);
   run->MoveNear(EnemyRecycler(), run->ByLabel("eggeizr10"), 10.0f);
   run->Frames(5);
@@ -180,7 +180,7 @@ TEST_F(Kor01Test, UnspottedConvoyNeverDeploysAtTheGeyser) {
   EXPECT_EQ(run->log().Count("SetPlan"), 0);
 }
 
-TEST_F(Kor01Test, DeploymentGivesThePlanMarksTheOutpostAndTurnsTheFirstObjectiveRed) {
+TEST_F(KOR01Test, DeploymentGivesThePlanMarksTheOutpostAndTurnsTheFirstObjectiveRed) {
   TurnConvoyBackToTheGeyser();
   EXPECT_TRUE(run->Started("misns106.wav"));
   EXPECT_EQ(OrderOf(EnemyRecycler()), Goto(run->ByLabel("eggeizr10")));
@@ -203,7 +203,7 @@ TEST_F(Kor01Test, DeploymentGivesThePlanMarksTheOutpostAndTurnsTheFirstObjective
   EXPECT_EQ(run->Objectives(), (std::vector<std::string>{Line("misns102.otf", kGreen), Line("misns103.otf", kGreen)}));
 }
 
-TEST_F(Kor01Test, TurretTanksRoamOnlyOnceTheRecyclerHasDeployed) {
+TEST_F(KOR01Test, TurretTanksRoamOnlyOnceTheRecyclerHasDeployed) {
   auto roamers = [&] { return run->Peek().EngineInt(layout::kRoamerList.count.first + 2); };
   ASSERT_TRUE(run->Apply("build avturr 2 path avturr1"));
   run->Frame();
@@ -218,7 +218,7 @@ TEST_F(Kor01Test, TurretTanksRoamOnlyOnceTheRecyclerHasDeployed) {
 
 // Each wave comes in the first frame past its time, near the factory; the
 // three late waves also need the silo.
-TEST_F(Kor01Test, ReinforcementsComeOnTheirTimesAfterTheDeployment) {
+TEST_F(KOR01Test, ReinforcementsComeOnTheirTimesAfterTheDeployment) {
   TurnConvoyBackToTheGeyser();
   const int deployed = run->world().Frame() - 1;
   run->Frames(2100);
@@ -237,7 +237,7 @@ TEST_F(Kor01Test, ReinforcementsComeOnTheirTimesAfterTheDeployment) {
   for (size_t k = 0; k < wanted.size(); ++k) EXPECT_NEAR(turrets[k] - deployed, wanted[k] + 1, 1) << "turret " << k;
 }
 
-TEST_F(Kor01Test, WavesWaitForTheirBuildingsAndTheLateOnesForTheSilo) {
+TEST_F(KOR01Test, WavesWaitForTheirBuildingsAndTheLateOnesForTheSilo) {
   TurnConvoyBackToTheGeyser();
   run->Kill(run->Newest("absilo"));
   run->Frames(2100);
@@ -252,7 +252,7 @@ TEST_F(Kor01Test, WavesWaitForTheirBuildingsAndTheLateOnesForTheSilo) {
 
 // A wave whose time passes while the factory is down is not lost: it stays
 // due, and the next factory team 2 puts up sends it at once.
-TEST_F(Kor01Test, WavesDueWhileTheFactoryIsDownComeFromTheNextFactory) {
+TEST_F(KOR01Test, WavesDueWhileTheFactoryIsDownComeFromTheNextFactory) {
   TurnConvoyBackToTheGeyser();
   const int deployed = run->world().Frame() - 1;
   run->Kill(run->Newest("avmuf"));
@@ -269,7 +269,7 @@ TEST_F(Kor01Test, WavesDueWhileTheFactoryIsDownComeFromTheNextFactory) {
   EXPECT_EQ(BuildFramesNear("avtank").size() + BuildFramesNear("avfigh").size(), 3u) << "each wave once";
 }
 
-TEST_F(Kor01Test, RecyclerDestroyedOnTheRoadBringsScavengersAndTheSameStream) {
+TEST_F(KOR01Test, RecyclerDestroyedOnTheRoadBringsScavengersAndTheSameStream) {
   RunToFrame(kConvoyFrame + 5);
   run->Kill(EnemyRecycler());
   run->Frame();
@@ -292,7 +292,7 @@ TEST_F(Kor01Test, RecyclerDestroyedOnTheRoadBringsScavengersAndTheSameStream) {
   EXPECT_EQ(run->Objectives()[0], Line("misns101.otf", kGreen));
 }
 
-TEST_F(Kor01Test, WalkerAndConvoyAtTheCutOffEachSpeakOnce) {
+TEST_F(KOR01Test, WalkerAndConvoyAtTheCutOffEachSpeakOnce) {
   RunToFrame(kConvoyFrame + 5);
   run->MoveToPath(run->Newest("svwalk"), "walkcam1");
   run->Frames(3);
@@ -305,7 +305,7 @@ TEST_F(Kor01Test, WalkerAndConvoyAtTheCutOffEachSpeakOnce) {
   EXPECT_EQ(run->log().Count("AudioMessage", kPassing[Pass()]), 1) << "the message of its pass";
 }
 
-TEST_F(Kor01Test, HalfwayPlaysTheMessageOfThePointReached) {
+TEST_F(KOR01Test, HalfwayPlaysTheMessageOfThePointReached) {
   const std::vector<std::pair<std::string, std::string>> kPoints = {
       {"halfwayupper", "misns102.wav"}, {"halfwaymid", "misns103.wav"}, {"halfwaylower", "misns104.wav"}};
   for (const auto& [point, message] : kPoints) {
@@ -321,7 +321,7 @@ TEST_F(Kor01Test, HalfwayPlaysTheMessageOfThePointReached) {
   }
 }
 
-TEST_F(Kor01Test, SafePointLosesOnlyAfterThePassExit) {
+TEST_F(KOR01Test, SafePointLosesOnlyAfterThePassExit) {
   RunToFrame(kConvoyFrame + 5);
   run->MoveToPath(EnemyRecycler(), "safepoint");
   run->Frames(100);
@@ -330,7 +330,7 @@ TEST_F(Kor01Test, SafePointLosesOnlyAfterThePassExit) {
 
 // ---- the cavalry ----
 
-TEST_F(Kor01Test, CavalryRidesInThreeMinutesAfterTheRecyclerDies) {
+TEST_F(KOR01Test, CavalryRidesInThreeMinutesAfterTheRecyclerDies) {
   RunToFrame(kConvoyFrame + 5);
   run->Kill(EnemyRecycler());
   run->Frame();
@@ -359,7 +359,7 @@ TEST_F(Kor01Test, CavalryRidesInThreeMinutesAfterTheRecyclerDies) {
 // The pass and the cavalry's path are drawn back to back, in one second,
 // from the generator seeded from the clock before each draw: both are the
 // first draw of that second. Clocks are chosen that give each of the passes.
-TEST(Kor01Draws, PassAndCavalryPathFollowFromOneDraw) {
+TEST(KOR01Draws, PassAndCavalryPathFollowFromOneDraw) {
   for (int pass = 0; pass < 3; ++pass) {
     long long seconds = 1000000;
     for (;; ++seconds) {
@@ -370,7 +370,7 @@ TEST(Kor01Draws, PassAndCavalryPathFollowFromOneDraw) {
     const FixedClock clock(seconds);
     const int path = RandomIntUpTo(3);
     MissionRun run(Kor01());
-    ASSERT_TRUE(run.Started()) << run.Error();
+    ASSERT_TRUE(run.Ready()) << run.Error();
     run.Frame();
     const SavedBlocks saved = run.Peek();
     EXPECT_EQ(saved.Int(kPassInt), pass);
@@ -406,7 +406,7 @@ const bool kSuiteRegistered = RegisterMissionSuite(kKor01Spec);
 
 }  // namespace
 
-TEST_F(Kor01Test, EscapeShowsTheRecyclerAndTurnsTheFirstObjectiveRed) {
+TEST_F(KOR01Test, EscapeShowsTheRecyclerAndTurnsTheFirstObjectiveRed) {
   RunRecord r = PlayThrough(Kor01(), Play{SampleScenario("kor01", "lose-escape"), {}, 2500});
   const int escaped = r.FrameOf("AudioMessage misns109.wav");
   ASSERT_GT(escaped, 0);
@@ -416,7 +416,7 @@ TEST_F(Kor01Test, EscapeShowsTheRecyclerAndTurnsTheFirstObjectiveRed) {
   EXPECT_EQ(r.FrameOf("CameraFinish"), -1) << "the camera stays on it to the end";
 }
 
-TEST(Kor01Layout, SlotsSitWhereTheSavedGameHasThem) {
+TEST(KOR01Layout, SlotsSitWhereTheSavedGameHasThem) {
   using namespace kor01;
   const SlotPin kPins[] = {{"kSetPiecesBuilt", kSetPiecesBuilt, 8},
                            {"kWon", kWon, 9},
@@ -438,7 +438,7 @@ TEST(Kor01Layout, SlotsSitWhereTheSavedGameHasThem) {
                            {"kIntCount", kIntCount, 10}};
   ExpectPinned(kPins);
   MissionRun run(Kor01());
-  ASSERT_TRUE(run.Started()) << run.Error();
+  ASSERT_TRUE(run.Ready()) << run.Error();
   run.Frame();
   ExpectBlockCounts(run, 66, 27, 45, 10);
 }

@@ -36,11 +36,11 @@ const bool kSuiteRegistered = RegisterMissionSuite(kKor02Spec);
 
 std::string AttackOn(Handle target) { return std::to_string(qxs::kCmdAttack) + " " + std::to_string(target); }
 
-class Kor02Test : public ::testing::Test {
+class KOR02Test : public ::testing::Test {
  protected:
   void SetUp() override {
     run = std::make_unique<MissionRun>(MissionSetup{Deliverable("KOR02Editor"), SampleMap("kor02"), {}});
-    ASSERT_TRUE(run->Started()) << run->Error();
+    ASSERT_TRUE(run->Ready()) << run->Error();
     run->Frame();
   }
   Handle Slot(int k) { return run->Peek().HandleAt(k); }
@@ -61,7 +61,7 @@ class Kor02Test : public ::testing::Test {
 
 }  // namespace
 
-TEST(Kor02Layout, SlotsSitWhereTheSavedGameHasThem) {
+TEST(KOR02Layout, SlotsSitWhereTheSavedGameHasThem) {
   using namespace kor02;
   const SlotPin kPins[] = {{"kSetPiecesBuilt", kSetPiecesBuilt, 2},
                            {"kApcLost", kApcLost, 5},
@@ -93,7 +93,7 @@ TEST(Kor02Layout, SlotsSitWhereTheSavedGameHasThem) {
                            {"kIntCount", kIntCount, 12}};
   ExpectPinned(kPins);
   MissionRun run(MissionSetup{Deliverable("KOR02Editor"), SampleMap("kor02"), {}});
-  ASSERT_TRUE(run.Started()) << run.Error();
+  ASSERT_TRUE(run.Ready()) << run.Error();
   run.Frame();
   ExpectBlockCounts(run, 38, 9, 105, 12);
   SavedBlocks saved = run.Peek();
@@ -104,7 +104,7 @@ TEST(Kor02Layout, SlotsSitWhereTheSavedGameHasThem) {
   EXPECT_FLOAT_EQ(saved.Float(kFirstAttack), 0.1f + 10.0f);
 }
 
-TEST_F(Kor02Test, TheLanderWaitsAboveThePadsTapAndTheIntroFollowsTheFirstApc) {
+TEST_F(KOR02Test, TheLanderWaitsAboveThePadsTapAndTheIntroFollowsTheFirstApc) {
   const qxs::Object* pad = run->Obj(run->Newest("sblpadprop"));
   ASSERT_NE(pad, nullptr);
   const qxs::Object* tap = run->Obj(run->Newest("sbpadtap"));
@@ -120,7 +120,7 @@ TEST_F(Kor02Test, TheLanderWaitsAboveThePadsTapAndTheIntroFollowsTheFirstApc) {
 
 // Rebuilt after the intro, at each arrival and at the loss: lost lines red
 // first, then the APCs on the road, then those at the pad in green.
-TEST_F(Kor02Test, ObjectivesAreRebuiltAfterTheIntroEachArrivalAndTheLoss) {
+TEST_F(KOR02Test, ObjectivesAreRebuiltAfterTheIntroEachArrivalAndTheLoss) {
   EXPECT_TRUE(run->Objectives().empty());
   ASSERT_TRUE(run->RunUntilCalled("AudioMessage", "misns202.wav", 100));
   run->Frame();
@@ -140,7 +140,7 @@ TEST_F(Kor02Test, ObjectivesAreRebuiltAfterTheIntroEachArrivalAndTheLoss) {
 
 // Whichever sets the ambush off first, the player at its path or an APC at
 // its nav point, is the only one: each brings the group out with its own orders.
-TEST_F(Kor02Test, APathTriggerAndItsNavTriggerShareOneLatch) {
+TEST_F(KOR02Test, APathTriggerAndItsNavTriggerShareOneLatch) {
   struct Case {
     const char* first;
     const char* second;
@@ -164,7 +164,7 @@ TEST_F(Kor02Test, APathTriggerAndItsNavTriggerShareOneLatch) {
 
 // The Part's "bdsp2" trigger took any object: it is a team-1 unit's, as at
 // every other path.
-TEST_F(Kor02Test, ATeamTwoUnitNearTheSecondAmbushSetsOffNothing) {
+TEST_F(KOR02Test, ATeamTwoUnitNearTheSecondAmbushSetsOffNothing) {
   Go("build bvtank 2 at -1500 1100");  // 100 from "bdsp2"
   run->Frames(5);
   EXPECT_EQ(run->CountAround("bvraz"), 0);
@@ -172,7 +172,7 @@ TEST_F(Kor02Test, ATeamTwoUnitNearTheSecondAmbushSetsOffNothing) {
   EXPECT_EQ(run->CountAround("bvraz"), 3);
 }
 
-TEST_F(Kor02Test, NoPlatoonSceneWhileAFirstAttackerLives) {
+TEST_F(KOR02Test, NoPlatoonSceneWhileAFirstAttackerLives) {
   ASSERT_TRUE(run->RunUntil([&] { return run->Newest("bvraz") != 0; }, 150));
   run->Frame();
   Go("kill odf bvtank");
@@ -197,7 +197,7 @@ TEST_F(Kor02Test, NoPlatoonSceneWhileAFirstAttackerLives) {
 // APCs at the third nav bring out both artillery groups and the mine field;
 // the artillery is marked 15 s later, and once it is all destroyed the main
 // group comes for the APCs.
-TEST_F(Kor02Test, TheThirdNavBringsOutTheArtilleryItsMarkingAndThenTheMainGroup) {
+TEST_F(KOR02Test, TheThirdNavBringsOutTheArtilleryItsMarkingAndThenTheMainGroup) {
   Go("move oldest svapc2 path nav3");
   const int reached = run->world().Frame();
   EXPECT_EQ(BuiltLater("QXRprox"), 64);
@@ -213,7 +213,7 @@ TEST_F(Kor02Test, TheThirdNavBringsOutTheArtilleryItsMarkingAndThenTheMainGroup)
 
 // The net's second artillery group latches the fourth ambush as well as the
 // third: an APC at the third nav later builds no second group over it.
-TEST_F(Kor02Test, TheNetsArtilleryGroupIsNotBuiltAgainByTheFourthAmbush) {
+TEST_F(KOR02Test, TheNetsArtilleryGroupIsNotBuiltAgainByTheFourthAmbush) {
   Go("move player path bdnet4");
   EXPECT_EQ(run->CountAround("bvartl"), 2);
   EXPECT_TRUE(run->Started("misns209.wav")) << "the player is the net's nearest enemy";
@@ -228,7 +228,7 @@ TEST_F(Kor02Test, TheNetsArtilleryGroupIsNotBuiltAgainByTheFourthAmbush) {
   EXPECT_EQ(BuiltLater("QXRprox"), 0) << "the third ambush stays latched, as written";
 }
 
-TEST_F(Kor02Test, AnEnemyCameraLostSendsTheFightersFortyFiveSecondsLater) {
+TEST_F(KOR02Test, AnEnemyCameraLostSendsTheFightersFortyFiveSecondsLater) {
   Go("move player path bdnet9");
   EXPECT_TRUE(run->Started("misns207.wav"));
   EXPECT_EQ(run->CountAround("apcamr"), 7 + 8);
@@ -262,7 +262,7 @@ TEST_F(Kor02Test, AnEnemyCameraLostSendsTheFightersFortyFiveSecondsLater) {
 
 // At the win every enemy still out from the ambushes falls back to the main
 // group's place; the first attackers, in the slots before them, keep on.
-TEST_F(Kor02Test, AtTheWinTheAmbushesFallBackButNotTheFirstAttackers) {
+TEST_F(KOR02Test, AtTheWinTheAmbushesFallBackButNotTheFirstAttackers) {
   ASSERT_TRUE(run->RunUntil([&] { return run->Newest("bvraz") != 0; }, 150));
   Go("move player path bdsp2");
   ASSERT_EQ(run->CountAround("bvraz"), 1 + 3);

@@ -49,11 +49,11 @@ MissionSetup Kor03() { return MissionSetup{Deliverable("KOR03"), SampleMap("kor0
 
 std::string AttackOn(Handle target) { return std::to_string(qxs::kCmdAttack) + " " + std::to_string(target); }
 
-class Kor03Test : public ::testing::Test {
+class KOR03Test : public ::testing::Test {
  protected:
   void SetUp() override {
     run = std::make_unique<MissionRun>(Kor03());
-    ASSERT_TRUE(run->Started()) << run->Error();
+    ASSERT_TRUE(run->Ready()) << run->Error();
     run->Frame();
   }
   void Go(const std::string& line) {
@@ -69,7 +69,7 @@ class Kor03Test : public ::testing::Test {
 
 }  // namespace
 
-TEST(Kor03Layout, SlotsSitWhereTheSavedGameHasThem) {
+TEST(KOR03Layout, SlotsSitWhereTheSavedGameHasThem) {
   using namespace kor03;
   const SlotPin kPins[] = {{"kFirstRunnerMayGainEscorts", kFirstRunnerMayGainEscorts, 1},
                            {"kFirstRunnersEscorts", kFirstRunnersEscorts, 5},
@@ -97,7 +97,7 @@ TEST(Kor03Layout, SlotsSitWhereTheSavedGameHasThem) {
                            {"kIntCount", kIntCount, 7}};
   ExpectPinned(kPins);
   MissionRun run(Kor03());
-  ASSERT_TRUE(run.Started()) << run.Error();
+  ASSERT_TRUE(run.Ready()) << run.Error();
   SavedBlocks fresh = run.Peek();
   const std::pair<int, float> kSetUp[] = {{kDeadline, 99999.0f},
                                           {kFirstReminder, 1e7f},
@@ -115,7 +115,7 @@ TEST(Kor03Layout, SlotsSitWhereTheSavedGameHasThem) {
 
 // The recycler is built and read back from the engine in the same frame:
 // it is there at once, so the kill does not fire on the build frame.
-TEST_F(Kor03Test, TheRecyclerBuiltAndReadInOneFrameIsNoKill) {
+TEST_F(KOR03Test, TheRecyclerBuiltAndReadInOneFrameIsNoKill) {
   const Handle recycler = run->Newest("avrecy");
   ASSERT_NE(recycler, 0);
   EXPECT_EQ(Slot(kor03::kEnemyRecycler), recycler);
@@ -135,7 +135,7 @@ TEST_F(Kor03Test, TheRecyclerBuiltAndReadInOneFrameIsNoKill) {
 
 // After the kill the raid's dangers are over: no alarm at the enemy base, no
 // forbidden zone and no deadline.
-TEST_F(Kor03Test, AfterTheKillNoAlarmNoZoneLossAndNoDeadline) {
+TEST_F(KOR03Test, AfterTheKillNoAlarmNoZoneLossAndNoDeadline) {
   KillRecycler();
   EXPECT_TRUE(run->Started("misns302.wav"));
   EXPECT_EQ(Built("avtank") + Built("avfigh"), 4) << "the runners";
@@ -154,7 +154,7 @@ TEST_F(Kor03Test, AfterTheKillNoAlarmNoZoneLossAndNoDeadline) {
 
 // The patrol's contact raises the alarm without the alarm's message; the
 // squad is built at the next 8-second pass and ordered at the pass after.
-TEST_F(Kor03Test, APatrolContactBringsTheSquadAtTheNextPassUnorderedUntilTheOneAfter) {
+TEST_F(KOR03Test, APatrolContactBringsTheSquadAtTheNextPassUnorderedUntilTheOneAfter) {
   Go("move player path patroltrig1");
   ASSERT_TRUE(run->RunUntilCalled("AudioMessage", "misns219.wav", 20));
   EXPECT_EQ(run->CountAround("bvfigh"), 2);
@@ -176,7 +176,7 @@ TEST_F(Kor03Test, APatrolContactBringsTheSquadAtTheNextPassUnorderedUntilTheOneA
 // The kill stands the alarm down, but a patrol released before it that has
 // not yet met the player can still raise it: the strike squad comes out again
 // at the next pass, without the alarm's message.
-TEST_F(Kor03Test, APatrolReleasedBeforeTheKillCanStillRaiseTheAlarm) {
+TEST_F(KOR03Test, APatrolReleasedBeforeTheKillCanStillRaiseTheAlarm) {
   Go("move player path patroltrig1");
   ASSERT_TRUE(run->RunUntilCalled("AudioMessage", "misns219.wav", 20));
   KillRecycler();
@@ -189,7 +189,7 @@ TEST_F(Kor03Test, APatrolReleasedBeforeTheKillCanStillRaiseTheAlarm) {
   EXPECT_FALSE(run->Started("misns310.wav"));
 }
 
-TEST_F(Kor03Test, MineFieldsOfElevenElevenAndTwelve) {
+TEST_F(KOR03Test, MineFieldsOfElevenElevenAndTwelve) {
   const std::pair<const char*, int> kFields[] = {{"minetrig1b", 11}, {"minetrig2", 11}, {"minetrig3b", 12}};
   int laid = 0;
   for (const auto& [trigger, mines] : kFields) {
@@ -203,7 +203,7 @@ TEST_F(Kor03Test, MineFieldsOfElevenElevenAndTwelve) {
 
 // The alarm's squad members each go for the player as they stand; a single
 // survivor stops the rebuild.
-TEST_F(Kor03Test, OneSquadSurvivorStopsTheRebuild) {
+TEST_F(KOR03Test, OneSquadSurvivorStopsTheRebuild) {
   Go("move player path bdspawntrig");
   EXPECT_TRUE(run->Started("misns310.wav"));
   std::vector<std::string> wanted;
@@ -228,7 +228,7 @@ TEST_F(Kor03Test, OneSquadSurvivorStopsTheRebuild) {
 // Escorts come to the runners the player comes near, once each; a runner
 // that is gone is far from everything and gains none. (The four leave from
 // one place, and the stand-in does not drive them apart.)
-TEST_F(Kor03Test, EscortsJoinTheRunnersThePlayerNearsButNotAGoneOne) {
+TEST_F(KOR03Test, EscortsJoinTheRunnersThePlayerNearsButNotAGoneOne) {
   KillRecycler();
   const Handle first = Slot(kor03::kFirstRunner);
   run->Kill(Slot(kor03::kFirstRunner + 1));
@@ -252,7 +252,7 @@ TEST_F(Kor03Test, EscortsJoinTheRunnersThePlayerNearsButNotAGoneOne) {
 // The forbidden zone's loss has begun when the recycler falls and the player
 // reaches home: the loss, whose message ends first, ends the game in its
 // frame (it names no delay), before the win's message is over.
-TEST_F(Kor03Test, AZoneLossUnderWayHoldsOverALaterWin) {
+TEST_F(KOR03Test, AZoneLossUnderWayHoldsOverALaterWin) {
   Go("move player path iwarnedyou");
   EXPECT_TRUE(run->Started("misns306.wav"));
   KillRecycler();

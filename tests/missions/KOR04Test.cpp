@@ -44,11 +44,11 @@ const bool kSuiteRegistered = RegisterMissionSuite(kKor04Spec);
 
 MissionSetup Kor04() { return MissionSetup{Deliverable("KOR04"), SampleMap("kor04"), {}}; }
 
-class Kor04Test : public ::testing::Test {
+class KOR04Test : public ::testing::Test {
  protected:
   void SetUp() override {
     run = std::make_unique<MissionRun>(Kor04());
-    ASSERT_TRUE(run->Started()) << run->Error();
+    ASSERT_TRUE(run->Ready()) << run->Error();
     run->Frame();
   }
   // A tug turned out by the player's side, as a factory would.
@@ -64,7 +64,7 @@ class Kor04Test : public ::testing::Test {
 
 }  // namespace
 
-TEST(Kor04Layout, SlotsSitWhereTheSavedGameHasThem) {
+TEST(KOR04Layout, SlotsSitWhereTheSavedGameHasThem) {
   using namespace kor04;
   const SlotPin kPins[] = {{"kRebuildObjectives", kRebuildObjectives, 1},
                            {"kFirstTugSentOn", kFirstTugSentOn, 2},
@@ -87,7 +87,7 @@ TEST(Kor04Layout, SlotsSitWhereTheSavedGameHasThem) {
                            {"kIntCount", kIntCount, 7}};
   ExpectPinned(kPins);
   MissionRun run(Kor04());
-  ASSERT_TRUE(run.Started()) << run.Error();
+  ASSERT_TRUE(run.Ready()) << run.Error();
   run.Frame();
   ExpectBlockCounts(run, 42, 6, 31, 7);
   SavedBlocks saved = run.Peek();
@@ -100,7 +100,7 @@ TEST(Kor04Layout, SlotsSitWhereTheSavedGameHasThem) {
 // The hold's timer runs 420 s; the first tug stops and hides it, and a tug
 // comes every 45 s after until five have come, each sent to pick up the
 // relic built where it stands.
-TEST_F(Kor04Test, TugsComeEveryFortyFiveSecondsAfterTheTimerWhichTheFirstStopsAndHides) {
+TEST_F(KOR04Test, TugsComeEveryFortyFiveSecondsAfterTheTimerWhichTheFirstStopsAndHides) {
   const qxs::Event* timer = run->log().First("StartCockpitTimer");
   ASSERT_NE(timer, nullptr);
   EXPECT_EQ(timer->Arg(0) + " " + timer->Arg(1) + " " + timer->Arg(2), "420 300 0");
@@ -129,7 +129,7 @@ TEST_F(Kor04Test, TugsComeEveryFortyFiveSecondsAfterTheTimerWhichTheFirstStopsAn
 // bridge (which brings team 2's base out); then the first objective turns
 // green, team 2 takes its plan, and 150 s later, once the third tug stands,
 // four rocket tanks come for the bridge.
-TEST_F(Kor04Test, TheBridgeClearedBringsThePlanAndLaterTheRocketTanks) {
+TEST_F(KOR04Test, TheBridgeClearedBringsThePlanAndLaterTheRocketTanks) {
   run->Frames(205);  // the bridge group is out at 100 s
   ASSERT_EQ(run->CountAround("avhraz"), 1);
   for (const char* line : {"kill oldest avtank", "kill odf avtank", "kill odf avhraz"}) ASSERT_TRUE(run->Apply(line));
@@ -157,7 +157,7 @@ TEST_F(Kor04Test, TheBridgeClearedBringsThePlanAndLaterTheRocketTanks) {
 }
 
 // The third tug near the warning point brings the rocket tanks at once.
-TEST_F(Kor04Test, TheThirdTugNearTheWarningPointBringsTheRocketTanks) {
+TEST_F(KOR04Test, TheThirdTugNearTheWarningPointBringsTheRocketTanks) {
   for (int k = 0; k < 3; ++k) NewTug();
   run->Frames(3);
   EXPECT_EQ(run->CountAround("avrckt"), 0);
@@ -174,7 +174,7 @@ TEST_F(Kor04Test, TheThirdTugNearTheWarningPointBringsTheRocketTanks) {
 }
 
 // A tug is sent along the escort path once it is seen carrying its relic.
-TEST_F(Kor04Test, ATugCarryingItsRelicIsSentAlongTheEscortPathOnce) {
+TEST_F(KOR04Test, ATugCarryingItsRelicIsSentAlongTheEscortPathOnce) {
   const Handle tug = NewTug();
   run->Frames(3);
   EXPECT_EQ(run->log().Count("Goto", std::to_string(tug)), 0);
@@ -184,7 +184,7 @@ TEST_F(Kor04Test, ATugCarryingItsRelicIsSentAlongTheEscortPathOnce) {
   EXPECT_EQ(run->log().Count("Goto", std::to_string(tug)), 1);
 }
 
-TEST_F(Kor04Test, ATugThatDeliveredAndIsDestroyedLaterCountsAsLost) {
+TEST_F(KOR04Test, ATugThatDeliveredAndIsDestroyedLaterCountsAsLost) {
   const Handle tug = NewTug();
   run->MoveToPath(tug, "goal");
   run->Frames(2);
@@ -201,7 +201,7 @@ TEST_F(Kor04Test, ATugThatDeliveredAndIsDestroyedLaterCountsAsLost) {
 // team 3 joins too, one of the player's does not.
 // The third tug near "warn1" brings the counter-attack: four rocket tanks,
 // each sent to the bridge as soon as it stands.
-TEST_F(Kor04Test, TheCounterAttacksRocketTanksEachLeaveForTheBridgeAsTheyStand) {
+TEST_F(KOR04Test, TheCounterAttacksRocketTanksEachLeaveForTheBridgeAsTheyStand) {
   for (int k = 0; k < 3; ++k) NewTug();
   ASSERT_TRUE(run->Apply("move odf svhaul path warn1"));
   run->Frame();
@@ -217,7 +217,7 @@ TEST_F(Kor04Test, TheCounterAttacksRocketTanksEachLeaveForTheBridgeAsTheyStand) 
   EXPECT_TRUE(AppearInOrder(calls, wanted)) << ::testing::PrintToString(calls);
 }
 
-TEST_F(Kor04Test, TurretTanksOfOtherTeamsRoamFromTheFirstFrame) {
+TEST_F(KOR04Test, TurretTanksOfOtherTeamsRoamFromTheFirstFrame) {
   auto roamers = [&](int team) { return run->Peek().EngineInt(layout::kRoamerList.count.first + team); };
   EXPECT_EQ(roamers(2), 1);
   ASSERT_TRUE(run->Apply("build avturr 3 path spawn3"));
@@ -229,7 +229,7 @@ TEST_F(Kor04Test, TurretTanksOfOtherTeamsRoamFromTheFirstFrame) {
 
 // The table has ten places: an eleventh tug gets no relic and no place, and
 // the slots after the table (the bridge's camera first) stay as they were.
-TEST_F(Kor04Test, AnEleventhTugLeavesTheSlotsAfterTheTableAlone) {
+TEST_F(KOR04Test, AnEleventhTugLeavesTheSlotsAfterTheTableAlone) {
   const Handle bridge = Slot(kor04::kNavBridge);
   ASSERT_NE(bridge, 0);
   for (int k = 0; k < 10; ++k) NewTug();
@@ -247,7 +247,7 @@ TEST_F(Kor04Test, AnEleventhTugLeavesTheSlotsAfterTheTableAlone) {
 
 // Two tugs reaching the goal in one frame step from three deliveries to
 // five: the win still comes.
-TEST_F(Kor04Test, TwoDeliveriesInOneFrameStillWin) {
+TEST_F(KOR04Test, TwoDeliveriesInOneFrameStillWin) {
   for (int k = 0; k < 5; ++k) NewTug();
   run->Frame();
   for (int k = 0; k < 3; ++k) run->MoveToPath(Slot(kor04::kFirstTug + k), "goal");
@@ -264,7 +264,7 @@ TEST_F(Kor04Test, TwoDeliveriesInOneFrameStillWin) {
 
 // Tugs lost after the win still call the loss, once for each tug past a
 // third of those needed; the win, called first, holds.
-TEST_F(Kor04Test, TugsLostAfterTheWinCallTheLossWhichTheWinOutlasts) {
+TEST_F(KOR04Test, TugsLostAfterTheWinCallTheLossWhichTheWinOutlasts) {
   for (int k = 0; k < 5; ++k) NewTug();
   run->Frame();
   for (int k = 0; k < 4; ++k) run->MoveToPath(Slot(kor04::kFirstTug + k), "goal");
@@ -283,7 +283,7 @@ TEST_F(Kor04Test, TugsLostAfterTheWinCallTheLossWhichTheWinOutlasts) {
 // A saved game whose tug counts lie outside the table was damaged: the load
 // is refused, naming the count, which is brought into the table all the same
 // (a host that plays on never indexes past it).
-TEST_F(Kor04Test, TugCountsOutsideTheTableRefuseTheLoad) {
+TEST_F(KOR04Test, TugCountsOutsideTheTableRefuseTheLoad) {
   for (int k = 0; k < 3; ++k) NewTug();
   run->Frame();
   qxs::SavedGame saved = run->game().Save();

@@ -72,11 +72,11 @@ const MissionSpec kKor05Spec = {"KOR05",
                                 SeedGenerator};
 const bool kSuiteRegistered = RegisterMissionSuite(kKor05Spec);
 
-class Kor05Test : public ::testing::Test {
+class KOR05Test : public ::testing::Test {
  protected:
   void Open(std::function<void(qxs::World&)> prepare = {}) {
     run = std::make_unique<MissionRun>(Kor05(std::move(prepare)));
-    ASSERT_TRUE(run->Started()) << run->Error();
+    ASSERT_TRUE(run->Ready()) << run->Error();
     run->Frame();
   }
   void SetUp() override { Open(); }
@@ -108,7 +108,7 @@ class Kor05Test : public ::testing::Test {
 
 // ---- the saved layout ----
 
-TEST(Kor05Layout, SlotsSitWhereTheSavedGameHasThem) {
+TEST(KOR05Layout, SlotsSitWhereTheSavedGameHasThem) {
   using namespace kor05;
   const SlotPin kPins[] = {{"kEnemyRecyclerArrived", kEnemyRecyclerArrived, 1},
                            {"kRebuildObjectives", kRebuildObjectives, 2},
@@ -149,7 +149,7 @@ TEST(Kor05Layout, SlotsSitWhereTheSavedGameHasThem) {
                            {"kIntCount", kIntCount, 6}};
   ExpectPinned(kPins);
   MissionRun run(Kor05());
-  ASSERT_TRUE(run.Started()) << run.Error();
+  ASSERT_TRUE(run.Ready()) << run.Error();
   run.Frame();
   ExpectBlockCounts(run, 16, 5, 16, 6);
 }
@@ -158,7 +158,7 @@ TEST(Kor05Layout, SlotsSitWhereTheSavedGameHasThem) {
 // third, each run from a generator seeded alike (the load itself leaves the
 // generator as it was), the game goes on as the
 // uninterrupted one does: the same raids, waves and ending.
-TEST(Kor05SavedAndLoaded, EndsAlikeFromEveryFrameChosen) {
+TEST(KOR05SavedAndLoaded, EndsAlikeFromEveryFrameChosen) {
   const Play play{SampleScenario("kor05", "win"), {}, 700};
   const RunRecord whole = PlayThrough(Kor05(), play);
   ASSERT_EQ(whole.outcome.kind, Won);
@@ -176,7 +176,7 @@ TEST(Kor05SavedAndLoaded, EndsAlikeFromEveryFrameChosen) {
 // once (filed by the engine in the frame it is built, so no loss comes with
 // it) and the enemy recycler 70 s in. The misspelt tower is named once and
 // the mission goes on without it.
-TEST_F(Kor05Test, BaseIsBuiltOnceAndTheMissingTowerIsNamedOnce) {
+TEST_F(KOR05Test, BaseIsBuiltOnceAndTheMissingTowerIsNamedOnce) {
   const std::vector<std::pair<std::string, int>> kBuilt = {{"svrecy", 1}, {"svmuf", 1},  {"svscav", 2}, {"sblpow", 3},
                                                            {"sbtowe", 2}, {"svmine", 1}, {"svtank", 1}, {"svltnk", 1},
                                                            {"avturr", 1}, {"sbhang", 1}, {"avartl", 2}};
@@ -197,7 +197,7 @@ TEST_F(Kor05Test, BaseIsBuiltOnceAndTheMissingTowerIsNamedOnce) {
 
 // The camera circles the hangar until the player cuts it short or the second
 // message ends; either way the same orders follow.
-TEST_F(Kor05Test, IntroEndsWhenCancelledOrAfterBothMessages) {
+TEST_F(KOR05Test, IntroEndsWhenCancelledOrAfterBothMessages) {
   for (const bool cancel : {true, false}) {
     SCOPED_TRACE(cancel ? "cancelled" : "both messages played");
     Open();
@@ -238,7 +238,7 @@ TEST_F(Kor05Test, IntroEndsWhenCancelledOrAfterBothMessages) {
 
 // Each piece turns to the next building once its first target is down, but
 // only from the walker's launch on.
-TEST_F(Kor05Test, ArtilleryRetargetsAsThePowerPlantsFall) {
+TEST_F(KOR05Test, ArtilleryRetargetsAsThePowerPlantsFall) {
   CutIntro();
   const SavedBlocks saved = Saved();
   const Handle first = saved.HandleAt(kor05::kFirstArtillery);
@@ -261,7 +261,7 @@ TEST_F(Kor05Test, ArtilleryRetargetsAsThePowerPlantsFall) {
 
 // The artillery and the walker all destroyed are announced once, and the
 // first objective turns green.
-TEST_F(Kor05Test, ArtilleryAndWalkerDestroyedTurnTheFirstObjectiveGreen) {
+TEST_F(KOR05Test, ArtilleryAndWalkerDestroyedTurnTheFirstObjectiveGreen) {
   LaunchWalker();
   ASSERT_TRUE(run->Apply("kill oldest avartl"));
   ASSERT_TRUE(run->Apply("kill odf avartl"));
@@ -278,7 +278,7 @@ TEST_F(Kor05Test, ArtilleryAndWalkerDestroyedTurnTheFirstObjectiveGreen) {
 // Once the engine is past its set-up, team 2's walker is filed and its
 // raiders and tanks go for the player's recycler; turret tanks of every team
 // but the player's roam from any frame.
-TEST_F(Kor05Test, NewUnitsAreFiledAndSentOnlyPastTheSetUp) {
+TEST_F(KOR05Test, NewUnitsAreFiledAndSentOnlyPastTheSetUp) {
   Open([](qxs::World& w) {
     ASSERT_TRUE(w.AddMapLine("object bvltnk 2 at 0 500"));
     ASSERT_TRUE(w.AddMapLine("object avturr 3 at 0 600"));
@@ -305,7 +305,7 @@ TEST_F(Kor05Test, NewUnitsAreFiledAndSentOnlyPastTheSetUp) {
 
 // The waves start 120 s after the filed walker is gone, and at once count
 // down when no walker was ever filed; then every 180 s, hovercraft first.
-TEST_F(Kor05Test, WavesStartTwoMinutesAfterTheFiledWalkerIsGone) {
+TEST_F(KOR05Test, WavesStartTwoMinutesAfterTheFiledWalkerIsGone) {
   for (const bool filed : {true, false}) {
     SCOPED_TRACE(filed ? "walker filed" : "no walker filed");
     // Without its class the walker is never filed: the waves count down as it comes.
@@ -335,10 +335,10 @@ TEST_F(Kor05Test, WavesStartTwoMinutesAfterTheFiledWalkerIsGone) {
 
 // The raid intervals come from the runtime's generator: 50 + 10 x (a draw
 // modulo 4) seconds, the same for the same seed.
-TEST(Kor05Raids, IntervalsAreFiftyToEightySecondsAndFollowTheSeed) {
+TEST(KOR05Raids, IntervalsAreFiftyToEightySecondsAndFollowTheSeed) {
   auto intervals = [](unsigned seed) {
     MissionRun run(Kor05([seed](qxs::World&) { std::srand(seed); }));
-    EXPECT_TRUE(run.Started()) << run.Error();
+    EXPECT_TRUE(run.Ready()) << run.Error();
     run.Frame();
     run.CancelCamera();
     run.Frames(1200);
@@ -364,7 +364,7 @@ TEST(Kor05Raids, IntervalsAreFiftyToEightySecondsAndFollowTheSeed) {
 // 70 s in: two APCs for the factory, the recycler and its two escorts, each
 // escort defending with priority 1; the first APC near the factory is
 // announced once.
-TEST_F(Kor05Test, EnemyRecyclerArrivesWithApcsAndEscorts) {
+TEST_F(KOR05Test, EnemyRecyclerArrivesWithApcsAndEscorts) {
   CutIntro();
   RunToFrame(71);  // 70 s after the first frame: passed in frame 72
   EXPECT_EQ(run->Newest("avrecy"), 0);
@@ -397,7 +397,7 @@ constexpr int kThirdWaveFrame = kWalkerKilledFrame + 1 + 121 + 181 + 181;
 
 }  // namespace
 
-TEST_F(Kor05Test, EnemyRecyclerWinsOnlyOnceTheThirdWaveMarksIt) {
+TEST_F(KOR05Test, EnemyRecyclerWinsOnlyOnceTheThirdWaveMarksIt) {
   for (const bool early : {true, false}) {
     SCOPED_TRACE(early ? "destroyed before the third wave" : "destroyed after it");
     Open();
@@ -438,7 +438,7 @@ TEST_F(Kor05Test, EnemyRecyclerWinsOnlyOnceTheThirdWaveMarksIt) {
 }
 
 // Whichever ending comes first, the other never follows.
-TEST_F(Kor05Test, WinAndLossExcludeEachOther) {
+TEST_F(KOR05Test, WinAndLossExcludeEachOther) {
   LaunchWalker();
   run->Kill(run->Newest("avwalk"));
   RunToFrame(kThirdWaveFrame + 20);

@@ -52,11 +52,11 @@ const MissionSpec kKor06Spec = {"KOR06",
                                 200};
 const bool kSuiteRegistered = RegisterMissionSuite(kKor06Spec);
 
-class Kor06Test : public ::testing::Test {
+class KOR06Test : public ::testing::Test {
  protected:
   void Open(std::function<void(qxs::World&)> prepare = {}) {
     run = std::make_unique<MissionRun>(Kor06(std::move(prepare)));
-    ASSERT_TRUE(run->Started()) << run->Error();
+    ASSERT_TRUE(run->Ready()) << run->Error();
     run->Frame();
   }
   void SetUp() override { Open(); }
@@ -88,7 +88,7 @@ class Kor06Test : public ::testing::Test {
 
 // ---- the saved layout ----
 
-TEST(Kor06Layout, SlotsSitWhereTheSavedGameHasThem) {
+TEST(KOR06Layout, SlotsSitWhereTheSavedGameHasThem) {
   using namespace kor06;
   const SlotPin kPins[] = {{"kRebuildObjectives", kRebuildObjectives, 1},
                            {"kWinPending", kWinPending, 2},
@@ -119,7 +119,7 @@ TEST(Kor06Layout, SlotsSitWhereTheSavedGameHasThem) {
                            {"kIntCount", kIntCount, 5}};
   ExpectPinned(kPins);
   MissionRun run(Kor06());
-  ASSERT_TRUE(run.Started()) << run.Error();
+  ASSERT_TRUE(run.Ready()) << run.Error();
   run.Frame();
   ExpectBlockCounts(run, 17, 6, 16, 5);
 }
@@ -128,7 +128,7 @@ TEST(Kor06Layout, SlotsSitWhereTheSavedGameHasThem) {
 
 // Each minelayer is filed with the path whose point 1 is nearest, ordered to
 // every path nearer than the last on the way: the last order stands.
-TEST_F(Kor06Test, BaseIsBuiltAndEachMinelayerFiledWithItsNearestPath) {
+TEST_F(KOR06Test, BaseIsBuiltAndEachMinelayerFiledWithItsNearestPath) {
   const std::vector<std::pair<std::string, int>> kBuilt = {{"avmine", 3}, {"abmbld", 1}, {"avartl", 2}, {"avturr", 4},
                                                            {"svrecy", 1}, {"absilo", 2}, {"ablpow", 3}, {"abtowe", 6},
                                                            {"abhang", 1}, {"apcamr", 1}, {"svwalk", 3}};
@@ -151,7 +151,7 @@ TEST_F(Kor06Test, BaseIsBuiltAndEachMinelayerFiledWithItsNearestPath) {
 
 // A minelayer that enters the world later is ordered to "s1" and then to
 // each nearer path; it takes the slot of the path it ends with.
-TEST_F(Kor06Test, NewMinelayerIsOrderedToS1ThenToANearerPath) {
+TEST_F(KOR06Test, NewMinelayerIsOrderedToS1ThenToANearerPath) {
   const std::vector<std::pair<std::string, std::vector<std::string>>> kCases = {
       {"-400 650", {"s1"}}, {"0 650", {"s1", "s2"}}, {"400 650", {"s1", "s2", "s3"}}};
   for (size_t k = 0; k < kCases.size(); ++k) {
@@ -170,7 +170,7 @@ TEST_F(Kor06Test, NewMinelayerIsOrderedToS1ThenToANearerPath) {
 
 // The cycle of six paths is shared: it moves on only when a minelayer,
 // found idle at a check (every 3 s from 10 s in), gets its next path.
-TEST_F(Kor06Test, IdleMinelayersShareTheSixPathCycle) {
+TEST_F(KOR06Test, IdleMinelayersShareTheSixPathCycle) {
   RunToFrame(11);
   EXPECT_TRUE(MinePaths().empty()) << "all three still on their way";
   run->Frames(8);
@@ -192,7 +192,7 @@ TEST_F(Kor06Test, IdleMinelayersShareTheSixPathCycle) {
 
 // The interceptors come once, at the first check that finds a minelayer
 // shot by an enemy; a saved cycle position out of range starts the cycle over.
-TEST_F(Kor06Test, InterceptorsComeOnceForTheFirstMinelayerShot) {
+TEST_F(KOR06Test, InterceptorsComeOnceForTheFirstMinelayerShot) {
   ASSERT_TRUE(run->Apply("damage odf avmine 10 by player"));
   RunToFrame(11);
   EXPECT_EQ(run->CountAround("bvraz"), 0) << "before the first check";
@@ -209,7 +209,7 @@ TEST_F(Kor06Test, InterceptorsComeOnceForTheFirstMinelayerShot) {
 
 // The far points re-arm 300 s after their last check, the near ones 300 s
 // after the build; while the player stays, each sends again when it re-arms.
-TEST_F(Kor06Test, ReinforcementPointsSendTanksAndReArm) {
+TEST_F(KOR06Test, ReinforcementPointsSendTanksAndReArm) {
   struct Case {
     const char* path;
     int check;  // float slot
@@ -241,7 +241,7 @@ TEST_F(Kor06Test, ReinforcementPointsSendTanksAndReArm) {
 
 // A game started without the fresh load, whose floats hold 0, and one with
 // it, whose floats hold 99999, both check the points from the first frame.
-TEST(Kor06Start, ReinforcementPointsWorkOnBothStartPaths) {
+TEST(KOR06Start, ReinforcementPointsWorkOnBothStartPaths) {
   for (const bool freshLoad : {true, false}) {
     SCOPED_TRACE(freshLoad ? "fresh load" : "first update");
     qxs::Game game;
@@ -261,7 +261,7 @@ TEST(Kor06Start, ReinforcementPointsWorkOnBothStartPaths) {
 
 // ---- the player's way in ----
 
-TEST_F(Kor06Test, WarningsCounterAttackAndTargetEachComeOnce) {
+TEST_F(KOR06Test, WarningsCounterAttackAndTargetEachComeOnce) {
   MovePlayerTo("m2", 1);
   run->Frames(2);
   MovePlayerAt(-200.0f, 1700.0f);  // within 160 of the first artillery piece
@@ -283,7 +283,7 @@ TEST_F(Kor06Test, WarningsCounterAttackAndTargetEachComeOnce) {
   EXPECT_EQ(run->log().Count("SetObjectiveOn"), 1);
 }
 
-TEST_F(Kor06Test, PlanChangesTwoMinutesIn) {
+TEST_F(KOR06Test, PlanChangesTwoMinutesIn) {
   RunToFrame(121);
   EXPECT_EQ(run->world().teams[2].plan, "");
   run->Frame();
@@ -294,7 +294,7 @@ TEST_F(Kor06Test, PlanChangesTwoMinutesIn) {
 
 // The win message plays once and the mission is won once as it ends, though
 // the target stays gone; the recycler lost while it plays brings no loss.
-TEST_F(Kor06Test, TargetDestroyedWinsOnceAfterItsMessage) {
+TEST_F(KOR06Test, TargetDestroyedWinsOnceAfterItsMessage) {
   run->Kill(run->Newest("abmbld"));
   run->Frame();
   const int destroyed = Now();
@@ -318,7 +318,7 @@ TEST_F(Kor06Test, TargetDestroyedWinsOnceAfterItsMessage) {
 // An installation without the target's ODF builds no target: the build is named in
 // one "ERROR: " line, and the mission, which wins on the target's absence,
 // is won as its message ends.
-TEST_F(Kor06Test, ATargetNeverBuiltIsNamedAndWinsAtOnce) {
+TEST_F(KOR06Test, ATargetNeverBuiltIsNamedAndWinsAtOnce) {
   Open([](qxs::World& w) { w.Files().Remove("abmbld.odf"); });
   EXPECT_EQ(run->ConsoleLines("ERROR: "),
             std::vector<std::string>{"ERROR: could not build \"abmbld\" for team 2 at path \"abmbld\""});

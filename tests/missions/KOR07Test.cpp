@@ -40,7 +40,7 @@ class KOR07Test : public ::testing::Test {
  protected:
   void Open() {
     run = std::make_unique<MissionRun>(MissionSetup{Deliverable("KOR07Editor"), SampleMap("kor07"), {}});
-    ASSERT_TRUE(run->Started()) << run->Error();
+    ASSERT_TRUE(run->Ready()) << run->Error();
     run->Frame();
   }
   // The prison falls and the APC fetches `aboard` soldiers; the others die.
@@ -113,7 +113,7 @@ TEST(KOR07Layout, SlotsSitWhereTheSavedGameHasThem) {
                            {"kIntCount", kIntCount, 7}};
   ExpectPinned(kPins);
   MissionRun run(MissionSetup{Deliverable("KOR07Editor"), SampleMap("kor07"), {}});
-  ASSERT_TRUE(run.Started()) << run.Error();
+  ASSERT_TRUE(run.Ready()) << run.Error();
   run.Frame();
   ExpectBlockCounts(run, 96, 35, 76, 7);
 }

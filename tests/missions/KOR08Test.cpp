@@ -51,7 +51,7 @@ class KOR08Test : public ::testing::Test {
   // The enemy's own plan deploys its factory and recycler where they are built.
   void Open(std::function<void(qxs::World&)> prepare = {}) {
     run = std::make_unique<MissionRun>(MissionSetup{Deliverable("KOR08Editor"), SampleMap("kor08"), prepare});
-    ASSERT_TRUE(run->Started()) << run->Error();
+    ASSERT_TRUE(run->Ready()) << run->Error();
     run->Frames(2);  // newcomers are filed from the second frame on
     ASSERT_TRUE(run->Apply("deploy odf bvmuf"));
     ASSERT_TRUE(run->Apply("deploy odf bvrecy8"));
@@ -130,7 +130,7 @@ TEST(KOR08Layout, SlotsSitWhereTheSavedGameHasThem) {
                            {"kIntCount", kIntCount, 15}};
   ExpectPinned(kPins);
   MissionRun run(MissionSetup{Deliverable("KOR08Editor"), SampleMap("kor08"), {}});
-  ASSERT_TRUE(run.Started()) << run.Error();
+  ASSERT_TRUE(run.Ready()) << run.Error();
   run.Frame();
   ExpectBlockCounts(run, 474, 32, 326, 15);
 }

@@ -135,7 +135,7 @@ MissionRun::MissionRun(const MissionSetup& setup) : setup_(setup), game_(std::ma
   if (setup.prepare) setup.prepare(world());
   if (!game_->Load(setup.module, true, &error_)) return;
   game_->StartNew();
-  started_ = true;
+  ready_ = true;
 }
 
 void MissionRun::Frame() { game_->Frame(); }
@@ -303,14 +303,20 @@ std::vector<std::string> MissionRun::ConsoleLines(const std::string& beginning) 
 // ------------------------------------------------- the save-and-load check
 
 int RunRecord::FrameOf(const std::string& text) const {
+  const std::vector<int> all = FramesOf(text);
+  return all.empty() ? -1 : all.front();
+}
+
+std::vector<int> RunRecord::FramesOf(const std::string& text) const {
+  std::vector<int> found;
   for (const std::string& line : trace) {
     size_t space = line.find(' ');
     if (line.compare(space + 1, std::string::npos, text) == 0 ||
         line.compare(space + 1, text.size() + 1, text + " ") == 0) {
-      return std::stoi(line.substr(0, space));
+      found.push_back(std::stoi(line.substr(0, space)));
     }
   }
-  return -1;
+  return found;
 }
 
 namespace {
@@ -382,18 +388,18 @@ void ExpectAlike(const RunRecord& whole, const RunRecord& resumed) {
 
 RunRecord PlayThrough(const MissionSetup& setup, const Play& play, int saveLoadAt) {
   MissionRun run(setup);
-  EXPECT_TRUE(run.Started()) << run.Error();
+  EXPECT_TRUE(run.Ready()) << run.Error();
   qxs::Scenario scenario;
-  if (!run.Started() || !ParseScenario(play, scenario)) return RunRecord{};
+  if (!run.Ready() || !ParseScenario(play, scenario)) return RunRecord{};
   PlayOn(run, scenario, play, saveLoadAt);
   return RecordOf(run);
 }
 
 RunRecord ExpectSameOutcomeWhenSavedAt(const MissionSetup& setup, const Play& play, const std::vector<int>& frames) {
   MissionRun run(setup);
-  EXPECT_TRUE(run.Started()) << run.Error();
+  EXPECT_TRUE(run.Ready()) << run.Error();
   qxs::Scenario scenario;
-  if (!run.Started() || !ParseScenario(play, scenario)) return RunRecord{};
+  if (!run.Ready() || !ParseScenario(play, scenario)) return RunRecord{};
   std::vector<Snapshot> kept;
   PlayOn(run, scenario, play, -1, frames, &kept);
   const RunRecord whole = RecordOf(run);

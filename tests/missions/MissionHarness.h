@@ -107,10 +107,11 @@ class SavedBlocks {
 class MissionRun {
  public:
   // Loads the module and the map and starts a new game (Start, the fresh
-  // load, the map's own objects). Check Started() before driving it.
+  // load, the map's own objects). Check Ready() before driving it;
+  // Started(audioFile) below asks about an audio message instead.
   explicit MissionRun(const MissionSetup& setup);
 
-  bool Started() const { return started_; }
+  bool Ready() const { return ready_; }
   const std::string& Error() const { return error_; }
   qxs::Game& game() { return *game_; }
   qxs::World& world() { return game_->world(); }
@@ -192,7 +193,7 @@ class MissionRun {
  private:
   MissionSetup setup_;
   std::unique_ptr<qxs::Game> game_;
-  bool started_ = false;
+  bool ready_ = false;
   std::string error_;
 };
 
@@ -230,6 +231,8 @@ struct RunRecord {
   // The first frame whose trace holds that text ("AudioMessage Nmisn01-C.wav"),
   // -1 when none does.
   int FrameOf(const std::string& text) const;
+  // Every frame whose trace holds that text, once per line.
+  std::vector<int> FramesOf(const std::string& text) const;
 };
 
 // Plays the mission from a new game until it ends (through the delay of its

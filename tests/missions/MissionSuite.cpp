@@ -60,13 +60,21 @@ class ScenarioSavedAndLoaded : public ::testing::Test {
   const ScenarioCase& case_;
 };
 
+std::vector<const MissionSpec*>& Registered() {
+  static std::vector<const MissionSpec*> specs;
+  return specs;
+}
+
 }  // namespace
 
 MissionSetup SetupOf(const MissionSpec& spec, const std::string& build) {
   return MissionSetup{Deliverable(build), SampleMap(spec.map), spec.prepare};
 }
 
+const std::vector<const MissionSpec*>& RegisteredMissions() { return Registered(); }
+
 bool RegisterMissionSuite(const MissionSpec& spec) {
+  Registered().push_back(&spec);
   const std::string suite = spec.name + "Scenarios";
   for (const ScenarioCase& c : spec.scenarios) {
     const std::string name = CaseName(c.scenario);

@@ -51,4 +51,7 @@ MissionSetup SetupOf(const MissionSpec& spec, const std::string& build);
 // The mission table must outlive the tests (a namespace-scope constant).
 bool RegisterMissionSuite(const MissionSpec& spec);
 
+// The missions registered so far, in the order they were.
+const std::vector<const MissionSpec*>& RegisteredMissions();
+
 }  // namespace mission_harness

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "EndingChecks.h"
 #include "EngineLayout.h"
 #include "MissionHarness.h"
 #include "MissionSuite.h"
@@ -38,11 +39,11 @@ void SlowOpening(qxs::World& w) {
   w.cameraPathFrames = 30;
 }
 
-class Orla01Test : public ::testing::Test {
+class ORLA01Test : public ::testing::Test {
  protected:
   void Open(std::function<void(qxs::World&)> prepare = {}) {
     run = std::make_unique<MissionRun>(Orla01(std::move(prepare)));
-    ASSERT_TRUE(run->Started()) << run->Error();
+    ASSERT_TRUE(run->Ready()) << run->Error();
   }
   // Plays the default opening to the hand-over of the recycler (both
   // cut-scenes end with the opening message, 5 s in) and one frame more.
@@ -68,7 +69,7 @@ class Orla01Test : public ::testing::Test {
 
 // ---- the opening ----
 
-TEST_F(Orla01Test, OpeningBuildsTheSetPiecesOnceAndHandsTheRecyclerOver) {
+TEST_F(ORLA01Test, OpeningBuildsTheSetPiecesOnceAndHandsTheRecyclerOver) {
   Open([](qxs::World& w) { w.ifaceInts["options.play.difficulty"] = 2; });
   PlayOpening();
   run->Frames(30);
@@ -109,14 +110,14 @@ TEST_F(Orla01Test, OpeningBuildsTheSetPiecesOnceAndHandsTheRecyclerOver) {
       << "the mission follows the engine's recycler of team 1";
 }
 
-TEST_F(Orla01Test, OtherTeamsTakeTheDifficultyPlusOneAsSkill) {
+TEST_F(ORLA01Test, OtherTeamsTakeTheDifficultyPlusOneAsSkill) {
   Open([](qxs::World& w) { w.ifaceInts["options.play.difficulty"] = 2; });
   PlayOpening();
   EXPECT_EQ(run->Obj(run->Newest("QXRgysr"))->skill, 3);
   EXPECT_EQ(run->Obj(run->Newest("avtank"))->skill, 0) << "team 1 is the player's";
 }
 
-TEST_F(Orla01Test, RecyclerTakesTheWorldsOwnVariant) {
+TEST_F(ORLA01Test, RecyclerTakesTheWorldsOwnVariant) {
   Open([](qxs::World& w) {
     w.Files().Add("avrecy1a.odf", "[GameObjectClass]\nclassLabel = recyclervehicle\nQXRClasslabel = recycler\n");
   });
@@ -129,7 +130,7 @@ TEST_F(Orla01Test, RecyclerTakesTheWorldsOwnVariant) {
 // the opening message's end, the object it follows gone. With the slow
 // opening the first runs its path to frame 31 and the second to frame 61;
 // each cause below acts 10 frames into its cut-scene.
-TEST_F(Orla01Test, EachCutSceneEndsOnAnyOfItsFourCauses) {
+TEST_F(ORLA01Test, EachCutSceneEndsOnAnyOfItsFourCauses) {
   struct Case {
     const char* cause;
     std::function<void(MissionRun&, const char* followed)> act;
@@ -163,7 +164,7 @@ TEST_F(Orla01Test, EachCutSceneEndsOnAnyOfItsFourCauses) {
   }
 }
 
-TEST_F(Orla01Test, NoScrapWhileTeamOneHoldsNone) {
+TEST_F(ORLA01Test, NoScrapWhileTeamOneHoldsNone) {
   Open([](qxs::World& w) {
     w.Files().Add("avrecy1.odf", "[GameObjectClass]\nclassLabel = recyclervehicle\nQXRClasslabel = recycler\n");
   });
@@ -178,7 +179,7 @@ TEST_F(Orla01Test, NoScrapWhileTeamOneHoldsNone) {
 
 // ---- filing and the fighters ----
 
-TEST_F(Orla01Test, OnlyTheFirstScavengerBuiltAfterTheMapsOwnIsFiled) {
+TEST_F(ORLA01Test, OnlyTheFirstScavengerBuiltAfterTheMapsOwnIsFiled) {
   Open([](qxs::World& w) {
     ASSERT_TRUE(w.AddMapLine("object avscav 1 at -30 -30 label mapscav"));
     ASSERT_TRUE(w.AddMapLine("object svfigh 2 at 900 900 label mapfighter"));
@@ -199,7 +200,7 @@ TEST_F(Orla01Test, OnlyTheFirstScavengerBuiltAfterTheMapsOwnIsFiled) {
   EXPECT_TRUE(run->Started("Nmisn01-Fail1.wav"));
 }
 
-TEST_F(Orla01Test, FirstFighterPatrolsAsAnObjectiveAndLaterOnesAttackOrPatrolByTheScavengersPlace) {
+TEST_F(ORLA01Test, FirstFighterPatrolsAsAnObjectiveAndLaterOnesAttackOrPatrolByTheScavengersPlace) {
   Open();
   PlayOpening();
   const Handle scavenger = BuildScavenger();
@@ -225,7 +226,7 @@ TEST_F(Orla01Test, FirstFighterPatrolsAsAnObjectiveAndLaterOnesAttackOrPatrolByT
       << "decided once, as it entered";
 }
 
-TEST_F(Orla01Test, FighterStreamComesThirtySecondsAfterItsFirstThenEveryFortyFive) {
+TEST_F(ORLA01Test, FighterStreamComesThirtySecondsAfterItsFirstThenEveryFortyFive) {
   Open();
   PlayOpening();
   const Handle scavenger = BuildScavenger();
@@ -245,7 +246,7 @@ TEST_F(Orla01Test, FighterStreamComesThirtySecondsAfterItsFirstThenEveryFortyFiv
   EXPECT_EQ(run->Outcome().kind, qxs::Outcome::Running);
 }
 
-TEST_F(Orla01Test, SecondScavengerResetsTheStreamAndBringsHealingAndTheAmbush) {
+TEST_F(ORLA01Test, SecondScavengerResetsTheStreamAndBringsHealingAndTheAmbush) {
   Open();
   PlayOpening();
   const Handle first = BuildScavenger();
@@ -289,7 +290,7 @@ TEST_F(Orla01Test, SecondScavengerResetsTheStreamAndBringsHealingAndTheAmbush) {
 
 // ---- objectives ----
 
-TEST_F(Orla01Test, FirstObjectiveFollowsThePlayerInAndOutOfACraft) {
+TEST_F(ORLA01Test, FirstObjectiveFollowsThePlayerInAndOutOfACraft) {
   Open();
   PlayOpening();
   const Handle craft = run->Player();
@@ -319,6 +320,7 @@ void WinsWhenTheWinMessageEnds(const RunRecord& r) {
   EXPECT_EQ(r.outcome.frame, message + 50) << "5 s of message";
   EXPECT_FLOAT_EQ(r.outcome.when, static_cast<float>(r.outcome.frame) / 10.0f);
   EXPECT_GT(r.FrameOf("AddObjective misn02b3.otf 0xFF00FF00"), 0);
+  ExpectOpeningEndsAt(r, 51);
 }
 
 // Every way of losing: the failed objective and the fail message together,
@@ -346,7 +348,7 @@ const bool kSuiteRegistered = RegisterMissionSuite(kOrla01Spec);
 
 }  // namespace
 
-TEST_F(Orla01Test, PlayerDyingBeforeAnyScavengerIsFiledDoesNotLose) {
+TEST_F(ORLA01Test, PlayerDyingBeforeAnyScavengerIsFiledDoesNotLose) {
   Open();
   PlayOpening();
   run->Kill(run->Player());
@@ -356,7 +358,7 @@ TEST_F(Orla01Test, PlayerDyingBeforeAnyScavengerIsFiledDoesNotLose) {
   EXPECT_EQ(run->Outcome().kind, qxs::Outcome::Running);
 }
 
-TEST_F(Orla01Test, LossDuringTheWinMessageEndsBothInOneFrameAndTheLossHolds) {
+TEST_F(ORLA01Test, LossDuringTheWinMessageEndsBothInOneFrameAndTheLossHolds) {
   RunRecord r = PlayThrough(
       Orla01(), Play{SampleScenario("orla01", "win") + "at 125 kill player\nat 125 kill player\n", {}, 3000});
   EXPECT_EQ(r.outcome.kind, qxs::Outcome::Lost) << Describe(r.outcome);
@@ -367,7 +369,7 @@ TEST_F(Orla01Test, LossDuringTheWinMessageEndsBothInOneFrameAndTheLossHolds) {
 
 // ---- save and load ----
 
-TEST_F(Orla01Test, SavedAndLoadedAnywhereEndsAlike) {
+TEST_F(ORLA01Test, SavedAndLoadedAnywhereEndsAlike) {
   // A slow opening, so that each cut-scene can be saved alone: the first runs
   // to frame 31, the second to 61.
   const std::string scenario =
@@ -386,7 +388,7 @@ TEST_F(Orla01Test, SavedAndLoadedAnywhereEndsAlike) {
   EXPECT_LT(r.FrameOf("AudioMessage Nmisn01-Win1.wav"), 525) << "frame 525 saves during the win message";
 }
 
-TEST(Orla01Layout, SlotsSitWhereTheSavedGameHasThem) {
+TEST(ORLA01Layout, SlotsSitWhereTheSavedGameHasThem) {
   using namespace orla01;
   const SlotPin kPins[] = {{"kSetPiecesBuilt", kSetPiecesBuilt, 1},
                            {"kFirstScavengerFiled", kFirstScavengerFiled, 5},
@@ -406,7 +408,7 @@ TEST(Orla01Layout, SlotsSitWhereTheSavedGameHasThem) {
                            {"kIntCount", kIntCount, 3}};
   ExpectPinned(kPins);
   MissionRun run(Orla01());
-  ASSERT_TRUE(run.Started()) << run.Error();
+  ASSERT_TRUE(run.Ready()) << run.Error();
   run.Frame();
   ExpectBlockCounts(run, 17, 3, 14, 3);
 }

@@ -96,11 +96,11 @@ const MissionSpec kOrla02Spec = {
     1000};
 const bool kSuiteRegistered = RegisterMissionSuite(kOrla02Spec);
 
-class Orla02Test : public ::testing::Test {
+class ORLA02Test : public ::testing::Test {
  protected:
   void Open(std::function<void(qxs::World&)> prepare = {}) {
     run = std::make_unique<MissionRun>(Orla02(std::move(prepare)));
-    ASSERT_TRUE(run->Started()) << run->Error();
+    ASSERT_TRUE(run->Ready()) << run->Error();
   }
   void Apply(const std::string& line) { EXPECT_TRUE(run->Apply(line)) << line; }
   // Runs to the frame (the world's frame count).
@@ -128,7 +128,7 @@ class Orla02Test : public ::testing::Test {
 
 // ---- the saved layout ----
 
-TEST(Orla02Layout, SlotsSitWhereTheSavedGameHasThem) {
+TEST(ORLA02Layout, SlotsSitWhereTheSavedGameHasThem) {
   using namespace orla02;
   const SlotPin kPins[] = {{"kStartingScrapGiven", kStartingScrapGiven, 1},
                            {"kTurretsSecondOrders", kTurretsSecondOrders, 7},
@@ -174,7 +174,7 @@ TEST(Orla02Layout, SlotsSitWhereTheSavedGameHasThem) {
                            {"kIntCount", kIntCount, 8}};
   ExpectPinned(kPins);
   MissionRun run(Orla02());
-  ASSERT_TRUE(run.Started()) << run.Error();
+  ASSERT_TRUE(run.Ready()) << run.Error();
   run.Frame();
   ExpectBlockCounts(run, 51, 19, 327, 8);
   const SavedBlocks saved = run.Peek();
@@ -190,7 +190,7 @@ TEST(Orla02Layout, SlotsSitWhereTheSavedGameHasThem) {
 // and units farther out do not count. Meanwhile a starting fighter the
 // player has captured is never ordered, though the other one's death and
 // every later step would order it.
-TEST_F(Orla02Test, TheAllClearWaitsForTheEnemysTanksAndFightersNearThePlayer) {
+TEST_F(ORLA02Test, TheAllClearWaitsForTheEnemysTanksAndFightersNearThePlayer) {
   Open();
   run->Frame();
   const Handle captured = run->Newest("svfigh");  // at "svfigh2"
@@ -231,7 +231,7 @@ TEST_F(Orla02Test, TheAllClearWaitsForTheEnemysTanksAndFightersNearThePlayer) {
 // The objective counts units built as "avturr:1" (what the factory turns
 // out) within 160 of the tower, every 5 s from the first minute on; four
 // are needed.
-TEST_F(Orla02Test, TurretObjectiveNeedsFourFactoryTurretsAtTheTower) {
+TEST_F(ORLA02Test, TurretObjectiveNeedsFourFactoryTurretsAtTheTower) {
   Open();
   run->Frame();
   for (const char* line : {"build avturr:1 1 near oldest abhqcp 20", "build avturr:1 1 near oldest abhqcp 30",
@@ -254,7 +254,7 @@ TEST_F(Orla02Test, TurretObjectiveNeedsFourFactoryTurretsAtTheTower) {
 // fall. Each loss has its own latch: the tower and the solar array falling
 // together report two losses in one frame, and the first holds; the pad,
 // whose loss shares the mission's loss latch, adds none.
-TEST_F(Orla02Test, LossesOfTheBase) {
+TEST_F(ORLA02Test, LossesOfTheBase) {
   Open();
   run->Frame();
   EXPECT_EQ(run->Obj(Oldest("abspow"))->objectiveName, "Solar Array");
@@ -278,7 +278,7 @@ TEST_F(Orla02Test, LossesOfTheBase) {
 
 // The allied recycler is named for its label, keeps to team 5 until it stops
 // at its recycle point, and the scrap comes once team 1 holds some.
-TEST_F(Orla02Test, AlliedRecyclerJoinsAtItsRecyclePointAndBringsTheScrap) {
+TEST_F(ORLA02Test, AlliedRecyclerJoinsAtItsRecyclePointAndBringsTheScrap) {
   Open();
   run->Frames(3);
   const Handle recycler = run->Newest("avrecy2");
@@ -305,7 +305,7 @@ TEST_F(Orla02Test, AlliedRecyclerJoinsAtItsRecyclePointAndBringsTheScrap) {
 // loses. A tower that falls between the tanks' first shots and its
 // destruction leaves the finale waiting for the player's cancel; after the
 // win the finale does not start over.
-TEST_F(Orla02Test, TheFinale) {
+TEST_F(ORLA02Test, TheFinale) {
   Open();
   qxs::Scenario scenario;
   std::string error;

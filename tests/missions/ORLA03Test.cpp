@@ -94,12 +94,12 @@ const MissionSpec kOrla03Spec = {
     [](qxs::World&) { setenv(kFixedClockVariable, "1000", 1); }};
 const bool kSuiteRegistered = RegisterMissionSuite(kOrla03Spec);
 
-class Orla03Test : public ::testing::Test {
+class ORLA03Test : public ::testing::Test {
  protected:
   void SetUp() override { Open(); }
   void Open(std::function<void(qxs::World&)> prepare = {}) {
     run = std::make_unique<MissionRun>(Orla03(std::move(prepare)));
-    ASSERT_TRUE(run->Started()) << run->Error();
+    ASSERT_TRUE(run->Ready()) << run->Error();
     run->Frame();
   }
   void Apply(const std::string& line) { EXPECT_TRUE(run->Apply(line)) << line; }
@@ -125,7 +125,7 @@ class Orla03Test : public ::testing::Test {
 
 // ---- the saved layout ----
 
-TEST(Orla03Layout, SlotsSitWhereTheSavedGameHasThem) {
+TEST(ORLA03Layout, SlotsSitWhereTheSavedGameHasThem) {
   using namespace orla03;
   const SlotPin kPins[] = {{"kSetPiecesBuilt", kSetPiecesBuilt, 1},
                            {"kEnemyBeaten", kEnemyBeaten, 2},
@@ -168,7 +168,7 @@ TEST(Orla03Layout, SlotsSitWhereTheSavedGameHasThem) {
                            {"kIntCount", kIntCount, 22}};
   ExpectPinned(kPins);
   MissionRun run(Orla03());
-  ASSERT_TRUE(run.Started()) << run.Error();
+  ASSERT_TRUE(run.Ready()) << run.Error();
   run.Frame();
   ExpectBlockCounts(run, 68, 17, 195, 22);
   const SavedBlocks saved = run.Peek();
@@ -185,7 +185,7 @@ TEST(Orla03Layout, SlotsSitWhereTheSavedGameHasThem) {
 // The site follows the clock drawn at the start: the relic, the guards'
 // patrol paths, the site's nav camera and the discovery camera all take its
 // digit. The clock is set for each site to a second whose draw gives it.
-TEST(Orla03Sites, EachSiteMovesTheRelicThePatrolsAndBothCamerasTogether) {
+TEST(ORLA03Sites, EachSiteMovesTheRelicThePatrolsAndBothCamerasTogether) {
   for (int index = 0; index < orla03::kRelicSites; ++index) {
     long long seconds = 1000;
     for (; seconds < 1200; ++seconds) {
@@ -196,7 +196,7 @@ TEST(Orla03Sites, EachSiteMovesTheRelicThePatrolsAndBothCamerasTogether) {
     const std::string n = std::to_string(index + 1);
     SCOPED_TRACE("site " + n);
     MissionRun run(Orla03());
-    ASSERT_TRUE(run.Started()) << run.Error();
+    ASSERT_TRUE(run.Ready()) << run.Error();
     run.Frames(2);
     ASSERT_EQ(run.Peek().Int(orla03::kRelicSite), index);
     const qxs::Path* start = run.world().FindPath("relicstart" + n);
@@ -224,7 +224,7 @@ TEST(Orla03Sites, EachSiteMovesTheRelicThePatrolsAndBothCamerasTogether) {
 
 // Any unit of the player's within 320 finds the relic, before the site is
 // revealed too; the reminders then never start.
-TEST_F(Orla03Test, DiscoveryBeforeTheRevealStopsTheReminders) {
+TEST_F(ORLA03Test, DiscoveryBeforeTheRevealStopsTheReminders) {
   RunTo(10);
   Apply("build avscout 1 near odf obdata 200");
   run->Frame();
@@ -242,7 +242,7 @@ TEST_F(Orla03Test, DiscoveryBeforeTheRevealStopsTheReminders) {
 // 85 s after the fourth reminder the mission is lost even when the relic was
 // found meanwhile. Not when it is won and waits for its messages: neither
 // the deadline nor the relic's destruction then loses it.
-TEST_F(Orla03Test, TheDeadlineStandsUnlessTheMissionIsWon) {
+TEST_F(ORLA03Test, TheDeadlineStandsUnlessTheMissionIsWon) {
   PlayScenarioTo("lose-relic-not-found", 712);
   ASSERT_EQ(run->Peek().Int(orla03::kRemindersGiven), 4);
   const qxs::SavedGame afterReminders = run->game().Save();
@@ -280,7 +280,7 @@ TEST_F(Orla03Test, TheDeadlineStandsUnlessTheMissionIsWon) {
 // The escorts turn on a tug of the player's that is listed (team 1's from
 // its entry, of class "CLASS_TUG"); the enemy tug, sent to pick the relic
 // up, heads for the drop-off only once it carries it.
-TEST_F(Orla03Test, EscortsTurnOnAListedTugAndTheEnemyTugLeavesOnlyWithTheRelic) {
+TEST_F(ORLA03Test, EscortsTurnOnAListedTugAndTheEnemyTugLeavesOnlyWithTheRelic) {
   Apply("move player near odf obdata 100");
   RunTo(412);  // the enemy tug comes 200 s after the discovery
   const Handle tug = run->Newest("svhaul");
@@ -317,7 +317,7 @@ TEST_F(Orla03Test, EscortsTurnOnAListedTugAndTheEnemyTugLeavesOnlyWithTheRelic) 
 
 // The nav cameras at the three geysers are healed by 1000 every frame; the
 // one over the enemy base is not.
-TEST_F(Orla03Test, TheGeyserNavCamerasAreHealedEveryFrame) {
+TEST_F(ORLA03Test, TheGeyserNavCamerasAreHealedEveryFrame) {
   const SavedBlocks saved = run->Peek();
   const int kGeyserCameras[] = {orla03::kNavSouthWestGeyser, orla03::kNavNorthWestGeyser, orla03::kNavNorthEastGeyser};
   for (int slot : kGeyserCameras) run->Damage(saved.HandleAt(slot), 60.0f);
@@ -339,7 +339,7 @@ TEST_F(Orla03Test, TheGeyserNavCamerasAreHealedEveryFrame) {
 // loses at once. A map without the enemy recycler's place gets one "ERROR: "
 // line naming it, and the enemy counts as beaten at once (the ending's test
 // as it stands).
-TEST_F(Orla03Test, TheRecyclersStandFromTheFrameThatBuildsThem) {
+TEST_F(ORLA03Test, TheRecyclersStandFromTheFrameThatBuildsThem) {
   const SavedBlocks saved = run->Peek();
   EXPECT_NE(saved.HandleAt(orla03::kPlayerRecycler), 0);
   EXPECT_EQ(saved.HandleAt(orla03::kPlayerRecycler), run->Newest("avrecy3"));
@@ -361,7 +361,7 @@ TEST_F(Orla03Test, TheRecyclersStandFromTheFrameThatBuildsThem) {
 
 // The fifth wave's tank is tested on the factory: with the recycler gone it
 // comes at the factory, and no fighter with it.
-TEST_F(Orla03Test, FifthWaveTankComesAtTheFactoryOnceTheRecyclerIsGone) {
+TEST_F(ORLA03Test, FifthWaveTankComesAtTheFactoryOnceTheRecyclerIsGone) {
   // The waves of the sample scenario, the relic left alone.
   std::string waves;
   std::string line;

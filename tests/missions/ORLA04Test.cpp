@@ -77,11 +77,11 @@ const MissionSpec kOrla04Spec = {"ORLA04",
 // clang-format on
 const bool kSuiteRegistered = RegisterMissionSuite(kOrla04Spec);
 
-class Orla04Test : public ::testing::Test {
+class ORLA04Test : public ::testing::Test {
  protected:
   void Open(std::function<void(qxs::World&)> prepare = {}) {
     run = std::make_unique<MissionRun>(Orla04(std::move(prepare)));
-    ASSERT_TRUE(run->Started()) << run->Error();
+    ASSERT_TRUE(run->Ready()) << run->Error();
   }
   // The player cancels the intro; the base is built as it ends.
   void SkipIntro() {
@@ -109,7 +109,7 @@ class Orla04Test : public ::testing::Test {
 
 // ---- 2. the saved layout ----
 
-TEST(Orla04Layout, SlotsSitWhereTheSavedGameHasThem) {
+TEST(ORLA04Layout, SlotsSitWhereTheSavedGameHasThem) {
   using namespace orla04;
   const SlotPin kPins[] = {{"kIntroOver", kIntroOver, 2},
                            {"kFinalCamera", kFinalCamera, 4},
@@ -151,7 +151,7 @@ TEST(Orla04Layout, SlotsSitWhereTheSavedGameHasThem) {
                            {"kIntCount", kIntCount, 4}};
   ExpectPinned(kPins);
   MissionRun run(Orla04());
-  ASSERT_TRUE(run.Started()) << run.Error();
+  ASSERT_TRUE(run.Ready()) << run.Error();
   run.Frame();
   ExpectBlockCounts(run, 117, 80, 115, 4);
 }
@@ -160,7 +160,7 @@ TEST(Orla04Layout, SlotsSitWhereTheSavedGameHasThem) {
 
 // Every object an ending depends on stands once the base is built, and the
 // recycler built in that frame is already the engine's recycler of team 1.
-TEST_F(Orla04Test, TheSampleMapBuildsWhatTheEndingsNeedAndTheRecyclerIsFollowedAtOnce) {
+TEST_F(ORLA04Test, TheSampleMapBuildsWhatTheEndingsNeedAndTheRecyclerIsFollowedAtOnce) {
   Open();
   SkipIntro();
   EXPECT_EQ(run->ConsoleLines("ERROR: "), std::vector<std::string>{});
@@ -182,7 +182,7 @@ TEST_F(Orla04Test, TheSampleMapBuildsWhatTheEndingsNeedAndTheRecyclerIsFollowedA
 // A mine spot holds a mine only while a unit of the player's side is within
 // 400 of it (the mine, of team 3, keeps no spot armed), and one that went
 // comes back no sooner than 3 s later; the highest difficulty lays heavy mines.
-TEST_F(Orla04Test, AMineSpotArmsWithAUnitNearAndRearmsOnlyAfterThreeSeconds) {
+TEST_F(ORLA04Test, AMineSpotArmsWithAUnitNearAndRearmsOnlyAfterThreeSeconds) {
   struct Case {
     int difficulty;
     const char* mine;
@@ -215,7 +215,7 @@ TEST_F(Orla04Test, AMineSpotArmsWithAUnitNearAndRearmsOnlyAfterThreeSeconds) {
 // Pairs of fighters from the enemy recycler go for the player's recycler, the
 // next pair as soon as both of the last are dead, until the structure has been
 // looked over or 90 s have passed since the player reached it.
-TEST_F(Orla04Test, HarassingPairsFollowOneAnotherUntilTheStructureIsInspected) {
+TEST_F(ORLA04Test, HarassingPairsFollowOneAnotherUntilTheStructureIsInspected) {
   struct Case {
     const char* how;
     bool inspect;
@@ -284,7 +284,7 @@ TEST_F(Orla04Test, HarassingPairsFollowOneAnotherUntilTheStructureIsInspected) {
 
 // The ten swaps draw within one second, where the draws repeat: every swap
 // exchanges a time with itself, and the waves keep their order.
-TEST_F(Orla04Test, TheDefenceWavesComeTenNinetyHundredThirtyAndHundredNinetySecondsAfterTheApproach) {
+TEST_F(ORLA04Test, TheDefenceWavesComeTenNinetyHundredThirtyAndHundredNinetySecondsAfterTheApproach) {
   Open();
   SkipIntro();
   ASSERT_TRUE(run->Apply("move player at 600 0"));
@@ -300,7 +300,7 @@ TEST_F(Orla04Test, TheDefenceWavesComeTenNinetyHundredThirtyAndHundredNinetySeco
 
 // The defence turrets are filed as they enter, before their slots hold
 // them; they still stay at their posts, while the base's turrets roam.
-TEST_F(Orla04Test, NoDefenceTurretJoinsTheRoamers) {
+TEST_F(ORLA04Test, NoDefenceTurretJoinsTheRoamers) {
   Open();
   SkipIntro();
   ASSERT_TRUE(run->Apply("move player at 600 0"));
@@ -318,7 +318,7 @@ TEST_F(Orla04Test, NoDefenceTurretJoinsTheRoamers) {
 
 // Raiders whose three are all destroyed within 45 s of the defence being
 // beaten are sent again; after that they are not.
-TEST_F(Orla04Test, RaidersComeAgainWhenAllThreeDieWithinTheirWindow) {
+TEST_F(ORLA04Test, RaidersComeAgainWhenAllThreeDieWithinTheirWindow) {
   Open();
   Play("win-base-destroyed", 33);  // the enemy recycler destroyed: the raiders are out
   ASSERT_EQ(run->log().Count("BuildObject", "svhraz"), 3);
@@ -334,7 +334,7 @@ TEST_F(Orla04Test, RaidersComeAgainWhenAllThreeDieWithinTheirWindow) {
 
 // The camera on the structure tests the player's cancel only while it runs:
 // a cancel during the final camera ends that one, and the win follows.
-TEST_F(Orla04Test, CancellingTheFinalCameraEndsItWithTheWin) {
+TEST_F(ORLA04Test, CancellingTheFinalCameraEndsItWithTheWin) {
   Open();
   Play("win-base-destroyed", 42);
   ASSERT_TRUE(run->Started("Nmisn04-Win1.wav"));
@@ -347,7 +347,7 @@ TEST_F(Orla04Test, CancellingTheFinalCameraEndsItWithTheWin) {
 
 // The win and the losses keep latches of their own: a loss after the win
 // is still called, and the host keeps the win.
-TEST_F(Orla04Test, TheFirstEndingHolds) {
+TEST_F(ORLA04Test, TheFirstEndingHolds) {
   Open();
   Play("win-base-destroyed", 45);
   ASSERT_EQ(run->Outcome().kind, qxs::Outcome::Won);
@@ -361,7 +361,7 @@ TEST_F(Orla04Test, TheFirstEndingHolds) {
 // The glide's progress is the camera's and is never saved: a game loaded in
 // the intro glides again from its start offset, past the same marker, and
 // the intro still ends with its message.
-TEST_F(Orla04Test, ALoadDuringTheIntroGlidesAgainFromTheStart) {
+TEST_F(ORLA04Test, ALoadDuringTheIntroGlidesAgainFromTheStart) {
   Open([](qxs::World& w) { w.SetAudioLength("Nmisn04-intro.wav", 20.0f); });
   run->Frames(10);
   EXPECT_LT(run->world().camera.offset.y, 19.0f) << "gliding down";

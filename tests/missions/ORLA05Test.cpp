@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "EndingChecks.h"
 #include "EngineLayout.h"
 #include "MissionHarness.h"
 #include "MissionSuite.h"
@@ -48,6 +49,16 @@ std::function<void(const RunRecord&)> LosesAsItsMessageEnds(const std::string& l
   };
 }
 
+// A deadline's reminders come `seconds` apart and its fail message `last`
+// seconds after the final one; the loss as that message ends.
+std::function<void(const RunRecord&)> LosesAfterReminders(const std::string& reminder, int count, float seconds,
+                                                          float last) {
+  return [=](const RunRecord& r) {
+    ExpectRemindersApart(r, reminder, count, seconds, "Nmisn05-Fail1.wav", last, kFramesPerSecond);
+    LosesAsItsMessageEnds("Nmisn05-Fail1.wav")(r);
+  };
+}
+
 // The countdown's 1410 s run out; the simulation (386 s in) and the timed
 // messages came on the way.
 void LosesWhenTheCountdownRunsOut(const RunRecord& r) {
@@ -77,13 +88,13 @@ const MissionSpec kOrla05Spec = {"ORLA05",
                                  // under the cockpit timer, and in loss 5's messages (and in the
                                  // simulation: below).
                                  {{"win", Won, "ORLA05wn1.des", {5, 20, 90, 220}, WinsAtDustOff},
-                                  {"lose-object", Lost, "ORLA05fl1.des", {}, LosesAsItsMessageEnds("Nmisn05-Fail1.wav")},
-                                  {"lose-identify", Lost, "ORLA05fl2.des", {}, LosesAsItsMessageEnds("Nmisn05-Fail1.wav")},
-                                  {"lose-stamps", Lost, "ORLA05fl3.des", {}, LosesAsItsMessageEnds("Nmisn05-Fail1.wav")},
+                                  {"lose-object", Lost, "ORLA05fl1.des", {}, LosesAfterReminders("Nmisn05-S.wav", 2, 20.0f, 20.0f)},
+                                  {"lose-identify", Lost, "ORLA05fl2.des", {}, LosesAfterReminders("Nmisn05-E.wav", 2, 10.0f, 10.0f)},
+                                  {"lose-stamps", Lost, "ORLA05fl3.des", {}, LosesAfterReminders("Nmisn05-H.wav", 3, 40.0f, 40.0f)},
                                   {"lose-countdown", Lost, "ORLA05fl4.des", {}, LosesWhenTheCountdownRunsOut},
                                   {"lose-pad", Lost, "ORLA05fl4.des", {}, LosesByTheYRoute},
                                   {"lose-recycler", Lost, "ORLA05fl5.des", {25}, LosesAsItsMessageEnds("Nmisn05-Fail3.wav")},
-                                  {"lose-reminders", Lost, "ORLA05fl6.des", {}, LosesAsItsMessageEnds("Nmisn05-Fail1.wav")}},
+                                  {"lose-reminders", Lost, "ORLA05fl6.des", {}, LosesAfterReminders("Nmisn05-T.wav", 4, 15.0f, 0.0f)}},
                                  3100};
 // clang-format on
 const bool kSuiteRegistered = RegisterMissionSuite(kOrla05Spec);
@@ -96,11 +107,11 @@ long long ClockDrawing(int value) {
   }
 }
 
-class Orla05Test : public ::testing::Test {
+class ORLA05Test : public ::testing::Test {
  protected:
   void Open(std::function<void(qxs::World&)> prepare = {}) {
     run = std::make_unique<MissionRun>(Orla05(std::move(prepare)));
-    ASSERT_TRUE(run->Started()) << run->Error();
+    ASSERT_TRUE(run->Ready()) << run->Error();
     run->Frame();
   }
   Handle Slot(int k) { return run->Peek().HandleAt(k); }
@@ -117,7 +128,7 @@ class Orla05Test : public ::testing::Test {
 
 // ---- 2. the saved layout ----
 
-TEST(Orla05Layout, SlotsSitWhereTheSavedGameHasThem) {
+TEST(ORLA05Layout, SlotsSitWhereTheSavedGameHasThem) {
   using namespace orla05;
   const SlotPin kPins[] = {{"kSetPiecesPending", kSetPiecesPending, 1},
                            {"kStampRemindersStopped", kStampRemindersStopped, 2},
@@ -174,7 +185,7 @@ TEST(Orla05Layout, SlotsSitWhereTheSavedGameHasThem) {
                            {"kIntCount", kIntCount, 18}};
   ExpectPinned(kPins);
   MissionRun run(Orla05());
-  ASSERT_TRUE(run.Started()) << run.Error();
+  ASSERT_TRUE(run.Ready()) << run.Error();
   run.Frame();
   ExpectBlockCounts(run, 100, 35, 121, 18);
 }
@@ -183,7 +194,7 @@ TEST(Orla05Layout, SlotsSitWhereTheSavedGameHasThem) {
 
 // Every object an ending depends on stands after the first frame, and the
 // recycler built in that frame is already the engine's recycler of team 1.
-TEST_F(Orla05Test, TheSampleMapBuildsWhatTheEndingsNeedAndTheRecyclerIsFollowedAtOnce) {
+TEST_F(ORLA05Test, TheSampleMapBuildsWhatTheEndingsNeedAndTheRecyclerIsFollowedAtOnce) {
   Open();
   EXPECT_EQ(run->ConsoleLines("ERROR: "), std::vector<std::string>{});
   SavedBlocks saved = run->Peek();
@@ -208,7 +219,7 @@ TEST_F(Orla05Test, TheSampleMapBuildsWhatTheEndingsNeedAndTheRecyclerIsFollowedA
 }
 
 // The stamps regain 1000 health every frame, up to their full strength.
-TEST_F(Orla05Test, TheStampsAreHealedByAThousandEveryFrame) {
+TEST_F(ORLA05Test, TheStampsAreHealedByAThousandEveryFrame) {
   Open();
   const int kStamps[] = {orla05::kStamp01, orla05::kStamp02, orla05::kStamp03};
   for (int slot : kStamps) run->Damage(Slot(slot), 2500.0f);
@@ -223,7 +234,7 @@ TEST_F(Orla05Test, TheStampsAreHealedByAThousandEveryFrame) {
 // The alarm places each patrol at the spawn its draw chose: a "svtank" at
 // choice 2, else a "svfigh". The draws are made back to back in one second,
 // so all three patrols take the same choice.
-TEST_F(Orla05Test, APatrolSpawnedAtChoiceTwoIsATank) {
+TEST_F(ORLA05Test, APatrolSpawnedAtChoiceTwoIsATank) {
   struct Case {
     int choice;
     const char* odf;
@@ -249,7 +260,7 @@ TEST_F(Orla05Test, APatrolSpawnedAtChoiceTwoIsATank) {
 }
 
 // The object counts as reached at 100, or once it is identified from afar.
-TEST_F(Orla05Test, TheObjectCountsAsReachedAtAHundredOrWhenIdentified) {
+TEST_F(ORLA05Test, TheObjectCountsAsReachedAtAHundredOrWhenIdentified) {
   struct Case {
     const char* how;
     const char* act;
@@ -272,7 +283,7 @@ TEST_F(Orla05Test, TheObjectCountsAsReachedAtAHundredOrWhenIdentified) {
 
 // The last "Nmisn05-S.wav" reminder makes its deadline final: reaching the
 // object after it does not stop the loss 20 s later.
-TEST_F(Orla05Test, TheObjectsDeadlineHoldsOnceTheSecondReminderHasPlayed) {
+TEST_F(ORLA05Test, TheObjectsDeadlineHoldsOnceTheSecondReminderHasPlayed) {
   Open();
   ASSERT_TRUE(run->Apply("move player at 300 0"));
   ASSERT_TRUE(run->RunUntil([&] { return run->log().Count("AudioMessage", "Nmisn05-S.wav") == 2; }, 400));
@@ -286,7 +297,7 @@ TEST_F(Orla05Test, TheObjectsDeadlineHoldsOnceTheSecondReminderHasPlayed) {
 
 // The pad identified before the countdown has begun: its messages 2 s on,
 // without "Nmisn05-R.wav" (no simulation is pending), and "Dust Off" at once.
-TEST_F(Orla05Test, ThePadIdentifiedBeforeTheCountdownPlacesDustOffAtOnce) {
+TEST_F(ORLA05Test, ThePadIdentifiedBeforeTheCountdownPlacesDustOffAtOnce) {
   Open();
   IdentifyPad();
   EXPECT_TRUE(run->Started("Nmisn05-AB.wav"));
@@ -302,7 +313,7 @@ TEST_F(Orla05Test, ThePadIdentifiedBeforeTheCountdownPlacesDustOffAtOnce) {
 // "Dust Off" is built again after its loss only when the early pad messages
 // placed it. The late ones come once the early phase is over, 1260 s into
 // the countdown: here a saved game from then is loaded.
-TEST_F(Orla05Test, DustOffIsRebuiltOnlyAfterTheEarlyPadMessages) {
+TEST_F(ORLA05Test, DustOffIsRebuiltOnlyAfterTheEarlyPadMessages) {
   for (bool early : {true, false}) {
     SCOPED_TRACE(early ? "early" : "late");
     Open();
@@ -327,7 +338,7 @@ TEST_F(Orla05Test, DustOffIsRebuiltOnlyAfterTheEarlyPadMessages) {
 
 // The win needs the recycler and the player within 80 of "Dust Off" on the
 // same frame.
-TEST_F(Orla05Test, TheWinNeedsTheRecyclerAndThePlayerAtDustOffTogether) {
+TEST_F(ORLA05Test, TheWinNeedsTheRecyclerAndThePlayerAtDustOffTogether) {
   Open();
   IdentifyPad();
   ASSERT_TRUE(run->Apply("move player near odf apcamr 10"));
@@ -346,7 +357,7 @@ TEST_F(Orla05Test, TheWinNeedsTheRecyclerAndThePlayerAtDustOffTogether) {
 // The cockpit timer counts the countdown down once its first two messages
 // end; the simulation hides it, and stops and hides it again as it ends. A
 // game saved in the simulation plays on alike, to the frame the test stops.
-TEST(Orla05Timer, TheSimulationHidesAndStopsTheCockpitTimer) {
+TEST(ORLA05Timer, TheSimulationHidesAndStopsTheCockpitTimer) {
   struct Seen {
     bool shown = false, running = false, countsUp = true;
     float seconds = 0.0f;
@@ -378,7 +389,7 @@ TEST(Orla05Timer, TheSimulationHidesAndStopsTheCockpitTimer) {
 
 // The object's camera rises 150 a second, whatever the tick rate; a host
 // that reports no tick rate leaves it where it is rather than dividing by 0.
-TEST_F(Orla05Test, TheObjectCameraRisesAHundredFiftyASecond) {
+TEST_F(ORLA05Test, TheObjectCameraRisesAHundredFiftyASecond) {
   struct Case {
     const char* host;
     int reportedRate;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "EndingChecks.h"
 #include "EngineLayout.h"
 #include "MissionHarness.h"
 #include "MissionSuite.h"
@@ -47,7 +48,10 @@ const MissionSpec kOrla06Spec = {"ORLA06",
                                    Won,
                                    kWinDebriefing,
                                    {20, 300, 330, 410},
-                                   [](const RunRecord& r) { EndsWithItsVoice("Nmisn06-win.wav", r); }},
+                                   [](const RunRecord& r) {
+                                     EndsWithItsVoice("Nmisn06-win.wav", r);
+                                     ExpectOpeningEndsAt(r, 51, "Nmisn06-A.wav", 9.0f);
+                                   }},
                                   {"lose-recycler",
                                    Lost,
                                    kLossDebriefing,
@@ -64,11 +68,11 @@ MissionSetup Orla06(std::function<void(qxs::World&)> prepare = {}) {
   return MissionSetup{Deliverable("ORLA06"), SampleMap("orla06"), std::move(prepare)};
 }
 
-class Orla06Test : public ::testing::Test {
+class ORLA06Test : public ::testing::Test {
  protected:
   void Open(std::function<void(qxs::World&)> prepare = {}) {
     run = std::make_unique<MissionRun>(Orla06(std::move(prepare)));
-    ASSERT_TRUE(run->Started()) << run->Error();
+    ASSERT_TRUE(run->Ready()) << run->Error();
   }
   void OpenQuick(std::function<void(qxs::World&)> prepare = {}) {
     Open([prepare](qxs::World& w) {
@@ -117,7 +121,7 @@ class Orla06Test : public ::testing::Test {
 
 // ---- 2. the saved layout ----
 
-TEST(Orla06Layout, SlotsSitWhereTheSavedGameHasThem) {
+TEST(ORLA06Layout, SlotsSitWhereTheSavedGameHasThem) {
   using namespace orla06;
   const SlotPin kPins[] = {{"kIntroOver", kIntroOver, 2},
                            {"kRainWasOn", kRainWasOn, 4},
@@ -148,14 +152,14 @@ TEST(Orla06Layout, SlotsSitWhereTheSavedGameHasThem) {
                            {"kIntCount", kIntCount, 8}};
   ExpectPinned(kPins);
   MissionRun run(Orla06());
-  ASSERT_TRUE(run.Started()) << run.Error();
+  ASSERT_TRUE(run.Ready()) << run.Error();
   run.Frame();
   ExpectBlockCounts(run, 304, 29, 202, 8);
 }
 
 // ---- 3. the intro ----
 
-TEST_F(Orla06Test, RainOnBeforeTheIntroIsOffDuringItAndOnAfterwards) {
+TEST_F(ORLA06Test, RainOnBeforeTheIntroIsOffDuringItAndOnAfterwards) {
   const std::vector<std::string> kNight = {"sky.bolt.enable 0", "sky.fogcolor 0 0 0",      "sky.ambientcolor 0 0 0",
                                            "sun.angle 18",      "sky.visibilityrange 600", "sky.fogrange 500 600"};
   const std::vector<std::string> kDay = {"sky.fogcolor 148 134 33", "sky.ambientcolor 127 127 127",
@@ -178,7 +182,7 @@ TEST_F(Orla06Test, RainOnBeforeTheIntroIsOffDuringItAndOnAfterwards) {
   }
 }
 
-TEST_F(Orla06Test, CancellingTheIntroAppliesTheDaySettingsAndRemovesTheMarker) {
+TEST_F(ORLA06Test, CancellingTheIntroAppliesTheDaySettingsAndRemovesTheMarker) {
   Open([](qxs::World& w) { w.SetAudioLength("Nmisn06-intro.wav", 100.0f); });
   run->Frames(10);
   const Handle marker = run->Newest("venspin");
@@ -197,7 +201,7 @@ TEST_F(Orla06Test, CancellingTheIntroAppliesTheDaySettingsAndRemovesTheMarker) {
 // The glide's progress lives in the plug-in, not in the saved game: a game
 // loaded during the intro glides again from the start offset, where a new
 // game starts it, and its intro runs out that much later.
-TEST_F(Orla06Test, ALoadMidGlideStartsTheGlideAgainFromItsStartOffset) {
+TEST_F(ORLA06Test, ALoadMidGlideStartsTheGlideAgainFromItsStartOffset) {
   auto slowMessage = [](qxs::World& w) { w.SetAudioLength("Nmisn06-intro.wav", 1000.0f); };
   OpenQuick(slowMessage);
   run->Frames(21);
@@ -217,7 +221,7 @@ TEST_F(Orla06Test, ALoadMidGlideStartsTheGlideAgainFromItsStartOffset) {
 
 // ---- 4. the base ----
 
-TEST_F(Orla06Test, BaseIsBuiltOnceWithItsTapsOrdersAndTimers) {
+TEST_F(ORLA06Test, BaseIsBuiltOnceWithItsTapsOrdersAndTimers) {
   OpenQuick([](qxs::World& w) { w.ifaceInts["options.play.difficulty"] = 1; });
   PlayIntro();
   run->Frames(5);
@@ -261,7 +265,7 @@ TEST_F(Orla06Test, BaseIsBuiltOnceWithItsTapsOrdersAndTimers) {
 
 // ---- 5. the rendezvous ----
 
-TEST_F(Orla06Test, TheJoinedTanksAreTeamOneTanksKeepingTheirState) {
+TEST_F(ORLA06Test, TheJoinedTanksAreTeamOneTanksKeepingTheirState) {
   OpenQuick();
   PlayIntro();
   const Handle wing = Slot(orla06::kRendezvousTankTwo);
@@ -297,7 +301,7 @@ TEST_F(Orla06Test, TheJoinedTanksAreTeamOneTanksKeepingTheirState) {
 // fighters, the player is told of a fighter left by the volcano; 20 s on,
 // within 56 of it, its pilot is warned, and 10 s later he climbs out and
 // leaves the craft to the player.
-TEST_F(Orla06Test, TheOutpostOpensTheFighterGiftAndItsPilotLeavesItToThePlayer) {
+TEST_F(ORLA06Test, TheOutpostOpensTheFighterGiftAndItsPilotLeavesItToThePlayer) {
   OpenQuick();
   PlayIntro();
   Join();
@@ -332,7 +336,7 @@ TEST_F(Orla06Test, TheOutpostOpensTheFighterGiftAndItsPilotLeavesItToThePlayer) 
 // Without the tanks nothing of the rendezvous opens: no join, so no runner and
 // no gift; the radar and the enemy recycler still win, and nothing loses
 // before the player's recycler has arrived.
-TEST_F(Orla06Test, BothRendezvousTanksDeadFirstStillWins) {
+TEST_F(ORLA06Test, BothRendezvousTanksDeadFirstStillWins) {
   OpenQuick();
   PlayIntro();
   const SavedBlocks s = run->Peek();
@@ -353,7 +357,7 @@ TEST_F(Orla06Test, BothRendezvousTanksDeadFirstStillWins) {
 }
 
 // Any alarm before the join stops it for good.
-TEST_F(Orla06Test, AnAlarmStopsTheJoinForGood) {
+TEST_F(ORLA06Test, AnAlarmStopsTheJoinForGood) {
   struct Case {
     const char* how;
     std::function<void(MissionRun&)> alarm;
@@ -399,7 +403,7 @@ TEST_F(Orla06Test, AnAlarmStopsTheJoinForGood) {
 // the parked vehicles still empty, and the two parked turrets (parked without
 // pilots) are crewed: each is replaced by a manned "svturr" that defends. A
 // parked turret the player has taken is left to him.
-TEST_F(Orla06Test, AlarmByDamageWithThePlayerInAParkedVehicleSendsFivePilots) {
+TEST_F(ORLA06Test, AlarmByDamageWithThePlayerInAParkedVehicleSendsFivePilots) {
   for (const bool playerTookTurretTwo : {false, true}) {
     SCOPED_TRACE(playerTookTurretTwo ? "turret 2 the player's" : "both turrets parked");
     OpenQuick();
@@ -454,7 +458,7 @@ TEST_F(Orla06Test, AlarmByDamageWithThePlayerInAParkedVehicleSendsFivePilots) {
   }
 }
 
-TEST_F(Orla06Test, AlarmByDamageOtherwiseSendsTwoSoldiersAfterThePlayer) {
+TEST_F(ORLA06Test, AlarmByDamageOtherwiseSendsTwoSoldiersAfterThePlayer) {
   OpenQuick();
   PlayIntro();
   ASSERT_TRUE(run->Apply("move player near label camera_geyser 50"));
@@ -477,7 +481,7 @@ TEST_F(Orla06Test, AlarmByDamageOtherwiseSendsTwoSoldiersAfterThePlayer) {
 
 // ---- 7. runners ----
 
-TEST_F(Orla06Test, ALoneUnitCaughtRunsToTheRecyclerAndItsPairComesBackAsTanks) {
+TEST_F(ORLA06Test, ALoneUnitCaughtRunsToTheRecyclerAndItsPairComesBackAsTanks) {
   OpenQuick();
   PlayIntro();
   Join();
@@ -505,7 +509,7 @@ TEST_F(Orla06Test, ALoneUnitCaughtRunsToTheRecyclerAndItsPairComesBackAsTanks) {
 // lives, and the pair's running flag and mark go. With neither tank alive the
 // death goes unreported and the runner stays marked until its pair is rebuilt
 // at the enemy recycler, which starts the pair afresh.
-TEST_F(Orla06Test, ARunnerKilledWithNoJoinedTankAliveStaysMarkedUntilItsPairIsRebuilt) {
+TEST_F(ORLA06Test, ARunnerKilledWithNoJoinedTankAliveStaysMarkedUntilItsPairIsRebuilt) {
   struct Case {
     const char* name;
     bool joinedTankAlive;
@@ -548,7 +552,7 @@ TEST_F(Orla06Test, ARunnerKilledWithNoJoinedTankAliveStaysMarkedUntilItsPairIsRe
 
 // ---- 8. the radar falls ----
 
-TEST_F(Orla06Test, RadarCameraRunsTwoPathsAndACancelShowsTheNextObjectives) {
+TEST_F(ORLA06Test, RadarCameraRunsTwoPathsAndACancelShowsTheNextObjectives) {
   for (const bool cancel : {false, true}) {
     SCOPED_TRACE(cancel ? "cancelled" : "to its end");
     OpenQuick();
@@ -579,7 +583,7 @@ TEST_F(Orla06Test, RadarCameraRunsTwoPathsAndACancelShowsTheNextObjectives) {
 
 // The recycler built at the arrival is the engine's recycler of team 1 in
 // that very frame: with the enemy recycler gone first, the win comes then.
-TEST_F(Orla06Test, EnemyRecyclerGoneBeforeTheRadarWinsInTheArrivalFrame) {
+TEST_F(ORLA06Test, EnemyRecyclerGoneBeforeTheRadarWinsInTheArrivalFrame) {
   OpenQuick();
   PlayIntro();
   ASSERT_TRUE(run->Apply("kill odf svrecy"));
@@ -598,7 +602,7 @@ TEST_F(Orla06Test, EnemyRecyclerGoneBeforeTheRadarWinsInTheArrivalFrame) {
   EXPECT_EQ(saved.EngineInt(layout::kCurrentPilots.first + 2), 40);
 }
 
-TEST_F(Orla06Test, LossAndWinInOneFrameLose) {
+TEST_F(ORLA06Test, LossAndWinInOneFrameLose) {
   OpenQuick();
   PlayIntro();
   KillRadarAndWaitForArrival();
@@ -622,7 +626,7 @@ TEST_F(Orla06Test, LossAndWinInOneFrameLose) {
 // A recycler or factory the map cannot build at the arrival is named on the
 // console like every other set piece; without its recycler the mission is
 // lost.
-TEST_F(Orla06Test, AnArrivalTheMapCannotBuildIsNamed) {
+TEST_F(ORLA06Test, AnArrivalTheMapCannotBuildIsNamed) {
   OpenQuick([](qxs::World& w) {
     w.Files().Remove("avmuf6.odf");
     w.AddPath("recycle_spawn", {});
@@ -641,7 +645,7 @@ TEST_F(Orla06Test, AnArrivalTheMapCannotBuildIsNamed) {
 // it and the ending treats it as destroyed; on a map with nothing on it each
 // missing piece is named once, and the mission plays on, saves and loads, to
 // the one ending it can reach.
-TEST_F(Orla06Test, MissingMapDataIsNamedAndTheMissionPlaysOn) {
+TEST_F(ORLA06Test, MissingMapDataIsNamedAndTheMissionPlaysOn) {
   OpenQuick([](qxs::World& w) { w.Files().Remove("sbcomm.odf"); });
   PlayIntro();
   EXPECT_EQ(run->ConsoleLines("ERROR: "),
@@ -651,7 +655,7 @@ TEST_F(Orla06Test, MissingMapDataIsNamedAndTheMissionPlaysOn) {
       << "the radar counts as destroyed in the frame of the base";
 
   run = std::make_unique<MissionRun>(MissionSetup{Deliverable("ORLA06"), "", {}});
-  ASSERT_TRUE(run->Started()) << run->Error();
+  ASSERT_TRUE(run->Ready()) << run->Error();
   run->Frames(60);
   EXPECT_EQ(run->ConsoleLines("ERROR: ").size(), 6u + 10u + 9u + 38u) << "the taps and every set piece";
   ASSERT_TRUE(run->SaveAndLoad());

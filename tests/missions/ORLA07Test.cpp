@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "EndingChecks.h"
 #include "EngineLayout.h"
 #include "MissionHarness.h"
 #include "MissionSuite.h"
@@ -49,6 +50,7 @@ const MissionSpec kOrla07Spec = {
       {20, 150},
       [](const RunRecord& r) {
         WinsWithBothVoices(r);
+        ExpectOpeningEndsAt(r, 51);
         EXPECT_GT(r.FrameOf("AddObjective misn0802.otf 0xFFFFFFFF"), 0) << "the relic site comes next";
         EXPECT_GT(r.FrameOf("AudioMessage Nmisn07-Q.wav"), 0) << "a relic inspected after the base fell";
       }},
@@ -61,8 +63,7 @@ const MissionSpec kOrla07Spec = {
         WinsWithBothVoices(r);
         EXPECT_GT(r.FrameOf("AudioMessage Nmisn07-L.wav"), 0) << "a relic inspected before";
         const int visit = r.FrameOf("AudioMessage Nmisn07-P.wav");
-        EXPECT_GT(visit, 0);
-        EXPECT_LT(visit, r.outcome.frame);
+        EXPECT_EQ(visit, 301) << "the site is first checked 30 s in, the player long there";
         EXPECT_EQ(r.FrameOf("RemoveObject mufshold"), r.outcome.frame) << "won in the frame the base falls";
       }},
      {"lose-recycler",
@@ -85,11 +86,11 @@ MissionSetup Orla07(int tickRate = 10, std::function<void(qxs::World&)> prepare 
                       }};
 }
 
-class Orla07Test : public ::testing::Test {
+class ORLA07Test : public ::testing::Test {
  protected:
   void Open(int tickRate = 10, std::function<void(qxs::World&)> prepare = {}) {
     run = std::make_unique<MissionRun>(Orla07(tickRate, std::move(prepare)));
-    ASSERT_TRUE(run->Started()) << run->Error();
+    ASSERT_TRUE(run->Ready()) << run->Error();
   }
   // Plays to the frame of the base build.
   void PlayIntro() { ASSERT_TRUE(run->RunUntilCalled("BuildObject", "svwalk", 100)); }
@@ -112,7 +113,7 @@ class Orla07Test : public ::testing::Test {
 
 // ---- 2. the saved layout ----
 
-TEST(Orla07Layout, SlotsSitWhereTheSavedGameHasThem) {
+TEST(ORLA07Layout, SlotsSitWhereTheSavedGameHasThem) {
   using namespace orla07;
   const SlotPin kPins[] = {{"kIntroOver", kIntroOver, 4},
                            {"kBaseBuilt", kBaseBuilt, 6},
@@ -143,7 +144,7 @@ TEST(Orla07Layout, SlotsSitWhereTheSavedGameHasThem) {
                            {"kIntCount", kIntCount, 5}};
   ExpectPinned(kPins);
   MissionRun run(Orla07());
-  ASSERT_TRUE(run.Started()) << run.Error();
+  ASSERT_TRUE(run.Ready()) << run.Error();
   run.Frame();
   ExpectBlockCounts(run, 50, 33, 51, 5);
 }
@@ -153,7 +154,7 @@ TEST(Orla07Layout, SlotsSitWhereTheSavedGameHasThem) {
 // The player's recycler, built in the frame of the base, is the engine's
 // recycler of team 1 in that frame. The heals of team 3's recycler and of the
 // ruin run from then on.
-TEST_F(Orla07Test, BasesAreBuiltOnceWithNavsTapsOrdersAndHeals) {
+TEST_F(ORLA07Test, BasesAreBuiltOnceWithNavsTapsOrdersAndHeals) {
   Open(10, [](qxs::World& w) { w.ifaceInts["options.play.difficulty"] = 2; });
   PlayIntro();
   EXPECT_EQ(run->CountAround("venusclouds"), 0);
@@ -199,7 +200,7 @@ TEST_F(Orla07Test, BasesAreBuiltOnceWithNavsTapsOrdersAndHeals) {
 // the voices, team 3's recycler damaged and removed with the nav, a new enemy
 // plan; the walkers are followed from tap to tap. Seven minutes on, the enemy
 // plays against the player's mix of units.
-TEST_F(Orla07Test, StrayingFromColoradoBaseBreaksTheAllianceAndTheEnemyFollowsThePlayersMix) {
+TEST_F(ORLA07Test, StrayingFromColoradoBaseBreaksTheAllianceAndTheEnemyFollowsThePlayersMix) {
   Open(1);
   PlayIntro();
   const SavedBlocks base = run->Peek();
@@ -275,7 +276,7 @@ TEST_F(Orla07Test, StrayingFromColoradoBaseBreaksTheAllianceAndTheEnemyFollowsTh
 // proximity check (45 s) brings the alliance check forward to 55 s, which
 // breaks the alliance: the three fighters due at 100 s stay home and
 // "Nmisn07-B.wav", due at 200 s, is never said.
-TEST_F(Orla07Test, AnEarlyBreakKeepsTheThreeFightersHomeAndLeavesVoiceBUnsaid) {
+TEST_F(ORLA07Test, AnEarlyBreakKeepsTheThreeFightersHomeAndLeavesVoiceBUnsaid) {
   Open(1);
   PlayIntro();
   RunToTime(40.0f);
@@ -292,7 +293,7 @@ TEST_F(Orla07Test, AnEarlyBreakKeepsTheThreeFightersHomeAndLeavesVoiceBUnsaid) {
 // arms the stop-geyser checks of all three walkers; a crippled walker fires
 // its third weapon, and at the stop geyser it goes for the player's recycler
 // and comes back as "svwalk7".
-TEST_F(Orla07Test, ACrippledWalkerAtTheStopGeyserAttacksAndIsRebuilt) {
+TEST_F(ORLA07Test, ACrippledWalkerAtTheStopGeyserAttacksAndIsRebuilt) {
   Open(2);
   PlayIntro();
   const SavedBlocks base = run->Peek();
@@ -335,7 +336,7 @@ TEST_F(Orla07Test, ACrippledWalkerAtTheStopGeyserAttacksAndIsRebuilt) {
 // Units the player's side builds and an enemy carrier are filed as they come:
 // the carrier goes for the player's turret first; the player's factory, once
 // it stands, completes the first objective.
-TEST_F(Orla07Test, ACarrierAttacksThePlayersTurretAndTheFactoryCompletesTheFirstObjective) {
+TEST_F(ORLA07Test, ACarrierAttacksThePlayersTurretAndTheFactoryCompletesTheFirstObjective) {
   Open();
   PlayIntro();
   ASSERT_TRUE(run->Apply("build avturr 1 path cam1"));
@@ -354,7 +355,7 @@ TEST_F(Orla07Test, ACarrierAttacksThePlayersTurretAndTheFactoryCompletesTheFirst
 
 // The win and the loss look only at their own flags: the other's call comes
 // all the same in the first one's delay, and the first holds to its time.
-TEST_F(Orla07Test, WinAndLossIgnoreEachOtherAndTheFirstHolds) {
+TEST_F(ORLA07Test, WinAndLossIgnoreEachOtherAndTheFirstHolds) {
   for (const bool winFirst : {true, false}) {
     SCOPED_TRACE(winFirst ? "won first" : "lost first");
     Open(2);
@@ -383,7 +384,7 @@ TEST_F(Orla07Test, WinAndLossIgnoreEachOtherAndTheFirstHolds) {
 // At two frames a second: saved with a walker tracked, and during team 3's
 // reprieve (the break's voices have played; its recycler is damaged at about
 // frame 633).
-TEST_F(Orla07Test, SavedAndLoadedWithAWalkerTrackedAndDuringTheReprieveEndsAlike) {
+TEST_F(ORLA07Test, SavedAndLoadedWithAWalkerTrackedAndDuringTheReprieveEndsAlike) {
   const std::string scenario =
       "at 60 move player near odf svwalk 100\n"  // walker 20: tracked from 67 s; the alliance breaks at 286 s
       "at 640 kill odf svrecy\n"
@@ -398,9 +399,9 @@ TEST_F(Orla07Test, SavedAndLoadedWithAWalkerTrackedAndDuringTheReprieveEndsAlike
 // A map with nothing on it: each piece that cannot be built is named once,
 // and the mission, whose recycler cannot be built, is lost; saved and loaded
 // it plays on.
-TEST_F(Orla07Test, OnAnEmptyMapEveryMissingPieceIsNamedAndTheMissionIsLost) {
+TEST_F(ORLA07Test, OnAnEmptyMapEveryMissingPieceIsNamedAndTheMissionIsLost) {
   run = std::make_unique<MissionRun>(MissionSetup{Deliverable("ORLA07"), "", {}});
-  ASSERT_TRUE(run->Started()) << run->Error();
+  ASSERT_TRUE(run->Ready()) << run->Error();
   run->Frames(40);
   ASSERT_TRUE(run->SaveAndLoad());
   EXPECT_TRUE(run->RunUntilDecided(100));

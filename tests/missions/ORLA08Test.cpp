@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "EndingChecks.h"
 #include "EngineLayout.h"
 #include "MissionHarness.h"
 #include "MissionSuite.h"
@@ -38,6 +39,7 @@ void WinsWithTheVoice(const RunRecord& r) {
   EXPECT_EQ(r.FrameOf("AudioMessage Nmisn08-Win1.wav"), r.outcome.frame);
   EXPECT_FLOAT_EQ(r.outcome.when, static_cast<float>(r.outcome.frame) + 15.0f);
   EXPECT_GE(r.FrameOf("BuildObject obdata"), kFirstPodCheckFrame);
+  ExpectOpeningEndsAt(r, 6, "Nmisn08-A.wav", 6.0f, 1);
 }
 
 // The launch camera ends when the message "Fail3" does, 5 s after it began.
@@ -97,11 +99,11 @@ MissionSetup Orla08(std::function<void(qxs::World&)> prepare = {}) {
   return MissionSetup{Deliverable("ORLA08"), SampleMap("orla08"), std::move(prepare)};
 }
 
-class Orla08Test : public ::testing::Test {
+class ORLA08Test : public ::testing::Test {
  protected:
   void Open(std::function<void(qxs::World&)> prepare = {}) {
     run = std::make_unique<MissionRun>(Orla08(std::move(prepare)));
-    ASSERT_TRUE(run->Started()) << run->Error();
+    ASSERT_TRUE(run->Ready()) << run->Error();
   }
   void RunToFrame(int frame) { run->Frames(frame - run->world().Frame()); }
   Handle Factory() { return run->Newest("avmuf8"); }
@@ -124,7 +126,7 @@ class Orla08Test : public ::testing::Test {
 
 // ---- the saved layout ----
 
-TEST(Orla08Layout, SlotsSitWhereTheSavedGameHasThem) {
+TEST(ORLA08Layout, SlotsSitWhereTheSavedGameHasThem) {
   const SlotPin kPins[] = {
       {"kIntroOver", kIntroOver, 3},
       {"kBaseBuilt", kBaseBuilt, 7},
@@ -174,7 +176,7 @@ TEST(Orla08Layout, SlotsSitWhereTheSavedGameHasThem) {
   };
   ExpectPinned(kPins);
   MissionRun run(Orla08());
-  ASSERT_TRUE(run.Started()) << run.Error();
+  ASSERT_TRUE(run.Ready()) << run.Error();
   run.Frame();
   ExpectBlockCounts(run, 61, 28, 69, 9);
   SavedBlocks saved = run.Peek();
@@ -184,7 +186,7 @@ TEST(Orla08Layout, SlotsSitWhereTheSavedGameHasThem) {
 
 // ---- the intro and the cut-scene cameras ----
 
-TEST_F(Orla08Test, IntroWalkersCannotBeDestroyedAndTheIntroIsClearedAway) {
+TEST_F(ORLA08Test, IntroWalkersCannotBeDestroyedAndTheIntroIsClearedAway) {
   Open();
   run->Frame();
   const Handle walker = run->Newest("svwalk8");
@@ -206,7 +208,7 @@ TEST_F(Orla08Test, IntroWalkersCannotBeDestroyedAndTheIntroIsClearedAway) {
 
 // The heights ramp by a per-second amount; a host that reports a tick rate of
 // 0 leaves them where they are instead of dividing by it.
-TEST_F(Orla08Test, CameraHeightsRampPerSecondAndHoldAtATickRateOfZero) {
+TEST_F(ORLA08Test, CameraHeightsRampPerSecondAndHoldAtATickRateOfZero) {
   struct Case {
     std::optional<int> reportedRate;
     int introHeight;
@@ -228,7 +230,7 @@ TEST_F(Orla08Test, CameraHeightsRampPerSecondAndHoldAtATickRateOfZero) {
 
 // ---- the convoy ----
 
-TEST_F(Orla08Test, ConvoyJoinsOnlyOnceVoiceAHasEndedAndThePlayerMeetsTheFactory) {
+TEST_F(ORLA08Test, ConvoyJoinsOnlyOnceVoiceAHasEndedAndThePlayerMeetsTheFactory) {
   Open([](qxs::World& w) { w.SetAudioLength("Nmisn08-A.wav", 30.0f); });
   RunToFrame(kBaseFrame + 2);
   const Handle factory = Factory();
@@ -263,7 +265,7 @@ TEST_F(Orla08Test, ConvoyJoinsOnlyOnceVoiceAHasEndedAndThePlayerMeetsTheFactory)
 // The artillery camera and what follows it need artillery 6: without it
 // there is no camera, no plan "misn09.aip" and no voice C or N. Lost while the
 // camera runs, it ends the camera there.
-TEST_F(Orla08Test, ArtillerySixCarriesTheCameraThePlanAndVoicesCAndN) {
+TEST_F(ORLA08Test, ArtillerySixCarriesTheCameraThePlanAndVoicesCAndN) {
   struct Case {
     const char* name;
     int killAfterCameraFrames;  // -1: never; 0: before the convoy joins
@@ -300,7 +302,7 @@ TEST_F(Orla08Test, ArtillerySixCarriesTheCameraThePlanAndVoicesCAndN) {
 
 // Before the artillery falls and before voice K (700 s after the base),
 // losing the three scavengers with less than 10 scrap loses.
-TEST_F(Orla08Test, EarlyLossOnlyBeforeTheArtilleryFallsAndBeforeVoiceK) {
+TEST_F(ORLA08Test, EarlyLossOnlyBeforeTheArtilleryFallsAndBeforeVoiceK) {
   struct Case {
     const char* name;
     std::function<void()> before;
@@ -335,7 +337,7 @@ TEST_F(Orla08Test, EarlyLossOnlyBeforeTheArtilleryFallsAndBeforeVoiceK) {
 // followed: the player's side, or the hauler, which turns it to team 3 and
 // sets the enemy convoy out; a pod dropped is neutral again and the hauler
 // is sent for it.
-TEST_F(Orla08Test, DataPodComesLateAndFollowsWhoeverCarriesIt) {
+TEST_F(ORLA08Test, DataPodComesLateAndFollowsWhoeverCarriesIt) {
   Open();
   RunToFrame(kFirstPodCheckFrame + 5);
   EXPECT_EQ(run->Newest("obdata"), 0) << "the player is within 400 of the convoy's geyser";
@@ -390,7 +392,7 @@ TEST_F(Orla08Test, DataPodComesLateAndFollowsWhoeverCarriesIt) {
 // The factory standing within 320 of the cut-off geyser completes the second
 // objective once the artillery has fallen (the first one done) or the pod has
 // come (the first one failed); before either it counts for nothing.
-TEST_F(Orla08Test, FactoryAtTheCutOffGeyserCompletesTheSecondObjective) {
+TEST_F(ORLA08Test, FactoryAtTheCutOffGeyserCompletesTheSecondObjective) {
   struct Case {
     const char* name;
     bool artilleryDestroyed;
@@ -418,7 +420,7 @@ TEST_F(Orla08Test, FactoryAtTheCutOffGeyserCompletesTheSecondObjective) {
 }
 
 // With the pad gone, the transport above it takes 9000 damage every frame.
-TEST_F(Orla08Test, PadDestroyedDamagesTheTransportEveryFrameAndLoses) {
+TEST_F(ORLA08Test, PadDestroyedDamagesTheTransportEveryFrameAndLoses) {
   Open([](qxs::World& w) {
     w.Files().Add("svtrans_lnto.odf", "[GameObjectClass]\nclassLabel = transport\nmaxHealth = 30000\n");
   });
@@ -437,7 +439,7 @@ TEST_F(Orla08Test, PadDestroyedDamagesTheTransportEveryFrameAndLoses) {
 
 // Each kind fills the first slot that holds 0; a dead unit keeps its slot, and
 // turret tanks that find every slot taken roam.
-TEST_F(Orla08Test, NewUnitsFillTheFirstEmptySlotAndADeadUnitKeepsItsSlot) {
+TEST_F(ORLA08Test, NewUnitsFillTheFirstEmptySlotAndADeadUnitKeepsItsSlot) {
   Open([](qxs::World& w) {
     w.Files().Add("svscav.odf", "[GameObjectClass]\nclassLabel = scavenger\n");
     w.Files().Add("svscavr.odf", "[GameObjectClass]\nclassLabel = scavenger\nQXRClasslabel = slfscav\n");
@@ -469,7 +471,7 @@ TEST_F(Orla08Test, NewUnitsFillTheFirstEmptySlotAndADeadUnitKeepsItsSlot) {
 
 // ---- the alien object ----
 
-TEST_F(Orla08Test, AlienObjectVisitedAndInspectedGivesItsCamera) {
+TEST_F(ORLA08Test, AlienObjectVisitedAndInspectedGivesItsCamera) {
   Open();
   RunToFrame(kBaseFrame + 32);
   run->MoveNear(run->Player(), run->Newest("hbcharon"), 30.0f);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "EndingChecks.h"
 #include "EngineLayout.h"
 #include "MissionHarness.h"
 #include "MissionSuite.h"
@@ -30,6 +31,7 @@ constexpr int kBaseFrame = 51;
 void WinsWithTheVoice(const RunRecord& r) {
   EXPECT_EQ(r.FrameOf("AudioMessage Nmisn09-Win.wav"), r.outcome.frame);
   EXPECT_FLOAT_EQ(r.outcome.when, static_cast<float>(r.outcome.frame) / 10.0f + 15.0f);
+  ExpectOpeningEndsAt(r, 51);
 }
 
 // The relic-taken camera, then the loss camera, which ends with its message.
@@ -69,11 +71,11 @@ bool SavedEngineBool(MissionRun& run, int index) {
   return saved.bytes.at(static_cast<size_t>(index)) != 0;
 }
 
-class Orla09Test : public ::testing::Test {
+class ORLA09Test : public ::testing::Test {
  protected:
   void Open(std::function<void(qxs::World&)> prepare = {}) {
     run = std::make_unique<MissionRun>(Orla09(std::move(prepare)));
-    ASSERT_TRUE(run->Started()) << run->Error();
+    ASSERT_TRUE(run->Ready()) << run->Error();
   }
   void RunToFrame(int frame) { run->Frames(frame - run->world().Frame()); }
   Handle Relic() { return run->Newest("hbsavchunk"); }
@@ -105,7 +107,7 @@ class Orla09Test : public ::testing::Test {
 
 // ---- the saved layout ----
 
-TEST(Orla09Layout, SlotsSitWhereTheSavedGameHasThem) {
+TEST(ORLA09Layout, SlotsSitWhereTheSavedGameHasThem) {
   const SlotPin kPins[] = {
       {"kOpeningCameraDone", kOpeningCameraDone, 2},
       {"kBaseBuilt", kBaseBuilt, 6},
@@ -142,7 +144,7 @@ TEST(Orla09Layout, SlotsSitWhereTheSavedGameHasThem) {
   };
   ExpectPinned(kPins);
   MissionRun run(Orla09());
-  ASSERT_TRUE(run.Started()) << run.Error();
+  ASSERT_TRUE(run.Ready()) << run.Error();
   run.Frame();
   ExpectBlockCounts(run, 72, 14, 33, 4);
   SavedBlocks saved = run.Peek();
@@ -156,7 +158,7 @@ TEST(Orla09Layout, SlotsSitWhereTheSavedGameHasThem) {
 // at the engine elements the saved game has for them: bools 20660-20661,
 // ints 6275-6276, handles 193, 194 and 210. The player's new recycler is read
 // in the build frame, so that frame loses nothing.
-TEST_F(Orla09Test, TheEngineFieldsTheMissionUsesAreTheSavedElements) {
+TEST_F(ORLA09Test, TheEngineFieldsTheMissionUsesAreTheSavedElements) {
   EXPECT_EQ(layout::kUseQX1Pilots.first + 1, 20660);
   EXPECT_EQ(layout::kCurrentPilots.first + 2, 6276);
   EXPECT_EQ(layout::kRecycler.first + 1, 193);
@@ -182,7 +184,7 @@ TEST_F(Orla09Test, TheEngineFieldsTheMissionUsesAreTheSavedElements) {
 
 // The post strictly nearest the relic chooses the tug's route; a tie at the
 // first choice leaves the tug without orders, a tie later the last choice.
-TEST_F(Orla09Test, TugTakesTheRouteOfTheStrictlyNearestPost) {
+TEST_F(ORLA09Test, TugTakesTheRouteOfTheStrictlyNearestPost) {
   struct Case {
     float x, z;
     int post;  // 0: a tie, no route
@@ -221,7 +223,7 @@ TEST_F(Orla09Test, TugTakesTheRouteOfTheStrictlyNearestPost) {
 
 // A relic dropped by a dying carrier of the player's side is free again, and
 // the tug's route is chosen anew from where it lies.
-TEST_F(Orla09Test, ARelicDroppedByADyingCarrierIsFreeAndTheRouteChosenAnew) {
+TEST_F(ORLA09Test, ARelicDroppedByADyingCarrierIsFreeAndTheRouteChosenAnew) {
   Open();
   RunToFrame(kBaseFrame + 2);
   const Handle tug = SendTug();
@@ -248,7 +250,7 @@ TEST_F(Orla09Test, ARelicDroppedByADyingCarrierIsFreeAndTheRouteChosenAnew) {
 // The enemy turns on the relic's carrier once, in the frame it is seen: a
 // slot no unit has been filed into yet is no lost unit, so the order is not
 // given again every frame.
-TEST_F(Orla09Test, TheCarrierIsAttackedOnceWhileItHoldsTheRelic) {
+TEST_F(ORLA09Test, TheCarrierIsAttackedOnceWhileItHoldsTheRelic) {
   Open();
   RunToFrame(kBaseFrame + 2);
   ASSERT_TRUE(run->Apply("build avtank 1 near odf hbsavchunk 5"));
@@ -266,7 +268,7 @@ TEST_F(Orla09Test, TheCarrierIsAttackedOnceWhileItHoldsTheRelic) {
 }
 
 // The tug near the relic takes it and goes home along its route's way back.
-TEST_F(Orla09Test, TugTakesTheRelicHomeAlongItsRoute) {
+TEST_F(ORLA09Test, TugTakesTheRelicHomeAlongItsRoute) {
   Open();
   RunToFrame(kBaseFrame + 2);
   MoveRelicTo(1000.0f, 690.0f);
@@ -287,7 +289,7 @@ TEST_F(Orla09Test, TugTakesTheRelicHomeAlongItsRoute) {
 // Once the player's side has the relic, a tug out on route 3 goes back to its
 // post: at once when it was told to pick the relic up, else once it is within
 // 40 of the post.
-TEST_F(Orla09Test, TugOutOnItsRouteGoesBackToItsPostOnceThePlayerHasTheRelic) {
+TEST_F(ORLA09Test, TugOutOnItsRouteGoesBackToItsPostOnceThePlayerHasTheRelic) {
   for (const bool pickupOrdered : {true, false}) {
     SCOPED_TRACE(pickupOrdered ? "told to pick it up" : "on its way out");
     Open();
@@ -317,7 +319,7 @@ TEST_F(Orla09Test, TugOutOnItsRouteGoesBackToItsPostOnceThePlayerHasTheRelic) {
 
 // The tug lost while it carries the relic: the relic lies free, and the
 // light tanks that followed the tug go for it.
-TEST_F(Orla09Test, TugLostWithTheRelicFreesItAndTheLightTanksGoForIt) {
+TEST_F(ORLA09Test, TugLostWithTheRelicFreesItAndTheLightTanksGoForIt) {
   Open();
   RunToFrame(kBaseFrame + 2);
   for (int k = 0; k < 2; ++k) ASSERT_TRUE(run->Apply("build svltnk 2 near odf svmuf 40"));
@@ -344,7 +346,7 @@ TEST_F(Orla09Test, TugLostWithTheRelicFreesItAndTheLightTanksGoForIt) {
 
 // The relic repairs by 100 every second from the build, whether or not the
 // host sent the fresh load before the first frame.
-TEST_F(Orla09Test, TheRelicRepairsOnBothStartPaths) {
+TEST_F(ORLA09Test, TheRelicRepairsOnBothStartPaths) {
   for (bool freshLoad : {true, false}) {
     SCOPED_TRACE(freshLoad ? "fresh load" : "no fresh load");
     qxs::Game game;
@@ -370,7 +372,7 @@ TEST_F(Orla09Test, TheRelicRepairsOnBothStartPaths) {
 
 // The first strike comes at game time 180, then one every 150 s, at post 1,
 // or at the player while he is within 160 of it.
-TEST_F(Orla09Test, ArtilleryStrikesEvery150SecondsAtThePlayerOnlyNearPostOne) {
+TEST_F(ORLA09Test, ArtilleryStrikesEvery150SecondsAtThePlayerOnlyNearPostOne) {
   Open([](qxs::World& w) { w.tickRate = 1; });
   const Handle post = run->ByLabel("geyser1");
   auto strikeFrames = [this](Handle target) {
@@ -405,7 +407,7 @@ TEST_F(Orla09Test, ArtilleryStrikesEvery150SecondsAtThePlayerOnlyNearPostOne) {
 // The opening's glide is no part of the saved game: a load partway starts
 // it again from its start offset, and the opening still ends with its
 // message (the save-and-load cases of the scenarios end alike).
-TEST_F(Orla09Test, ALoadDuringTheOpeningStartsTheGlideAgain) {
+TEST_F(ORLA09Test, ALoadDuringTheOpeningStartsTheGlideAgain) {
   Open();
   RunToFrame(20);
   EXPECT_LT(run->world().camera.offset.y, 50.0f);

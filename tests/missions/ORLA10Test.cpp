@@ -70,12 +70,12 @@ const MissionSpec kOrla10Spec = {"ORLA10",
                                  1200};
 const bool kSuiteRegistered = RegisterMissionSuite(kOrla10Spec);
 
-class Orla10Test : public ::testing::Test {
+class ORLA10Test : public ::testing::Test {
  protected:
   void Open() {
     saved.reset();
     run = std::make_unique<MissionRun>(Orla10());
-    ASSERT_TRUE(run->Started()) << run->Error();
+    ASSERT_TRUE(run->Ready()) << run->Error();
   }
   // The object the mission named so for the player.
   Handle Named(const std::string& name) {
@@ -126,7 +126,7 @@ constexpr const char* kToThePadAttack =
 
 // ---- the opening ----
 
-TEST_F(Orla10Test, ColumnAndBaseAreBuiltOnceAndSetOffFifteenSecondsOn) {
+TEST_F(ORLA10Test, ColumnAndBaseAreBuiltOnceAndSetOffFifteenSecondsOn) {
   Open();
   run->Frame();
   run->Frame();
@@ -173,7 +173,7 @@ TEST_F(Orla10Test, ColumnAndBaseAreBuiltOnceAndSetOffFifteenSecondsOn) {
 // Transport 3 leaves at "Waypoint 1", reached or destroyed; only its
 // destruction (or transport 1 or the player there) moves the player's target
 // on to "Waypoint 2". Fifteen seconds later it changes sides.
-TEST_F(Orla10Test, Transport3LeavesAtTheFirstWaypointReachedOrDestroyedAndChangesSides) {
+TEST_F(ORLA10Test, Transport3LeavesAtTheFirstWaypointReachedOrDestroyedAndChangesSides) {
   struct Case {
     const char* cause;
     const char* line;
@@ -209,7 +209,7 @@ TEST_F(Orla10Test, Transport3LeavesAtTheFirstWaypointReachedOrDestroyedAndChange
   }
 }
 
-TEST_F(Orla10Test, Transport3NoLongerCountsForTheLossOnceItHasLeftTheColumn) {
+TEST_F(ORLA10Test, Transport3NoLongerCountsForTheLossOnceItHasLeftTheColumn) {
   Open();
   ASSERT_TRUE(run->PlayTo("at 10 move odf avhaul path apcamr3\n", 20));
   run->Kill(Named("Transport 3"));  // before it changes sides
@@ -222,7 +222,7 @@ TEST_F(Orla10Test, Transport3NoLongerCountsForTheLossOnceItHasLeftTheColumn) {
 
 // At the enemy pad transport 3 and its relic are taken away and the lander
 // takes off; it is removed 30 s later, whole until then.
-TEST_F(Orla10Test, Transport3IsFlownAwayFromTheEnemyPad) {
+TEST_F(ORLA10Test, Transport3IsFlownAwayFromTheEnemyPad) {
   Open();
   ASSERT_TRUE(run->PlayTo("at 10 move odf avhaul path apcamr3\n", 100));
   const Handle lander = run->Newest("svtrans_lnto");
@@ -245,7 +245,7 @@ TEST_F(Orla10Test, Transport3IsFlownAwayFromTheEnemyPad) {
 
 // ---- the pads ----
 
-TEST_F(Orla10Test, SecondCheckPointTargetsTheLaunchPadAndSendsAFighterAtTransport2) {
+TEST_F(ORLA10Test, SecondCheckPointTargetsTheLaunchPadAndSendsAFighterAtTransport2) {
   Open();
   ASSERT_TRUE(run->PlayTo("at 2 move oldest avhaul path check2 0\n", 5));
   EXPECT_EQ(run->log().Count("AudioMessage", "Nmisn10-F.wav"), 0) << "point 0 of \"check2\" is not the check point";
@@ -264,7 +264,7 @@ TEST_F(Orla10Test, SecondCheckPointTargetsTheLaunchPadAndSendsAFighterAtTranspor
   EXPECT_EQ(OrderOf(Named("Transport 3")), Order(qxs::kCmdGoto, "base2")) << "still in the column";
 }
 
-TEST_F(Orla10Test, AttackTanksComeBackAsAPairOnlyWhenBothAreDeadAndTheFirstPadStands) {
+TEST_F(ORLA10Test, AttackTanksComeBackAsAPairOnlyWhenBothAreDeadAndTheFirstPadStands) {
   Open();
   ASSERT_TRUE(run->PlayTo(kToThePadAttack, 6));
   const Handle pad = Slot(orla10::kFirstPad);
@@ -296,7 +296,7 @@ TEST_F(Orla10Test, AttackTanksComeBackAsAPairOnlyWhenBothAreDeadAndTheFirstPadSt
 // The escape comes 40 s after the first pad falls; the last strike 15 s
 // after transport 2 reaches the "Launch Pad" camera, or that camera is
 // destroyed.
-TEST_F(Orla10Test, LaunchPadCameraDestroyedCountsAsTransport2ReachingIt) {
+TEST_F(ORLA10Test, LaunchPadCameraDestroyedCountsAsTransport2ReachingIt) {
   Open();
   ASSERT_TRUE(run->PlayTo(std::string(kToThePadAttack) + "at 10 kill oldest ablpadprop\n", 12));
   ASSERT_TRUE(run->RunUntilCalled("AudioMessage", "Nmisn10-I.wav", 500));
@@ -321,7 +321,7 @@ TEST_F(Orla10Test, LaunchPadCameraDestroyedCountsAsTransport2ReachingIt) {
 // ---- the endings ----
 
 // The three arrival marks stay set once reached.
-TEST_F(Orla10Test, ArrivalsAtDifferentTimesStillWin) {
+TEST_F(ORLA10Test, ArrivalsAtDifferentTimesStillWin) {
   std::string scenario = SampleScenario("orla10", "win");
   scenario = scenario.substr(0, scenario.find("at 1000"));
   scenario +=
@@ -337,7 +337,7 @@ TEST_F(Orla10Test, ArrivalsAtDifferentTimesStillWin) {
 
 // Win and loss are latched apart: a transport lost after the win still
 // calls the loss, and the host keeps the win.
-TEST_F(Orla10Test, TransportLostAfterTheWinCallsTheLossAndTheWinHolds) {
+TEST_F(ORLA10Test, TransportLostAfterTheWinCallsTheLossAndTheWinHolds) {
   Open();
   ASSERT_TRUE(run->PlayTo(SampleScenario("orla10", "win"), 1001));
   ASSERT_EQ(run->Outcome().kind, qxs::Outcome::Won);
@@ -349,7 +349,7 @@ TEST_F(Orla10Test, TransportLostAfterTheWinCallsTheLossAndTheWinHolds) {
   EXPECT_EQ(run->Outcome().debriefing, kWinDebriefing);
 }
 
-TEST(Orla10Layout, SlotsSitWhereTheSavedGameHasThem) {
+TEST(ORLA10Layout, SlotsSitWhereTheSavedGameHasThem) {
   using namespace orla10;
   const SlotPin kPins[] = {{"kWon", kWon, 1},
                            {"kLost", kLost, 2},
@@ -374,7 +374,7 @@ TEST(Orla10Layout, SlotsSitWhereTheSavedGameHasThem) {
                            {"kIntCount", kIntCount, 4}};
   ExpectPinned(kPins);
   MissionRun run(Orla10());
-  ASSERT_TRUE(run.Started()) << run.Error();
+  ASSERT_TRUE(run.Ready()) << run.Error();
   run.Frame();
   ExpectBlockCounts(run, 21, 6, 21, 4);
   const SavedBlocks saved = run.Peek();

@@ -91,12 +91,12 @@ const MissionSpec kOrla11Spec = {
     12200};
 const bool kSuiteRegistered = RegisterMissionSuite(kOrla11Spec);
 
-class Orla11Test : public ::testing::Test {
+class ORLA11Test : public ::testing::Test {
  protected:
   void Open(std::function<void(qxs::World&)> prepare = {}) {
     saved.reset();
     run = std::make_unique<MissionRun>(Orla11(std::move(prepare)));
-    ASSERT_TRUE(run->Started()) << run->Error();
+    ASSERT_TRUE(run->Ready()) << run->Error();
   }
   // The mission's handle slot as a save would write it. A save is dear, so
   // the blocks are read again only once the game has moved on.
@@ -127,7 +127,7 @@ class Orla11Test : public ::testing::Test {
 
 // ---- the base ----
 
-TEST_F(Orla11Test, BaseIsBuiltOnceWithTheShuttleFighterAndTheCountdown) {
+TEST_F(ORLA11Test, BaseIsBuiltOnceWithTheShuttleFighterAndTheCountdown) {
   Open();
   run->Frames(2);
   const std::vector<std::pair<std::string, int>> kBuilt = {
@@ -161,7 +161,7 @@ TEST_F(Orla11Test, BaseIsBuiltOnceWithTheShuttleFighterAndTheCountdown) {
   EXPECT_EQ(Slot(orla11::kEnemyFactory), run->Newest("svmuf")) << "team 2's factory as the engine has it";
 }
 
-TEST_F(Orla11Test, AGeyserTheMapLacksGetsNoTapAndTheMissionGoesOn) {
+TEST_F(ORLA11Test, AGeyserTheMapLacksGetsNoTapAndTheMissionGoesOn) {
   Open([](qxs::World& w) { w.Remove(w.FindByLabel("choke_geyser")); });
   run->Frames(2);
   EXPECT_EQ(run->ConsoleLines("ERROR: "),
@@ -172,7 +172,7 @@ TEST_F(Orla11Test, AGeyserTheMapLacksGetsNoTapAndTheMissionGoesOn) {
 
 // The tower is repaired every second from the start, whether or not the
 // host sends a fresh load before the first frame.
-TEST_F(Orla11Test, TowerIsRepairedFromTheStartOnBothStartPaths) {
+TEST_F(ORLA11Test, TowerIsRepairedFromTheStartOnBothStartPaths) {
   for (bool freshLoad : {true, false}) {
     SCOPED_TRACE(freshLoad ? "fresh load" : "no fresh load");
     qxs::Game game;
@@ -203,7 +203,7 @@ TEST_F(Orla11Test, TowerIsRepairedFromTheStartOnBothStartPaths) {
 // The checkpoint watches the craft the player came in, not the player: on
 // foot at the checkpoint he raises nothing, and once disguised his parked
 // craft may be damaged.
-TEST_F(Orla11Test, ParkedStartingCraftRaisesNoAlarm) {
+TEST_F(ORLA11Test, ParkedStartingCraftRaisesNoAlarm) {
   Open();
   ASSERT_TRUE(run->PlayTo("at 1 hop-out player\nat 5 move player path checktower1\n", 50));
   EXPECT_EQ(Count("AudioMessage", "Nmisn11-Fail1.wav"), 0);
@@ -215,7 +215,7 @@ TEST_F(Orla11Test, ParkedStartingCraftRaisesNoAlarm) {
 // The checkpoint's alarm ends the mission itself and the alarm's close
 // ends it again in the same frame; the first wave comes 5 s later, within
 // the 10 s before the game ends (the next would come 120 s on).
-TEST_F(Orla11Test, CheckpointAlarmLosesTwiceInItsFrameAndWavesFollow) {
+TEST_F(ORLA11Test, CheckpointAlarmLosesTwiceInItsFrameAndWavesFollow) {
   Open();
   ASSERT_TRUE(run->PlayTo("at 10 move player path checktower1\n", 11));
   EXPECT_EQ(FramesOf("LoseMission", ""), (std::vector<int>{11, 11}));
@@ -234,7 +234,7 @@ TEST_F(Orla11Test, CheckpointAlarmLosesTwiceInItsFrameAndWavesFollow) {
 
 // Until the player takes it over, the fighter waits at the checkpoint for
 // 20 s, flies back to its geyser and is built there anew.
-TEST_F(Orla11Test, ShuttleFighterWaitsAtTheCheckpointAndIsBuiltAnewAtItsGeyser) {
+TEST_F(ORLA11Test, ShuttleFighterWaitsAtTheCheckpointAndIsBuiltAnewAtItsGeyser) {
   Open();
   run->Frame();
   const Handle fighter = run->Newest("svfigt11");
@@ -259,7 +259,7 @@ TEST_F(Orla11Test, ShuttleFighterWaitsAtTheCheckpointAndIsBuiltAnewAtItsGeyser) 
 // The first patrol sets out once the briefing is over and moves on stage by
 // stage; the fighters it sends take turns between paths 2 and 3 at the
 // centre geyser, every 10 s.
-TEST_F(Orla11Test, FirstPatrolMovesOnStageByStageAndSetsTheOthersGoing) {
+TEST_F(ORLA11Test, FirstPatrolMovesOnStageByStageAndSetsTheOthersGoing) {
   Open();
   ASSERT_TRUE(run->PlayTo(std::string(kDisguise) + "at 110 cancel-camera\n", 120));
   auto order = [&](int slot) { return run->OrderOf(Slot(slot)); };
@@ -306,7 +306,7 @@ TEST_F(Orla11Test, FirstPatrolMovesOnStageByStageAndSetsTheOthersGoing) {
 // Each order of visits, with the frame the cover is blown (the base's
 // response starts then) after the last move. "near" is within reach of a
 // building but not at it (no inspection, no upload).
-TEST_F(Orla11Test, InspectionOrdersBlowTheCoverWhenTheRulesSay) {
+TEST_F(ORLA11Test, InspectionOrdersBlowTheCoverWhenTheRulesSay) {
   struct Case {
     const char* order;
     std::vector<std::string> moves;  // 30 frames apart, from frame 10
@@ -341,7 +341,7 @@ TEST_F(Orla11Test, InspectionOrdersBlowTheCoverWhenTheRulesSay) {
   }
 }
 
-TEST_F(Orla11Test, InspectionsShowEachStepAndItsCameraAndAWarningAlertsTheBase) {
+TEST_F(ORLA11Test, InspectionsShowEachStepAndItsCameraAndAWarningAlertsTheBase) {
   Open();
   ASSERT_TRUE(run->PlayTo("at 3 cancel-camera\nat 10 move player path svguntower2\n", 11));
   EXPECT_EQ(run->Objectives(), (std::vector<std::string>{Line("misn1200.otf", kGreen), Line("misn1201.otf", kGreen),
@@ -365,7 +365,7 @@ TEST_F(Orla11Test, InspectionsShowEachStepAndItsCameraAndAWarningAlertsTheBase) 
 // In one of the base's own combat vehicles the disguised player is found
 // out: every patrol and guard attacks him, again every 180 s, and the
 // mission goes on.
-TEST_F(Orla11Test, BaseCombatVehicleAfterTheDisguiseBringsAttacksEvery180Seconds) {
+TEST_F(ORLA11Test, BaseCombatVehicleAfterTheDisguiseBringsAttacksEvery180Seconds) {
   Open();
   ASSERT_TRUE(run->PlayTo(kDisguise, 10));
   const Handle tank = Slot(orla11::kTankAtPtank1);
@@ -387,7 +387,7 @@ TEST_F(Orla11Test, BaseCombatVehicleAfterTheDisguiseBringsAttacksEvery180Seconds
 
 // Between 60 and 68 from the tower the warning repeats every 5 s; beyond 68
 // the upload stops, and its 45 s start again from the next approach.
-TEST_F(Orla11Test, UploadWarnsBetween60And68AndStartsAgainBeyond) {
+TEST_F(ORLA11Test, UploadWarnsBetween60And68AndStartsAgainBeyond) {
   Open();
   ASSERT_TRUE(run->PlayTo(
       std::string(kDisguise) + "at 10 move player path svcom_tower\nat 20 move player near odf sbcomm 64\n", 200));
@@ -410,7 +410,7 @@ TEST_F(Orla11Test, UploadWarnsBetween60And68AndStartsAgainBeyond) {
 // guard attacks, and from the next frame on four tanks come from the spawn
 // geysers, again whenever the first three of them are dead; the turrets
 // move out with the first four.
-TEST_F(Orla11Test, AfterTheUploadThePatrolsAttackAndTheResponseTanksKeepComing) {
+TEST_F(ORLA11Test, AfterTheUploadThePatrolsAttackAndTheResponseTanksKeepComing) {
   Open();
   ASSERT_TRUE(run->PlayTo(std::string(kDisguise) + "at 10 move player path svguntower2\n"
                                                    "at 40 move player path svmuf\n"
@@ -449,7 +449,7 @@ TEST_F(Orla11Test, AfterTheUploadThePatrolsAttackAndTheResponseTanksKeepComing) 
 
 // Looking at checkpoint 2 from beside it, the disguised player is given its
 // navs, once; far from it again he loses them.
-TEST_F(Orla11Test, CheckpointNavsAreGivenOnceAndTakenBack) {
+TEST_F(ORLA11Test, CheckpointNavsAreGivenOnceAndTakenBack) {
   Open();
   ASSERT_TRUE(run->PlayTo(std::string(kDisguise) + "at 10 move player near odf sbcheckt2 60\n", 15));
   EXPECT_EQ(Count("AudioMessage", "Nmisn11-Nav.wav"), 0) << "not looked at";
@@ -476,7 +476,7 @@ TEST_F(Orla11Test, CheckpointNavsAreGivenOnceAndTakenBack) {
   }
 }
 
-TEST(Orla11Layout, SlotsSitWhereTheSavedGameHasThem) {
+TEST(ORLA11Layout, SlotsSitWhereTheSavedGameHasThem) {
   using namespace orla11;
   const SlotPin kPins[] = {{"kBaseBuilt", kBaseBuilt, 3},
                            {"kNearHangar", kNearHangar, 5},
@@ -512,7 +512,7 @@ TEST(Orla11Layout, SlotsSitWhereTheSavedGameHasThem) {
                            {"kIntCount", kIntCount, 4}};
   ExpectPinned(kPins);
   MissionRun run(Orla11());
-  ASSERT_TRUE(run.Started()) << run.Error();
+  ASSERT_TRUE(run.Ready()) << run.Error();
   run.Frame();
   ExpectBlockCounts(run, 95, 28, 57, 4);
   const SavedBlocks saved = run.Peek();

@@ -50,11 +50,11 @@ const bool kSuiteRegistered = RegisterMissionSuite(kOrla12Spec);
 std::string Order(int command, const std::string& target) { return std::to_string(command) + " " + target; }
 std::string Order(int command, Handle target) { return Order(command, std::to_string(target)); }
 
-class Orla12Test : public ::testing::Test {
+class ORLA12Test : public ::testing::Test {
  protected:
   void Open(std::function<void(qxs::World&)> prepare = {}) {
     run = std::make_unique<MissionRun>(MissionSetup{Deliverable("ORLA12"), SampleMap("orla12"), std::move(prepare)});
-    ASSERT_TRUE(run->Started()) << run->Error();
+    ASSERT_TRUE(run->Ready()) << run->Error();
   }
   // The base built and the enemy's storage counted, with that much scrap.
   void OpenWithEnemyScrap(int scrap) {
@@ -99,7 +99,7 @@ class Orla12Test : public ::testing::Test {
 
 // ---- the saved layout ----
 
-TEST(Orla12Layout, SlotsSitWhereTheSavedGameHasThem) {
+TEST(ORLA12Layout, SlotsSitWhereTheSavedGameHasThem) {
   using namespace orla12;
   const SlotPin kPins[] = {{"kBaseBuilt", kBaseBuilt, 3},
                            {"kScrapEmptied", kScrapEmptied, 4},
@@ -131,7 +131,7 @@ TEST(Orla12Layout, SlotsSitWhereTheSavedGameHasThem) {
                            {"kIntCount", kIntCount, 6}};
   ExpectPinned(kPins);
   MissionRun run(MissionSetup{Deliverable("ORLA12"), SampleMap("orla12"), {}});
-  ASSERT_TRUE(run.Started()) << run.Error();
+  ASSERT_TRUE(run.Ready()) << run.Error();
   run.Frame();
   ExpectBlockCounts(run, 62, 11, 77, 6);
 }
@@ -142,7 +142,7 @@ TEST(Orla12Layout, SlotsSitWhereTheSavedGameHasThem) {
 // the engine's from the build frame on; headings are whole degrees; the six
 // base turrets hold their posts instead of roaming, while other turret tanks
 // of the enemy's roam.
-TEST_F(Orla12Test, TheBuildFrameFilesTheBaseAndKeepsItsTurretsOffTheRoamerList) {
+TEST_F(ORLA12Test, TheBuildFrameFilesTheBaseAndKeepsItsTurretsOffTheRoamerList) {
   Open();
   run->Frame();
   EXPECT_EQ(run->ConsoleLines("ERROR: "), std::vector<std::string>{});
@@ -170,7 +170,7 @@ TEST_F(Orla12Test, TheBuildFrameFilesTheBaseAndKeepsItsTurretsOffTheRoamerList) 
 
 // A factory the map cannot build names itself once; the ending stays as the
 // mission has it: no factory standing is a win.
-TEST_F(Orla12Test, AMapWithoutTheFactoryNamesItAndIsWonAtOnce) {
+TEST_F(ORLA12Test, AMapWithoutTheFactoryNamesItAndIsWonAtOnce) {
   Open([](qxs::World& w) { w.AddPath("svmuf", {}); });
   run->Frame();
   EXPECT_EQ(run->ConsoleLines("ERROR: "),
@@ -186,7 +186,7 @@ TEST_F(Orla12Test, AMapWithoutTheFactoryNamesItAndIsWonAtOnce) {
 // the strike on the recycler (a unit lost, or gone over to the player, gets
 // no order), 5 s later the fighters take the choke points, a minute after
 // that the base plan comes, then every 240 s.
-TEST_F(Orla12Test, TheEnemyStrikesTheRecyclerThenHoldsTheChokePoints) {
+TEST_F(ORLA12Test, TheEnemyStrikesTheRecyclerThenHoldsTheChokePoints) {
   using namespace orla12;
   Open();
   run->Frame();
@@ -234,7 +234,7 @@ TEST_F(Orla12Test, TheEnemyStrikesTheRecyclerThenHoldsTheChokePoints) {
 // Turrets 5 and 6, standing at silo 1, are told to defend it at the first
 // poll, 120 s after the build; the key-geyser posts wait 3 s more, though
 // turrets 1 and 2 stand at the second key geyser all along.
-TEST_F(Orla12Test, TheKeyGeyserPostsComeThreeSecondsAfterTheSiloTurretsSettle) {
+TEST_F(ORLA12Test, TheKeyGeyserPostsComeThreeSecondsAfterTheSiloTurretsSettle) {
   using namespace orla12;
   Open();
   run->Frame();
@@ -261,7 +261,7 @@ TEST_F(Orla12Test, TheKeyGeyserPostsComeThreeSecondsAfterTheSiloTurretsSettle) {
 
 // ---- the enemy's scrap ----
 
-TEST_F(Orla12Test, LostSilosCapTheScrapAllInOneFrame) {
+TEST_F(ORLA12Test, LostSilosCapTheScrapAllInOneFrame) {
   OpenWithEnemyScrap(200);
   const std::vector<Handle> silos = Silos();
   ASSERT_EQ(silos.size(), 4u);
@@ -279,7 +279,7 @@ TEST_F(Orla12Test, LostSilosCapTheScrapAllInOneFrame) {
 }
 
 // Scrap at the cap exactly is not above it: the cap waits until it rises.
-TEST_F(Orla12Test, AScrapOfExactly150WaitsForTheCapUntilItRises) {
+TEST_F(ORLA12Test, AScrapOfExactly150WaitsForTheCapUntilItRises) {
   OpenWithEnemyScrap(150);
   run->Kill(Silos()[0]);
   run->Frames(5);
@@ -290,7 +290,7 @@ TEST_F(Orla12Test, AScrapOfExactly150WaitsForTheCapUntilItRises) {
   EXPECT_EQ(run->world().teams[2].scrap, 150);
 }
 
-TEST_F(Orla12Test, TheScavengersAreRefittedOnceWhenTheScrapRunsLow) {
+TEST_F(ORLA12Test, TheScavengersAreRefittedOnceWhenTheScrapRunsLow) {
   OpenWithEnemyScrap(30);
   const Handle old = Slot(orla12::kFirstEnemyScavenger);
   run->Frames(60);
@@ -312,7 +312,7 @@ TEST_F(Orla12Test, TheScavengersAreRefittedOnceWhenTheScrapRunsLow) {
 // A turret and a communication building: the raiders go for the turret, the
 // APC for the communication building, each with its escort; once the turret
 // falls, the whole group turns on the communication building.
-TEST_F(Orla12Test, TheAttackGroupGoesForTheOutpostAndTurnsWhenItsTurretFalls) {
+TEST_F(ORLA12Test, TheAttackGroupGoesForTheOutpostAndTurnsWhenItsTurretFalls) {
   OpenWithEnemyScrap(200);
   ASSERT_TRUE(run->Apply("build abcomm 1 near player 40"));
   ASSERT_TRUE(run->Apply("build abtowe 1 near player 30"));
@@ -346,7 +346,7 @@ TEST_F(Orla12Test, TheAttackGroupGoesForTheOutpostAndTurnsWhenItsTurretFalls) {
 // With both raiders lost the group may form anew: the outpost still
 // standing sets the outpost plan again in that frame. An APC lost alone only
 // frees its own order.
-TEST_F(Orla12Test, TheAttackGroupFormsAgainOnceBothRaidersAreLost) {
+TEST_F(ORLA12Test, TheAttackGroupFormsAgainOnceBothRaidersAreLost) {
   OpenWithEnemyScrap(200);
   ASSERT_TRUE(run->Apply("build abtowe 1 near player 30"));
   run->Frame();
@@ -377,7 +377,7 @@ TEST_F(Orla12Test, TheAttackGroupFormsAgainOnceBothRaidersAreLost) {
 
 // ---- the alarms ----
 
-TEST_F(Orla12Test, AHitSiloRalliesTheDefendersTwoSecondsLaterAndEvery120Seconds) {
+TEST_F(ORLA12Test, AHitSiloRalliesTheDefendersTwoSecondsLaterAndEvery120Seconds) {
   OpenWithEnemyScrap(200);
   const Handle tank1 = Slot(orla12::kFirstTank);
   run->Damage(Silos()[2], 200);  // 90% left
@@ -392,7 +392,7 @@ TEST_F(Orla12Test, AHitSiloRalliesTheDefendersTwoSecondsLaterAndEvery120Seconds)
 
 // The alert ends only when fewer than two of the player's units stay near
 // the factory: first counted 120 s after it, then every 60 s.
-TEST_F(Orla12Test, TheFactoryAlertEndsOnlyByTheCountOfPlayerUnitsNearIt) {
+TEST_F(ORLA12Test, TheFactoryAlertEndsOnlyByTheCountOfPlayerUnitsNearIt) {
   OpenWithEnemyScrap(200);
   const Handle factory = run->Newest("svmuf12");
   ASSERT_TRUE(run->Apply("build avscav 1 near odf svmuf12 100"));
@@ -423,7 +423,7 @@ TEST_F(Orla12Test, TheFactoryAlertEndsOnlyByTheCountOfPlayerUnitsNearIt) {
 // Scavengers fill slots 1 to 3 in the order they come and a fourth is not
 // filed; a second communication building or rig leaves the first in its slot.
 // None of them lands in a slot of another kind.
-TEST_F(Orla12Test, ThePlayersUnitsFillTheirOwnSlotsInTheOrderTheyCome) {
+TEST_F(ORLA12Test, ThePlayersUnitsFillTheirOwnSlotsInTheOrderTheyCome) {
   Open([](qxs::World& w) {
     MapBuilder().File("avcnst.odf", "[GameObjectClass]\nclassLabel = constructionrig\n").ApplyTo(w);
   });
@@ -448,7 +448,7 @@ TEST_F(Orla12Test, ThePlayersUnitsFillTheirOwnSlotsInTheOrderTheyCome) {
 // Artillery 1 shells the first scavenger alive, artillery 2 the last; a hit
 // by the artillery on the third scavenger plays "misn1302.wav", on the
 // second the warning every other object gives.
-TEST_F(Orla12Test, TheArtilleryShellsTheFirstAndLastScavengerAndAHitWarns) {
+TEST_F(ORLA12Test, TheArtilleryShellsTheFirstAndLastScavengerAndAHitWarns) {
   struct Case {
     const char* name;
     int lost;  // the scavenger destroyed first, -1 for none
@@ -477,7 +477,7 @@ TEST_F(Orla12Test, TheArtilleryShellsTheFirstAndLastScavengerAndAHitWarns) {
   }
 }
 
-TEST_F(Orla12Test, TheArtilleryStrikeIsDoneOnceEvenWithNoScavengerToShell) {
+TEST_F(ORLA12Test, TheArtilleryStrikeIsDoneOnceEvenWithNoScavengerToShell) {
   OpenWithEnemyScrap(200);
   ASSERT_TRUE(run->RunUntilCalled("Retreat", "", 1000));
   const int march = run->world().Frame();
@@ -497,7 +497,7 @@ TEST_F(Orla12Test, TheArtilleryStrikeIsDoneOnceEvenWithNoScavengerToShell) {
 
 // Once the battery stands at its points, a hit on the recycler by one of its
 // pieces plays the warning, once; a hit by anything else says nothing.
-TEST_F(Orla12Test, AnArtilleryHitOnTheRecyclerWarnsOnce) {
+TEST_F(ORLA12Test, AnArtilleryHitOnTheRecyclerWarnsOnce) {
   OpenWithEnemyScrap(200);
   SavedBlocks saved = run->Peek();
   const Handle recycler = saved.HandleAt(orla12::kRecycler);
@@ -519,7 +519,7 @@ TEST_F(Orla12Test, AnArtilleryHitOnTheRecyclerWarnsOnce) {
 
 // ---- the ending ----
 
-TEST_F(Orla12Test, LosingTheRecyclerAndTheFactoryInOneFrameLoses) {
+TEST_F(ORLA12Test, LosingTheRecyclerAndTheFactoryInOneFrameLoses) {
   OpenWithEnemyScrap(200);
   run->Kill(run->Newest("avrecy"));
   run->Kill(run->Newest("svmuf12"));

@@ -60,11 +60,11 @@ const std::vector<std::string> kWavePaths[3] = {{"path alien1", "path alien2", "
                                                 {"path alien3", "path alien4", "path alien1"},
                                                 {"path alien5", "path alien6", "path alien3"}};
 
-class Orla13Test : public ::testing::Test {
+class ORLA13Test : public ::testing::Test {
  protected:
   void Open(std::function<void(qxs::World&)> prepare = OnFixedClock) {
     run = std::make_unique<MissionRun>(MissionSetup{Deliverable("ORLA13"), SampleMap("orla13"), std::move(prepare)});
-    ASSERT_TRUE(run->Started()) << run->Error();
+    ASSERT_TRUE(run->Ready()) << run->Error();
   }
   // Plays the sample map's winning scenario on to that frame.
   void PlayWinTo(int frame) {
@@ -107,7 +107,7 @@ class Orla13Test : public ::testing::Test {
 
 // ---- the saved layout ----
 
-TEST(Orla13Layout, SlotsSitWhereTheSavedGameHasThem) {
+TEST(ORLA13Layout, SlotsSitWhereTheSavedGameHasThem) {
   using namespace orla13;
   const SlotPin kPins[] = {{"kRescueThreeDone", kRescueThreeDone, 6},
                            {"kNoApcNearRescueOne", kNoApcNearRescueOne, 7},
@@ -139,7 +139,7 @@ TEST(Orla13Layout, SlotsSitWhereTheSavedGameHasThem) {
                            {"kIntCount", kIntCount, 6}};
   ExpectPinned(kPins);
   MissionRun run(MissionSetup{Deliverable("ORLA13"), SampleMap("orla13"), {}});
-  ASSERT_TRUE(run.Started()) << run.Error();
+  ASSERT_TRUE(run.Ready()) << run.Error();
   run.Frame();
   ExpectBlockCounts(run, 34, 10, 279, 6);
 }
@@ -148,7 +148,7 @@ TEST(Orla13Layout, SlotsSitWhereTheSavedGameHasThem) {
 
 // Everything the endings depend on is built; the recycler is the engine's
 // from the build frame on; the enemy's vehicles are listed as they come.
-TEST_F(Orla13Test, TheBuildFrameFilesTheRecyclerAndListsTheEnemysVehicles) {
+TEST_F(ORLA13Test, TheBuildFrameFilesTheRecyclerAndListsTheEnemysVehicles) {
   Open();
   run->Frame();
   EXPECT_EQ(run->ConsoleLines("ERROR: "), std::vector<std::string>{});
@@ -165,7 +165,7 @@ TEST_F(Orla13Test, TheBuildFrameFilesTheRecyclerAndListsTheEnemysVehicles) {
 
 // The id of the opening message sits in a handle slot: a load keeps it, so
 // the end of the opening still stops that message.
-TEST_F(Orla13Test, TheOpeningStopsItsMessageAlsoAfterALoad) {
+TEST_F(ORLA13Test, TheOpeningStopsItsMessageAlsoAfterALoad) {
   Open([](qxs::World& w) {
     OnFixedClock(w);
     w.SetAudioLength("Nmisn13-A.wav", 100.0f);
@@ -181,7 +181,7 @@ TEST_F(Orla13Test, TheOpeningStopsItsMessageAlsoAfterALoad) {
 // The player's factory completes the first objective; the list, shown
 // before the factory is checked, follows in the next frame with the open
 // rescue's line kept.
-TEST_F(Orla13Test, ThePlayersFactoryCompletesTheFirstObjective) {
+TEST_F(ORLA13Test, ThePlayersFactoryCompletesTheFirstObjective) {
   Open();
   OpenFirstRescue();
   run->Frame();
@@ -197,7 +197,7 @@ TEST_F(Orla13Test, ThePlayersFactoryCompletesTheFirstObjective) {
 
 // With no APC near the first site (none filed, or none within 240), the
 // player near its camera hears the hint; an APC within 240 keeps it quiet.
-TEST_F(Orla13Test, ThePlayerNearTheFirstSiteWithoutAnApcHearsTheHint) {
+TEST_F(ORLA13Test, ThePlayerNearTheFirstSiteWithoutAnApcHearsTheHint) {
   struct Case {
     const char* apc;  // where an APC stands, or nothing
     bool hint;
@@ -219,7 +219,7 @@ TEST_F(Orla13Test, ThePlayerNearTheFirstSiteWithoutAnApcHearsTheHint) {
 
 // Once boarding has begun a pilot lost on the way loses nothing; boarding
 // ends 25 s later, the pilots still on their way taken away.
-TEST_F(Orla13Test, APilotKilledAfterBoardingBeganDoesNotLose) {
+TEST_F(ORLA13Test, APilotKilledAfterBoardingBeganDoesNotLose) {
   Open();
   OpenFirstRescue();
   ASSERT_TRUE(run->Apply("build avapc 1 near odf apcamr 60"));
@@ -243,7 +243,7 @@ TEST_F(Orla13Test, APilotKilledAfterBoardingBeganDoesNotLose) {
 // A destroyed APC still in the world never qualifies, however near: the
 // live one is chosen. The rescue ends with the camera made ready for its
 // shot of the APC, then the end message.
-TEST_F(Orla13Test, ADestroyedApcIsNotChosenAndTheRescueEndsOnItsCamera) {
+TEST_F(ORLA13Test, ADestroyedApcIsNotChosenAndTheRescueEndsOnItsCamera) {
   Open();
   OpenFirstRescue();
   ASSERT_TRUE(run->Apply("build avapc 1 near odf apcamr 30"));
@@ -272,7 +272,7 @@ TEST_F(Orla13Test, ADestroyedApcIsNotChosenAndTheRescueEndsOnItsCamera) {
 // and power plants join the player. The fifth opens the barracks rescue,
 // whose pilots come out when the APC reaches the barracks; bringing them
 // home wins, and a loss after that changes nothing.
-TEST_F(Orla13Test, TheWavesTheSurrenderAndTheBarracksRescue) {
+TEST_F(ORLA13Test, TheWavesTheSurrenderAndTheBarracksRescue) {
   Open();
   PlayWinTo(700);
   std::set<int> choices;

@@ -63,11 +63,11 @@ void OneFrameASecond(qxs::World& w) {
   w.tickRate = 1;
 }
 
-class Orla14Test : public ::testing::Test {
+class ORLA14Test : public ::testing::Test {
  protected:
   void Open(std::function<void(qxs::World&)> prepare = OnFixedClock) {
     run = std::make_unique<MissionRun>(MissionSetup{Deliverable("ORLA14"), SampleMap("orla14"), std::move(prepare)});
-    ASSERT_TRUE(run->Started()) << run->Error();
+    ASSERT_TRUE(run->Ready()) << run->Error();
   }
   std::string Idle(Handle h) { return "idle handle " + std::to_string(h); }
   std::string Goto(const std::string& path) { return std::to_string(qxs::kCmdGoto) + " " + path; }
@@ -89,7 +89,7 @@ void PutMissionInt(qxs::SavedGame& saved, int index, int value) {
 
 // ---- the saved layout ----
 
-TEST(Orla14Layout, SlotsSitWhereTheSavedGameHasThem) {
+TEST(ORLA14Layout, SlotsSitWhereTheSavedGameHasThem) {
   using namespace orla14;
   const SlotPin kPins[] = {{"kAliensOnAlienPath", kAliensOnAlienPath, 1},
                            {"kMineFieldLaid", kMineFieldLaid, 4},
@@ -116,7 +116,7 @@ TEST(Orla14Layout, SlotsSitWhereTheSavedGameHasThem) {
                            {"kIntCount", kIntCount, 8}};
   ExpectPinned(kPins);
   MissionRun run(MissionSetup{Deliverable("ORLA14"), SampleMap("orla14"), {}});
-  ASSERT_TRUE(run.Started()) << run.Error();
+  ASSERT_TRUE(run.Ready()) << run.Error();
   run.Frame();
   ExpectBlockCounts(run, 22, 12, 284, 8);
 }
@@ -125,7 +125,7 @@ TEST(Orla14Layout, SlotsSitWhereTheSavedGameHasThem) {
 
 // Everything the endings depend on is built; the recycler is the engine's
 // from the build frame on and heads the aliens' target list.
-TEST_F(Orla14Test, TheBuildFrameFilesTheRecyclerAsTheFirstTarget) {
+TEST_F(ORLA14Test, TheBuildFrameFilesTheRecyclerAsTheFirstTarget) {
   Open();
   run->Frame();
   EXPECT_EQ(run->ConsoleLines("ERROR: "), std::vector<std::string>{});
@@ -144,7 +144,7 @@ TEST_F(Orla14Test, TheBuildFrameFilesTheRecyclerAsTheFirstTarget) {
 
 // The early raids come only on the map whose TRN is the mission's own, in
 // any case; everything else runs alike.
-TEST_F(Orla14Test, TheEarlyRaidsComeOnlyOnTheMissionsOwnMap) {
+TEST_F(ORLA14Test, TheEarlyRaidsComeOnlyOnTheMissionsOwnMap) {
   struct Case {
     const char* trn;
     int raiders;
@@ -169,7 +169,7 @@ TEST_F(Orla14Test, TheEarlyRaidsComeOnlyOnTheMissionsOwnMap) {
 
 // The silo count only goes up: a silo built, lost and built again completes
 // the third objective.
-TEST_F(Orla14Test, TwoSilosBuiltCompleteTheThirdObjectiveThoughOneWasLost) {
+TEST_F(ORLA14Test, TwoSilosBuiltCompleteTheThirdObjectiveThoughOneWasLost) {
   Open();
   run->Frame();
   ASSERT_TRUE(run->Apply("build absilo 1 near odf avrecy 50"));
@@ -190,7 +190,7 @@ TEST_F(Orla14Test, TwoSilosBuiltCompleteTheThirdObjectiveThoughOneWasLost) {
 // frames skips its message for good. More than 74 wins at once, with all
 // four objectives green; a recycler lost after the win still has its own
 // loss issued, and the win stands.
-TEST_F(Orla14Test, ScrapMessagesComeAtExactAmountsAndMoreThan74Wins) {
+TEST_F(ORLA14Test, ScrapMessagesComeAtExactAmountsAndMoreThan74Wins) {
   Open();
   run->Frame();
   for (const char* scrap : {"39", "41", "40"}) {
@@ -221,7 +221,7 @@ TEST_F(Orla14Test, ScrapMessagesComeAtExactAmountsAndMoreThan74Wins) {
 
 // ---- the artifact ----
 
-TEST_F(Orla14Test, TheShotArtifactLaysThirteenMinesOneASecond) {
+TEST_F(ORLA14Test, TheShotArtifactLaysThirteenMinesOneASecond) {
   struct Case {
     int difficulty;
     const char* mine;
@@ -258,7 +258,7 @@ TEST_F(Orla14Test, TheShotArtifactLaysThirteenMinesOneASecond) {
 // One route phase serves every alien: one alien reaching the start of
 // "savstart" turns the other, idle where it landed, onto "alien_path"; one
 // reaching its point 27 turns the phase back.
-TEST_F(Orla14Test, AllAliensShareOneRouteFlag) {
+TEST_F(ORLA14Test, AllAliensShareOneRouteFlag) {
   Open(OneFrameASecond);
   run->Frames(363);  // the aliens land 120 s and 360 s in
   SavedBlocks saved = run->Peek();
@@ -290,7 +290,7 @@ TEST_F(Orla14Test, AllAliensShareOneRouteFlag) {
 // target list is empty and an alien gets no order. A saved game whose list
 // lengths lie beyond the lists is refused, naming the first; played on all
 // the same, the lists stay within their slots.
-TEST_F(Orla14Test, AnEmptyTargetListAndAnOverlargeCapRunClean) {
+TEST_F(ORLA14Test, AnEmptyTargetListAndAnOverlargeCapRunClean) {
   // The recycler on the list is replaced by another the engine tracks: the
   // list is empty and the mission goes on.
   Open([](qxs::World& w) {
@@ -327,7 +327,7 @@ TEST_F(Orla14Test, AnEmptyTargetListAndAnOverlargeCapRunClean) {
 
 // The first message's id sits in a handle slot: a load keeps it, so the
 // second message still waits for the first to end.
-TEST_F(Orla14Test, TheSecondOpeningMessageWaitsForTheFirstAcrossALoad) {
+TEST_F(ORLA14Test, TheSecondOpeningMessageWaitsForTheFirstAcrossALoad) {
   Open([](qxs::World& w) {
     OnFixedClock(w);
     w.SetAudioLength("Nmisn14-A.wav", 100.0f);
@@ -343,7 +343,7 @@ TEST_F(Orla14Test, TheSecondOpeningMessageWaitsForTheFirstAcrossALoad) {
 
 // A host whose draw of a target lies outside the range asked, or is no
 // number, sends the alien at the nearest end of the target list.
-TEST_F(Orla14Test, ATargetDrawOutsideItsRangePicksAnEndOfTheList) {
+TEST_F(ORLA14Test, ATargetDrawOutsideItsRangePicksAnEndOfTheList) {
   struct Case {
     float share;
     bool last;  // the last target listed, else the first

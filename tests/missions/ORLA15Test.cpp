@@ -47,11 +47,11 @@ const bool kSuiteRegistered = RegisterMissionSuite(kOrla15Spec);
 const char* const kWaveMessages[] = {"Nmisn15-B.wav", "Nmisn15-C.wav", "Nmisn15-D.wav",
                                      "Nmisn15-E.wav", "Nmisn15-F.wav", "Nmisn15-G.wav"};
 
-class Orla15Test : public ::testing::Test {
+class ORLA15Test : public ::testing::Test {
  protected:
   void Open(std::function<void(qxs::World&)> prepare = {}) {
     run = std::make_unique<MissionRun>(MissionSetup{Deliverable("ORLA15"), SampleMap("orla15"), std::move(prepare)});
-    ASSERT_TRUE(run->Started()) << run->Error();
+    ASSERT_TRUE(run->Ready()) << run->Error();
   }
   std::vector<int> BuildFrames(const std::string& odf) {
     std::vector<int> frames;
@@ -73,7 +73,7 @@ void OneFrameASecond(qxs::World& w) { w.tickRate = 1; }
 
 // ---- the saved layout ----
 
-TEST(Orla15Layout, SlotsSitWhereTheSavedGameHasThem) {
+TEST(ORLA15Layout, SlotsSitWhereTheSavedGameHasThem) {
   using namespace orla15;
   const SlotPin kPins[] = {{"kCounterAttackStarted", kCounterAttackStarted, 3},
                            {"kMapBuilt", kMapBuilt, 4},
@@ -90,14 +90,14 @@ TEST(Orla15Layout, SlotsSitWhereTheSavedGameHasThem) {
                            {"kWaveExpiries", kWaveExpiries, 4}};
   ExpectPinned(kPins);
   MissionRun run(MissionSetup{Deliverable("ORLA15"), SampleMap("orla15"), {}});
-  ASSERT_TRUE(run.Started()) << run.Error();
+  ASSERT_TRUE(run.Ready()) << run.Error();
   run.Frame();
   ExpectBlockCounts(run, 9, 9, 21, 5);
 }
 
 // ---- the map ----
 
-TEST_F(Orla15Test, TheSampleMapBuildsEverythingAnEndingDependsOn) {
+TEST_F(ORLA15Test, TheSampleMapBuildsEverythingAnEndingDependsOn) {
   Open();
   run->Frame();
   EXPECT_EQ(run->ConsoleLines("ERROR: "), std::vector<std::string>{});
@@ -115,7 +115,7 @@ TEST_F(Orla15Test, TheSampleMapBuildsEverythingAnEndingDependsOn) {
   EXPECT_EQ(run->Objectives(), std::vector<std::string>{Line("misn1601.otf", colour::kWhite)});
 }
 
-TEST_F(Orla15Test, HardMinesOnTheHardestDifficulty) {
+TEST_F(ORLA15Test, HardMinesOnTheHardestDifficulty) {
   Open([](qxs::World& w) { w.ifaceInts["options.play.difficulty"] = 2; });
   run->Frame();
   EXPECT_EQ(run->log().Count("BuildObject", "QXRboltmineH"), 6);
@@ -124,7 +124,7 @@ TEST_F(Orla15Test, HardMinesOnTheHardestDifficulty) {
 
 // A target the map cannot build is named once and counts as destroyed: the
 // win follows at once, as the ending's test has it.
-TEST_F(Orla15Test, AHeadquartersTheMapLacksIsNamedAndTheWinFollows) {
+TEST_F(ORLA15Test, AHeadquartersTheMapLacksIsNamedAndTheWinFollows) {
   Open([](qxs::World& w) { w.Files().Remove("sbhqcp.odf"); });
   run->Frames(3);
   EXPECT_EQ(run->ConsoleLines("ERROR: "),
@@ -139,7 +139,7 @@ TEST_F(Orla15Test, AHeadquartersTheMapLacksIsNamedAndTheWinFollows) {
 
 // At one frame a second each timer runs out in the frame after its time: the
 // first wave comes 120 s after the build frame, then one every 180 s.
-TEST_F(Orla15Test, NineWavesEveryThreeMinutesThenOneClosingMessage) {
+TEST_F(ORLA15Test, NineWavesEveryThreeMinutesThenOneClosingMessage) {
   FixedClock clock(5000000);
   Open(OneFrameASecond);
   run->Frames(121);
@@ -160,7 +160,7 @@ TEST_F(Orla15Test, NineWavesEveryThreeMinutesThenOneClosingMessage) {
 
 // Every unit of a wave, filed within the same second, takes the same target;
 // scavengers and haulers drive to it, the others attack it.
-TEST_F(Orla15Test, AWaveGoesForOneTargetAndTheCameraShowsItsLastUnit) {
+TEST_F(ORLA15Test, AWaveGoesForOneTargetAndTheCameraShowsItsLastUnit) {
   FixedClock clock(5000000);
   Open();
   run->Frames(1202);
@@ -187,7 +187,7 @@ TEST_F(Orla15Test, AWaveGoesForOneTargetAndTheCameraShowsItsLastUnit) {
   EXPECT_EQ(run->log().Count("CameraFinish"), 2) << "the opening's and the wave's, 4 s on";
 }
 
-TEST_F(Orla15Test, NoWaveCameraWithAnEnemyNearThePlayer) {
+TEST_F(ORLA15Test, NoWaveCameraWithAnEnemyNearThePlayer) {
   Open();
   run->Frames(1200);
   ASSERT_TRUE(run->Apply("move player near odf sbtowe 50"));
@@ -197,7 +197,7 @@ TEST_F(Orla15Test, NoWaveCameraWithAnEnemyNearThePlayer) {
 
 // ---- the hangar and the counter-attack ----
 
-TEST_F(Orla15Test, TheHangarIntervalShrinksFromHundredFiftyToSixtyAndNoLower) {
+TEST_F(ORLA15Test, TheHangarIntervalShrinksFromHundredFiftyToSixtyAndNoLower) {
   Open(OneFrameASecond);
   run->Frames(2200);
   std::vector<int> spawns = BuildFrames("hvsav");
@@ -214,7 +214,7 @@ TEST_F(Orla15Test, TheHangarIntervalShrinksFromHundredFiftyToSixtyAndNoLower) {
 
 // The hangar falling first starts the counter-attack though every tower
 // stands; with the hangar gone its spawns and counter-attackers build nothing.
-TEST_F(Orla15Test, TheHangarFallingFirstStartsTheCounterAttackAndNothingComesOutOfIt) {
+TEST_F(ORLA15Test, TheHangarFallingFirstStartsTheCounterAttackAndNothingComesOutOfIt) {
   Open(OneFrameASecond);
   run->Frames(10);
   ASSERT_TRUE(run->Apply("kill odf sbhang by player"));
@@ -226,7 +226,7 @@ TEST_F(Orla15Test, TheHangarFallingFirstStartsTheCounterAttackAndNothingComesOut
   EXPECT_EQ(run->Outcome().kind, qxs::Outcome::Running) << "the headquarters stands";
 }
 
-TEST_F(Orla15Test, AFallenFlankSendsTwoAtTheFactoryAndTwoMinutesLaterTwoAtTheRecycler) {
+TEST_F(ORLA15Test, AFallenFlankSendsTwoAtTheFactoryAndTwoMinutesLaterTwoAtTheRecycler) {
   Open(OneFrameASecond);
   run->Frames(5);
   const Handle factory = run->Newest("avmuf");
@@ -252,7 +252,7 @@ TEST_F(Orla15Test, AFallenFlankSendsTwoAtTheFactoryAndTwoMinutesLaterTwoAtTheRec
 
 // The win and the loss have latches of their own: the recycler lost after the
 // win still plays its message, and the host keeps the win.
-TEST_F(Orla15Test, EachEndingIsIssuedOnceAndTheFirstHolds) {
+TEST_F(ORLA15Test, EachEndingIsIssuedOnceAndTheFirstHolds) {
   Open();
   run->Frames(5);
   ASSERT_TRUE(run->Apply("kill odf sbhqcp by player"));
@@ -269,7 +269,7 @@ TEST_F(Orla15Test, EachEndingIsIssuedOnceAndTheFirstHolds) {
 
 // A replacement recycler is no recycler of the mission's: the loss follows
 // the one built at the start.
-TEST_F(Orla15Test, ALossFollowsTheRecyclerBuiltAtTheStartNotAReplacement) {
+TEST_F(ORLA15Test, ALossFollowsTheRecyclerBuiltAtTheStartNotAReplacement) {
   Open();
   run->Frames(5);
   ASSERT_TRUE(run->Apply("build avrecy 1 path avrecy"));
@@ -280,7 +280,7 @@ TEST_F(Orla15Test, ALossFollowsTheRecyclerBuiltAtTheStartNotAReplacement) {
 
 // The opening messages' ids survive a load: the opening camera still ends
 // with the second message.
-TEST_F(Orla15Test, TheOpeningWaitsForItsMessageAcrossALoad) {
+TEST_F(ORLA15Test, TheOpeningWaitsForItsMessageAcrossALoad) {
   Open([](qxs::World& w) { w.SetAudioLength("Nmisn15-A2.wav", 10.0f); });
   run->Frames(30);
   ASSERT_TRUE(run->SaveAndLoad());

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "EndingChecks.h"
 #include "HostFunctions.h"
 #include "MissionHarness.h"
 #include "MissionSuite.h"
@@ -22,6 +23,7 @@ void WinsFourSecondsAfterTheLastCrystal(const RunRecord& r) {
   EXPECT_EQ(r.FrameOf("AudioMessage Nmisn16-Win1.wav"), 123);
   EXPECT_FLOAT_EQ(r.outcome.when, 12.3f + 4.0f);
   EXPECT_EQ(r.FrameOf("AudioMessage Nmisn16-B.wav"), 37) << "the last tower's fall";
+  ExpectOpeningEndsAt(r, 51);
 }
 
 void LosesTwentySecondsAfterTheRecycler(const RunRecord& r) {
@@ -39,11 +41,11 @@ const MissionSpec kOrla16Spec = {"ORLA16",
                                  400};
 const bool kSuiteRegistered = RegisterMissionSuite(kOrla16Spec);
 
-class Orla16Test : public ::testing::Test {
+class ORLA16Test : public ::testing::Test {
  protected:
   void Open(std::function<void(qxs::World&)> prepare = {}) {
     run = std::make_unique<MissionRun>(MissionSetup{Deliverable("ORLA16"), SampleMap("orla16"), std::move(prepare)});
-    ASSERT_TRUE(run->Started()) << run->Error();
+    ASSERT_TRUE(run->Ready()) << run->Error();
   }
   void KillAllTowers() {
     for (int k = 0; k < orla16::kTowers; ++k) ASSERT_TRUE(run->Apply("kill odf hbgpow by player"));
@@ -63,7 +65,7 @@ class Orla16Test : public ::testing::Test {
 
 // ---- the saved layout ----
 
-TEST(Orla16Layout, SlotsSitWhereTheSavedGameHasThem) {
+TEST(ORLA16Layout, SlotsSitWhereTheSavedGameHasThem) {
   using namespace orla16;
   const SlotPin kPins[] = {{"kMinefieldLaid", kMinefieldLaid, 2},
                            {"kOpeningOver", kOpeningOver, 12},
@@ -85,7 +87,7 @@ TEST(Orla16Layout, SlotsSitWhereTheSavedGameHasThem) {
                            {"kNextMine", kNextMine, 5}};
   ExpectPinned(kPins);
   MissionRun run(MissionSetup{Deliverable("ORLA16"), SampleMap("orla16"), {}});
-  ASSERT_TRUE(run.Started()) << run.Error();
+  ASSERT_TRUE(run.Ready()) << run.Error();
   run.Frame();
   ExpectBlockCounts(run, 41, 17, 379, 6);
 }
@@ -94,7 +96,7 @@ TEST(Orla16Layout, SlotsSitWhereTheSavedGameHasThem) {
 
 // The recycler is read from the engine in the frame that builds it: the
 // engine has filed it by then, as the host reports it while building.
-TEST_F(Orla16Test, TheSampleMapBuildsEverythingAndTheRecyclerIsKnownInTheBuildFrame) {
+TEST_F(ORLA16Test, TheSampleMapBuildsEverythingAndTheRecyclerIsKnownInTheBuildFrame) {
   Open();
   run->Frame();
   EXPECT_EQ(run->ConsoleLines("ERROR: "), std::vector<std::string>{});
@@ -113,7 +115,7 @@ TEST_F(Orla16Test, TheSampleMapBuildsEverythingAndTheRecyclerIsKnownInTheBuildFr
   EXPECT_EQ(run->Outcome().kind, qxs::Outcome::Running);
 }
 
-TEST_F(Orla16Test, TheOpeningRunsItsSevenShotsInTurn) {
+TEST_F(ORLA16Test, TheOpeningRunsItsSevenShotsInTurn) {
   Open([](qxs::World& w) {
     w.cameraPathFrames = 3;
     w.SetAudioLength("Nmisn16-A.wav", 100.0f);
@@ -132,7 +134,7 @@ TEST_F(Orla16Test, TheOpeningRunsItsSevenShotsInTurn) {
 
 // A cancel in any shot ends the opening in that frame: the message stops and
 // the objectives come, whether or not the chain would have run on.
-TEST_F(Orla16Test, TheOpeningEndsInTheFrameThePlayerCancelsIt) {
+TEST_F(ORLA16Test, TheOpeningEndsInTheFrameThePlayerCancelsIt) {
   for (const char* shot : {"cineractive2", "cineractive7"}) {
     SCOPED_TRACE(shot);
     Open([](qxs::World& w) {
@@ -155,7 +157,7 @@ TEST_F(Orla16Test, TheOpeningEndsInTheFrameThePlayerCancelsIt) {
 // The crystals are all the win asks for; after it the factories are
 // demolished one after another, the last 3.2 s on, within the 4 s the win
 // leaves before the game ends.
-TEST_F(Orla16Test, TheCrystalsBeforeTheTowersWinAtOnceAndTheFactoriesFall) {
+TEST_F(ORLA16Test, TheCrystalsBeforeTheTowersWinAtOnceAndTheFactoriesFall) {
   Open();
   run->Frames(5);
   for (int k = 0; k < 3; ++k) ASSERT_TRUE(run->Apply("kill odf hbcrys by player"));
@@ -175,7 +177,7 @@ TEST_F(Orla16Test, TheCrystalsBeforeTheTowersWinAtOnceAndTheFactoriesFall) {
 }
 
 // A crystal the map cannot build counts as destroyed: named once.
-TEST_F(Orla16Test, ACrystalTheMapLacksIsNamed) {
+TEST_F(ORLA16Test, ACrystalTheMapLacksIsNamed) {
   Open([](qxs::World& w) { w.Files().Remove("hbcrys.odf"); });
   run->Frame();
   EXPECT_EQ(run->ConsoleLines("ERROR: ").size(), 3u);
@@ -184,7 +186,7 @@ TEST_F(Orla16Test, ACrystalTheMapLacksIsNamed) {
 
 // ---- the minefield ----
 
-TEST_F(Orla16Test, TheMinefieldIsLaidOnceByWhicheverTriggerComesFirst) {
+TEST_F(ORLA16Test, TheMinefieldIsLaidOnceByWhicheverTriggerComesFirst) {
   // An enemy of factory 2 near an approach lays it at the next test, 3 s apart.
   Open();
   run->Frames(5);
@@ -209,7 +211,7 @@ TEST_F(Orla16Test, TheMinefieldIsLaidOnceByWhicheverTriggerComesFirst) {
 
 // One mine every tenth of the tick rate, in frames; a rate below 10 (or a
 // host that reports 0) sets one off a frame.
-TEST_F(Orla16Test, TheMinesGoOffAtATenthOfTheTickRate) {
+TEST_F(ORLA16Test, TheMinesGoOffAtATenthOfTheTickRate) {
   struct Case {
     const char* name;
     std::function<void(qxs::World&)> prepare;
@@ -235,7 +237,7 @@ TEST_F(Orla16Test, TheMinesGoOffAtATenthOfTheTickRate) {
 
 // ---- guards, spawns, counter-attackers ----
 
-TEST_F(Orla16Test, GuardsSpawnOnApproachAndAShotGuardTurnsOnItsShooter) {
+TEST_F(ORLA16Test, GuardsSpawnOnApproachAndAShotGuardTurnsOnItsShooter) {
   Open();
   run->Frames(5);
   EXPECT_EQ(run->log().Count("Defend2"), 0);
@@ -256,7 +258,7 @@ TEST_F(Orla16Test, GuardsSpawnOnApproachAndAShotGuardTurnsOnItsShooter) {
 
 // An enemy of factory 1 within 360 of point 1 of "savspawn" brings one craft
 // out beside each factory, defending it; tested every 5 s from 30 s on, once.
-TEST_F(Orla16Test, AnEnemyNearTheSpawnBringsOutOneCraftAtEachFactoryOnce) {
+TEST_F(ORLA16Test, AnEnemyNearTheSpawnBringsOutOneCraftAtEachFactoryOnce) {
   Open();
   run->Frame();
   std::vector<std::string> factories;
@@ -284,7 +286,7 @@ TEST_F(Orla16Test, AnEnemyNearTheSpawnBringsOutOneCraftAtEachFactoryOnce) {
 }
 
 // A tower felled before anyone came near never gets its guards.
-TEST_F(Orla16Test, ATowerFelledBeforeItsGuardsCameNeverGetsThem) {
+TEST_F(ORLA16Test, ATowerFelledBeforeItsGuardsCameNeverGetsThem) {
   Open();
   run->Frames(5);
   ASSERT_TRUE(run->Apply("kill oldest hbgpow by player"));  // tower 1
@@ -295,7 +297,7 @@ TEST_F(Orla16Test, ATowerFelledBeforeItsGuardsCameNeverGetsThem) {
   EXPECT_TRUE(run->Peek().Bool(orla16::kFirstTowerDown));
 }
 
-TEST_F(Orla16Test, AFallenFactorySendsNoMoreCraft) {
+TEST_F(ORLA16Test, AFallenFactorySendsNoMoreCraft) {
   Open();
   run->Frames(5);
   ASSERT_TRUE(run->Apply("kill oldest hbfact by player"));
@@ -307,7 +309,7 @@ TEST_F(Orla16Test, AFallenFactorySendsNoMoreCraft) {
       << "factory 2's at 100 s";
 }
 
-TEST_F(Orla16Test, EachArtilleryPieceDrawsOneCounterAttacker) {
+TEST_F(ORLA16Test, EachArtilleryPieceDrawsOneCounterAttacker) {
   Open();
   run->Frames(5);
   ASSERT_TRUE(run->Apply("build avartl 1 path avturr1"));
@@ -334,7 +336,7 @@ TEST_F(Orla16Test, EachArtilleryPieceDrawsOneCounterAttacker) {
 // The artillery list holds 128 pieces: one more is not filed and draws no
 // counter-attacker. A piece that comes once a slot is free takes it, and
 // the slot's counter-attacker, while it lives, is the slot's still.
-TEST_F(Orla16Test, ArtilleryBeyondTheListsHundredAndTwentyEightDrawsNoCounter) {
+TEST_F(ORLA16Test, ArtilleryBeyondTheListsHundredAndTwentyEightDrawsNoCounter) {
   Open();
   run->Frames(5);
   for (int k = 0; k <= orla16::kArtillerySlots; ++k) ASSERT_TRUE(run->Apply("build avartl 1 path avturr1"));

@@ -74,12 +74,12 @@ std::vector<std::string> SequenceSince(MissionRun& run, int frame) {
   return lines;
 }
 
-class Orla17Test : public ::testing::Test {
+class ORLA17Test : public ::testing::Test {
  protected:
   void Open(std::function<void(qxs::World&)> prepare = {}) {
     run = std::make_unique<MissionRun>(
         MissionSetup{Deliverable("ORLA17Editor"), SampleMap("orla17"), std::move(prepare)});
-    ASSERT_TRUE(run->Started()) << run->Error();
+    ASSERT_TRUE(run->Ready()) << run->Error();
   }
   void KillTaps() {
     for (int k = 0; k < orla17::kTaps; ++k) ASSERT_TRUE(run->Apply("kill odf hbtap by player"));
@@ -92,7 +92,7 @@ class Orla17Test : public ::testing::Test {
 
 // ---- the saved layout ----
 
-TEST(Orla17Layout, SlotsSitWhereTheSavedGameHasThem) {
+TEST(ORLA17Layout, SlotsSitWhereTheSavedGameHasThem) {
   using namespace orla17;
   const SlotPin kPins[] = {{"kTapsExist", kTapsExist, 2},
                            {"kEvacuateNewUnits", kEvacuateNewUnits, 4},
@@ -121,14 +121,14 @@ TEST(Orla17Layout, SlotsSitWhereTheSavedGameHasThem) {
                            {"kFogFar", kFogFar, 12}};
   ExpectPinned(kPins);
   MissionRun run(MissionSetup{Deliverable("ORLA17Editor"), SampleMap("orla17"), {}});
-  ASSERT_TRUE(run.Started()) << run.Error();
+  ASSERT_TRUE(run.Ready()) << run.Error();
   run.Frame();
   ExpectBlockCounts(run, 48, 18, 195, 13);
 }
 
 // ---- the start ----
 
-TEST_F(Orla17Test, TheBuildFrameKnowsTheRecyclerAndTheTransportsFourTaps) {
+TEST_F(ORLA17Test, TheBuildFrameKnowsTheRecyclerAndTheTransportsFourTaps) {
   Open();
   run->Frame();
   EXPECT_EQ(run->ConsoleLines("ERROR: "), std::vector<std::string>{});
@@ -146,7 +146,7 @@ TEST_F(Orla17Test, TheBuildFrameKnowsTheRecyclerAndTheTransportsFourTaps) {
 
 // The script waits for the transport's taps; a transport that is missing or
 // short of them is named once, in one line, instead of freezing silently.
-TEST_F(Orla17Test, ATransportMissingOrShortOfTapsIsNamedOnce) {
+TEST_F(ORLA17Test, ATransportMissingOrShortOfTapsIsNamedOnce) {
   Open([](qxs::World& w) { w.Files().Remove("hbtrans.odf"); });
   run->Frames(30);
   EXPECT_EQ(run->ConsoleLines("ERROR: "),
@@ -168,7 +168,7 @@ TEST_F(Orla17Test, ATransportMissingOrShortOfTapsIsNamedOnce) {
 
 // Taps felled before the transport counts as found still start the timer;
 // the deadline loss then cannot come, and the timer's loss does.
-TEST_F(Orla17Test, TapsDownBeforeTheTransportIsFoundStartTheTimerAndEndTheDeadline) {
+TEST_F(ORLA17Test, TapsDownBeforeTheTransportIsFoundStartTheTimerAndEndTheDeadline) {
   Open(OneFrameASecond);
   run->Frames(20);
   ASSERT_TRUE(run->Apply("move player at 600 -600"));  // far from the recycler and the transport
@@ -183,7 +183,7 @@ TEST_F(Orla17Test, TapsDownBeforeTheTransportIsFoundStartTheTimerAndEndTheDeadli
   EXPECT_EQ(run->log().First("LoseMission")->Arg(1), "ORLA17fl2.des");
 }
 
-TEST_F(Orla17Test, WithinReachOfTheRecyclerAnExpiredTimerDoesNotLose) {
+TEST_F(ORLA17Test, WithinReachOfTheRecyclerAnExpiredTimerDoesNotLose) {
   Open(OneFrameASecond);
   run->Frames(20);
   KillTaps();
@@ -198,7 +198,7 @@ TEST_F(Orla17Test, WithinReachOfTheRecyclerAnExpiredTimerDoesNotLose) {
 
 // ---- the win ----
 
-TEST_F(Orla17Test, UnitsArrivingWithinFiveSecondsOfTheWinAreEvacuatedTheLanderNever) {
+TEST_F(ORLA17Test, UnitsArrivingWithinFiveSecondsOfTheWinAreEvacuatedTheLanderNever) {
   Open();
   run->Frames(20);
   KillTaps();
@@ -223,7 +223,7 @@ TEST_F(Orla17Test, UnitsArrivingWithinFiveSecondsOfTheWinAreEvacuatedTheLanderNe
 // The factory is asked to pack up every frame after the win; the engine's
 // queue takes each building once and never more than 64. At 10 frames a
 // second the 12 s before the end are 120 frames.
-TEST_F(Orla17Test, TheUndeployQueueStaysWithinSixtyFour) {
+TEST_F(ORLA17Test, TheUndeployQueueStaysWithinSixtyFour) {
   Open([](qxs::World& w) {
     w.tickRate = 10;
     ASSERT_TRUE(w.AddMapLine("object avslf 1 at 120 0"));
@@ -241,7 +241,7 @@ TEST_F(Orla17Test, TheUndeployQueueStaysWithinSixtyFour) {
 
 // ---- the raid ----
 
-TEST_F(Orla17Test, TheRaidRenewsOnlyWhenAllFourAreDead) {
+TEST_F(ORLA17Test, TheRaidRenewsOnlyWhenAllFourAreDead) {
   Open(OneFrameASecond);
   run->Frames(10);
   ASSERT_TRUE(run->Apply("move player path transfound"));
@@ -273,7 +273,7 @@ TEST_F(Orla17Test, TheRaidRenewsOnlyWhenAllFourAreDead) {
 // Each pair comes out when the player nears its trigger paths: pairs 1 and 2
 // within 80 of their near paths or 160 of their far ones, pair 3 within 100
 // or 200; its two raiders start at its spawns and head for its goals.
-TEST_F(Orla17Test, EachAmbushPairComesOutWithinItsOwnReach) {
+TEST_F(ORLA17Test, EachAmbushPairComesOutWithinItsOwnReach) {
   struct Case {
     const char* where;
     int pair;  // 0: none
@@ -318,7 +318,7 @@ TEST_F(Orla17Test, EachAmbushPairComesOutWithinItsOwnReach) {
 // follow at 60, 85, 115 and 140 s. The "dontgo" warning waits for the taps to
 // fall; going on past the line sets off the group behind it, and coming back
 // past "return1" the return ambusher.
-TEST_F(Orla17Test, AfterTheTapsFallTheWarningsTheMessagesAndTheAmbushesOnTheWayHome) {
+TEST_F(ORLA17Test, AfterTheTapsFallTheWarningsTheMessagesAndTheAmbushesOnTheWayHome) {
   Open(OneFrameASecond);
   run->Frames(5);
   ASSERT_TRUE(run->Apply("move player at 700 1170"));  // 30 from "dontgo"
@@ -367,7 +367,7 @@ TEST_F(Orla17Test, AfterTheTapsFallTheWarningsTheMessagesAndTheAmbushesOnTheWayH
 // the game ends 25 s after the deadline, before the take-off's own 30 s are
 // over, so the fog never gets dark and the orbit is never left. The same
 // after a load in the middle of the orbit.
-TEST_F(Orla17Test, TheTakeOffPlaysAlikeAcrossALoad) {
+TEST_F(ORLA17Test, TheTakeOffPlaysAlikeAcrossALoad) {
   constexpr int kDeadlineFrame = 1202;
   std::vector<std::string> sequences[2];
   for (int loaded = 0; loaded < 2; ++loaded) {
@@ -401,7 +401,7 @@ TEST_F(Orla17Test, TheTakeOffPlaysAlikeAcrossALoad) {
 
 // The player cancels the orbit of the take-off: the dome comes back at once
 // and the fog stops darkening; the game still ends 25 s after the deadline.
-TEST_F(Orla17Test, ACancelledTakeOffOrbitEndsTheSkysChanges) {
+TEST_F(ORLA17Test, ACancelledTakeOffOrbitEndsTheSkysChanges) {
   constexpr int kDeadlineFrame = 1202;
   Open();
   ASSERT_TRUE(run->RunUntilCalled("LoseMission", "", kDeadlineFrame + 1));
@@ -421,7 +421,7 @@ TEST_F(Orla17Test, ACancelledTakeOffOrbitEndsTheSkysChanges) {
 // The timer runs out with the player away: the base is cleared, the
 // evacuation transport lands and the camera rises from the player into the
 // fog; the same after a load in the middle of it.
-TEST_F(Orla17Test, TheEvacuationPlaysAlikeAcrossALoad) {
+TEST_F(ORLA17Test, TheEvacuationPlaysAlikeAcrossALoad) {
   std::vector<std::string> sequences[2];
   for (int loaded = 0; loaded < 2; ++loaded) {
     SCOPED_TRACE(loaded ? "loaded in the evacuation" : "uninterrupted");

@@ -47,7 +47,7 @@ class Playground01Test : public ::testing::Test {
   void Open(std::function<void(qxs::World&)> prepare = {}) {
     run = std::make_unique<MissionRun>(
         MissionSetup{Deliverable("Sandbox01"), SampleMap("playground01"), std::move(prepare)});
-    ASSERT_TRUE(run->Started()) << run->Error();
+    ASSERT_TRUE(run->Ready()) << run->Error();
   }
   void Do(const std::string& action) {
     ASSERT_TRUE(run->Apply(action));
@@ -83,7 +83,7 @@ TEST(Playground01Layout, SlotsSitWhereTheSavedGameHasThem) {
   ExpectPinned(kPins);
   MissionRun run(MissionSetup{Deliverable("Sandbox01"), SampleMap("playground01"),
                               [](qxs::World& w) { w.ifaceInts["options.play.difficulty"] = 2; }});
-  ASSERT_TRUE(run.Started()) << run.Error();
+  ASSERT_TRUE(run.Ready()) << run.Error();
   run.Frames(5);
   ExpectBlockCounts(run, 13, 0, 14, 2);  // no float block
   EXPECT_EQ(run.Peek().Int(kDifficulty), 2) << "int 1 holds the difficulty; no frame is counted there";

@@ -1,17 +1,39 @@
-// The saved game is a file format: the bytes each mission writes at given
-// frames of its winning scenario are pinned here, so that a change to the
-// code that keeps the missions' behaviour cannot move a saved element.
+// The saved game is a file format: the bytes every mission and network game
+// of the build's list writes at chosen frames of one of its sample scenarios
+// are pinned in saved-bytes.txt, so that a change to the code that keeps the
+// missions' behaviour cannot move a saved element. A mission without pins
+// fails; it gets them, and a change meant to alter the bytes rewrites them,
+// with
+//
+//   QX_UPDATE_SAVED_BYTES=1 build/test/tests/mission_tests --gtest_filter='*SavedBytesTest*'
+//
+// which pins a new mission at frame 1 and at the middle and the last step of
+// its win scenario, and rewrites the pins of the others at their frames.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cinttypes>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "LockedRewrite.h"
 #include "MissionHarness.h"
+#include "MissionList.h"
 
 using namespace mission_harness;
 
 namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kPinFile = QX_SAVED_BYTES_FILE;
+constexpr const char* kNoScenario = "-";
 
 std::uint64_t Fnv1a(const std::vector<std::uint8_t>& bytes) {
   std::uint64_t hash = 1469598103934665603ull;
@@ -19,79 +41,164 @@ std::uint64_t Fnv1a(const std::vector<std::uint8_t>& bytes) {
   return hash;
 }
 
-struct PinnedSave {
-  const char* module;
-  const char* map;
-  int frame;
-  std::uint64_t hash;
-  size_t size;
+// "<module> <map> <scenario> <frame> <hash> <size>": the module's save at that
+// frame of the scenario played on the map.
+struct Pin {
+  std::string module;
+  std::string map;
+  std::string scenario;  // a scenario file of the map, or "-" for none
+  int frame = 0;
+  std::uint64_t hash = 0;
+  size_t size = 0;
 };
 
-// clang-format off
-const PinnedSave kPinned[] = {
-{"ORLA01", "orla01", 1, 0x9702aaa13744e998ull, 1922573},
-    {"ORLA01", "orla01", 60, 0x8ce8d5b5767c9d3dull, 1922573},
-    {"ORLA01", "orla01", 165, 0x30265dbdbe391d36ull, 1922573},
-    {"ORLA02", "orla02", 1, 0xd7cb2f250bce0f4aull, 1923943},
-    {"ORLA02", "orla02", 100, 0x31a90b7cfed29badull, 1923943},
-    {"ORLA03", "orla03", 1, 0x3accce3bfb17f163ull, 1923480},
-    {"ORLA03", "orla03", 80, 0x74a677cea350ae2bull, 1923480},
-    {"ORLA08", "orla08", 1, 0x3be7d8b55f46c440ull, 1922961},
-    {"ORLA08", "orla08", 30, 0x694f4179f0a10208ull, 1922961},
-    {"ORLA09", "orla09", 1, 0x47b91fec94bff9faull, 1922752},
-    {"ORLA09", "orla09", 60, 0x95c6b78781b26c04ull, 1922752},
-    {"ORLA09", "orla09", 85, 0x8f54cce9b34d3a7full, 1922752},
-    {"ORLA10", "orla10", 1, 0x172b31109455b801ull, 1922621},
-    {"ORLA10", "orla10", 320, 0xec51b76037eb2999ull, 1922621},
-    {"ORLA10", "orla10", 1000, 0x1202bdd6ddadf86eull, 1922621},
-    {"ORLA11", "orla11", 1, 0x474685d69690f9ceull, 1922927},
-    {"ORLA11", "orla11", 330, 0x6fb96a0a52fdcd91ull, 1922927},
-    {"ORLA11", "orla11", 850, 0x516e809f3c007cc0ull, 1922927},
-    {"KOR01", "kor01", 1, 0x54db7663479bd990ull, 1922870},
-    {"KOR01", "kor01", 200, 0x47bcbe98c8bcab14ull, 1922870},
-    {"KOR01", "kor01", 1500, 0xb2465a46f7bf214cull, 1922870},
-    {"Training01Editor", "tran01", 1, 0x297205a47bd0a836ull, 1922689},
-    {"Training01Editor", "tran01", 150, 0x1d4828842812f9edull, 1922689},
-    {"Training01Editor", "tran01", 255, 0xfa7773ca1a60daa9ull, 1922689},
-    {"BlankEditor", "blank", 3, 0x14650fb0739d0383ull, 0},
-};
-// clang-format on
+std::string LineOf(const Pin& p) {
+  char hash[17];
+  std::snprintf(hash, sizeof hash, "%016" PRIx64, p.hash);
+  return p.module + " " + p.map + " " + p.scenario + " " + std::to_string(p.frame) + " " + hash + " " +
+         std::to_string(p.size);
+}
 
-// One case per module, so that the modules' runs go side by side; each
-// pinned frame is reached by a run of its own from a new game.
-class SavedBytesTest : public ::testing::TestWithParam<std::string> {};
+std::vector<Pin> ReadPins(const std::string& text) {
+  std::vector<Pin> pins;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream words(line);
+    Pin p;
+    std::string hash;
+    if (words >> p.module >> p.map >> p.scenario >> p.frame >> hash >> p.size) {
+      p.hash = std::stoull(hash, nullptr, 16);
+      pins.push_back(p);
+    } else {
+      ADD_FAILURE() << "not a pin: " << line;
+    }
+  }
+  return pins;
+}
 
-TEST_P(SavedBytesTest, EachMissionWritesTheSameBytesAtTheSameFrames) {
-  FixedClock clock(1000000);  // KOR01 draws its pass from the clock, ORLA03 its relic's site
-  for (const PinnedSave& pin : kPinned) {
-    if (GetParam() != pin.module) continue;
-    SCOPED_TRACE(std::string(pin.module) + " at frame " + std::to_string(pin.frame));
-    MissionRun run(MissionSetup{Deliverable(pin.module), SampleMap(pin.map), {}});
-    ASSERT_TRUE(run.Started()) << run.Error();
-    qxs::Scenario scenario;
-    std::string error;
-    const std::string text = std::string(pin.map) == "blank" ? "" : SampleScenario(pin.map, "win");
-    ASSERT_TRUE(scenario.Parse(text, &error)) << error;
+std::vector<Pin> PinsOf(const mission_list::Entry& e) {
+  std::ostringstream text;
+  text << std::ifstream(kPinFile).rdbuf();
+  std::vector<Pin> pins = ReadPins(text.str());
+  std::erase_if(pins, [&](const Pin& p) { return p.module != e.deliverable || p.map != e.map; });
+  std::sort(pins.begin(), pins.end(), [](const Pin& a, const Pin& b) { return a.frame < b.frame; });
+  return pins;
+}
+
+// The scenario a new mission is pinned on: win.scn, else its first win*.scn,
+// else its first scenario.
+std::string ScenarioToPin(const std::string& map) {
+  std::vector<std::string> files;
+  for (const auto& entry : fs::directory_iterator(SampleMap(map))) {
+    if (entry.path().extension() == ".scn") files.push_back(entry.path().filename().string());
+  }
+  std::sort(files.begin(), files.end());
+  if (std::count(files.begin(), files.end(), "win.scn")) return "win.scn";
+  const auto win = std::find_if(files.begin(), files.end(), [](const std::string& f) { return f.starts_with("win"); });
+  if (win != files.end()) return *win;
+  return files.empty() ? kNoScenario : files.front();
+}
+
+qxs::Scenario ScenarioOf(const std::string& map, const std::string& file) {
+  qxs::Scenario scenario;
+  std::string error;
+  const std::string text = file == kNoScenario ? "" : SampleScenario(map, file.substr(0, file.size() - 4));
+  EXPECT_TRUE(scenario.Parse(text, &error)) << error;
+  return scenario;
+}
+
+// Frame 1, and the middle and the last step of the scenario.
+std::vector<Pin> NewPins(const mission_list::Entry& e) {
+  const std::string file = ScenarioToPin(e.map);
+  const qxs::Scenario scenario = ScenarioOf(e.map, file);
+  const auto& steps = scenario.Steps();
+  std::vector<int> frames = {1};
+  if (!steps.empty()) {
+    frames.push_back(steps[steps.size() / 2].frame);
+    frames.push_back(steps.back().frame);
+  }
+  std::sort(frames.begin(), frames.end());
+  frames.erase(std::unique(frames.begin(), frames.end()), frames.end());
+  std::erase_if(frames, [](int f) { return f < 1; });
+  std::vector<Pin> pins;
+  for (int f : frames) pins.push_back(Pin{e.deliverable, e.map, file, f, 0, 0});
+  return pins;
+}
+
+// Plays the scenario once, saving at each pin's frame, and gives the pins
+// with the bytes saved there.
+std::vector<Pin> Played(const mission_list::Entry& e, std::vector<Pin> pins) {
+  MissionRun run(MissionSetup{e.module, SampleMap(e.map), {}});
+  EXPECT_TRUE(run.Ready()) << run.Error();
+  if (!run.Ready()) return {};
+  qxs::Scenario scenario = ScenarioOf(e.map, pins.front().scenario);
+  for (Pin& pin : pins) {
+    EXPECT_EQ(pin.scenario, pins.front().scenario) << "a mission's pins share one scenario";
     while (run.world().Frame() < pin.frame) {
-      ASSERT_TRUE(scenario.ApplyDue(run.game()));
+      EXPECT_TRUE(scenario.ApplyDue(run.game()));
       run.Frame();
     }
     const qxs::SavedGame saved = run.game().Save();
-    EXPECT_TRUE(saved.saveResult);
-    EXPECT_EQ(Fnv1a(saved.bytes), pin.hash) << "now " << std::hex << Fnv1a(saved.bytes);
-    EXPECT_EQ(saved.bytes.size(), pin.size);
+    EXPECT_TRUE(saved.saveResult) << "the save at frame " << pin.frame;
+    pin.hash = Fnv1a(saved.bytes);
+    pin.size = saved.bytes.size();
+  }
+  return pins;
+}
+
+// Rewrites the mission's pins, the file in the order of the build's list.
+void WritePins(const mission_list::Entry& e, const std::vector<Pin>& played) {
+  const std::vector<mission_list::Entry>& list = mission_list::OfThisBuild();
+  const auto order = [&](const Pin& p) {
+    const auto at = std::find_if(list.begin(), list.end(), [&](const mission_list::Entry& l) {
+      return l.deliverable == p.module && l.map == p.map;
+    });
+    return std::make_pair(at - list.begin(), p.frame);
+  };
+  const bool written = RewriteLocked(kPinFile, [&](const std::string& text) {
+    std::vector<Pin> pins = ReadPins(text);
+    std::erase_if(pins, [&](const Pin& p) { return p.module == e.deliverable && p.map == e.map; });
+    pins.insert(pins.end(), played.begin(), played.end());
+    std::sort(pins.begin(), pins.end(), [&](const Pin& a, const Pin& b) { return order(a) < order(b); });
+    std::string out =
+        "# The bytes each mission saves: <module> <map> <scenario> <frame> <FNV-1a hash> <size>.\n"
+        "# Written by tests/missions/SavedBytesTest.cpp with QX_UPDATE_SAVED_BYTES=1.\n";
+    for (const Pin& p : pins) out += LineOf(p) + "\n";
+    return out;
+  });
+  EXPECT_TRUE(written) << "cannot open " << kPinFile;
+}
+
+bool Updating() {
+  const char* update = std::getenv("QX_UPDATE_SAVED_BYTES");
+  return update && *update && std::string(update) != "0";
+}
+
+class SavedBytesTest : public ::testing::TestWithParam<mission_list::Entry> {};
+
+TEST_P(SavedBytesTest, WritesTheSameBytesAtThePinnedFrames) {
+  FixedClock clock(1000000);  // KOR01 draws its pass from the clock, ORLA03 its relic's site
+  const mission_list::Entry& e = GetParam();
+  std::vector<Pin> pins = PinsOf(e);
+  if (Updating()) {
+    WritePins(e, Played(e, pins.empty() ? NewPins(e) : pins));
+    return;
+  }
+  ASSERT_FALSE(pins.empty()) << "no saved bytes are pinned for " << e.deliverable << " on " << e.map << " in "
+                             << kPinFile << "; pin them with QX_UPDATE_SAVED_BYTES=1";
+  const std::vector<Pin> played = Played(e, pins);
+  ASSERT_EQ(played.size(), pins.size());
+  for (size_t k = 0; k < pins.size(); ++k) {
+    SCOPED_TRACE("frame " + std::to_string(pins[k].frame) + " of " + pins[k].scenario);
+    EXPECT_EQ(LineOf(played[k]), LineOf(pins[k])) << "the saved bytes moved";
   }
 }
 
-std::vector<std::string> PinnedModules() {
-  std::vector<std::string> modules;
-  for (const PinnedSave& pin : kPinned) {
-    if (modules.empty() || modules.back() != pin.module) modules.emplace_back(pin.module);
-  }
-  return modules;
-}
-
-INSTANTIATE_TEST_SUITE_P(Modules, SavedBytesTest, ::testing::ValuesIn(PinnedModules()),
-                         [](const ::testing::TestParamInfo<std::string>& pin) { return pin.param; });
+INSTANTIATE_TEST_SUITE_P(EveryMission, SavedBytesTest,
+                         ::testing::ValuesIn(mission_list::OneBuildPerMap(mission_list::OfThisBuild())),
+                         [](const ::testing::TestParamInfo<mission_list::Entry>& mission) {
+                           return mission_list::MapName(mission_list::OfThisBuild(), mission.param);
+                         });
 
 }  // namespace

@@ -67,7 +67,7 @@ class SkeletonTest : public ::testing::Test {
  protected:
   void Open(std::function<void(qxs::World&)> prepare = {}) {
     run = std::make_unique<MissionRun>(Skeleton(std::move(prepare)));
-    ASSERT_TRUE(run->Started()) << run->Error();
+    ASSERT_TRUE(run->Ready()) << run->Error();
   }
   std::unique_ptr<MissionRun> run;
 };
@@ -86,7 +86,7 @@ TEST(SkeletonLayout, SlotsSitWhereTheSavedGameHasThem) {
                            {"kIntCount", kIntCount, 5}};
   ExpectPinned(kPins);
   MissionRun run(Skeleton());
-  ASSERT_TRUE(run.Started()) << run.Error();
+  ASSERT_TRUE(run.Ready()) << run.Error();
   run.Frame();
   ExpectBlockCounts(run, 5, 1, 5, 5);
 }
@@ -163,7 +163,7 @@ TEST_F(SkeletonTest, AMapWithoutTheDepotIsLostAtOnce) {
   map.File("avscout.odf", "[GameObjectClass]\nclassLabel = wingman\n");
   run = std::make_unique<MissionRun>(
       MissionSetup{Deliverable("SkeletonMission"), "", [&map](qxs::World& w) { map.ApplyTo(w); }});
-  ASSERT_TRUE(run->Started()) << run->Error();
+  ASSERT_TRUE(run->Ready()) << run->Error();
   run->Frame();
   EXPECT_EQ(run->ConsoleLines("ERROR: ").size(), 2u) << "the depot and the missing ODF";
   EXPECT_TRUE(run->RunUntilDecided(100));

@@ -99,7 +99,7 @@ class Tran01Test : public ::testing::Test {
  protected:
   void Open(std::function<void(qxs::World&)> prepare = {}) {
     run = std::make_unique<MissionRun>(Tran01(std::move(prepare)));
-    ASSERT_TRUE(run->Started()) << run->Error();
+    ASSERT_TRUE(run->Ready()) << run->Error();
     run->Frame();
   }
   Handle Fighter() { return run->Newest("avfigh"); }
@@ -142,7 +142,7 @@ class Tran01Test : public ::testing::Test {
 
 TEST_F(Tran01Test, BuildsTheFighterDronesPylonsAndReadsTheCoursesOnce) {
   run = std::make_unique<MissionRun>(Tran01());
-  ASSERT_TRUE(run->Started());
+  ASSERT_TRUE(run->Ready());
   run->Frames(5);
   const qxs::Object* fighter = run->Obj(Fighter());
   ASSERT_NE(fighter, nullptr);
@@ -458,7 +458,7 @@ TEST(Tran01Layout, SlotsSitWhereTheSavedGameHasThem) {
                            {"kIntCount", kIntCount, 7}};
   ExpectPinned(kPins);
   MissionRun run(Tran01());
-  ASSERT_TRUE(run.Started()) << run.Error();
+  ASSERT_TRUE(run.Ready()) << run.Error();
   run.Frame();
   ExpectBlockCounts(run, 17, 3, 3, 7, ListRecords(kMapCourses));
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "EndingChecks.h"
 #include "MissionHarness.h"
 #include "MissionSuite.h"
 #include "Tran02Slots.h"
@@ -42,7 +43,7 @@ const MissionSpec kTran02Spec = {
     "tran02",
     {// Saved before the prompt, between the selections, before the order and with the drone about to go.
      {"win", Won, "tran02w1.des", {5, 27, 45, 58}, WinsTenSecondsAfterTheDroneIsGone},
-     {"lose-turret", Lost, kLossDebriefing, {25}},
+     {"lose-turret", Lost, kLossDebriefing, {25}, EndsTheFrameAfter(30, 5.0f)},
      {"lose-engage-dead-drone", Lost, kLossDebriefing, {48}, TheEngageLossHolds}},
     400};
 const bool kSuiteRegistered = RegisterMissionSuite(kTran02Spec);
@@ -51,7 +52,7 @@ class Tran02Test : public ::testing::Test {
  protected:
   void Open() {
     run = std::make_unique<MissionRun>(MissionSetup{Deliverable("Training02Editor"), SampleMap("tran02"), {}});
-    ASSERT_TRUE(run->Started()) << run->Error();
+    ASSERT_TRUE(run->Ready()) << run->Error();
     run->Frame();
   }
   void Do(const std::string& action) {
@@ -86,7 +87,7 @@ TEST(Tran02Layout, SlotsSitWhereTheSavedGameHasThem) {
   // clang-format on
   ExpectPinned(kPins);
   MissionRun run(MissionSetup{Deliverable("Training02Editor"), SampleMap("tran02"), {}});
-  ASSERT_TRUE(run.Started()) << run.Error();
+  ASSERT_TRUE(run.Ready()) << run.Error();
   run.Frame();
   ExpectBlockCounts(run, 23, 2, 6, 6);
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <string>
 
+#include "EndingChecks.h"
 #include "MissionHarness.h"
 #include "MissionSuite.h"
 #include "Tran03Slots.h"
@@ -31,8 +32,8 @@ const MissionSpec kTran03Spec = {"Tran03",
                                  "tran03",
                                  {// Saved on the way to the goal, during the attack and with the fighter gone.
                                   {"win", Won, "tran03w1.des", {25, 55, 65}, WinsTwentySecondsAfterTheScrapComesBack},
-                                  {"lose-recycler", Lost, kLossDebriefing, {15}},
-                                  {"lose-scavenger", Lost, kLossDebriefing, {55}}},
+                                  {"lose-recycler", Lost, kLossDebriefing, {15}, EndsTheFrameAfter(20, 10.0f)},
+                                  {"lose-scavenger", Lost, kLossDebriefing, {55}, EndsTheFrameAfter(60, 10.0f)}},
                                  400};
 const bool kSuiteRegistered = RegisterMissionSuite(kTran03Spec);
 
@@ -40,7 +41,7 @@ class Tran03Test : public ::testing::Test {
  protected:
   void Open() {
     run = std::make_unique<MissionRun>(MissionSetup{Deliverable("Training03Editor"), SampleMap("tran03"), {}});
-    ASSERT_TRUE(run->Started()) << run->Error();
+    ASSERT_TRUE(run->Ready()) << run->Error();
     run->Frame();
   }
   void Do(const std::string& action) {
@@ -76,7 +77,7 @@ TEST(Tran03Layout, SlotsSitWhereTheSavedGameHasThem) {
   // clang-format on
   ExpectPinned(kPins);
   MissionRun run(MissionSetup{Deliverable("Training03Editor"), SampleMap("tran03"), {}});
-  ASSERT_TRUE(run.Started()) << run.Error();
+  ASSERT_TRUE(run.Ready()) << run.Error();
   run.Frame();
   ExpectBlockCounts(run, 25, 1, 4, 4);
   EXPECT_EQ(run.Peek().HandleAt(kRecycler), run.Newest("avrect3")) << "filed by the engine in the frame it is built";

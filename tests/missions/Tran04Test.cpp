@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "EndingChecks.h"
 #include "MissionHarness.h"
 #include "MissionSuite.h"
 #include "Tran04Slots.h"
@@ -42,8 +43,8 @@ const MissionSpec kTran04Spec = {
     "tran04",
     {// Saved with the camera prompt pending, in the fighter lesson, near drone 2 and with drone 2 about to go.
      {"win", Won, "tran04w1.des", {25, 118, 142, 158}, WinsTenSecondsAfterTheDronesAreGone},
-     {"lose-drone", Lost, kLossDebriefing, {15}},
-     {"lose-fighter", Lost, kLossDebriefing, {35, 78}}},
+     {"lose-drone", Lost, kLossDebriefing, {15}, EndsTheFrameAfter(20, 5.0f)},
+     {"lose-fighter", Lost, kLossDebriefing, {35, 78}, EndsTheFrameAfter(80, 5.0f)}},
     400};
 const bool kSuiteRegistered = RegisterMissionSuite(kTran04Spec);
 
@@ -52,7 +53,7 @@ class Tran04Test : public ::testing::Test {
   void Open(const MapBuilder& extra = {}) {
     run = std::make_unique<MissionRun>(MissionSetup{Deliverable("Training04Editor"), SampleMap("tran04"),
                                                     [extra](qxs::World& w) { extra.ApplyTo(w); }});
-    ASSERT_TRUE(run->Started()) << run->Error();
+    ASSERT_TRUE(run->Ready()) << run->Error();
     run->Frame();
   }
   void Do(const std::string& action) {
@@ -104,7 +105,7 @@ TEST(Tran04Layout, SlotsSitWhereTheSavedGameHasThem) {
   // clang-format on
   ExpectPinned(kPins);
   MissionRun run(MissionSetup{Deliverable("Training04Editor"), SampleMap("tran04"), {}});
-  ASSERT_TRUE(run.Started()) << run.Error();
+  ASSERT_TRUE(run.Ready()) << run.Error();
   run.Frame();
   ExpectBlockCounts(run, 23, 2, 8, 13);
 }

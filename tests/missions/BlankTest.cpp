@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Game.h"
+#include "MissionHarness.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ const std::vector<std::string> kSampleSurvey = {
 };
 constexpr size_t kSurveyLines = 13;
 
-class BlankEditorTest : public ::testing::Test {
+class BlankTest : public ::testing::Test {
  protected:
   void SetUp() override { Open(game); }
 
@@ -84,7 +85,7 @@ bool SameMatrix(const Matrix& a, const Matrix& b) { return std::memcmp(&a, &b, s
 
 }  // namespace
 
-TEST_F(BlankEditorTest, SampleMapSurveyPrintsItsThirteenLinesOnceAndChangesNothing) {
+TEST_F(BlankTest, SampleMapSurveyPrintsItsThirteenLinesOnceAndChangesNothing) {
   LoadSampleMap();
   OpenMapAndSurvey();
   EXPECT_EQ(world().console, kSampleSurvey);
@@ -96,8 +97,24 @@ TEST_F(BlankEditorTest, SampleMapSurveyPrintsItsThirteenLinesOnceAndChangesNothi
   EXPECT_EQ(world().Result().kind, qxs::Outcome::Running);
 }
 
+// The sample scenario opens the map with the capture goals' switch on: a nav
+// marker at each goal, then the survey, which counts the two markers among the
+// map's objects; nothing more in its five frames.
+TEST(BlankSurvey, SampleScenarioMarksEachCaptureGoalBeforeTheCounts) {
+  using namespace mission_harness;
+  const RunRecord r = PlayThrough(MissionSetup{Deliverable("BlankEditor"), SampleMap("blank"), {}},
+                                  Play{SampleScenario("blank", "survey"), {}, 5});
+  ASSERT_EQ(r.trace.size(), 2 + kSurveyLines);
+  EXPECT_EQ(r.trace[0], "1 BuildObject nparr");
+  EXPECT_EQ(r.trace[1], "1 BuildObject nparr");
+  EXPECT_EQ(r.trace[2], "1 PrintConsoleMessage " + kSampleSurvey[0]);
+  EXPECT_EQ(r.trace[3], "1 PrintConsoleMessage Total Objects on Map: " + std::to_string(kSampleObjects + 2));
+  EXPECT_EQ(r.trace[11], "1 PrintConsoleMessage Number of Capture Points: 2");
+  EXPECT_EQ(r.outcome.kind, qxs::Outcome::Running);
+}
+
 // Each name alone on a map, and the one survey line that counts it (none: no line does).
-TEST(BlankEditorPaths, NamesAreMatchedByTheirBeginningsWithTheirCase) {
+TEST(BlankPaths, NamesAreMatchedByTheirBeginningsWithTheirCase) {
   const std::vector<std::string> kCountLines = {"Number of Capture Points",
                                                 "Number of Scrap Spawns",
                                                 "Number of AI SpawnPoints",
@@ -157,7 +174,7 @@ TEST(BlankEditorPaths, NamesAreMatchedByTheirBeginningsWithTheirCase) {
   }
 }
 
-TEST_F(BlankEditorTest, MarkerSwitchesBuildTheirObjectForTeamOneAtEachMatchingPathBeforeTheCounts) {
+TEST_F(BlankTest, MarkerSwitchesBuildTheirObjectForTeamOneAtEachMatchingPathBeforeTheCounts) {
   struct Case {
     const char* name;
     const char* odf;
@@ -199,7 +216,7 @@ TEST_F(BlankEditorTest, MarkerSwitchesBuildTheirObjectForTeamOneAtEachMatchingPa
   }
 }
 
-TEST_F(BlankEditorTest, AiSpawnPointMarkersAreSpawnBuoysAndCountAsSuch) {
+TEST_F(BlankTest, AiSpawnPointMarkersAreSpawnBuoysAndCountAsSuch) {
   LoadSampleMap();
   SwitchOn(kSpawnAtAiSpawnPoints);
   OpenMapAndSurvey();
@@ -207,7 +224,7 @@ TEST_F(BlankEditorTest, AiSpawnPointMarkersAreSpawnBuoysAndCountAsSuch) {
   EXPECT_EQ(Reported("Number of AI SpawnPoints"), 2);
 }
 
-TEST_F(BlankEditorTest, DeleteSwitchesRemoveTheListedObjectsStillAround) {
+TEST_F(BlankTest, DeleteSwitchesRemoveTheListedObjectsStillAround) {
   struct Case {
     const char* name;
     const char* message;
@@ -245,7 +262,7 @@ TEST_F(BlankEditorTest, DeleteSwitchesRemoveTheListedObjectsStillAround) {
   }
 }
 
-TEST_F(BlankEditorTest, ReplaceSwitchRebuildsEachGeyserInPlaceOnce) {
+TEST_F(BlankTest, ReplaceSwitchRebuildsEachGeyserInPlaceOnce) {
   LoadSampleMap();
   Matrix turned;
   turned.right = Vector{0.0f, 0.0f, -1.0f};
@@ -292,7 +309,7 @@ TEST_F(BlankEditorTest, ReplaceSwitchRebuildsEachGeyserInPlaceOnce) {
   EXPECT_EQ(world().log.Count("BuildObject"), static_cast<int>(before.size()));
 }
 
-TEST_F(BlankEditorTest, ListsStopAt4096Entries) {
+TEST_F(BlankTest, ListsStopAt4096Entries) {
   constexpr int kMore = 4100;
   world().Files().Add("npscr1.odf", "[GameObjectClass]\nclassLabel = scrap\n");
   world().Files().Add("qxrgysr.odf", "[GameObjectClass]\nclassLabel = deposit\n");
@@ -321,7 +338,7 @@ TEST_F(BlankEditorTest, ListsStopAt4096Entries) {
   EXPECT_EQ(OfClass("CLASS_DEPOSIT").size(), static_cast<size_t>(kMore));
 }
 
-TEST_F(BlankEditorTest, SaveWritesNothingAndALoadedMissionSurveysAgain) {
+TEST_F(BlankTest, SaveWritesNothingAndALoadedMissionSurveysAgain) {
   for (int frame : {0, 1, 4}) {
     SCOPED_TRACE("saved at frame " + std::to_string(frame));
     qxs::Game played;
@@ -356,7 +373,7 @@ TEST_F(BlankEditorTest, SaveWritesNothingAndALoadedMissionSurveysAgain) {
   }
 }
 
-TEST_F(BlankEditorTest, MapSizeLineFromTheTrn) {
+TEST_F(BlankTest, MapSizeLineFromTheTrn) {
   struct Case {
     const char* trn;  // null: the map's TRN file is missing
     const char* line;
@@ -386,7 +403,7 @@ TEST_F(BlankEditorTest, MapSizeLineFromTheTrn) {
   }
 }
 
-TEST_F(BlankEditorTest, EveryObjectReportedCountsEvenWithoutAClass) {
+TEST_F(BlankTest, EveryObjectReportedCountsEvenWithoutAClass) {
   LoadSampleMap();
   game.StartNew();
   game.ObjectAdded(0);
