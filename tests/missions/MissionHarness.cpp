@@ -123,6 +123,10 @@ void MapBuilder::ApplyTo(qxs::World& world) const {
 // ------------------------------------------------------------------- a run
 
 MissionRun::MissionRun(const MissionSetup& setup) : setup_(setup), game_(std::make_unique<qxs::Game>()) {
+  // The C library's random state is the process's: a mission that draws from
+  // it unseeded (KOR05's raid intervals) plays alike whatever ran before it
+  // when every run starts from a fresh process's state.
+  std::srand(1);
   if (!world().LoadSharedData(SampleMap("common"))) {
     error_ = "no shared product data";
     return;
