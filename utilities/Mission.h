@@ -6,13 +6,20 @@
 //                                 orla01::kHandleCount, orla01::kIntCount> { ... };
 //
 // The mission's own slot names live in its slots header (ORLA01Slots.h), with
-// the positions its saved game fixes written out, shared with its tests.
+// the positions its saved game fixes written out, shared with its tests. Each
+// block's names are an enum of their own, and the counts given here are those
+// enums' last names, so every step below takes a slot of the block it reads:
+// a handle, a number or another block's slot does not compile.
 #pragma once
 
 #include <cstddef>
 
 #include "HostLink.h"
+#include "Placement.h"
 #include "SPMission.h"
+#include "SetPieces.h"
+#include "SlotFiling.h"
+#include "SlotKinds.h"
 
 // The reserved slots of the campaign and training missions: bool 0 records
 // that the first frame's set-up ran; int 0 takes the tick rate, int 1 counts
@@ -34,40 +41,77 @@ struct SandboxSlots {
   static constexpr int kFirstFreeInt = 2;
 };
 
-template <int BoolCount, int FloatCount, int HandleCount, int IntCount, typename Reserved = CampaignSlots>
+template <auto BoolCount, auto FloatCount, auto HandleCount, auto IntCount, typename Reserved = CampaignSlots>
 class Mission : public SPMission {
-  static_assert(BoolCount > Reserved::kFirstFrameDone, "the mission's bools hold the first-frame bool");
-  static_assert(IntCount >= Reserved::kFirstFreeInt, "the mission's ints hold the reserved ints");
-  static_assert(FloatCount >= 0 && HandleCount >= 0, "slot counts are not negative");
-
  public:
+  using BoolSlot = decltype(BoolCount);
+  using FloatSlot = decltype(FloatCount);
+  using HandleSlot = decltype(HandleCount);
+  using IntSlot = decltype(IntCount);
   using Slots = Reserved;
+
+ private:
+  static_assert(BoolSlotEnum<BoolSlot> && BoolCount == BoolSlot::kBoolCount, "the first count is kBoolCount");
+  static_assert(FloatSlotEnum<FloatSlot> && FloatCount == FloatSlot::kFloatCount, "the second is kFloatCount");
+  static_assert(HandleSlotEnum<HandleSlot> && HandleCount == HandleSlot::kHandleCount, "the third is kHandleCount");
+  static_assert(IntSlotEnum<IntSlot> && IntCount == IntSlot::kIntCount, "the fourth is kIntCount");
+  static constexpr int kBools = static_cast<int>(BoolCount);
+  static constexpr int kFloats = static_cast<int>(FloatCount);
+  static constexpr int kHandles = static_cast<int>(HandleCount);
+  static constexpr int kInts = static_cast<int>(IntCount);
+  static_assert(kBools > Reserved::kFirstFrameDone, "the mission's bools hold the first-frame bool");
+  static_assert(kInts >= Reserved::kFirstFreeInt, "the mission's ints hold the reserved ints");
+  static_assert(kFloats >= 0 && kHandles >= 0, "slot counts are not negative");
 
  protected:
   Mission() {
     BindVariables(
-        VariableBlocks{bools_, BoolCount, floats_, FloatCount, handles_, HandleCount, ints_, IntCount},
+        VariableBlocks{bools_, kBools, floats_, kFloats, handles_, kHandles, ints_, kInts},
         ReservedSlots{Reserved::kFirstFrameDone, Reserved::kTickRate, Reserved::kFrameCount, Reserved::kDifficulty});
   }
 
   // ---- reading slots ----
   // The host is handed the slots themselves: it takes handles by reference.
   // Whether the object in handle slot k is alive; false for an empty slot.
-  bool Alive(int k) { return IsAlive(handles_[k]); }
-  bool Around(int k) const { return IsAround(handles_[k]); }
+  bool Alive(HandleSlot k) { return IsAlive(handles_[k]); }
+  bool Around(HandleSlot k) const { return IsAround(handles_[k]); }
   // The distance between the objects of two handle slots (far when either is
   // empty or gone), and from one to a point of a path.
-  float Distance(int a, int b) { return SlotDistance(handles_[a], handles_[b]); }
-  float DistanceTo(int k, Handle other) { return SlotDistance(handles_[k], other); }
-  float DistanceToPath(int k, const char* path, int point = 0) { return SlotPathDistance(handles_[k], path, point); }
+  float Distance(HandleSlot a, HandleSlot b) { return SlotDistance(handles_[a], handles_[b]); }
+  float DistanceTo(HandleSlot k, Handle other) { return SlotDistance(handles_[k], other); }
+  float DistanceToPath(HandleSlot k, const char* path, int point = 0) {
+    return SlotPathDistance(handles_[k], path, point);
+  }
   // Whether the game time is past the absolute time in float slot k.
-  bool Passed(int k) const { return GameTime() > floats_[k]; }
+  bool Passed(FloatSlot k) const { return GameTime() > floats_[k]; }
   int TickRate() const { return ints_[Reserved::kTickRate]; }
+
+  // ---- filing units into the handles ----
+  bool FileInFirstEmpty(SlotRun run, Handle h) { return ::FileInFirstEmpty(handles_, kHandles, run, h); }
+  bool FileInFirstEmptyOf(const ScatteredSlots& slots, Handle h) {
+    return ::FileInFirstEmptyOf(handles_, kHandles, slots, h);
+  }
+  void FileOrRoam(SlotRun run, Handle h) { ::FileOrRoam(engine, handles_, kHandles, run, h); }
+
+  // ---- placing units ----
+  // The placement routines (Placement.h) on this mission's engine.
+  Handle PlaceAtPath(const char* odf, int team, const char* path, Heading heading = {}, PlacementOptions options = {}) {
+    return BuildUnitAtPath(engine, odf, team, path, heading, options);
+  }
+  Handle PlaceAtPoint(const char* odf, int team, const Vector& point, Heading heading) {
+    return BuildUnitAtPoint(engine, odf, team, point, heading);
+  }
+  Handle PlaceNear(const char* odf, int team, Handle near) { return BuildUnitNearObject(engine, odf, team, near); }
+  // A table of set pieces, each row's unit into its slot.
+  template <size_t N>
+  void BuildPieces(const SetPiece (&rows)[N]) {
+    BuildSetPieces(engine, rows, handles_);
+  }
 
   // Zero-length arrays are not C++: a mission without floats keeps one
   // element that is never bound, so nothing of it is saved.
-  bool bools_[static_cast<size_t>(BoolCount)];
-  float floats_[static_cast<size_t>(FloatCount > 0 ? FloatCount : 1)];
-  Handle handles_[static_cast<size_t>(HandleCount > 0 ? HandleCount : 1)];
-  int ints_[static_cast<size_t>(IntCount)];
+  bool bools_[static_cast<size_t>(kBools)];
+  float floats_[static_cast<size_t>(kFloats > 0 ? kFloats : 1)];
+  Handle handles_[static_cast<size_t>(kHandles > 0 ? kHandles : 1)];
+  int ints_[static_cast<size_t>(kInts)];
 };

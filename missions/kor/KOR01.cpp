@@ -77,12 +77,12 @@ constexpr SetPiece kOutpost[] = {
 // The escorts: three fighters and four tanks, of which the last two stay home.
 constexpr SetPiece kConvoy[] = {
     {"avfigh", "avfigh3", kEnemyTeam, Degrees(225), kFirstEscort},
-    {"avfigh", "avfigh4", kEnemyTeam, Degrees(225), kFirstEscort + 1},
-    {"avfigh", "avfigh5", kEnemyTeam, Degrees(225), kFirstEscort + 2},
-    {"avtank", "avtank5", kEnemyTeam, Degrees(225), kFirstEscort + 3},
-    {"avtank", "avtank6", kEnemyTeam, Degrees(225), kFirstEscort + 4},
-    {"avtank", "avtank7", kEnemyTeam, Degrees(225), kFirstEscort + 5},
-    {"avtank", "avtank8", kEnemyTeam, Degrees(225), kFirstEscort + 6},
+    {"avfigh", "avfigh4", kEnemyTeam, Degrees(225), Nth(kFirstEscort, 1)},
+    {"avfigh", "avfigh5", kEnemyTeam, Degrees(225), Nth(kFirstEscort, 2)},
+    {"avtank", "avtank5", kEnemyTeam, Degrees(225), Nth(kFirstEscort, 3)},
+    {"avtank", "avtank6", kEnemyTeam, Degrees(225), Nth(kFirstEscort, 4)},
+    {"avtank", "avtank7", kEnemyTeam, Degrees(225), Nth(kFirstEscort, 5)},
+    {"avtank", "avtank8", kEnemyTeam, Degrees(225), Nth(kFirstEscort, 6)},
 };
 constexpr SetPiece kHomeDefenders[] = {
     {"svtank", "tank1", kPlayerTeam},
@@ -92,11 +92,11 @@ constexpr SetPiece kHomeDefenders[] = {
     {"svturr", "turr2", kPlayerTeam},
 };
 constexpr SetPiece kNavCameras[] = {
-    {kNavCameraOdf, "apcamr0",      kPlayerTeam, 0, kNavHomeBase,    Placement::kObject},
-    {kNavCameraOdf, "walkcam1",     kPlayerTeam, 0, kNavWalkerCutOff, Placement::kObject},
-    {kNavCameraOdf, "hidcamupper",  kPlayerTeam, 0, kNavUpperExit,   Placement::kObject},
-    {kNavCameraOdf, "hidcammiddle", kPlayerTeam, 0, kNavMiddleExit,  Placement::kObject},
-    {kNavCameraOdf, "hidcamlower",  kPlayerTeam, 0, kNavLowerExit,   Placement::kObject},
+    {kNavCameraOdf, "apcamr0", kPlayerTeam, Degrees(0), kNavHomeBase, Placement::kObject},
+    {kNavCameraOdf, "walkcam1", kPlayerTeam, Degrees(0), kNavWalkerCutOff, Placement::kObject},
+    {kNavCameraOdf, "hidcamupper", kPlayerTeam, Degrees(0), kNavUpperExit, Placement::kObject},
+    {kNavCameraOdf, "hidcammiddle", kPlayerTeam, Degrees(0), kNavMiddleExit, Placement::kObject},
+    {kNavCameraOdf, "hidcamlower", kPlayerTeam, Degrees(0), kNavLowerExit, Placement::kObject},
 };
 struct NavName {
   int slot;
@@ -226,25 +226,25 @@ void KOR01::BuildSetPieces() {
   bools_[kRebuildObjectives] = true;
 }
 
-void KOR01::BuildEnemyOutpost() { ::BuildSetPieces(kOutpost, engine, handles_); }
+void KOR01::BuildEnemyOutpost() { BuildPieces(kOutpost); }
 
 void KOR01::BuildConvoyAndWalker() {
   Goto(handles_[kOwnRecycler], GetHandle("recygeyser"), 1);
   SetScrap(kEnemyTeam, kEnemyScrap);
   SetScrap(kPlayerTeam, kPlayerScrap);
-  ::BuildSetPieces(kConvoy, engine, handles_);
+  BuildPieces(kConvoy);
   handles_[kNavOutpost] = BuildObject(kNavCameraOdf, kPlayerTeam, "ambase");
-  handles_[kWalker] = BuildUnitAtPath("svwalk", "spawnwalker1", engine, kPlayerTeam, Degrees(180));
+  handles_[kWalker] = PlaceAtPath("svwalk", kPlayerTeam, "spawnwalker1", Degrees(180));
 }
 
 void KOR01::BuildNavCamerasAndDefenders() {
   // The cameras are named once all stand, the outpost's among them.
-  ::BuildSetPieces(kNavCameras, engine, handles_);
+  BuildPieces(kNavCameras);
   for (const NavName& nav : kNavNames) SetObjectiveName(handles_[nav.slot], nav.name);
   // The convoy leaves with two tanks only: the last two stay home.
   RemoveObject(handles_[kFirstEscort + kEscortCount]);
   RemoveObject(handles_[kFirstEscort + kEscortCount + 1]);
-  ::BuildSetPieces(kHomeDefenders, engine, handles_);
+  BuildPieces(kHomeDefenders);
 }
 
 // A replacement building counts as the same objective.
@@ -359,7 +359,7 @@ void KOR01::CheckRecyclerLostOnTheRoad() {
   bools_[kRecyclerLostOnTheRoad] = true;
   SetTeamPlan(engine, "misn14.aip");
   for (int k = 0; k < kScavengerCount; ++k) {
-    handles_[kFirstScavenger + k] = BuildUnitNearObject("avscav", engine, kEnemyTeam, handles_[kFactory]);
+    handles_[kFirstScavenger + k] = PlaceNear("avscav", kEnemyTeam, handles_[kFactory]);
   }
   SetObjectiveOn(handles_[kSilo]);
   SetObjectiveOn(handles_[kFactory]);
@@ -380,10 +380,10 @@ void KOR01::SendReinforcements() {
   for (int k = 0; k < kReinforcementCount; ++k) {
     const Reinforcement& r = kReinforcements[k];
     bool& sent = bools_[kFirstReinforcementSent + k];
-    if (sent || !Passed(kFirstReinforcement + k) || !Alive(kFactory)) continue;
+    if (sent || !Passed(Nth(kFirstReinforcement, k)) || !Alive(kFactory)) continue;
     if (r.needsSilo && !Alive(kSilo)) continue;
     sent = true;
-    BuildUnitNearObject(r.odf, engine, kEnemyTeam, handles_[kFactory]);
+    PlaceNear(r.odf, kEnemyTeam, handles_[kFactory]);
   }
 }
 
@@ -465,7 +465,7 @@ void KOR01::RunCavalry() {
     floats_[kCavalryArrival] = kNoReinforcement;
     const char* const kRiders[] = {"avfigh", "avtank", "avfigh"};
     for (int k = 0; k < 3; ++k)
-      handles_[kFirstCavalry + k] = BuildUnitAtPath(kRiders[k], "cavspawn", engine, kEnemyTeam, 0);
+      handles_[kFirstCavalry + k] = PlaceAtPath(kRiders[k], kEnemyTeam, "cavspawn", Degrees(0));
     AudioMessage("misns122.wav", false);
   }
   if (bools_[kCavalrySent] && !bools_[kCavalryOrdered]) {
@@ -492,7 +492,7 @@ void KOR01::SendCavalryAlong(int pathChoice) {
 
 bool KOR01::CavalryWithin(float distance, HandleSlot mark) {
   for (int k = 0; k < 3; ++k) {
-    if (Distance(kFirstCavalry + k, mark) < distance) return true;
+    if (Distance(Nth(kFirstCavalry, k), mark) < distance) return true;
   }
   return false;
 }

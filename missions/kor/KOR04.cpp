@@ -60,21 +60,21 @@ constexpr SetPiece kEnemyArtillery[] = {
 constexpr SetPiece kPlayerBase[] = {
     {"svrecy", "svrecy",  kPlayerTeam, Degrees(290)},
     {"svcnst", "svcnst",  kPlayerTeam, Degrees(0)},
-    {"sbspow", "sbspow1", kPlayerTeam, 0, kNoSlot, Placement::kObject},
-    {"sbspow", "sbspow2", kPlayerTeam, 0, kNoSlot, Placement::kObject},
-    {"sbtowe", "sbtowe1", kPlayerTeam, 0, kNoSlot, Placement::kObject},
-    {"sbtowe", "sbtowe2", kPlayerTeam, 0, kNoSlot, Placement::kObject},
+    {"sbspow", "sbspow1", kPlayerTeam, Degrees(0), kNoSlot, Placement::kObject},
+    {"sbspow", "sbspow2", kPlayerTeam, Degrees(0), kNoSlot, Placement::kObject},
+    {"sbtowe", "sbtowe1", kPlayerTeam, Degrees(0), kNoSlot, Placement::kObject},
+    {"sbtowe", "sbtowe2", kPlayerTeam, Degrees(0), kNoSlot, Placement::kObject},
 };
 constexpr SetPiece kEnemyDefences[] = {
-    {"abtowe", "tower1", kEnemyTeam, 0, kNoSlot, Placement::kObject},
-    {"abtowe", "tower2", kEnemyTeam, 0, kNoSlot, Placement::kObject},
-    {"ablpow", "power1", kEnemyTeam, 0, kNoSlot, Placement::kObject},
-    {"ablpow", "power2", kEnemyTeam, 0, kNoSlot, Placement::kObject},
+    {"abtowe", "tower1", kEnemyTeam, Degrees(0), kNoSlot, Placement::kObject},
+    {"abtowe", "tower2", kEnemyTeam, Degrees(0), kNoSlot, Placement::kObject},
+    {"ablpow", "power1", kEnemyTeam, Degrees(0), kNoSlot, Placement::kObject},
+    {"ablpow", "power2", kEnemyTeam, Degrees(0), kNoSlot, Placement::kObject},
 };
 constexpr SetPiece kBridgeGroup[kBridgeGroupSize] = {
     {"avtank", "sbridge", kEnemyTeam, Degrees(0), kFirstBridgeUnit},
-    {"avtank", "sbridge", kEnemyTeam, Degrees(0), kFirstBridgeUnit + 1},
-    {"avhraz", "sbridge", kEnemyTeam, Degrees(0), kFirstBridgeUnit + 2},
+    {"avtank", "sbridge", kEnemyTeam, Degrees(0), Nth(kFirstBridgeUnit, 1)},
+    {"avhraz", "sbridge", kEnemyTeam, Degrees(0), Nth(kFirstBridgeUnit, 2)},
 };
 // What team 2 brings out once the player is at the bridge.
 constexpr SetPiece kEnemyBase[] = {
@@ -84,22 +84,22 @@ constexpr SetPiece kEnemyBase[] = {
     {"avrecy", "spawn3", kEnemyTeam, Degrees(0)},
 };
 constexpr SetPiece kRocketTanks[kRocketTankCount] = {
-    {"avrckt", "counter", kEnemyTeam, Degrees(0), kFirstRocketTank, Placement::kUnit, GotoPath("sbridge")},
-    {"avrckt", "counter", kEnemyTeam, Degrees(0), kFirstRocketTank + 1, Placement::kUnit, GotoPath("sbridge")},
-    {"avrckt", "counter", kEnemyTeam, Degrees(0), kFirstRocketTank + 2, Placement::kUnit, GotoPath("sbridge")},
-    {"avrckt", "counter", kEnemyTeam, Degrees(0), kFirstRocketTank + 3, Placement::kUnit, GotoPath("sbridge")},
+    {"avrckt", "counter", kEnemyTeam, Degrees(0), kFirstRocketTank,         Placement::kUnit, GotoPath("sbridge")},
+    {"avrckt", "counter", kEnemyTeam, Degrees(0), Nth(kFirstRocketTank, 1), Placement::kUnit, GotoPath("sbridge")},
+    {"avrckt", "counter", kEnemyTeam, Degrees(0), Nth(kFirstRocketTank, 2), Placement::kUnit, GotoPath("sbridge")},
+    {"avrckt", "counter", kEnemyTeam, Degrees(0), Nth(kFirstRocketTank, 3), Placement::kUnit, GotoPath("sbridge")},
 };
 // clang-format on
 
 // The counter-attack waits on the third tug (place 2).
-constexpr int kCounterAttackTug = kFirstTug + 2;
+constexpr HandleSlot kCounterAttackTug = Nth(kFirstTug, 2);
 
 class KOR04 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> {
  public:
   void FirstFrameSetup() override {
     StandardFirstFrameSetup();
     ints_[kTugsNeeded] = kTugsNeededAtStart;
-    for (int k : {kFirstFighter, kNextTug, kSpareTimer, kFighterPair, kCounterAttack}) floats_[k] = kNever;
+    for (Float k : {kFirstFighter, kNextTug, kSpareTimer, kFighterPair, kCounterAttack}) floats_[k] = kNever;
     for (int k = 0; k < TugsNeeded(); ++k) bools_[kFirstTugCounted + k] = true;
   }
 
@@ -203,9 +203,9 @@ void KOR04::BuildSetPieces() {
   const float now = GameTime();
   floats_[kNextTug] = now + kHoldTheBridge;
   floats_[kFirstFighter] = now + kFirstFighterDelay;
-  ::BuildSetPieces(kEnemyArtillery, engine, handles_);
+  BuildPieces(kEnemyArtillery);
   handles_[kNavBridge] = BuildNavCamera("camerapt", "Bridge");
-  ::BuildSetPieces(kPlayerBase, engine, handles_);
+  BuildPieces(kPlayerBase);
   floats_[kFighterPair] = now + kFighterPairDelay;
   floats_[kBridgeGroupArrival] = now + kBridgeGroupDelay;
   AddScrap(kPlayerTeam, kStartingScrap);
@@ -214,12 +214,12 @@ void KOR04::BuildSetPieces() {
   bools_[kRebuildObjectives] = true;
   AudioMessage("misns401.wav", false);
   StartCockpitTimer(kTimerSeconds, kTimerWarning, kTimerAlert);
-  ::BuildSetPieces(kEnemyDefences, engine, handles_);
+  BuildPieces(kEnemyDefences);
 }
 
 void KOR04::SendFirstFighter() {
   if (!Passed(kFirstFighter)) return;
-  Goto(BuildUnitAtPath("avfigh", "spawn4", engine, kEnemyTeam, Degrees(0)), "wakeup", 1);
+  Goto(PlaceAtPath("avfigh", kEnemyTeam, "spawn4", Degrees(0)), "wakeup", 1);
   floats_[kFirstFighter] = kNever;
 }
 
@@ -232,33 +232,33 @@ void KOR04::SendTug() {
     StopCockpitTimer();
     HideCockpitTimer();
   }
-  SetObjectiveOn(BuildUnitAtPath(kTugOdf, "spawn1", engine, kPlayerTeam, Degrees(0)));
+  SetObjectiveOn(PlaceAtPath(kTugOdf, kPlayerTeam, "spawn1", Degrees(0)));
   floats_[kNextTug] = ints_[kTugsRegistered] < ints_[kTugsNeeded] ? GameTime() + kTugInterval : kNever;
 }
 
 void KOR04::SendFighterPair() {
   if (!Passed(kFighterPair)) return;
-  BuildUnitAtPath("avfigh", "spawn4", engine, kEnemyTeam, Degrees(0));
-  BuildUnitAtPath("avfigh", "spawn4", engine, kEnemyTeam, Degrees(0));
+  PlaceAtPath("avfigh", kEnemyTeam, "spawn4", Degrees(0));
+  PlaceAtPath("avfigh", kEnemyTeam, "spawn4", Degrees(0));
   floats_[kFighterPair] = kNever;
 }
 
 void KOR04::SendBridgeGroup() {
   if (!Passed(kBridgeGroupArrival)) return;
-  ::BuildSetPieces(kBridgeGroup, engine, handles_);
+  BuildPieces(kBridgeGroup);
   floats_[kBridgeGroupArrival] = kNever;
 }
 
 void KOR04::CheckBridgeReached(Handle player) {
   if (bools_[kBridgeReached] || PathPointDistance(player, "sbridge", 0) >= kBridgeReach) return;
   bools_[kBridgeReached] = true;
-  ::BuildSetPieces(kEnemyBase, engine, handles_);
+  BuildPieces(kEnemyBase);
 }
 
 void KOR04::CheckBridgeCleared() {
   if (bools_[kBridgeGroupDestroyed] || !bools_[kBridgeReached]) return;
   for (int k = 0; k < kBridgeGroupSize; ++k) {
-    if (Alive(kFirstBridgeUnit + k)) return;
+    if (Alive(Nth(kFirstBridgeUnit, k))) return;
   }
   AudioMessage("misns405.wav", false);
   bools_[kBridgeGroupDestroyed] = true;
@@ -276,7 +276,7 @@ void KOR04::CheckWarning(Handle player) {
 void KOR04::LaunchCounterAttack() {
   if (!Alive(kCounterAttackTug) || bools_[kCounterAttackLaunched]) return;
   if (!Passed(kCounterAttack) && DistanceToPath(kCounterAttackTug, "warn1") >= kWarningReach) return;
-  ::BuildSetPieces(kRocketTanks, engine, handles_);
+  BuildPieces(kRocketTanks);
   bools_[kCounterAttackLaunched] = true;
   floats_[kCounterAttack] = kNever;
 }
@@ -285,7 +285,7 @@ void KOR04::LaunchCounterAttack() {
 void KOR04::FollowTugs() {
   for (int k = 0; k < TugsNeeded(); ++k) {
     if (handles_[kFirstTug + k] != 0) FollowTug(k);
-    if (DistanceToPath(kFirstTug + k, "goal") < kGoalReach && FireOnce(bools_[kFirstTugDelivered + k])) {
+    if (DistanceToPath(Nth(kFirstTug, k), "goal") < kGoalReach && FireOnce(bools_[kFirstTugDelivered + k])) {
       CountUp(ints_[kTugsDelivered]);
     }
   }
@@ -300,7 +300,7 @@ void KOR04::FollowTug(int k) {
     Goto(tug, "escort", 1);
     bools_[kFirstTugSentOn + k] = true;
   }
-  if (Alive(kFirstTug + k) || !bools_[kFirstTugCounted + k]) return;
+  if (Alive(Nth(kFirstTug, k)) || !bools_[kFirstTugCounted + k]) return;
   AudioMessage("misns403.wav", false);
   bools_[kFirstTugCounted + k] = false;
   CountUp(ints_[kTugsLost]);

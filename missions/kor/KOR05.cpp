@@ -145,12 +145,12 @@ void KOR05::Update() {
 
 void KOR05::BuildBase() {
   if (bools_[kSetPiecesBuilt]) return;
-  ::BuildSetPieces(kBase, engine, handles_);
+  BuildPieces(kBase);
   AddScrap(kPlayerTeam, kStartingScrap);
   bools_[kIntroCameraRunning] = true;
   bools_[kSetPiecesBuilt] = true;
   floats_[kEnemyRecyclerArrival] = GameTime() + kEnemyRecyclerDelay;
-  ::BuildSetPieces(kHangarAndArtillery, engine, handles_);
+  BuildPieces(kHangarAndArtillery);
   CameraReady();
   ints_[kIntroMessage] = AudioMessage("misns501.wav", false);
 }

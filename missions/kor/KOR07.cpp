@@ -10,6 +10,7 @@
 // Built as the editor's KOR07Editor.
 #include <initializer_list>
 #include <new>
+#include <optional>
 
 #include "KOR07Slots.h"
 #include "MissionKit.h"
@@ -93,15 +94,15 @@ constexpr SetPiece kSupplyUnits[] = {
     {"svturr", "supply2", kPlayerTeam, Degrees(0), kSupplyTurret1},
     {"svturr", "supply3", kPlayerTeam, Degrees(0), kSupplyTurret2},
     {"svscav", "supply4", kPlayerTeam, Degrees(0), kSupplyScavenger2},
-    {"apammo", "supply5", kPlayerTeam, 0, kFirstAmmo,       Placement::kObject},
-    {"apammo", "supply6", kPlayerTeam, 0, kFirstAmmo + 1,   Placement::kObject},
-    {"apammo", "supply7", kPlayerTeam, 0, kFirstAmmo + 2,   Placement::kObject},
-    {"aprepa", "supply8", kPlayerTeam, 0, kFirstRepair,     Placement::kObject},
-    {"aprepa", "supply9", kPlayerTeam, 0, kFirstRepair + 1, Placement::kObject},
+    {"apammo", "supply5", kPlayerTeam, Degrees(0), kFirstAmmo,           Placement::kObject},
+    {"apammo", "supply6", kPlayerTeam, Degrees(0), Nth(kFirstAmmo, 1),   Placement::kObject},
+    {"apammo", "supply7", kPlayerTeam, Degrees(0), Nth(kFirstAmmo, 2),   Placement::kObject},
+    {"aprepa", "supply8", kPlayerTeam, Degrees(0), kFirstRepair,         Placement::kObject},
+    {"aprepa", "supply9", kPlayerTeam, Degrees(0), Nth(kFirstRepair, 1), Placement::kObject},
 };
 struct GeyserTap {
   const char* geyser;
-  int slot;
+  HandleSlot slot;
 };
 constexpr GeyserTap kGeyserTaps[] = {
     {"geyser2", kGeyser2Tap}, {"geyser3", kGeyser3Tap}, {"field_geyser1", kFieldGeyserTap}, {"con_geyser", kConGeyserTap},
@@ -118,16 +119,16 @@ using CaptureEffect = void (KOR07::*)();
 // camera watches it, and the building changes hands when he gets there (or
 // when the player cancels the camera).
 struct Capture {
-  int building;    // handle slot
-  int gate;        // a bool that must hold for the capture to run, kNoSlot for none
-  bool gateValue;  // the value the gate must hold
-  int underWay, camera, soldierOut, arrival, captured;  // bools
-  int timer;                                            // float: the next time the APC's distance is tested
-  float apcDistance;                                    // the APC this near the building starts it
-  float offsetX, offsetY, offsetZ;                      // the camera's offset from the building
-  int destination;                                      // handle slot the soldier retreats to, kNoSlot for the path
+  HandleSlot building;
+  std::optional<Bool> gate;  // a bool that must hold for the capture to run, if any
+  bool gateValue;            // the value the gate must hold
+  Bool underWay, camera, soldierOut, arrival, captured;
+  Float timer;                            // the next time the APC's distance is tested
+  float apcDistance;                      // the APC this near the building starts it
+  float offsetX, offsetY, offsetZ;        // the camera's offset from the building
+  std::optional<HandleSlot> destination;  // the slot the soldier retreats to; none: the path
   const char* destinationPath;
-  int arrivalObject;  // handle slot
+  HandleSlot arrivalObject;
   float arrivalDistance;
   bool arrivalWhileAlive;  // the arrival is tested only while the soldier lives
   CaptureEffect effect;
@@ -197,14 +198,11 @@ class KOR07 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> {
     for (int k = 0; k < kSoldierCount; ++k) n += bools_[first + k] ? 1 : 0;
     return n;
   }
-  Handle BuildAt(const char* odf, const char* path, int team, int heading = 0) {
-    return BuildUnitAtPath(odf, path, engine, team, heading);
-  }
 };
 
 // clang-format off
 constexpr Capture kCaptures[] = {
-    {kNeutralRecycler, kNoSlot, true,
+    {kNeutralRecycler, std::nullopt, true,
      kRecyclerCaptureUnderWay, kRecyclerCamera, kRecyclerSoldierOut, kRecyclerSoldierArrived, kRecyclerCaptured,
      kRecyclerCaptureAt, 40.0f, -40.0f, 10.0f, 20.0f, kNeutralRecycler, nullptr, kNeutralRecycler, 20.0f, false,
      &KOR07::CaptureRecycler},
@@ -214,7 +212,7 @@ constexpr Capture kCaptures[] = {
      &KOR07::CaptureFactory},
     {kSupplyHangar, kFactoryCaptured, true,
      kHangarCaptureUnderWay, kHangarCamera, kHangarSoldierOut, kHangarSoldierArrived, kHangarCaptured,
-     kHangarCaptureAt, 56.0f, 10.0f, 10.0f, 80.0f, kNoSlot, "con_path", kConGeyserTap, 24.0f, true,
+     kHangarCaptureAt, 56.0f, 10.0f, 10.0f, 80.0f, std::nullopt, "con_path", kConGeyserTap, 24.0f, true,
      &KOR07::CaptureHangar},
 };
 // clang-format on
@@ -246,17 +244,15 @@ void KOR07::ObjectAdded(Handle h) {
 
 void KOR07::FileEnemyUnit(const ObjectFacts& o) {
   if ((o.IsClass("CLASS_SCAVENGER") || o.IsClass("CLASS_SCAVENGERH")) && !o.HasProductionLabel()) {
-    FileInFirstEmpty(handles_, SlotRun{kEnemyScavenger1, 2}, o.handle);
+    FileInFirstEmpty(SlotRun{kEnemyScavenger1, 2}, o.handle);
   }
-  if (o.NameBegins("bvfigh")) FileInFirstEmpty(handles_, SlotRun{kFighter1, 2}, o.handle);
-  if (o.NameBegins("bvtank")) FileInFirstEmpty(handles_, SlotRun{kFirstTank, 2}, o.handle);
-  if (o.NameBegins("bvltnk")) FileInFirstEmpty(handles_, SlotRun{kFirstLightTank, 2}, o.handle);
-  if (o.IsClass("CLASS_WALKER")) FileInFirstEmpty(handles_, SlotRun{kWalker, 1}, o.handle);
-  if (o.IsClass("CLASS_TURRETTANK")) FileOrRoam(engine, handles_, SlotRun{kTurretTank1, 2}, o.handle);
-  if (o.IsClass("CLASS_TURRET"))
-    FileInFirstEmptyOf(handles_, ScatteredSlots{kTurretSlot1, kTurretSlot2, kTurretSlot3}, o.handle);
-  if (o.LabelBegins("power"))
-    FileInFirstEmptyOf(handles_, ScatteredSlots{kPowerSlot1, kPowerSlot2, kPowerSlot3}, o.handle);
+  if (o.NameBegins("bvfigh")) FileInFirstEmpty(SlotRun{kFighter1, 2}, o.handle);
+  if (o.NameBegins("bvtank")) FileInFirstEmpty(SlotRun{kFirstTank, 2}, o.handle);
+  if (o.NameBegins("bvltnk")) FileInFirstEmpty(SlotRun{kFirstLightTank, 2}, o.handle);
+  if (o.IsClass("CLASS_WALKER")) FileInFirstEmpty(SlotRun{kWalker, 1}, o.handle);
+  if (o.IsClass("CLASS_TURRETTANK")) FileOrRoam(SlotRun{kTurretTank1, 2}, o.handle);
+  if (o.IsClass("CLASS_TURRET")) FileInFirstEmptyOf(ScatteredSlots{kTurretSlot1, kTurretSlot2, kTurretSlot3}, o.handle);
+  if (o.LabelBegins("power")) FileInFirstEmptyOf(ScatteredSlots{kPowerSlot1, kPowerSlot2, kPowerSlot3}, o.handle);
 }
 
 // ---- the frame ----
@@ -300,20 +296,20 @@ void KOR07::Update() {
 
 void KOR07::ChangePlan(const char* plan) {
   SetTeamPlan(engine, kEnemyTeam, plan);
-  for (int slot : {kGunTower1, kGunTower2, kNeutralRecycler}) SetPerceivedTeam(handles_[slot], kEnemyTeam);
+  for (HandleSlot slot : {kGunTower1, kGunTower2, kNeutralRecycler}) SetPerceivedTeam(handles_[slot], kEnemyTeam);
 }
 
 void KOR07::BuildSetPieces() {
   if (!FireOnce(bools_[kSetPiecesBuilt])) return;
-  ::BuildSetPieces(kPrisonBreak, engine, handles_);
+  BuildPieces(kPrisonBreak);
   Goto(handles_[kEnemyRecycler], GetHandle("eggeizr10"), 1);
   handles_[kGeyser1] = GetHandle("geyser1");
   for (const GeyserTap& t : kGeyserTaps)
     handles_[t.slot] = BuildObject(kGeyserTapOdf, kNeutralTeam, GetHandle(t.geyser));
-  ::BuildSetPieces(kEnemyStorage, engine, handles_);
+  BuildPieces(kEnemyStorage);
   handles_[kGetumStarted] = GetHandle("getum_started");
-  ::BuildSetPieces(kEnemyBase, engine, handles_);
-  ::BuildSetPieces(kNeutralAndPlayerBase, engine, handles_);
+  BuildPieces(kEnemyBase);
+  BuildPieces(kNeutralAndPlayerBase);
   engine.currentPilots(kPlayerTeam) = kSetPilotsPlayer;
   SetScrap(kEnemyTeam, kEnemyScrap);
   engine.currentPilots(kEnemyTeam) = kSetPilotsEnemy;
@@ -322,9 +318,9 @@ void KOR07::BuildSetPieces() {
   AudioMessage("misns700.wav", false);
   ShowObjectives({{"misns700.otf", Goal::kOpen}});
   floats_[kScavengersAt] = GameTime() + 8.0f;
-  for (int slot : {kNeutralFactory, kRig, kEnemyTurret1, kEnemyTurret2}) Defend(handles_[slot], 1);
+  for (HandleSlot slot : {kNeutralFactory, kRig, kEnemyTurret1, kEnemyTurret2}) Defend(handles_[slot], 1);
   floats_[kTurretOrdersAt] = GameTime() + 60.0f;
-  for (int slot : {kGunTower1, kGunTower2, kNeutralRecycler}) SetPerceivedTeam(handles_[slot], kEnemyTeam);
+  for (HandleSlot slot : {kGunTower1, kGunTower2, kNeutralRecycler}) SetPerceivedTeam(handles_[slot], kEnemyTeam);
   floats_[kNeutralFactoryCheckAt] = GameTime() + 240.0f;
   Build(handles_[kRig], "abtowe", 1);
 }
@@ -332,7 +328,7 @@ void KOR07::BuildSetPieces() {
 void KOR07::OrderTurrets() {
   if (!Passed(kTurretOrdersAt)) return;
   floats_[kTurretOrdersAt] = GameTime() + 180.0f;
-  for (int slot : {kEnemyTurret1, kEnemyTurret2}) {
+  for (HandleSlot slot : {kEnemyTurret1, kEnemyTurret2}) {
     if (Alive(slot)) Defend(handles_[slot], 1);
   }
 }
@@ -348,8 +344,8 @@ void KOR07::CheckPrisonApproach() {
 
 void KOR07::SendEnemyScavengers() {
   if (!bools_[kSetPiecesBuilt] || !Passed(kScavengersAt) || bools_[kScavengersSent]) return;
-  for (int slot : {kEnemyScavenger1, kEnemyScavenger2}) {
-    handles_[slot] = BuildAt("bvscav", kSpawnPoint, kEnemyTeam);
+  for (HandleSlot slot : {kEnemyScavenger1, kEnemyScavenger2}) {
+    handles_[slot] = PlaceAtPath("bvscav", kEnemyTeam, kSpawnPoint);
     Goto(handles_[slot], handles_[kGetumStarted], 0);
   }
   floats_[kSiloCheckAt] = GameTime() + 10.0f;
@@ -359,10 +355,10 @@ void KOR07::SendEnemyScavengers() {
 void KOR07::RaiseAlarmByDamage() {
   if (bools_[kPrisonDestroyed]) return;
   bool hurt = false;
-  for (int slot : {kEnemyScavenger1, kEnemyScavenger2}) {
+  for (HandleSlot slot : {kEnemyScavenger1, kEnemyScavenger2}) {
     hurt = hurt || (Alive(slot) && GetHealth(handles_[slot]) < kAlarmScavengerHealth);
   }
-  for (int slot : {kPowerSlot1, kEnemyRecycler, kRig}) {
+  for (HandleSlot slot : {kPowerSlot1, kEnemyRecycler, kRig}) {
     hurt = hurt || (Alive(slot) && GetHealth(handles_[slot]) < kAlarmBaseHealth);
   }
   if (hurt) bools_[kAlarm] = true;
@@ -381,23 +377,23 @@ void KOR07::RaiseAlarmByTime() {
 void KOR07::RespondToAlarm() {
   if (!bools_[kAlarm]) return;
   if (!bools_[kFirstFighterSent]) {
-    handles_[kFighter1] = BuildAt("bvfigh", kSpawnPoint, kEnemyTeam);
+    handles_[kFighter1] = PlaceAtPath("bvfigh", kEnemyTeam, kSpawnPoint);
     Attack(handles_[kFighter1], handles_[kPlayer], 1);
     floats_[kSecondFighterAt] = GameTime() + 20.0f;
     bools_[kFirstFighterSent] = true;
   } else if (Passed(kSecondFighterAt) && !bools_[kSecondFighterSent]) {
-    handles_[kFighter2] = BuildAt("bvfigh", kSpawnPoint, kEnemyTeam);
+    handles_[kFighter2] = PlaceAtPath("bvfigh", kEnemyTeam, kSpawnPoint);
     Attack(handles_[kFighter2], handles_[kPlayer], 1);
     floats_[kThirdFighterAt] = GameTime() + 20.0f;
     bools_[kSecondFighterSent] = true;
   } else if (bools_[kSecondFighterSent] && Passed(kThirdFighterAt) && !bools_[kThirdFighterSent]) {
-    handles_[kFighter3] = BuildAt("bvfigh", kSpawnPoint, kEnemyTeam);
+    handles_[kFighter3] = PlaceAtPath("bvfigh", kEnemyTeam, kSpawnPoint);
     Attack(handles_[kFighter3], handles_[Alive(kFighter2) ? kApc : kPlayer], 1);
     SetScrap(kEnemyTeam, kEnemyScrap);
     bools_[kThirdFighterSent] = true;
   }
   if (Alive(kFighter3) && !bools_[kPrisonDestroyed] && !bools_[kAlarmTurretBuilt]) {
-    handles_[kTurretTank1] = BuildAt("bvturr", kSpawnPoint, kEnemyTeam);
+    handles_[kTurretTank1] = PlaceAtPath("bvturr", kEnemyTeam, kSpawnPoint);
     bools_[kAlarmTurretBuilt] = true;
   }
 }
@@ -446,7 +442,7 @@ void KOR07::RunAfterPrisonCamera() {
     bools_[kApcDamageMessagePlayed] = true;
   }
   if (Passed(kEnemyFactoryAt) && !bools_[kEnemyFactoryBuilt]) {
-    handles_[kEnemyFactory] = BuildAt("bvmuf", kSpawnPoint, kEnemyTeam);
+    handles_[kEnemyFactory] = PlaceAtPath("bvmuf", kEnemyTeam, kSpawnPoint);
     Defend(handles_[kEnemyFactory], 1);
     Goto(handles_[kEnemyFactory], handles_[kGeyser1], 1);
     handles_[kGeyser1] = BuildObject(kGeyserTapOdf, kNeutralTeam, handles_[kGeyser1]);
@@ -458,13 +454,13 @@ void KOR07::RunAfterPrisonCamera() {
 void KOR07::SendFightersAfterEnemyFactory() {
   if (!bools_[kEnemyFactoryBuilt]) return;
   if (Passed(kEnemyFactoryFightersAt) && !bools_[kFirstFighterSent]) {
-    handles_[kFighter1] = BuildAt("bvfigh", kSpawnPoint, kEnemyTeam);
-    for (int slot : {kGunTower1, kGunTower2, kNeutralRecycler}) SetPerceivedTeam(handles_[slot], kEnemyTeam);
+    handles_[kFighter1] = PlaceAtPath("bvfigh", kEnemyTeam, kSpawnPoint);
+    for (HandleSlot slot : {kGunTower1, kGunTower2, kNeutralRecycler}) SetPerceivedTeam(handles_[slot], kEnemyTeam);
     floats_[kSecondFighterAt] = GameTime() + 30.0f;
     bools_[kFirstFighterSent] = true;
   }
   if (bools_[kFirstFighterSent] && Passed(kSecondFighterAt) && !bools_[kSecondFighterSent]) {
-    handles_[kFighter2] = BuildAt("bvfigh", kSpawnPoint, kEnemyTeam);
+    handles_[kFighter2] = PlaceAtPath("bvfigh", kEnemyTeam, kSpawnPoint);
     if (Alive(kFighter1) && Distance(kApc, kStorage) < kStorageReach) Attack(handles_[kFighter2], handles_[kApc], 1);
     ChangePlan("misns7.aip");
     AddScrap(kEnemyTeam, kEnemyScrap);
@@ -498,14 +494,14 @@ void KOR07::CheckEnemyFactoryLost() {
 void KOR07::FollowSoldiers() {
   if (!bools_[kSoldiersBuilt]) return;
   for (int k = 0; k < kSoldierCount; ++k) {
-    if (!Alive(kFirstSoldier + k) && !bools_[kFirstSoldierReached + k]) bools_[kFirstSoldierDied + k] = true;
+    if (!Alive(Nth(kFirstSoldier, k)) && !bools_[kFirstSoldierReached + k]) bools_[kFirstSoldierDied + k] = true;
   }
   for (int k = 0; k < kSoldierCount; ++k) {
     bool& reached = bools_[kFirstSoldierReached + k];
-    if (!bools_[kFirstSoldierDied + k] && !reached && Distance(kFirstSoldier + k, kApc) < kSoldierAtApc) {
+    if (!bools_[kFirstSoldierDied + k] && !reached && Distance(Nth(kFirstSoldier, k), kApc) < kSoldierAtApc) {
       reached = OnCourseAt(kFirstSoldierAboardAt + k, 0.2f);
     }
-    if (!reached || !Passed(kFirstSoldierAboardAt + k) || bools_[kFirstSoldierAboard + k]) continue;
+    if (!reached || !Passed(Nth(kFirstSoldierAboardAt, k)) || bools_[kFirstSoldierAboard + k]) continue;
     RemoveObject(handles_[kFirstSoldier + k]);
     engine.currentPilots(kPlayerTeam) += 1;
     AudioMessage("misns702.wav", false);
@@ -542,7 +538,7 @@ void KOR07::RemoveStragglers() {
   ints_[kEnemiesNearApc] = CountUnitsNearObject(handles_[kApc], kEnemyReach, kEnemyTeam, nullptr);
   if (ints_[kEnemiesNearApc] != 0) return;
   for (int k = 0; k < kSoldierCount; ++k) {
-    if (Alive(kFirstSoldier + k)) RemoveObject(handles_[kFirstSoldier + k]);
+    if (Alive(Nth(kFirstSoldier, k))) RemoveObject(handles_[kFirstSoldier + k]);
   }
 }
 
@@ -584,7 +580,7 @@ bool KOR07::TakeSoldierForCapture() {
 }
 
 void KOR07::RunCapture(const Capture& c) {
-  if (c.gate != kNoSlot && bools_[c.gate] != c.gateValue) return;
+  if (c.gate && bools_[*c.gate] != c.gateValue) return;
   if (bools_[kEscapePhase] && !bools_[c.underWay] && Passed(c.timer) && Distance(kApc, c.building) < c.apcDistance) {
     floats_[c.timer] = GameTime() + 3.0f;
     if (!bools_[kNoSoldierLeft] && TakeSoldierForCapture()) {
@@ -600,7 +596,7 @@ void KOR07::RunCapture(const Capture& c) {
   }
   if (bools_[c.camera] && Passed(kSoldierOutAt) && !bools_[c.soldierOut]) {
     handles_[kSoldierOnFoot] = BuildObject(kSoldierOdf, kPlayerTeam, handles_[kApc]);
-    if (c.destination != kNoSlot) Retreat(handles_[kSoldierOnFoot], handles_[c.destination], 1);
+    if (c.destination) Retreat(handles_[kSoldierOnFoot], handles_[*c.destination], 1);
     else Retreat(handles_[kSoldierOnFoot], c.destinationPath, 1);
     engine.currentPilots(kPlayerTeam) -= 1;
     bools_[c.soldierOut] = true;
@@ -661,7 +657,7 @@ void KOR07::CaptureHangar() {
 
 void KOR07::BuildSupplies() {
   if (!bools_[kFactoryMessagePlayed] || !Passed(kSuppliesAt) || bools_[kSuppliesBuilt]) return;
-  ::BuildSetPieces(kSupplyUnits, engine, handles_);
+  BuildPieces(kSupplyUnits);
   Stop(handles_[kSupplyScavenger1], 0);
   Stop(handles_[kSupplyScavenger2], 0);
   bools_[kSuppliesBuilt] = true;
@@ -683,12 +679,12 @@ void KOR07::CheckHangarSeen() {
 void KOR07::RegroupEnemy() {
   if (!(bools_[kPlayerSawHangar] || bools_[kFactoryCaptured]) || bools_[kEnemyRegrouped]) return;
   if (Alive(kEnemySilo)) {
-    for (int slot : {kEnemyScavenger1, kEnemyScavenger2}) {
+    for (HandleSlot slot : {kEnemyScavenger1, kEnemyScavenger2}) {
       if (Alive(slot)) Goto(handles_[slot], handles_[kEnemySilo], 1);
     }
     if (Alive(kTurretTank1)) Goto(handles_[kTurretTank1], "avsilo_spot1", 1);
     if (Alive(kTurretTank2)) Goto(handles_[kTurretTank2], "avsilo_spot2", 1);
-    for (int slot : {kFighter1, kFighter2}) {
+    for (HandleSlot slot : {kFighter1, kFighter2}) {
       if (Alive(slot)) Goto(handles_[slot], handles_[kEnemySilo], 0);
     }
   }
@@ -796,7 +792,7 @@ void KOR07::RunBarracks() {
   if (!bools_[kBarracksPhase] && Passed(kBarracksCheckAt)) {
     floats_[kBarracksCheckAt] = GameTime() + 5.0f;
     if (Distance(kPlayer, kEnemyRecycler) < kBarracksApproach) {
-      handles_[kRig] = BuildAt("avcns7", "barrack_spot", kEnemyTeam);
+      handles_[kRig] = PlaceAtPath("avcns7", kEnemyTeam, "barrack_spot");
       Defend(handles_[kRig], 1);
       Build(handles_[kRig], "abbarr", 1);
       floats_[kBarracksCheckAt] = GameTime() + 20.0f;
@@ -805,7 +801,7 @@ void KOR07::RunBarracks() {
   }
   if (!bools_[kBarracksPhase] || !Alive(kRig) || !Passed(kBarracksCheckAt) || bools_[kBarracksDropoff]) return;
   Dropoff(handles_[kRig], "barrack_spot", 1);
-  handles_[kBarracksTurretTank] = BuildAt("bvturr", kSpawnPoint, kEnemyTeam);
+  handles_[kBarracksTurretTank] = PlaceAtPath("bvturr", kEnemyTeam, kSpawnPoint);
   Goto(handles_[kBarracksTurretTank], "base_turret_spot1", 1);
   floats_[kBarracksTurretAt] = GameTime() + 60.0f;
   bools_[kBarracksDropoff] = true;

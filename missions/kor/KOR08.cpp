@@ -55,22 +55,22 @@ constexpr const char* kUndeployedClass = "CLASS_SCAVENGERH";
 
 // clang-format off
 constexpr SetPiece kBases[] = {
-    {"bvmuf",    "avmuf",     kEnemyTeam,  0,     kEnemyFactory},
-    {"bvrecy8",  "avrecycle", kEnemyTeam,  0,     kEnemyRecycler},
-    {"svrecy",   "svrecycle", kPlayerTeam, 26000, kPlayerRecycler},
-    {"svsavmuf", "svmuf",     kPlayerTeam, 4500,  kPlayerFactory},
+    {"bvmuf",    "avmuf",     kEnemyTeam,  Degrees(0),        kEnemyFactory},
+    {"bvrecy8",  "avrecycle", kEnemyTeam,  Degrees(0),        kEnemyRecycler},
+    {"svrecy",   "svrecycle", kPlayerTeam, Hundredths(26000), kPlayerRecycler},
+    {"svsavmuf", "svmuf",     kPlayerTeam, Hundredths(4500),  kPlayerFactory},
 };
 constexpr SetPiece kEnemyPowerAndTowers[] = {
-    {"abwpow", "powerplant1", kEnemyTeam, 23500, kEnemyPowerPlant1},
-    {"abwpow", "powerplant2", kEnemyTeam, 23500, kEnemyPowerPlant2},
-    {"abtowe", "basetower1",  kEnemyTeam, 9000,  kEnemyTower1},
-    {"abtowe", "basetower2",  kEnemyTeam, 27000, kEnemyTower2},
+    {"abwpow", "powerplant1", kEnemyTeam, Hundredths(23500), kEnemyPowerPlant1},
+    {"abwpow", "powerplant2", kEnemyTeam, Hundredths(23500), kEnemyPowerPlant2},
+    {"abtowe", "basetower1",  kEnemyTeam, Hundredths(9000),  kEnemyTower1},
+    {"abtowe", "basetower2",  kEnemyTeam, Hundredths(27000), kEnemyTower2},
 };
 constexpr SetPiece kEnemyScavengersAndFighter[] = {
-    {"bvscav", kEnemySpawn, kEnemyTeam, 0, kScavenger1},
-    {"bvscav", kEnemySpawn, kEnemyTeam, 0, kScavenger1 + 1},
-    {"bvscav", kEnemySpawn, kEnemyTeam, 0, kScavenger1 + 2},
-    {"bvfigh", kEnemySpawn, kEnemyTeam, 0, kStartFighter},
+    {"bvscav", kEnemySpawn, kEnemyTeam, Degrees(0), kScavenger1},
+    {"bvscav", kEnemySpawn, kEnemyTeam, Degrees(0), Nth(kScavenger1, 1)},
+    {"bvscav", kEnemySpawn, kEnemyTeam, Degrees(0), Nth(kScavenger1, 2)},
+    {"bvfigh", kEnemySpawn, kEnemyTeam, Degrees(0), kStartFighter},
 };
 // The geysers whose taps fill handles 275 to 284, in that order.
 constexpr const char* kTapGeysers[] = {
@@ -83,15 +83,15 @@ static_assert(kCentreTap + static_cast<int>(std::size(kTapGeysers)) == kAvmufGey
 // One rig's share of the base building: where it counts, what it has
 // counted, its marks and timers, and where it drops each building off.
 struct RigSite {
-  int rig;          // handle slot
-  int countAround;  // handle slot of the object counted around
+  HandleSlot rig;
+  HandleSlot countAround;  // the object counted around
   float radius;
-  int counts[3];           // ints: silos, power plants, towers
-  int buildingMarks;       // first of three bools: silo, power plant, tower
-  int dropoffMarks;        // first of three bools
-  int countAt, dropoffAt;  // floats
-  const char* paths[3];    // drop-off paths: silo, power plant, tower
-  bool sendsScavenger;     // a rig with nothing to build sends the scavenger once
+  Int counts[3];       // silos, power plants, towers
+  Bool buildingMarks;  // first of three: silo, power plant, tower
+  Bool dropoffMarks;   // first of three
+  Float countAt, dropoffAt;
+  const char* paths[3];  // drop-off paths: silo, power plant, tower
+  bool sendsScavenger;   // a rig with nothing to build sends the scavenger once
 };
 
 // Silo, power plant, tower: the ODF built, and the scrap a drop-off needs
@@ -110,7 +110,8 @@ constexpr RigSite kRigSites[] = {
 
 // The enemy buildings the escaping recycler (and the defector's arrival)
 // makes look like the player's.
-constexpr int kDisguisedBase[] = {kEnemyTower1, kEnemyTower2, kTurret1, kEnemyPowerPlant1, kEnemyPowerPlant2, kPower1};
+constexpr HandleSlot kDisguisedBase[] = {kEnemyTower1,      kEnemyTower2,      kTurret1,
+                                         kEnemyPowerPlant1, kEnemyPowerPlant2, kPower1};
 
 class KOR08 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> {
  public:
@@ -172,25 +173,22 @@ class KOR08 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> {
   }
   void Plan(const char* plan) { SetTeamPlan(engine, kEnemyTeam, plan); }
   void Arm(int timer, float seconds) { floats_[timer] = GameTime() + seconds; }
-  Handle BuildAt(const char* odf, const char* path, int team, int heading = 0) {
-    return BuildUnitAtPath(odf, path, engine, team, heading);
-  }
-  bool Undeployed(int slot) { return Alive(slot) && ClassOf(slot, kUndeployedClass); }
-  bool ClassOf(int slot, const char* className) { return ReadObjectFacts(handles_[slot]).IsClass(className); }
-  int Count(int around, float radius, const char* odf) {
+  bool Undeployed(HandleSlot slot) { return Alive(slot) && ClassOf(slot, kUndeployedClass); }
+  bool ClassOf(HandleSlot slot, const char* className) { return ReadObjectFacts(handles_[slot]).IsClass(className); }
+  int Count(HandleSlot around, float radius, const char* odf) {
     return CountUnitsNearObject(handles_[around], radius, kEnemyTeam, odf);
   }
   int EnemyScrap() { return ints_[kLastEnemyScrap] = TeamScrap(kEnemyTeam); }
-  void BuildIfAlive(int rig, const char* odf) {
+  void BuildIfAlive(HandleSlot rig, const char* odf) {
     if (Alive(rig)) Build(handles_[rig], odf, 1);
   }
-  void DropoffIfAlive(int rig, const char* path) {
+  void DropoffIfAlive(HandleSlot rig, const char* path) {
     if (Alive(rig)) Dropoff(handles_[rig], path, 1);
   }
-  void GotoIfAlive(int unit, Handle where) {
+  void GotoIfAlive(HandleSlot unit, Handle where) {
     if (Alive(unit)) Goto(handles_[unit], where, 1);
   }
-  void DefendIfAlive(int unit) {
+  void DefendIfAlive(HandleSlot unit) {
     if (Alive(unit)) Defend(handles_[unit], 1);
   }
 };
@@ -206,7 +204,7 @@ void KOR08::FirstFrameSetup() {
   floats_[kRecyclerRegenAt] = 0.0f;
   floats_[kDefectorRegenAt] = 0.0f;
   ints_[kSetAtStart] = 1;
-  for (int k = kSilosNearTempTap; k <= kPowerNearLastTap; ++k) ints_[k] = 1;
+  for (Int k : SlotsFromTo(kSilosNearTempTap, kPowerNearLastTap)) ints_[k] = 1;
   ints_[kTowersNearRecycler] = 3;
   ints_[kPowerNearRecycler] = 3;
 }
@@ -224,25 +222,24 @@ void KOR08::ObjectAdded(Handle h) {
 
 void KOR08::FileEnemyUnit(const ObjectFacts& o) {
   const Handle h = o.handle;
-  if (o.IsClass("CLASS_TURRETTANK") && !FileInFirstEmpty(handles_, SlotRun{kTurretTank1, 2}, h) &&
+  if (o.IsClass("CLASS_TURRETTANK") && !FileInFirstEmpty(SlotRun{kTurretTank1, 2}, h) &&
       handles_[kExtraTurretTankGate] == 0) {
     handles_[kExtraTurretTank] = h;
   }
-  if (o.NameBegins("bvfigh")) FileInFirstEmpty(handles_, SlotRun{kFighter1, 2}, h);
-  if (o.IsClass("CLASS_CONSTRUCTIONRIG")) FileInFirstEmpty(handles_, SlotRun{kRig1, 2}, h);
-  if (o.NameBegins("bvtavk")) FileInFirstEmpty(handles_, SlotRun{kFirstTavk, 3}, h);
+  if (o.NameBegins("bvfigh")) FileInFirstEmpty(SlotRun{kFighter1, 2}, h);
+  if (o.IsClass("CLASS_CONSTRUCTIONRIG")) FileInFirstEmpty(SlotRun{kRig1, 2}, h);
+  if (o.NameBegins("bvtavk")) FileInFirstEmpty(SlotRun{kFirstTavk, 3}, h);
   if (o.IsClass("CLASS_TURRET"))
-    FileInFirstEmptyOf(handles_, ScatteredSlots{kTurret1, kTurret2, kTurret3, kTurret4, kTurret5}, h);
-  if (o.LabelBegins("power"))
-    FileInFirstEmptyOf(handles_, ScatteredSlots{kPower1, kPower2, kPower3, kPower4, kPower5}, h);
-  if (o.NameBeginsPastRaceLetter("bsilo")) FileInFirstEmpty(handles_, SlotRun{kSilo1, 2}, h);
-  if (o.NameBegins("bvhraz")) FileInFirstEmpty(handles_, SlotRun{kRazor, 1}, h);
-  if (o.LabelBegins("apc") || o.IsClass("CLASS_APC")) FileInFirstEmpty(handles_, SlotRun{kApc, 1}, h);
-  if (o.IsClass("CLASS_WALKER")) FileInFirstEmpty(handles_, SlotRun{kWalker, 1}, h);
+    FileInFirstEmptyOf(ScatteredSlots{kTurret1, kTurret2, kTurret3, kTurret4, kTurret5}, h);
+  if (o.LabelBegins("power")) FileInFirstEmptyOf(ScatteredSlots{kPower1, kPower2, kPower3, kPower4, kPower5}, h);
+  if (o.NameBeginsPastRaceLetter("bsilo")) FileInFirstEmpty(SlotRun{kSilo1, 2}, h);
+  if (o.NameBegins("bvhraz")) FileInFirstEmpty(SlotRun{kRazor, 1}, h);
+  if (o.LabelBegins("apc") || o.IsClass("CLASS_APC")) FileInFirstEmpty(SlotRun{kApc, 1}, h);
+  if (o.IsClass("CLASS_WALKER")) FileInFirstEmpty(SlotRun{kWalker, 1}, h);
 }
 
 void KOR08::FilePlayerUnit(const ObjectFacts& o) {
-  if (o.LabelBegins("power")) FileInFirstEmpty(handles_, SlotRun{kPlayerPower1, 2}, o.handle);
+  if (o.LabelBegins("power")) FileInFirstEmpty(SlotRun{kPlayerPower1, 2}, o.handle);
   if (o.NameBegins("savtnk")) Tanks().Append(o.handle);
 }
 
@@ -292,7 +289,7 @@ void KOR08::RegenerateRecycler() {
 
 void KOR08::BuildSetPieces() {
   if (!FireOnce(bools_[kSetPiecesBuilt])) return;
-  ::BuildSetPieces(kBases, engine, handles_);
+  BuildPieces(kBases);
   for (int k = 0; k < static_cast<int>(std::size(kTapGeysers)); ++k) {
     const Handle geyser = GetHandle(kTapGeysers[k]);
     if (kCentreTap + k == kLastGeyserTap) handles_[kLastGeyser] = geyser;
@@ -301,14 +298,14 @@ void KOR08::BuildSetPieces() {
   }
   handles_[kBaseNav] = BuildNavCamera("cam", "Morvane Base");
   handles_[kDropZoneNav] = BuildNavCamera("basecam", "Drop Zone");
-  ::BuildSetPieces(kEnemyPowerAndTowers, engine, handles_);
+  BuildPieces(kEnemyPowerAndTowers);
   SetScrap(kPlayerTeam, 25);
   SetScrap(kEnemyTeam, 40);
   engine.currentPilots(kPlayerTeam) = 10;
   engine.currentPilots(kEnemyTeam) = 60;
   AudioMessage("misns800.wav", false);
   ShowObjectives({{"misns800.otf", Goal::kOpen}});
-  ::BuildSetPieces(kEnemyScavengersAndFighter, engine, handles_);
+  BuildPieces(kEnemyScavengersAndFighter);
   Arm(kEnemyBaseCheckAt, 60.0f);
   Plan("misns8.aip");
   floats_[kBasePhaseAfter] = kBasePhaseGameTime;
@@ -337,7 +334,7 @@ void KOR08::RunRigsFirstWorks() {
     bools_[kRigsFirstDropoff] = true;
   }
   if (bools_[kRigsFirstDropoff] && Alive(kTurret1) && Alive(kPower1) && !bools_[kRigsOnCentrePath]) {
-    for (int rig : {kRig1, kRig2}) {
+    for (HandleSlot rig : {kRig1, kRig2}) {
       if (Alive(rig)) Goto(handles_[rig], "center_path", 1);
     }
     bools_[kRigsOnCentrePath] = true;
@@ -347,7 +344,7 @@ void KOR08::RunRigsFirstWorks() {
 
 void KOR08::RunArtillery() {
   if (bools_[kRigsOnCentrePath] && FireOnce(bools_[kArtilleryBuilt])) {
-    handles_[kArtillery] = BuildAt("avartl8", kEnemySpawn, kEnemyTeam);
+    handles_[kArtillery] = PlaceAtPath("avartl8", kEnemyTeam, kEnemySpawn);
   }
   if (Alive(kArtillery) && FireOnce(bools_[kArtilleryOrdered])) Goto(handles_[kArtillery], handles_[kTempGeyserTap], 1);
 }
@@ -381,7 +378,7 @@ void KOR08::OrderSiloDropoff() {
     floats_[kRigToCentreTapDistance] = Distance(kRig2, kTempGeyserTap);
   }
   if (scrap < 9) {
-    for (int rig : {kRig1, kRig2}) {
+    for (HandleSlot rig : {kRig1, kRig2}) {
       if (floats_[kRigToCentreTapDistance] >= kFarFromTempTap) {
         GotoIfAlive(rig, handles_[kTempGeyserTap]);
       } else {
@@ -428,7 +425,7 @@ void KOR08::StartBasePhase() {
 }
 
 void KOR08::RunTavks() {
-  if (Alive(kFirstTavk + 1) && !bools_[kTavksOrdered] && Alive(kEnemyFactory)) {
+  if (Alive(Nth(kFirstTavk, 1)) && !bools_[kTavksOrdered] && Alive(kEnemyFactory)) {
     Follow(handles_[kFirstTavk + 1], handles_[kEnemyFactory], 1);
     if (Alive(kFirstTavk)) Follow(handles_[kFirstTavk], handles_[kEnemyFactory], 1);
     bools_[kTavksOrdered] = true;
@@ -436,7 +433,7 @@ void KOR08::RunTavks() {
   }
   if (bools_[kTavksOrdered] && Passed(kTavkAt) && !bools_[kThreeTavksSeen]) {
     Arm(kTavkAt, 30.0f);
-    if (Alive(kFirstTavk + 2)) bools_[kThreeTavksSeen] = true;
+    if (Alive(Nth(kFirstTavk, 2))) bools_[kThreeTavksSeen] = true;
   }
 }
 
@@ -480,7 +477,7 @@ void KOR08::DriveFactoryOnConvoy() {
   Plan("misns8d.aip");
   Arm(kFactoryAt, 60.0f);
   Arm(kChokePointAt, 10.0f);
-  for (int fighter : {kFighter1, kFighter2}) {
+  for (HandleSlot fighter : {kFighter1, kFighter2}) {
     if (Alive(fighter)) Follow(handles_[fighter], handles_[kEnemyFactory], 1);
   }
   bools_[kFactoryOnConvoy] = true;
@@ -517,13 +514,13 @@ void KOR08::SendFactoryToCentre() {
 
 void KOR08::ReplaceLostFactory() {
   if (!bools_[kFactoryOnConvoy] || Alive(kEnemyFactory) || bools_[kFactoryReplaced]) return;
-  handles_[kRaider1] = BuildAt("bvtank", "t1post", kEnemyTeam);
-  handles_[kRaider2] = BuildAt("bvtank", "t1post", kEnemyTeam);
+  handles_[kRaider1] = PlaceAtPath("bvtank", kEnemyTeam, "t1post");
+  handles_[kRaider2] = PlaceAtPath("bvtank", kEnemyTeam, "t1post");
   if (Alive(kPlayerRecycler)) {
     Attack(handles_[kRaider1], handles_[kPlayerRecycler], 1);
     Attack(handles_[kRaider2], handles_[kPlayerRecycler], 1);
   }
-  handles_[kEnemyFactory] = BuildAt("bvmuf", kEnemySpawn, kEnemyTeam);
+  handles_[kEnemyFactory] = PlaceAtPath("bvmuf", kEnemyTeam, kEnemySpawn);
   Goto(handles_[kEnemyFactory], handles_[kAvmufGeyser], 1);
   bools_[kFactoryRedeployed] = false;
   bools_[kFactoryReplaced] = true;
@@ -531,7 +528,9 @@ void KOR08::ReplaceLostFactory() {
 
 void KOR08::OrderAttackersOnRecycler() {
   struct Attacker {
-    int unit, ordered, priority;
+    HandleSlot unit;
+    Bool ordered;
+    int priority;
   };
   for (const Attacker& a :
        {Attacker{kRazor, kRazorOrdered, 1}, Attacker{kApc, kApcOrdered, 1}, Attacker{kWalker, kWalkerOrdered, 0}}) {
@@ -577,7 +576,7 @@ void KOR08::CheckEnemyBase() {
 }
 
 void KOR08::DisguiseBase(int team) {
-  for (int slot : kDisguisedBase) {
+  for (HandleSlot slot : kDisguisedBase) {
     if (Alive(slot)) SetPerceivedTeam(handles_[slot], team);
   }
   if (Alive(kEnemyFactory)) SetPerceivedTeam(handles_[kEnemyFactory], team);
@@ -704,7 +703,7 @@ void KOR08::RunDefector() {
     }
   }
   if (FireOnce(bools_[kDefectorPresent])) {
-    handles_[kDefector] = BuildAt("svtank", "tarvesk_spawn", kPlayerTeam);
+    handles_[kDefector] = PlaceAtPath("svtank", kPlayerTeam, "tarvesk_spawn");
     if (Alive(kEnemyRecycler)) {
       SetPerceivedTeam(handles_[kEnemyRecycler], kPlayerTeam);
       Follow(handles_[kDefector], handles_[kSvGeyserTap], 1);
@@ -749,7 +748,7 @@ void KOR08::FollowDefector(int k) {
 void KOR08::AttackDefector(int k) {
   if (!Passed(kTankAttackAt)) return;
   Arm(kTankAttackAt, 10.0f);
-  const int slot = kFirstListedTank + k;
+  const HandleSlot slot = Nth(kFirstListedTank, k);
   if (!Alive(slot) || !bools_[kFirstTankFollows + k] || bools_[kFirstTankAttacked + k] || !Alive(kDefector) ||
       Distance(slot, kDefector) >= kTankAttackReach) {
     return;
@@ -763,7 +762,7 @@ void KOR08::AttackDefector(int k) {
 bool KOR08::OnceAMinute() const { return ComesRoundEvery(ints_[kFrameCount], 60, TickRate()); }
 
 void KOR08::ConvertTank(int k) {
-  const int slot = kFirstListedTank + k;
+  const HandleSlot slot = Nth(kFirstListedTank, k);
   if (!bools_[kDefectorPresent] || (Alive(kDefector) && !bools_[kTankAttackedDefector]) ||
       bools_[kFirstTankConverted + k] || !Alive(slot) || !OnceAMinute() || GetRandomFloat(1.0f) >= kConversionChance) {
     return;
@@ -839,7 +838,7 @@ void KOR08::CheckWin() {
   if (Alive(kEnemyRecycler) || !FireOnce(bools_[kMissionWon])) return;
   const int count = Tanks().Size();
   for (int k = 0; k < count; ++k) {
-    const int slot = kFirstListedTank + k;
+    const HandleSlot slot = Nth(kFirstListedTank, k);
     if (bools_[kFirstTankConverted + k] && Alive(slot)) Goto(handles_[slot], handles_[kFirstGeyserTap], 1);
   }
   if (Alive(kDefector)) {

@@ -64,17 +64,17 @@ constexpr SetPiece kBunkerAndHangar[] = {
     {"abhang", "abhang", kPlayerTeam, Degrees(90), kHangar},
 };
 constexpr SetPiece kPowerAndTowers[] = {
-    {"abspow",   "abspow1", kPlayerTeam, 0, kNoSlot, Placement::kObject},
-    {"abspow",   "abspow2", kPlayerTeam, 0, kNoSlot, Placement::kObject},
-    {"abspow",   "abspow3", kPlayerTeam, 0, kNoSlot, Placement::kObject},
+    {"abspow",   "abspow1", kPlayerTeam, Degrees(0),   kNoSlot, Placement::kObject},
+    {"abspow",   "abspow2", kPlayerTeam, Degrees(0),   kNoSlot, Placement::kObject},
+    {"abspow",   "abspow3", kPlayerTeam, Degrees(0),   kNoSlot, Placement::kObject},
     {"abtowe",   "abtowe1", kPlayerTeam, Degrees(180)},
     {"abtowe",   "abtowe2", kPlayerTeam, Degrees(180)},
-    {"spabtowe", "abtowe3", kPlayerTeam, 0, kNoSlot, Placement::kObject},
+    {"spabtowe", "abtowe3", kPlayerTeam, Degrees(0),   kNoSlot, Placement::kObject},
     {"abmbld",   "abmbld",  kPlayerTeam, Degrees(180), kMbld},
 };
 constexpr SetPiece kArrivals[] = {
     {"avlandart",  "landerspawn", kPlayerTeam, Degrees(45), kLander},
-    {"avslowtank", "dummyspawn",  kPlayerTeam, 0, kIntroTank, Placement::kObject},
+    {"avslowtank", "dummyspawn",  kPlayerTeam, Degrees(0),  kIntroTank, Placement::kObject},
 };
 // clang-format on
 
@@ -169,21 +169,21 @@ void ORLA01::Update() {
 
 void ORLA01::BuildSetPieces() {
   if (bools_[kSetPiecesBuilt]) return;
-  ::BuildSetPieces(kIntroVehicles, engine, handles_);
+  BuildPieces(kIntroVehicles);
 
   handles_[kGeyser] = BuildObject("QXRgysr", kNeutralTeam, "abrecy");
-  handles_[kRecycler] = BuildUnitAtPoint(kRecyclerOdf, OffsetFrom(handles_[kGeyser], kRecyclerFromGeyser), engine,
-                                         kNeutralTeam, Degrees(90));
+  handles_[kRecycler] =
+      PlaceAtPoint(kRecyclerOdf, kNeutralTeam, OffsetFrom(handles_[kGeyser], kRecyclerFromGeyser), Degrees(90));
   Goto(handles_[kRecycler], handles_[kGeyser], 1);
   handles_[kNavOutpost] = BuildNavCameraAt(OffsetFrom(handles_[kGeyser], kNavFromGeyser), "Outpost 3");
   handles_[kNavScrapField] = BuildNavCamera("scrapfield", "Scrap Field");
   handles_[kMarkedScrap] = GetHandle("specialscrap1");
 
-  ::BuildSetPieces(kBunkerAndHangar, engine, handles_);
+  BuildPieces(kBunkerAndHangar);
   BuildObject("apQXRpopg", kNeutralTeam, OffsetFrom(handles_[kHangar], kPowerUpFromHangar));
-  ::BuildSetPieces(kPowerAndTowers, engine, handles_);
+  BuildPieces(kPowerAndTowers);
   BuildObject("apQXRtech", kNeutralTeam, OffsetFrom(handles_[kMbld], kTechFromMbld));
-  ::BuildSetPieces(kArrivals, engine, handles_);
+  BuildPieces(kArrivals);
 
   bools_[kSetPiecesBuilt] = true;
   bools_[kFirstIntroCamera] = true;
@@ -297,7 +297,7 @@ void ORLA01::SendSecondScavenger() {
   Follow(handles_[kFirstScavenger], handles_[kBunker], 1);
   floats_[kNextFighter] = GameTime() + kStreamFighterInterval;
   engine.currentPilots(kPlayerTeam) += 1;
-  handles_[kSecondScavenger] = BuildUnitAtPath("avscav", "scav2spawn", engine, kPlayerTeam);
+  handles_[kSecondScavenger] = PlaceAtPath("avscav", kPlayerTeam, "scav2spawn");
   Retreat(handles_[kSecondScavenger], "scav2retreat", 1);
   SetObjectiveOn(handles_[kSecondScavenger]);
   AudioMessage("Nmisn01-E.wav", false);
@@ -330,7 +330,7 @@ void ORLA01::CheckWin() {
   EndAfterMessages(bools_[kWon], {handles_[kWaitedMessage]}, Ending::kWin, "ORLA01wn.des");
 }
 
-Handle ORLA01::BuildFighterAt(const char* path) { return BuildUnitAtPath("svfigh", path, engine, kEnemyTeam); }
+Handle ORLA01::BuildFighterAt(const char* path) { return PlaceAtPath("svfigh", kEnemyTeam, path); }
 
 }  // namespace
 

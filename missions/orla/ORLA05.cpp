@@ -128,52 +128,52 @@ constexpr SetPiece kObjectAndRecyclers[] = {
 constexpr SetPiece kEnemyBase[] = {
     {"avtank",     "avtank1", kPlayerTeam, Degrees(180)},
     {"avtank",     "avtank2", kPlayerTeam, Degrees(180)},
-    {"sblpadprop", "sblpad",  kEnemyTeam,  0,            kEnemyPad},
+    {"sblpadprop", "sblpad",  kEnemyTeam,  Degrees(0), kEnemyPad},
     {"sbbarr",     "sbbarr1", kEnemyTeam,  Degrees(180)},
     {"sbbarr",     "sbbarr2", kEnemyTeam,  Degrees(180)},
-    {"sbbarr",     "sbbarr3", kEnemyTeam,  0},
-    {"sbbarr",     "sbbarr4", kEnemyTeam,  0},
+    {"sbbarr",     "sbbarr3", kEnemyTeam,  Degrees(0)},
+    {"sbbarr",     "sbbarr4", kEnemyTeam,  Degrees(0)},
     {"sbcafe",     "sbcafe1", kEnemyTeam,  Degrees(90)},
     {"sbhqcp",     "sbhqcp1", kEnemyTeam,  Degrees(180)},
     {"sbwpow",     "sbwpow1", kEnemyTeam,  Degrees(270)},
-    {"sbtowe",     "sbtowe1", kEnemyTeam,  0},
+    {"sbtowe",     "sbtowe1", kEnemyTeam,  Degrees(0)},
     {"sbtowe",     "sbtowe2", kEnemyTeam,  Degrees(180)},
-    {"svturr",     "svturr1", kEnemyTeam,  0},
-    {"svturr",     "svturr2", kEnemyTeam,  0},
-    {"svturr",     "svturr4", kEnemyTeam,  0},
-    {"svfigh",     "svfigh1", kEnemyTeam,  0,            kAmbushFighter1},
-    {"svfigh",     "svfigh2", kEnemyTeam,  0,            kAmbushFighter2},
-    {"svturr",     "svturr3", kEnemyTeam,  0,            kAlarmTurret},
+    {"svturr",     "svturr1", kEnemyTeam,  Degrees(0)},
+    {"svturr",     "svturr2", kEnemyTeam,  Degrees(0)},
+    {"svturr",     "svturr4", kEnemyTeam,  Degrees(0)},
+    {"svfigh",     "svfigh1", kEnemyTeam,  Degrees(0), kAmbushFighter1},
+    {"svfigh",     "svfigh2", kEnemyTeam,  Degrees(0), kAmbushFighter2},
+    {"svturr",     "svturr3", kEnemyTeam,  Degrees(0), kAlarmTurret},
 };
 constexpr SetPiece kStampsAndOpening[] = {
     {"obstp02",  "obstp2",    kNeutralTeam, Degrees(180), kStamp02},
     {"obstp01",  "obstp1",    kNeutralTeam, Degrees(240), kStamp01},
     {"obstp03",  "obstp3",    kNeutralTeam, Degrees(150), kStamp03},
-    {"svturr",   "svturr5",   kEnemyTeam,   0,            kWarningTurret},
-    {"svtank05", "SCar1",     kEnemyTeam,   0,            kFirstAttacker},
-    {"svfigh05", "SFlanker1", kEnemyTeam,   0,            kFirstAttacker + 1},
-    {"svfigh05", "SFlanker2", kEnemyTeam,   0,            kFirstAttacker + 2},
-    {"svfigh05", "SFlanker3", kEnemyTeam,   0,            kFirstAttacker + 3},
-    {"avtank05", "Dunmarrow", kAlliedTeam,  0,            kPlatoonTank1},
-    {"avtank05", "SGrizzly2", kAlliedTeam,  0,            kPlatoonTank2},
-    {"avtank05", "SGrizzly3", kAlliedTeam,  0,            kPlatoonTank3},
-    {"avfigh05", "SRazor1",   kAlliedTeam,  0,            kPlatoonFighter1},
-    {"avfigh05", "SRazor2",   kAlliedTeam,  0,            kPlatoonFighter2},
-    {"avrecy",   "Minnesota", kAlliedTeam,  0,            kAlliedRecycler, Placement::kObject},
+    {"svturr",   "svturr5",   kEnemyTeam,   Degrees(0),   kWarningTurret},
+    {"svtank05", "SCar1",     kEnemyTeam,   Degrees(0),   kFirstAttacker},
+    {"svfigh05", "SFlanker1", kEnemyTeam,   Degrees(0),   Nth(kFirstAttacker, 1)},
+    {"svfigh05", "SFlanker2", kEnemyTeam,   Degrees(0),   Nth(kFirstAttacker, 2)},
+    {"svfigh05", "SFlanker3", kEnemyTeam,   Degrees(0),   Nth(kFirstAttacker, 3)},
+    {"avtank05", "Dunmarrow", kAlliedTeam,  Degrees(0),   kPlatoonTank1},
+    {"avtank05", "SGrizzly2", kAlliedTeam,  Degrees(0),   kPlatoonTank2},
+    {"avtank05", "SGrizzly3", kAlliedTeam,  Degrees(0),   kPlatoonTank3},
+    {"avfigh05", "SRazor1",   kAlliedTeam,  Degrees(0),   kPlatoonFighter1},
+    {"avfigh05", "SRazor2",   kAlliedTeam,  Degrees(0),   kPlatoonFighter2},
+    {"avrecy",   "Minnesota", kAlliedTeam,  Degrees(0),   kAlliedRecycler, Placement::kObject},
 };
-constexpr SetPiece kArtilleryPiece[] = {{"svartl", "svartl1", kEnemyTeam, 0, kArtillery}};
+constexpr SetPiece kArtilleryPiece[] = {{"svartl", "svartl1", kEnemyTeam, Degrees(0), kArtillery}};
 // The simulation: tanks and fighters of the allied side, shown as a drill.
 constexpr SetPiece kSimulationUnits[] = {
-    {"avtank", "sim1",  kAlliedTeam, 0, kFirstSimulationTank},
-    {"avtank", "sim2",  kAlliedTeam, 0, kFirstSimulationTank + 1},
-    {"avtank", "sim3",  kAlliedTeam, 0, kFirstSimulationTank + 2},
-    {"avtank", "sim4",  kAlliedTeam, 0, kFirstSimulationTank + 3},
-    {"avtank", "sim5",  kAlliedTeam, 0, kFirstSimulationTank + 4},
-    {"avfigh", "sim6",  kAlliedTeam, 0, kFirstSimulationFighter},
-    {"avfigh", "sim7",  kAlliedTeam, 0, kFirstSimulationFighter + 1},
-    {"avfigh", "sim8",  kAlliedTeam, 0, kFirstSimulationFighter + 2},
-    {"avfigh", "sim9",  kAlliedTeam, 0, kFirstSimulationFighter + 3},
-    {"avfigh", "sim10", kAlliedTeam, 0, kFirstSimulationFighter + 4},
+    {"avtank", "sim1",  kAlliedTeam, Degrees(0), kFirstSimulationTank},
+    {"avtank", "sim2",  kAlliedTeam, Degrees(0), Nth(kFirstSimulationTank, 1)},
+    {"avtank", "sim3",  kAlliedTeam, Degrees(0), Nth(kFirstSimulationTank, 2)},
+    {"avtank", "sim4",  kAlliedTeam, Degrees(0), Nth(kFirstSimulationTank, 3)},
+    {"avtank", "sim5",  kAlliedTeam, Degrees(0), Nth(kFirstSimulationTank, 4)},
+    {"avfigh", "sim6",  kAlliedTeam, Degrees(0), kFirstSimulationFighter},
+    {"avfigh", "sim7",  kAlliedTeam, Degrees(0), Nth(kFirstSimulationFighter, 1)},
+    {"avfigh", "sim8",  kAlliedTeam, Degrees(0), Nth(kFirstSimulationFighter, 2)},
+    {"avfigh", "sim9",  kAlliedTeam, Degrees(0), Nth(kFirstSimulationFighter, 3)},
+    {"avfigh", "sim10", kAlliedTeam, Degrees(0), Nth(kFirstSimulationFighter, 4)},
 };
 // clang-format on
 
@@ -184,9 +184,9 @@ constexpr HandleSlot kStamps[] = {kStamp02, kStamp01, kStamp03};
 constexpr const char* kStampMessageFiles[] = {"Nmisn05-Ja.wav", "Nmisn05-Jb.wav", "Nmisn05-Jc.wav"};
 constexpr const char* kSimulationMessageFiles[kSimulationMessages] = {
     "Nmisn05-U.wav", "Nmisn05-Qa.wav", "Nmisn05-Qb.wav", "Nmisn05-Qc.wav", "Nmisn05-Qd.wav"};
-constexpr int kSimulationMessageDone[kSimulationMessages] = {kFirstSimulationMessageDone, kSecondSimulationMessageDone,
-                                                             kThirdSimulationMessageDone, kFourthSimulationMessageDone,
-                                                             kFifthSimulationMessageDone};
+constexpr Bool kSimulationMessageDone[kSimulationMessages] = {kFirstSimulationMessageDone, kSecondSimulationMessageDone,
+                                                              kThirdSimulationMessageDone, kFourthSimulationMessageDone,
+                                                              kFifthSimulationMessageDone};
 // The simulation's second moves, given once "Nmisn05-Qc.wav" is over.
 struct SimulationMove {
   const char* point;
@@ -206,21 +206,21 @@ constexpr SimulationMove kSimulationMoves[] = {
 // comes when it calls for help.
 struct PatrolGroup {
   int number;  // 1 to 3, as its spawn paths name it
-  int spawnChoice;
+  Int spawnChoice;
   HandleSlot leader;
   HandleSlot reinforcement;
-  int placed;
-  int ordered;
-  int reinforced;
-  int nextTest;
+  Bool placed;
+  Bool ordered;
+  Bool reinforced;
+  Float nextTest;
   const char* route;
   const char* reinforcementOdf;
 };
 // clang-format off
 constexpr PatrolGroup kPatrolTable[kPatrols] = {
-    {1, kFirstPatrolSpawn,     kPatrol1Leader, kPatrol1Reinforcement, kFirstPatrolPlaced,     kFirstPatrolOrdered,     kFirstReinforcementSent,  kFirstReinforcementTest,     "patrol1", "svtank"},
-    {2, kFirstPatrolSpawn + 1, kPatrol2Leader, kPatrol2Reinforcement, kFirstPatrolPlaced + 1, kFirstPatrolOrdered + 1, kSecondReinforcementSent, kFirstReinforcementTest + 1, "patrol2", "svfigh"},
-    {3, kFirstPatrolSpawn + 2, kPatrol3Leader, kPatrol3Reinforcement, kFirstPatrolPlaced + 2, kFirstPatrolOrdered + 2, kThirdReinforcementSent,  kFirstReinforcementTest + 2, "patrol3", "svfigh"},
+    {1, kFirstPatrolSpawn,         kPatrol1Leader, kPatrol1Reinforcement, kFirstPatrolPlaced,         kFirstPatrolOrdered,         kFirstReinforcementSent,  kFirstReinforcementTest,         "patrol1", "svtank"},
+    {2, Nth(kFirstPatrolSpawn, 1), kPatrol2Leader, kPatrol2Reinforcement, Nth(kFirstPatrolPlaced, 1), Nth(kFirstPatrolOrdered, 1), kSecondReinforcementSent, Nth(kFirstReinforcementTest, 1), "patrol2", "svfigh"},
+    {3, Nth(kFirstPatrolSpawn, 2), kPatrol3Leader, kPatrol3Reinforcement, Nth(kFirstPatrolPlaced, 2), Nth(kFirstPatrolOrdered, 2), kThirdReinforcementSent,  Nth(kFirstReinforcementTest, 2), "patrol3", "svfigh"},
 };
 // clang-format on
 // A patrol spawned at choice 2 is a tank; any other, a fighter.
@@ -302,31 +302,29 @@ class ORLA05 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> 
   void BuildSimulation();
   void EndSimulationCamera();
   void StartLoss4(const char* first);
-  Handle BuildNear(const char* odf, HandleSlot near) {
-    return BuildUnitNearObject(odf, engine, kEnemyTeam, handles_[near]);
-  }
+  Handle BuildNear(const char* odf, HandleSlot near) { return PlaceNear(odf, kEnemyTeam, handles_[near]); }
   bool AllAmbushFightersDown() { return !Alive(kAmbushFighter1) && !Alive(kAmbushFighter2); }
   [[nodiscard]] int DustOffPoint() const;
 };
 
 void ORLA05::FirstFrameSetup() {
   StandardFirstFrameSetup();
-  static constexpr int kSoonestTimers[] = {kIdentificationMessageAt,
-                                           kCountdownDeadline,
-                                           kMessageVAt,
-                                           kSimulationAt,
-                                           kMessageWAt,
-                                           kMessageXAt,
-                                           kOpeningEnd,
-                                           kFirstCounterAttackAt,
-                                           kFirstCounterAttackAt + 1,
-                                           kFirstCounterAttackAt + 2};
-  static constexpr int kTimersAt1e8[] = {kNextAmbushTest, kFirstReinforcementTest, kFirstReinforcementTest + 1,
-                                         kFirstReinforcementTest + 2};
-  for (int k : kSoonestTimers) floats_[k] = kSoonest;
+  static constexpr Float kSoonestTimers[] = {kIdentificationMessageAt,
+                                             kCountdownDeadline,
+                                             kMessageVAt,
+                                             kSimulationAt,
+                                             kMessageWAt,
+                                             kMessageXAt,
+                                             kOpeningEnd,
+                                             kFirstCounterAttackAt,
+                                             Nth(kFirstCounterAttackAt, 1),
+                                             Nth(kFirstCounterAttackAt, 2)};
+  static constexpr Float kTimersAt1e8[] = {kNextAmbushTest, kFirstReinforcementTest, Nth(kFirstReinforcementTest, 1),
+                                           Nth(kFirstReinforcementTest, 2)};
+  for (Float k : kSoonestTimers) floats_[k] = kSoonest;
   floats_[kNextMessagesAt] = kNever;
-  for (int k : kTimersAt1e8) floats_[k] = kNotYet8;
-  for (int k : {kPadMessagesAt, kNextCloseReminder, kAmbushMessageNotBefore}) floats_[k] = kNotYet9;
+  for (Float k : kTimersAt1e8) floats_[k] = kNotYet8;
+  for (Float k : {kPadMessagesAt, kNextCloseReminder, kAmbushMessageNotBefore}) floats_[k] = kNotYet9;
   floats_[kNextObjectReminder] = kNotYet10;
   floats_[kNextStampReminder] = kNotYet11;
   floats_[kLateMessageAdAt] = kNotYet12;
@@ -409,14 +407,14 @@ void ORLA05::BuildSetPieces() {
   ints_[kOpeningMessage] = AudioMessage("Nmisn05-A.wav", false);
   handles_[kGeyser] = GetHandle("BeaconGeyser");
   SetObjectiveName(handles_[kGeyser], "5th Platoon");
-  ::BuildSetPieces(kObjectAndRecyclers, engine, handles_);
+  BuildPieces(kObjectAndRecyclers);
   Goto(handles_[kEnemyRecycler], GetHandle("sovrecgeyser"), 1);
-  ::BuildSetPieces(kEnemyBase, engine, handles_);
+  BuildPieces(kEnemyBase);
   // The enemy's lander comes down onto its pad.
   const Handle padTap = GetTap(handles_[kEnemyPad], 0);
   handles_[kEnemyLander] =
       BuildObject("svtrans_lnto", kEnemyTeam, OffsetFrom(padTap, {0.0f, kEnemyLanderHeight, 0.0f}));
-  ::BuildSetPieces(kStampsAndOpening, engine, handles_);
+  BuildPieces(kStampsAndOpening);
   SetMaxHealth(handles_[kAlliedRecycler], kAlliedRecyclerHealth);
   for (int k = 0; k < 4; ++k) Attack(handles_[kFirstAttacker + k], handles_[kAlliedRecycler], 1);
   for (const PatrolGroup& patrol : kPatrolTable) floats_[patrol.nextTest] = GameTime() + kFirstReinforcementDelay;
@@ -425,7 +423,7 @@ void ORLA05::BuildSetPieces() {
   floats_[kOpeningEnd] = GameTime() + kOpeningLength;
   bools_[kOpening] = true;
   SetScrap(kPlayerTeam, kStartingScrap);
-  ::BuildSetPieces(kArtilleryPiece, engine, handles_);
+  BuildPieces(kArtilleryPiece);
   Defend(handles_[kArtillery], 1);
   floats_[kNextAmbushTest] = GameTime() + kFirstAmbushTest;
 }
@@ -456,7 +454,7 @@ void ORLA05::PlacePatrol(const PatrolGroup& patrol) {
     char spawn[kNameSize];
     std::snprintf(spawn, sizeof spawn, "pat%dsp%d", patrol.number, choice + 1);
     const char* odf = choice == kTankSpawn ? "svtank" : "svfigh";
-    handles_[patrol.leader] = BuildSetPiece(SetPiece{odf, spawn, kEnemyTeam}, engine);
+    handles_[patrol.leader] = BuildSetPiece(engine, SetPiece{odf, spawn, kEnemyTeam});
   }
   if (FireOnce(bools_[patrol.ordered])) Patrol(handles_[patrol.leader], patrol.route, 1);
 }
@@ -503,7 +501,7 @@ void ORLA05::EndOpening() {
   CameraFinish();
   bools_[kOpening] = false;
   for (int k = 0; k < 4; ++k) {
-    if (Around(kFirstAttacker + k)) RemoveObject(handles_[kFirstAttacker + k]);
+    if (Around(Nth(kFirstAttacker, k))) RemoveObject(handles_[kFirstAttacker + k]);
   }
   for (HandleSlot k : kAlliedPlatoon) {
     if (Around(k)) RemoveObject(handles_[k]);
@@ -779,7 +777,8 @@ void ORLA05::AnswerAmbushDestroyed() {
 // Each counter-attack waits for a frame on which the enemy recycler stands.
 void ORLA05::SendCounterAttacks() {
   for (int k = 0; k < kCounterAttacks; ++k) {
-    if (!Passed(kFirstCounterAttackAt + k) || bools_[kFirstCounterAttackSent + k] || !Alive(kEnemyRecycler)) continue;
+    if (!Passed(Nth(kFirstCounterAttackAt, k)) || bools_[kFirstCounterAttackSent + k] || !Alive(kEnemyRecycler))
+      continue;
     bools_[kFirstCounterAttackSent + k] = true;
     for (int u = 0; u < 3; ++u) {
       const int unit = kCounterAttackUnits[k] + u;
@@ -801,7 +800,7 @@ void ORLA05::StartCountdown() {
   floats_[kMessageVAt] = now + kMessageVDelay;
   floats_[kMessageWAt] = now + kMessageWDelay;
   floats_[kMessageXAt] = now + kMessageXDelay;
-  for (int k : {kSimulationPending, kMessageVPending, kMessageWPending, kMessageXPending, kCountdownRunning}) {
+  for (Bool k : {kSimulationPending, kMessageVPending, kMessageWPending, kMessageXPending, kCountdownRunning}) {
     bools_[k] = true;
   }
   bools_[kRebuildObjectives] = true;
@@ -850,8 +849,8 @@ void ORLA05::StartSimulation() {
 }
 
 void ORLA05::BuildSimulation() {
-  ::BuildSetPieces(kSimulationUnits, engine, handles_);
-  for (const SetPiece& unit : kSimulationUnits) Goto(handles_[unit.slot], "simpoint5", 1);
+  BuildPieces(kSimulationUnits);
+  for (const SetPiece& unit : kSimulationUnits) Goto(handles_[unit.slot.index], "simpoint5", 1);
 }
 
 void ORLA05::RunSimulation() {
@@ -872,7 +871,7 @@ void ORLA05::RunSimulation() {
     if (allDone || CameraCancelled()) EndSimulationCamera();
   }
   if (bools_[kSimulationOver] && FireOnce(bools_[kSimulationUnitsRemoved])) {
-    for (const SetPiece& unit : kSimulationUnits) RemoveObject(handles_[unit.slot]);
+    for (const SetPiece& unit : kSimulationUnits) RemoveObject(handles_[unit.slot.index]);
     StopCockpitTimer();
     HideCockpitTimer();
   }
@@ -888,8 +887,8 @@ void ORLA05::EndSimulationCamera() {
 void ORLA05::PlayTimedMessages() {
   if (bools_[kPadIdentified] || bools_[kEnemyRecyclerApproached]) return;
   struct Timed {
-    int at;
-    int pending;
+    Float at;
+    Bool pending;
     const char* file;
   };
   static constexpr Timed kTimed[] = {{kMessageVAt, kMessageVPending, "Nmisn05-V.wav"},
@@ -956,7 +955,7 @@ void ORLA05::PlayPadMessages() {
 void ORLA05::CloseCountdown() {
   bools_[kCountdownRunning] = false;
   bools_[kDustOffDue] = true;
-  for (int k : {kCountdownDeadline, kMessageXAt, kMessageVAt, kMessageWAt}) floats_[k] = kNotYet12;
+  for (Float k : {kCountdownDeadline, kMessageXAt, kMessageVAt, kMessageWAt}) floats_[k] = kNotYet12;
   bools_[kRebuildObjectives] = true;
 }
 
@@ -964,7 +963,7 @@ void ORLA05::CloseCountdown() {
 // player's recycler.
 void ORLA05::SendPlatoonFighter(bool independent) {
   if (!Around(kEnemyPlatoonLeader)) {
-    handles_[kEnemyPlatoonLeader] = BuildSetPiece(SetPiece{"svfigh", "korplatoonspawn", kEnemyTeam}, engine);
+    handles_[kEnemyPlatoonLeader] = BuildSetPiece(engine, SetPiece{"svfigh", "korplatoonspawn", kEnemyTeam});
   }
   if (!Fighting(kEnemyPlatoonLeader)) return;
   Attack(handles_[kEnemyPlatoonLeader], handles_[kRecycler], 1);
@@ -1031,7 +1030,7 @@ void ORLA05::RunEnemyPlatoon() {
     handles_[kPlatoonTarget] = NearestEnemy(handles_[kEnemyPlatoonLeader]);
     if (Distance(kEnemyPlatoonLeader, kPlatoonTarget) < kPlatoonRange && FireOnce(bools_[kPlatoonSent])) {
       for (int k = 0; k < kPlatoonFighters + kPlatoonTanks; ++k) {
-        const int unit = kFirstEnemyPlatoonFighter + k;
+        const HandleSlot unit = Nth(kFirstEnemyPlatoonFighter, k);
         handles_[unit] = BuildNear(k < kPlatoonFighters ? "svfigh" : "svtank", kEnemyPlatoonLeader);
         Attack(handles_[unit], handles_[kRecycler], 1);
         SetIndependence(handles_[unit], 1);
@@ -1040,10 +1039,10 @@ void ORLA05::RunEnemyPlatoon() {
   }
   if (!bools_[kCountdownRunning] || bools_[kSecondPlatoonFighter] || Alive(kEnemyPlatoonLeader)) return;
   for (int k = 0; k < kPlatoonFighters + kPlatoonTanks; ++k) {
-    if (Alive(kFirstEnemyPlatoonFighter + k)) return;
+    if (Alive(Nth(kFirstEnemyPlatoonFighter, k))) return;
   }
   bools_[kSecondPlatoonFighter] = true;
-  handles_[kEnemyPlatoonLeader] = BuildSetPiece(SetPiece{"svfigh", "korplatoonspawn", kEnemyTeam}, engine);
+  handles_[kEnemyPlatoonLeader] = BuildSetPiece(engine, SetPiece{"svfigh", "korplatoonspawn", kEnemyTeam});
   bools_[kPlatoonSent] = false;
 }
 

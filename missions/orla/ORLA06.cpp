@@ -11,6 +11,7 @@
 //
 // Built as the game's ORLA06 and the editor's ORLA06Editor.
 #include <new>
+#include <optional>
 #include <utility>
 
 #include "CameraMoves.h"
@@ -104,25 +105,25 @@ constexpr LabelledTap kGeyserTaps[] = {
 
 // clang-format off
 constexpr SetPiece kEnemyBuildings[] = {
-    {"sbtowe", "sbtowe1",  kEnemyTeam,   0,            kTowerOne},
-    {"sbtowe", "sbtowe2",  kEnemyTeam,   0,            kTowerTwo},
-    {"sbcomm", "sbradar1", kEnemyTeam,   0,            kRadar},
-    {"sblpow", "sblpow1",  kEnemyTeam,   0,            kPowerPlant},
+    {"sbtowe", "sbtowe1",  kEnemyTeam,   Degrees(0),   kTowerOne},
+    {"sbtowe", "sbtowe2",  kEnemyTeam,   Degrees(0),   kTowerTwo},
+    {"sbcomm", "sbradar1", kEnemyTeam,   Degrees(0),   kRadar},
+    {"sblpow", "sblpow1",  kEnemyTeam,   Degrees(0),   kPowerPlant},
     {"sbcafe", "sbcafe1",  kEnemyTeam,   Degrees(225), kCafeOne},
     {"sbcafe", "sbcafe2",  kEnemyTeam,   Degrees(225), kCafeTwo},
-    {"abstor", "storage1", kNeutralTeam, 0},
+    {"abstor", "storage1", kNeutralTeam, Degrees(0)},
     {"abstor", "storage2", kNeutralTeam, Degrees(85)},
-    {"abstor", "storage3", kNeutralTeam, 0},
+    {"abstor", "storage3", kNeutralTeam, Degrees(0)},
     {"abstor", "storage4", kNeutralTeam, Degrees(180)},
 };
 constexpr SetPiece kAlliesAndEnemyProduction[] = {
     {"avfigh", "avfigh1",     kPlayerTeam, Degrees(180), kAlliedFighter},
-    {"avtank", "avtank1",     kPlayerTeam, 0,            kAlliedTank},
+    {"avtank", "avtank1",     kPlayerTeam, Degrees(0),   kAlliedTank},
     {"avtank", "fennoch",     kEnemyTeam,  Degrees(180), kRendezvousTankOne},
     {"avtank", "fennochwing", kEnemyTeam,  Degrees(180), kRendezvousTankTwo},
-    {"avturr", "avturr1",     kPlayerTeam, 0,            kAlliedTurretOne},
-    {"avturr", "avturr2",     kPlayerTeam, 0,            kAlliedTurretTwo},
-    {"avslf6", "avslf1",      kPlayerTeam, 0,            kAlliedSlf},
+    {"avturr", "avturr1",     kPlayerTeam, Degrees(0),   kAlliedTurretOne},
+    {"avturr", "avturr2",     kPlayerTeam, Degrees(0),   kAlliedTurretTwo},
+    {"avslf6", "avslf1",      kPlayerTeam, Degrees(0),   kAlliedSlf},
     {"svrecy", "svrecy1",     kEnemyTeam,  Degrees(90),  kEnemyRecycler},
     {"svmuf",  "svmuf1",      kEnemyTeam,  Degrees(270), kEnemyFactory},
 };
@@ -130,22 +131,22 @@ constexpr SetPiece kEnemyBase[] = {
     {"sbbarr",    "sbbarr1",         kEnemyTeam,   Degrees(180)},
     {"sbbarr",    "sbbarr2",         kEnemyTeam,   Degrees(180)},
     {"sbbarr",    "sbbarr3",         kEnemyTeam,   Degrees(180)},
-    {"sblpow",    "sblpow3",         kEnemyTeam,   0,            kEnemyPowerThree, Placement::kObject},
-    {"sblpow",    "sblpow4",         kEnemyTeam,   0,            kEnemyPowerFour,  Placement::kObject},
-    {"svfigh",    "svfigh1",         kEnemyTeam,   0,            kFighterOne},
-    {"svfigh",    "svfigh2",         kEnemyTeam,   0,            kFighterTwo},
-    {"svfigh",    "svpatrol1_1",     kEnemyTeam,   0,            kFirstPatrolOne},
-    {"svfigh",    "svpatrol1_2",     kEnemyTeam,   0,            kFirstPatrolTwo},
-    {"svfigh",    "svpatrol2_1",     kEnemyTeam,   0,            kSecondPatrolOne},
-    {"svfigh",    "svpatrol2_2",     kEnemyTeam,   0,            kSecondPatrolTwo},
-    {"svfigh",    "svpatrol3_1",     kEnemyTeam,   0,            kThirdPatrolOne},
-    {"svfigh",    "svpatrol3_2",     kEnemyTeam,   0,            kThirdPatrolTwo},
-    {"svfigh",    "svpatrol4_1",     kEnemyTeam,   0,            kFourthPatrolOne},
-    {"svfigh",    "svpatrol4_2",     kEnemyTeam,   0,            kFourthPatrolTwo},
-    {"svturr",    "svturr1",         kEnemyTeam,   0,            kEnemyTurretOne},
-    {"svturr",    "svturr2",         kEnemyTeam,   0,            kEnemyTurretTwo},
-    {"svturr",    "svturr3",         kEnemyTeam,   0},
-    {"svturr",    "svturr4",         kEnemyTeam,   0},
+    {"sblpow",    "sblpow3",         kEnemyTeam,   Degrees(0),   kEnemyPowerThree, Placement::kObject},
+    {"sblpow",    "sblpow4",         kEnemyTeam,   Degrees(0),   kEnemyPowerFour,  Placement::kObject},
+    {"svfigh",    "svfigh1",         kEnemyTeam,   Degrees(0),   kFighterOne},
+    {"svfigh",    "svfigh2",         kEnemyTeam,   Degrees(0),   kFighterTwo},
+    {"svfigh",    "svpatrol1_1",     kEnemyTeam,   Degrees(0),   kFirstPatrolOne},
+    {"svfigh",    "svpatrol1_2",     kEnemyTeam,   Degrees(0),   kFirstPatrolTwo},
+    {"svfigh",    "svpatrol2_1",     kEnemyTeam,   Degrees(0),   kSecondPatrolOne},
+    {"svfigh",    "svpatrol2_2",     kEnemyTeam,   Degrees(0),   kSecondPatrolTwo},
+    {"svfigh",    "svpatrol3_1",     kEnemyTeam,   Degrees(0),   kThirdPatrolOne},
+    {"svfigh",    "svpatrol3_2",     kEnemyTeam,   Degrees(0),   kThirdPatrolTwo},
+    {"svfigh",    "svpatrol4_1",     kEnemyTeam,   Degrees(0),   kFourthPatrolOne},
+    {"svfigh",    "svpatrol4_2",     kEnemyTeam,   Degrees(0),   kFourthPatrolTwo},
+    {"svturr",    "svturr1",         kEnemyTeam,   Degrees(0),   kEnemyTurretOne},
+    {"svturr",    "svturr2",         kEnemyTeam,   Degrees(0),   kEnemyTurretTwo},
+    {"svturr",    "svturr3",         kEnemyTeam,   Degrees(0)},
+    {"svturr",    "svturr4",         kEnemyTeam,   Degrees(0)},
     {"svtank",    "psvtank1",        kEnemyTeam,   Degrees(230), kParkedTankOne,   Placement::kPilotless},
     {"svtank",    "psvtank2",        kEnemyTeam,   Degrees(230), kParkedTankTwo,   Placement::kPilotless},
     {"svfigh",    "psvfigh1",        kEnemyTeam,   Degrees(320), kParkedFighter,   Placement::kPilotless},
@@ -155,21 +156,21 @@ constexpr SetPiece kEnemyBase[] = {
     {"svapc6",    "svapc1",          kEnemyTeam,   Degrees(60)},
     {"svhaul",    "svhaul1",         kEnemyTeam,   Degrees(60)},
     {"svcnst",    "svcnst1",         kEnemyTeam,   Degrees(60)},
-    {"apQXRrepa", "aprepa1",         kNeutralTeam, 0,            kNoSlot,          Placement::kObject},
-    {"apQXRrepa", "aprepa2",         kNeutralTeam, 0,            kNoSlot,          Placement::kObject},
-    {"apQXRrepa", "aprepa3",         kNeutralTeam, 0,            kNoSlot,          Placement::kObject},
-    {"apQXRrepa", "aprepa4",         kNeutralTeam, 0,            kNoSlot,          Placement::kObject},
-    {"apQXRrepa", "aprepa5",         kNeutralTeam, 0,            kNoSlot,          Placement::kObject},
-    {"apQXRammo", "apammo1",         kNeutralTeam, 0,            kNoSlot,          Placement::kObject},
-    {"apQXRammo", "apammo2",         kNeutralTeam, 0,            kNoSlot,          Placement::kObject},
-    {"apQXRammo", "apammo3",         kNeutralTeam, 0,            kNoSlot,          Placement::kObject},
-    {"svtank7",   "test_tank_spawn", kEnemyTeam,   0,            kTestTank},
-    {"svturr",    "test_turr_spawn", kEnemyTeam,   0,            kTestTurret},
+    {"apQXRrepa", "aprepa1",         kNeutralTeam, Degrees(0),   kNoSlot,          Placement::kObject},
+    {"apQXRrepa", "aprepa2",         kNeutralTeam, Degrees(0),   kNoSlot,          Placement::kObject},
+    {"apQXRrepa", "aprepa3",         kNeutralTeam, Degrees(0),   kNoSlot,          Placement::kObject},
+    {"apQXRrepa", "aprepa4",         kNeutralTeam, Degrees(0),   kNoSlot,          Placement::kObject},
+    {"apQXRrepa", "aprepa5",         kNeutralTeam, Degrees(0),   kNoSlot,          Placement::kObject},
+    {"apQXRammo", "apammo1",         kNeutralTeam, Degrees(0),   kNoSlot,          Placement::kObject},
+    {"apQXRammo", "apammo2",         kNeutralTeam, Degrees(0),   kNoSlot,          Placement::kObject},
+    {"apQXRammo", "apammo3",         kNeutralTeam, Degrees(0),   kNoSlot,          Placement::kObject},
+    {"svtank7",   "test_tank_spawn", kEnemyTeam,   Degrees(0),   kTestTank},
+    {"svturr",    "test_turr_spawn", kEnemyTeam,   Degrees(0),   kTestTurret},
 };
 // The player's recycler and factory, which arrive once the radar has fallen.
 constexpr SetPiece kArrival[] = {
-    {"avrecy6", "recycle_spawn", kPlayerTeam, 0, kRecycler},
-    {"avmuf6",  "muf_spawn",     kPlayerTeam, 0, kFactory},
+    {"avrecy6", "recycle_spawn", kPlayerTeam, Degrees(0), kRecycler},
+    {"avmuf6",  "muf_spawn",     kPlayerTeam, Degrees(0), kFactory},
 };
 // clang-format on
 
@@ -188,15 +189,15 @@ constexpr PatrolOrder kOpeningPatrols[] = {
 struct PatrolPair {
   HandleSlot first;
   HandleSlot second;
-  int running;  // bool slot; kNoSlot for a pair that sends no runner
-  int firstMark;
-  int secondMark;
+  std::optional<Bool> running;  // none for a pair that sends no runner
+  std::optional<Bool> firstMark;
+  std::optional<Bool> secondMark;
   const char* path;  // where the rebuilt pair patrols
 };
 constexpr PatrolPair kPatrolPairs[] = {
     {kFirstPatrolOne, kFirstPatrolTwo, kRunnerOfFirstPair, kFirstPairMarkOne, kFirstPairMarkTwo, "patrol_path1"},
     {kThirdPatrolOne, kThirdPatrolTwo, kRunnerOfSecondPair, kSecondPairMarkOne, kSecondPairMarkTwo, "patrol_path1"},
-    {kFourthPatrolOne, kFourthPatrolTwo, kNoSlot, kNoSlot, kNoSlot, "patrol_path2"},
+    {kFourthPatrolOne, kFourthPatrolTwo, std::nullopt, std::nullopt, std::nullopt, "patrol_path2"},
 };
 constexpr int kRunnerPairCount = 2;
 
@@ -219,17 +220,17 @@ constexpr CrewMember kCrewWithSoldiers[kCrewSize] = {{"sspilo", "hut2_spawn"},
                                                      {"sssold", "hut1_spawn"}};
 enum class CrewOrder { kAttackPlayer, kGuardRadar, kBackToTurretSpot };
 struct Boarding {
-  int crew;
+  HandleSlot crew;
   HandleSlot vehicle;
   CrewOrder order;
 };
 constexpr Boarding kPilotBoardings[] = {{kFirstHutCrew, kParkedTankOne, CrewOrder::kAttackPlayer},
-                                        {kFirstHutCrew + 1, kParkedTankTwo, CrewOrder::kAttackPlayer},
-                                        {kFirstHutCrew + 2, kParkedFighter, CrewOrder::kAttackPlayer}};
+                                        {Nth(kFirstHutCrew, 1), kParkedTankTwo, CrewOrder::kAttackPlayer},
+                                        {Nth(kFirstHutCrew, 2), kParkedFighter, CrewOrder::kAttackPlayer}};
 constexpr Boarding kSoldierBoardings[] = {{kFirstHutCrew, kParkedTankOne, CrewOrder::kGuardRadar},
-                                          {kFirstHutCrew + 1, kParkedTankTwo, CrewOrder::kGuardRadar},
-                                          {kFirstHutCrew + 3, kParkedTurretOne, CrewOrder::kBackToTurretSpot}};
-constexpr int kSoldiers[] = {kFirstHutCrew + 2, kFirstHutCrew + 4};
+                                          {Nth(kFirstHutCrew, 1), kParkedTankTwo, CrewOrder::kGuardRadar},
+                                          {Nth(kFirstHutCrew, 3), kParkedTurretOne, CrewOrder::kBackToTurretSpot}};
+constexpr HandleSlot kSoldiers[] = {Nth(kFirstHutCrew, 2), Nth(kFirstHutCrew, 4)};
 
 constexpr HandleSlot kParkedVehicles[] = {kParkedTankOne, kParkedTankTwo, kParkedFighter, kParkedTurretOne,
                                           kParkedTurretTwo};
@@ -403,13 +404,13 @@ void ORLA06::BuildBase() {
   engine.useQX1Pilots(kEnemyTeam) = true;
   for (const LabelledTap& tap : kGeyserTaps) handles_[tap.slot] = BuildAtLabel(kGeyserTapOdf, kNeutralTeam, tap.label);
 
-  ::BuildSetPieces(kEnemyBuildings, engine, handles_);
+  BuildPieces(kEnemyBuildings);
   handles_[kNavRendezvous] = BuildNavCamera("navfennoch", "Rendezvous Point");
-  ::BuildSetPieces(kAlliesAndEnemyProduction, engine, handles_);
+  BuildPieces(kAlliesAndEnemyProduction);
   FaceAlongX(GetHandle("sovrecgeyser"));
   Goto(handles_[kEnemyRecycler], GetHandle("sovrecgeyser"), 1);
   Goto(handles_[kEnemyFactory], GetHandle("sovmufgeyser"), 1);
-  ::BuildSetPieces(kEnemyBase, engine, handles_);
+  BuildPieces(kEnemyBase);
 
   GiveOpeningOrders();
   floats_[kNextRendezvousCheck] = FromNow(kOpeningDelay);
@@ -515,7 +516,7 @@ void ORLA06::PlaceGiftFighter() {
   if (Distance(kPlayer, kVolcanoTapOne) <= kAwayFromVolcano || ints_[kFightersNearPlayer] != 0) return;
   AudioMessage("Nmisn06-C.wav", false);
   handles_[kNavVolcanoPeak] = BuildNavCamera("jump_cam_spawn", "Volcano Peak");
-  handles_[kGiftFighter] = BuildUnitNearObject("avfigh", engine, kPlayerTeam, handles_[kVolcanoTapOne]);
+  handles_[kGiftFighter] = PlaceNear("avfigh", kPlayerTeam, handles_[kVolcanoTapOne]);
   Stop(handles_[kGiftFighter], 1);
   SetIndependence(handles_[kGiftFighter], 0);
   bools_[kGiftPlaced] = true;
@@ -602,7 +603,7 @@ void ORLA06::SendHutCrews() {
   const CrewMember(&crew)[kCrewSize] = soldiers ? kCrewWithSoldiers : kPilotCrew;
   for (int k = 0; k < kCrewSize; ++k) handles_[kFirstHutCrew + k] = BuildObject(crew[k].odf, kEnemyTeam, crew[k].hut);
   if (soldiers) {
-    for (int soldier : kSoldiers) Attack(handles_[soldier], handles_[kPlayer], 1);
+    for (HandleSlot soldier : kSoldiers) Attack(handles_[soldier], handles_[kPlayer], 1);
     BoardParkedVehicles(kSoldierBoardings);
   } else {
     CrewParkedTurrets();
@@ -729,7 +730,7 @@ void ORLA06::StartRunner() {
       SetObjectiveOn(handles_[runner]);
       SetObjectiveName(handles_[runner], "Runner");
       floats_[kRunnerWarningAt] = FromNow(kRunnerWarningDelay);
-      bools_[pair.running] = true;
+      bools_[*pair.running] = true;
     }
   }
 }
@@ -744,16 +745,17 @@ void ORLA06::FollowRunners() {
   }
   for (int p = 0; p < kRunnerPairCount; ++p) {
     const PatrolPair& pair = kPatrolPairs[p];
-    if (!bools_[pair.running]) continue;
-    if (Alive(pair.first)) bools_[pair.firstMark] = true;
-    if (Alive(pair.second)) bools_[pair.secondMark] = true;
+    if (!bools_[*pair.running]) continue;
+    if (Alive(pair.first)) bools_[*pair.firstMark] = true;
+    if (Alive(pair.second)) bools_[*pair.secondMark] = true;
   }
   for (int p = 0; p < kRunnerPairCount; ++p) {
     const PatrolPair& pair = kPatrolPairs[p];
-    for (const auto& [unit, mark] : {std::pair{pair.first, pair.firstMark}, std::pair{pair.second, pair.secondMark}}) {
-      if (!bools_[pair.running] || !bools_[mark] || Alive(unit) || !AllyAlive()) continue;
+    for (const auto& [unit, mark] :
+         {std::pair{pair.first, *pair.firstMark}, std::pair{pair.second, *pair.secondMark}}) {
+      if (!bools_[*pair.running] || !bools_[mark] || Alive(unit) || !AllyAlive()) continue;
       AudioMessage("Nmisn06-E.wav", false);
-      bools_[pair.running] = false;
+      bools_[*pair.running] = false;
       bools_[mark] = false;
       bools_[kRunnerWarningPlayed] = false;
     }
@@ -764,7 +766,8 @@ void ORLA06::CheckRunnerArrival() {
   if (bools_[kRunnerArrived] || bools_[kBaseAlerted] || !Around(kEnemyRecycler)) return;
   for (int p = 0; p < kRunnerPairCount; ++p) {
     const PatrolPair& pair = kPatrolPairs[p];
-    for (const auto& [unit, mark] : {std::pair{pair.first, pair.firstMark}, std::pair{pair.second, pair.secondMark}}) {
+    for (const auto& [unit, mark] :
+         {std::pair{pair.first, *pair.firstMark}, std::pair{pair.second, *pair.secondMark}}) {
       if (!bools_[mark] || Distance(unit, kEnemyRecycler) >= kRunnerAtRecycler) continue;
       SetObjectiveOff(handles_[unit]);
       bools_[kRunnerArrived] = true;
@@ -787,7 +790,7 @@ void ORLA06::RebuildRunnerPairs() {
 bool ORLA06::RebuildPair(const PatrolPair& pair, const char* odf, const char* path) {
   if (Alive(pair.first) || Alive(pair.second) || !Around(kEnemyRecycler)) return false;
   for (HandleSlot unit : {pair.first, pair.second}) {
-    handles_[unit] = BuildUnitNearObject(odf, engine, kEnemyTeam, handles_[kEnemyRecycler]);
+    handles_[unit] = PlaceNear(odf, kEnemyTeam, handles_[kEnemyRecycler]);
     Patrol(handles_[unit], path, 1);
   }
   return true;
@@ -799,8 +802,8 @@ bool ORLA06::RebuildPair(const PatrolPair& pair, const char* odf, const char* pa
 void ORLA06::ReplacePatrols() {
   if (bools_[kRadarDestroyed]) return;
   for (const PatrolPair& pair : kPatrolPairs) {
-    if (!RebuildPair(pair, "svfigh", pair.path) || pair.running == kNoSlot) continue;
-    for (int flag : {pair.running, static_cast<int>(kRunnerWarningPlayed), pair.firstMark, pair.secondMark}) {
+    if (!RebuildPair(pair, "svfigh", pair.path) || !pair.running) continue;
+    for (Bool flag : {*pair.running, kRunnerWarningPlayed, *pair.firstMark, *pair.secondMark}) {
       bools_[flag] = false;
     }
   }
@@ -851,7 +854,7 @@ void ORLA06::EndRadarCamera(bool cancelled) {
 
 void ORLA06::BringRecycler() {
   if (!bools_[kRadarDestroyed] || bools_[kRecyclerArrived] || !Passed(kRecyclerArrivalAt)) return;
-  ::BuildSetPieces(kArrival, engine, handles_);
+  BuildPieces(kArrival);
   Goto(handles_[kRecycler], "recycle_path", 0);
   Goto(handles_[kFactory], "muf_path", 0);
   handles_[kNavUtah] = BuildNavCamera("recycle_cam_spawn", "Utah Rendezvous");

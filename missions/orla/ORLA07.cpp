@@ -101,34 +101,34 @@ constexpr Vector kCloudPositions[kCloudCount] = {
 
 // clang-format off
 constexpr SetPiece kBases[] = {
-    {"avrecy7", "avrecy", kPlayerTeam, 0,            kRecycler},
-    {"avcnst7", "avcnst", kPlayerTeam, 0},
+    {"avrecy7", "avrecy", kPlayerTeam, Degrees(0),   kRecycler},
+    {"avcnst7", "avcnst", kPlayerTeam, Degrees(0)},
     {"svrecy",  "svrecy", kEnemyTeam,  Degrees(180), kEnemyRecycler},
     {"svmuf",   "svmuf",  kEnemyTeam,  Degrees(90),  kEnemyFactory},
 };
 constexpr SetPiece kEnemyDefences[] = {
-    {"sblpow", "sblpow1",  kEnemyTeam, 0, kNoSlot, Placement::kObject},
-    {"sblpow", "sblpow2",  kEnemyTeam, 0, kNoSlot, Placement::kObject},
-    {"sblpow", "sblpow3",  kEnemyTeam, 0, kNoSlot, Placement::kObject},
-    {"sbtowe", "sbtowe1",  kEnemyTeam, 0, kNoSlot, Placement::kObject},
-    {"sbtowe", "sbtowe2",  kEnemyTeam, 0, kNoSlot, Placement::kObject},
-    {"sbtowe", "sbtowe3",  kEnemyTeam, 0, kNoSlot, Placement::kObject},
-    {"svwalk", "sovgech1", kEnemyTeam, 0, kWalkerOne},
-    {"svwalk", "sovgech2", kEnemyTeam, 0, kWalkerTwo},
-    {kNavCameraOdf, "cam1", kPlayerTeam, 0, kNavDropZone,     Placement::kObject},
-    {kNavCameraOdf, "cam2", kPlayerTeam, 0, kNavKorMainBase,  Placement::kObject},
-    {kNavCameraOdf, "cam5", kPlayerTeam, 0, kNavColoradoBase, Placement::kObject},
+    {"sblpow", "sblpow1",  kEnemyTeam, Degrees(0), kNoSlot, Placement::kObject},
+    {"sblpow", "sblpow2",  kEnemyTeam, Degrees(0), kNoSlot, Placement::kObject},
+    {"sblpow", "sblpow3",  kEnemyTeam, Degrees(0), kNoSlot, Placement::kObject},
+    {"sbtowe", "sbtowe1",  kEnemyTeam, Degrees(0), kNoSlot, Placement::kObject},
+    {"sbtowe", "sbtowe2",  kEnemyTeam, Degrees(0), kNoSlot, Placement::kObject},
+    {"sbtowe", "sbtowe3",  kEnemyTeam, Degrees(0), kNoSlot, Placement::kObject},
+    {"svwalk", "sovgech1", kEnemyTeam, Degrees(0), kWalkerOne},
+    {"svwalk", "sovgech2", kEnemyTeam, Degrees(0), kWalkerTwo},
+    {kNavCameraOdf, "cam1", kPlayerTeam, Degrees(0), kNavDropZone, Placement::kObject},
+    {kNavCameraOdf, "cam2", kPlayerTeam, Degrees(0), kNavKorMainBase, Placement::kObject},
+    {kNavCameraOdf, "cam5", kPlayerTeam, Degrees(0), kNavColoradoBase, Placement::kObject},
 };
 constexpr SetPiece kTeamThreeRecyclerPiece[] = {
     {"avrecy", "avrecy2", kTeamThree, Degrees(270), kTeamThreeRecycler},
 };
 constexpr SetPiece kPatrolsAndRelics[] = {
-    {"svtank",     "svpatrol1_1", kEnemyTeam,   0,            kFirstPatrolTank},
-    {"svfigh",     "svpatrol1_2", kEnemyTeam,   0,            kFirstPatrolFighterOne},
-    {"svfigh",     "svpatrol1_3", kEnemyTeam,   0,            kFirstPatrolFighterTwo},
-    {"svtank",     "svpatrol2_1", kEnemyTeam,   0,            kSecondPatrolTank},
-    {"svfigh",     "svpatrol2_2", kEnemyTeam,   0,            kSecondPatrolFighterOne},
-    {"svfigh",     "svpatrol2_3", kEnemyTeam,   0,            kSecondPatrolFighterTwo},
+    {"svtank",     "svpatrol1_1", kEnemyTeam,   Degrees(0),   kFirstPatrolTank},
+    {"svfigh",     "svpatrol1_2", kEnemyTeam,   Degrees(0),   kFirstPatrolFighterOne},
+    {"svfigh",     "svpatrol1_3", kEnemyTeam,   Degrees(0),   kFirstPatrolFighterTwo},
+    {"svtank",     "svpatrol2_1", kEnemyTeam,   Degrees(0),   kSecondPatrolTank},
+    {"svfigh",     "svpatrol2_2", kEnemyTeam,   Degrees(0),   kSecondPatrolFighterOne},
+    {"svfigh",     "svpatrol2_3", kEnemyTeam,   Degrees(0),   kSecondPatrolFighterTwo},
     {"hbrelic01",  "hbrelic01",   kNeutralTeam, Degrees(135), kRelicOne},
     {"hbrelic02",  "hbrelic02a",  kNeutralTeam, Degrees(135)},
     {"hbrelic02",  "hbrelic02b",  kNeutralTeam, Degrees(315)},
@@ -337,7 +337,7 @@ bool ORLA07::RunIntro() {
   if (GlideIntroStep(kGlideStart, handles_[kIntroMarker], kGlideEnd, kGlideSpeed, handles_[kIntroMessage])) {
     bools_[kIntroOver] = true;
     CameraFinish();
-    for (int k = kIntroMarker; k < kFirstCloud + kCloudCount; ++k) {
+    for (HandleSlot k : SlotsFromTo(kIntroMarker, Nth(kFirstCloud, kCloudCount - 1))) {
       if (Around(k)) RemoveObject(handles_[k]);
     }
   }
@@ -364,16 +364,16 @@ void ORLA07::BuildBase() {
   handles_[kDeathScrapTwo] = GetHandle("death_scrap2");
   handles_[kDeathScrapThree] = GetHandle("death_scrap3");
 
-  ::BuildSetPieces(kBases, engine, handles_);
+  BuildPieces(kBases);
   Goto(handles_[kEnemyRecycler], GetHandle("korrecycle_geyser"), 1);
   Goto(handles_[kEnemyFactory], GetHandle("sovmufgeyser"), 1);
-  ::BuildSetPieces(kEnemyDefences, engine, handles_);
+  BuildPieces(kEnemyDefences);
   for (const NavName& nav : kNavNames) SetObjectiveName(handles_[nav.nav], nav.name);
   BuildTaps(kWalkerTaps);
-  ::BuildSetPieces(kTeamThreeRecyclerPiece, engine, handles_);
+  BuildPieces(kTeamThreeRecyclerPiece);
   Goto(handles_[kTeamThreeRecycler], GetHandle("attack_geyser"), 1);
   BuildTaps(kBaseTaps);
-  ::BuildSetPieces(kPatrolsAndRelics, engine, handles_);
+  BuildPieces(kPatrolsAndRelics);
 
   AudioMessage("Nmisn07-A.wav", false);
   ShowObjectives({{"misn0800.otf", Goal::kOpen}, {"misn0801.otf", Goal::kOpen}});
@@ -430,7 +430,7 @@ void ORLA07::RunAlliance() {
   if (bools_[kAllianceBroken]) return;
   if (Passed(kFightersAt) && FireOnce(bools_[kFightersSent])) {
     for (int k = 0; k < 3; ++k) {
-      handles_[kFirstRaider + k] = BuildUnitNearObject("svfigh", engine, kEnemyTeam, handles_[kEnemyRecycler]);
+      handles_[kFirstRaider + k] = PlaceNear("svfigh", kEnemyTeam, handles_[kEnemyRecycler]);
       Goto(handles_[kFirstRaider + k], "gech_path2", 1);
     }
   }
@@ -451,8 +451,8 @@ void ORLA07::BreakAlliance() {
   UnAlly(kTeamThree, kEnemyTeam);
   UnAlly(kEnemyTeam, kTeamThree);
   SetTeamNum(handles_[kTeamThreeRecycler], kTeamThree);
-  handles_[kSecondPatrolFighterOne] = BuildUnitNearObject("svfigh", engine, kEnemyTeam, handles_[kEnemyRecycler]);
-  handles_[kSecondPatrolFighterOne] = BuildUnitNearObject("svltnk", engine, kEnemyTeam, handles_[kEnemyRecycler]);
+  handles_[kSecondPatrolFighterOne] = PlaceNear("svfigh", kEnemyTeam, handles_[kEnemyRecycler]);
+  handles_[kSecondPatrolFighterOne] = PlaceNear("svltnk", kEnemyTeam, handles_[kEnemyRecycler]);
   handles_[kWalkerThree] = BuildObject("svwalk", kEnemyTeam, "gech_spawn");
   SetWeaponMask(handles_[kWalkerThree], kWalkerWeapons);
   Attack(handles_[kWalkerThree], handles_[kTeamThreeRecycler], 1);

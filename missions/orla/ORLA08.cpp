@@ -124,10 +124,10 @@ constexpr HandleSlot kIntroObjects[] = {
 };
 constexpr SetPiece kEnemyBase[] = {
     {"svartl8", "artil1", kEnemyTeam, Degrees(0), kFirstArtillery},
-    {"svartl8", "artil2", kEnemyTeam, Degrees(0), kFirstArtillery + 1},
-    {"svartl8", "artil3", kEnemyTeam, Degrees(0), kFirstArtillery + 2},
-    {"svartl8", "artil4", kEnemyTeam, Degrees(0), kFirstArtillery + 3},
-    {"svartl8", "artil5", kEnemyTeam, Degrees(0), kFirstArtillery + 4},
+    {"svartl8", "artil2", kEnemyTeam, Degrees(0), Nth(kFirstArtillery, 1)},
+    {"svartl8", "artil3", kEnemyTeam, Degrees(0), Nth(kFirstArtillery, 2)},
+    {"svartl8", "artil4", kEnemyTeam, Degrees(0), Nth(kFirstArtillery, 3)},
+    {"svartl8", "artil5", kEnemyTeam, Degrees(0), Nth(kFirstArtillery, 4)},
     {"svartl8", "artil6", kEnemyTeam, Degrees(0), kArtillery6},
     {"svrecy",  "svrecy", kEnemyTeam, Degrees(0), kEnemyRecycler},
     {"svmuf",   "svmuf",  kEnemyTeam, Degrees(0), kEnemyFactory},
@@ -152,15 +152,15 @@ constexpr SetPiece kPowerAndTowers[] = {
 constexpr SetPiece kPodConvoy[] = {
     {"svhaul", "spawn1", kEnemyTeam, Degrees(0), kHauler},
     {"svfigh", "spawn2", kEnemyTeam, Degrees(0), kFirstEscort},
-    {"svfigh", "spawn2", kEnemyTeam, Degrees(0), kFirstEscort + 1},
-    {"svfigh", "spawn2", kEnemyTeam, Degrees(0), kFirstEscort + 2},
-    {"svfigh", "spawn3", kEnemyTeam, Degrees(0), kFirstEscort + 3},
-    {"svtank", "spawn3", kEnemyTeam, Degrees(0), kFirstEscort + 4},
-    {"svtank", "spawn3", kEnemyTeam, Degrees(0), kFirstEscort + 5},
-    {"svtank", "spawn4", kEnemyTeam, Degrees(0), kFirstEscort + 6},
-    {"svtank", "spawn4", kEnemyTeam, Degrees(0), kFirstEscort + 7},
-    {"svapc",  "spawn4", kEnemyTeam, Degrees(0), kFirstEscort + 8},
-    {"svapc",  "spawn4", kEnemyTeam, Degrees(0), kFirstEscort + 9},
+    {"svfigh", "spawn2", kEnemyTeam, Degrees(0), Nth(kFirstEscort, 1)},
+    {"svfigh", "spawn2", kEnemyTeam, Degrees(0), Nth(kFirstEscort, 2)},
+    {"svfigh", "spawn3", kEnemyTeam, Degrees(0), Nth(kFirstEscort, 3)},
+    {"svtank", "spawn3", kEnemyTeam, Degrees(0), Nth(kFirstEscort, 4)},
+    {"svtank", "spawn3", kEnemyTeam, Degrees(0), Nth(kFirstEscort, 5)},
+    {"svtank", "spawn4", kEnemyTeam, Degrees(0), Nth(kFirstEscort, 6)},
+    {"svtank", "spawn4", kEnemyTeam, Degrees(0), Nth(kFirstEscort, 7)},
+    {"svapc",  "spawn4", kEnemyTeam, Degrees(0), Nth(kFirstEscort, 8)},
+    {"svapc",  "spawn4", kEnemyTeam, Degrees(0), Nth(kFirstEscort, 9)},
 };
 
 // The convoy arrives damaged: each of these keeps that share of its health.
@@ -231,7 +231,9 @@ class ORLA08 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> 
   void EndIntro();
   void FileEnemyUnit(const ObjectFacts& o);
   void FilePlayerUnit(const ObjectFacts& o);
-  bool IsActiveEnemy(int slot) { return IsAliveAndPilot2(handles_[slot]) && GetTeamNum(handles_[slot]) != kPlayerTeam; }
+  bool IsActiveEnemy(HandleSlot slot) {
+    return IsAliveAndPilot2(handles_[slot]) && GetTeamNum(handles_[slot]) != kPlayerTeam;
+  }
   bool FactoryStands() { return Alive(kConvoyFactory) && HasClass(handles_[kConvoyFactory], kFactoryClass); }
   static bool HasClass(Handle h, const char* classSig);
   void StopConvoyScavengers();
@@ -253,19 +255,19 @@ void ORLA08::ObjectAdded(Handle h) {
 
 // Every test applies: a unit may be filed under more than one kind.
 void ORLA08::FileEnemyUnit(const ObjectFacts& o) {
-  if (o.IsClass("CLASS_TURRETTANK")) FileOrRoam(engine, handles_, kTurretTanks, o.handle);
-  if (o.NameBegins("svfigh")) FileInFirstEmpty(handles_, kFighters, o.handle);
-  if (o.NameBegins("svtank")) FileInFirstEmpty(handles_, kTanks, o.handle);
+  if (o.IsClass("CLASS_TURRETTANK")) FileOrRoam(kTurretTanks, o.handle);
+  if (o.NameBegins("svfigh")) FileInFirstEmpty(kFighters, o.handle);
+  if (o.NameBegins("svtank")) FileInFirstEmpty(kTanks, o.handle);
   if ((o.IsClass("CLASS_SCAVENGER") || o.IsClass("CLASS_SCAVENGERH")) && !o.HasProductionLabel()) {
-    FileInFirstEmpty(handles_, kScavengers, o.handle);
+    FileInFirstEmpty(kScavengers, o.handle);
   }
-  if (o.IsClass("CLASS_TUG")) FileInFirstEmpty(handles_, kHaulerSlot, o.handle);
+  if (o.IsClass("CLASS_TUG")) FileInFirstEmpty(kHaulerSlot, o.handle);
 }
 
 // The silo is any race's: its ODF name reads "bsilo" from the second letter on.
 void ORLA08::FilePlayerUnit(const ObjectFacts& o) {
-  if (o.IsClass("CLASS_WALKER")) FileInFirstEmpty(handles_, kWalkerSlot, o.handle);
-  if (o.NameBeginsPastRaceLetter("bsilo")) FileInFirstEmpty(handles_, kSiloSlot, o.handle);
+  if (o.IsClass("CLASS_WALKER")) FileInFirstEmpty(kWalkerSlot, o.handle);
+  if (o.NameBeginsPastRaceLetter("bsilo")) FileInFirstEmpty(kSiloSlot, o.handle);
 }
 
 bool ORLA08::HasClass(Handle h, const char* classSig) {
@@ -330,7 +332,7 @@ void ORLA08::RunIntro() {
 }
 
 void ORLA08::StartIntro() {
-  ::BuildSetPieces(kIntroCast, engine, handles_);
+  BuildPieces(kIntroCast);
   for (HandleSlot walker : {kIntroWalker1, kIntroWalker2}) {
     SetMaxHealth(handles_[walker], 0);
     SetMaxAmmo(handles_[walker], 0);
@@ -366,19 +368,19 @@ void ORLA08::BuildBase() {
     Ally(b, a);
   }
 
-  ::BuildSetPieces(kEnemyBase, engine, handles_);
-  ::BuildSetPieces(kConvoy, engine, handles_);
+  BuildPieces(kEnemyBase);
+  BuildPieces(kConvoy);
   for (const HealthShare& d : kConvoyDamage) {
     const Handle unit = handles_[d.unit];
     SetCurHealth(unit, static_cast<int>(GetMaxHealth(unit) * d.share));
   }
   handles_[kConvoyGeyserTap] = BuildObject(kGeyserTapOdf, kNeutralTeam, GetHandle("convoy_geyser"));
-  handles_[kLaunchPad] = BuildSetPiece(kLaunchPadPiece, engine);
+  handles_[kLaunchPad] = BuildSetPiece(engine, kLaunchPadPiece);
   handles_[kNavChokePoint] = BuildNavCamera("cam1", "Choke Point");
-  handles_[kAlienObject] = BuildSetPiece(kAlienObjectPiece, engine);
+  handles_[kAlienObject] = BuildSetPiece(engine, kAlienObjectPiece);
   handles_[kCutOffGeyserTap] = BuildObject(kGeyserTapOdf, kNeutralTeam, GetHandle("cut_off_geyser"));
   handles_[kKeyScrap] = GetHandle("key_scrap");
-  ::BuildSetPieces(kPowerAndTowers, engine, handles_);
+  BuildPieces(kPowerAndTowers);
   handles_[kTransport] = BuildObject(
       "svtrans_lnto", kEnemyTeam, OffsetFrom(GetTap(handles_[kLaunchPad], 0), Vector{0.0f, kTransportAbovePad, 0.0f}));
 
@@ -498,7 +500,7 @@ void ORLA08::GuardArtillery() {
   if (bools_[kArtilleryDestroyed] || !Passed(kNextArtilleryGuard)) return;
   floats_[kNextArtilleryGuard] = GameTime() + kArtilleryGuardInterval;
   for (int k = 0; k < kArtilleryCount; ++k) {
-    if (Alive(kFirstArtillery + k)) Defend(handles_[kFirstArtillery + k], 1);
+    if (Alive(Nth(kFirstArtillery, k))) Defend(handles_[kFirstArtillery + k], 1);
   }
 }
 
@@ -568,7 +570,7 @@ void ORLA08::PlayVoicesCAndN() {
 // Each turret tank goes to its post once, then is told to hold it.
 void ORLA08::PostTurretTanks() {
   for (int k = 0; k < kTurretTankCount; ++k) {
-    const int tank = kFirstTurretTank + k;
+    const HandleSlot tank = Nth(kFirstTurretTank, k);
     bool& sent = bools_[kFirstTurretTankSent + k];
     float& nextOrder = floats_[kFirstTurretTankOrder + k];
     if (Alive(tank) && FireOnce(sent)) {
@@ -585,7 +587,7 @@ void ORLA08::PostTurretTanks() {
 void ORLA08::CheckArtilleryDestroyed() {
   if (bools_[kArtilleryDestroyed]) return;
   for (int k = 0; k < kArtilleryCount; ++k) {
-    if (Alive(kFirstArtillery + k)) return;
+    if (Alive(Nth(kFirstArtillery, k))) return;
   }
   AudioMessage("Nmisn08-D.wav", false);
   StopConvoyScavengers();
@@ -606,7 +608,7 @@ void ORLA08::PlaceDataPod() {
   floats_[kNextPodCheck] = GameTime() + kPodCheckInterval;
   if (!(Distance(kPlayer, kConvoyGeyserTap) > kPodPlacementGap)) return;
   handles_[kPod] = BuildObject("obdata", kPodHaulerTeam, handles_[kConvoyGeyserTap]);
-  ::BuildSetPieces(kPodConvoy, engine, handles_);
+  BuildPieces(kPodConvoy);
   for (int k = 0; k < kEscortCount; ++k) Defend(handles_[kFirstEscort + k], 1);
   Pickup(handles_[kHauler], handles_[kPod], 1);
   if (!bools_[kArtilleryDestroyed]) {

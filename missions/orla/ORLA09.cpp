@@ -75,7 +75,7 @@ constexpr SetPiece kEnemyBase[] = {
     {"svcnst", "svcnst",  kEnemyTeam, Degrees(110)},
     {"sbsilo", "sbsilo",  kEnemyTeam, Degrees(0)},
 };
-constexpr SetPiece kFlashCannon = {"apQXRflsh", "FlashCannonSpawn", kNeutralTeam, 0, kNoSlot, Placement::kObject};
+constexpr SetPiece kFlashCannon = {"apQXRflsh", "FlashCannonSpawn", kNeutralTeam, Degrees(0), kNoSlot, Placement::kObject};
 
 // The seven posts, and the bools of the route each post chooses (1 to 7).
 constexpr HandleSlot Post(int route) { return HandleSlot(kFirstPost + route - 1); }
@@ -210,7 +210,9 @@ class ORLA09 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> 
   void SendTugOut(int route);
   void OrderTugHome();
   void SendTugToPost(const TugRoute& r);
-  bool Hostile(int slot) { return IsAliveAndPilot2(handles_[slot]) && GetTeamNum(handles_[slot]) != kPlayerTeam; }
+  bool Hostile(HandleSlot slot) {
+    return IsAliveAndPilot2(handles_[slot]) && GetTeamNum(handles_[slot]) != kPlayerTeam;
+  }
   void EndWith(Ending ending, const char* voice, const char* debriefing);
 
   // The opening's spinner position and glide offsets; a load mid-glide
@@ -230,10 +232,10 @@ void ORLA09::ObjectAdded(Handle h) {
   // The map's own objects are left alone.
   if (engine.updateCount() <= 1 || o.team != kEnemyTeam) return;
   if (o.IsClass("CLASS_TUG") && !Around(kTug)) handles_[kTug] = h;
-  if (o.IsClass("CLASS_HOWITZER") || o.IsClass("CLASS_ARTILLERY")) FileOrRoam(engine, handles_, kArtillery, h);
-  if (o.IsClass("CLASS_TURRETTANK")) FileOrRoam(engine, handles_, kTurretTanks, h);
-  if (o.NameBegins("svfigh")) FileInFirstEmpty(handles_, kFighters, h);
-  if (o.NameBegins("svltnk")) FileInFirstEmpty(handles_, kLightTanks, h);
+  if (o.IsClass("CLASS_HOWITZER") || o.IsClass("CLASS_ARTILLERY")) FileOrRoam(kArtillery, h);
+  if (o.IsClass("CLASS_TURRETTANK")) FileOrRoam(kTurretTanks, h);
+  if (o.NameBegins("svfigh")) FileInFirstEmpty(kFighters, h);
+  if (o.NameBegins("svltnk")) FileInFirstEmpty(kLightTanks, h);
 }
 
 // ---- the frame ----
@@ -390,17 +392,17 @@ void ORLA09::BuildBase() {
   if (!FireOnce(bools_[kBaseBuilt])) return;
   engine.useQX1Pilots(kPlayerTeam) = true;
   engine.useQX1Pilots(kEnemyTeam) = true;
-  handles_[kRelic] = BuildSetPiece(kRelicPiece, engine);
+  handles_[kRelic] = BuildSetPiece(engine, kRelicPiece);
   handles_[kNavRelicSite] = BuildNavCamera("cam1", "Relic Site");
   handles_[kNavKorBase] = BuildNavCamera("cam2", "KOR Base");
   handles_[kNavDropZone] = BuildNavCamera("cam3", "Drop Zone");
-  ::BuildSetPieces(kRecyclers, engine, handles_);
+  BuildPieces(kRecyclers);
   for (const GeyserTap& tap : kGeyserTaps) {
     handles_[tap.slot] = BuildObject(kGeyserTapOdf, kNeutralTeam, GetHandle(tap.label));
   }
-  ::BuildSetPieces(kEnemyBase, engine, handles_);
+  BuildPieces(kEnemyBase);
   SetPosition(handles_[kPlayer], "PlayerSpawn");
-  BuildSetPiece(kFlashCannon, engine);
+  BuildSetPiece(engine, kFlashCannon);
   AudioMessage("Nmisn09-A.wav", false);
   ShowObjectives({{"misn1000.otf", Goal::kOpen}});
   for (HandleSlot howitzer : kHowitzers) SetIndependence(handles_[howitzer], 1);

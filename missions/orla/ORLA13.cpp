@@ -77,12 +77,12 @@ constexpr SetPiece kBase[] = {
     {"svscav", "svscav2", kEnemyTeam,  Degrees(170)},
 };
 constexpr SetPiece kPowerAndTowers[] = {
-    {"sblpow", "sblpow1", kEnemyTeam, 0, kFirstPowerPlant,     Placement::kObject},
-    {"sblpow", "sblpow2", kEnemyTeam, 0, kFirstPowerPlant + 1, Placement::kObject},
-    {"sbtowe", "sbtowe1", kEnemyTeam, 0, kFirstTower,          Placement::kObject},
-    {"sbtowe", "sbtowe2", kEnemyTeam, 0, kFirstTower + 1,      Placement::kObject},
-    {"sbtowe", "sbtowe3", kEnemyTeam, 0, kFirstTower + 2,      Placement::kObject},
-    {"sbtowe", "sbtowe4", kEnemyTeam, 0, kFirstTower + 3,      Placement::kObject},
+    {"sblpow", "sblpow1", kEnemyTeam, Degrees(0), kFirstPowerPlant,         Placement::kObject},
+    {"sblpow", "sblpow2", kEnemyTeam, Degrees(0), Nth(kFirstPowerPlant, 1), Placement::kObject},
+    {"sbtowe", "sbtowe1", kEnemyTeam, Degrees(0), kFirstTower,              Placement::kObject},
+    {"sbtowe", "sbtowe2", kEnemyTeam, Degrees(0), Nth(kFirstTower, 1),      Placement::kObject},
+    {"sbtowe", "sbtowe3", kEnemyTeam, Degrees(0), Nth(kFirstTower, 2),      Placement::kObject},
+    {"sbtowe", "sbtowe4", kEnemyTeam, Degrees(0), Nth(kFirstTower, 3),      Placement::kObject},
 };
 
 struct NavCamera {
@@ -96,9 +96,9 @@ constexpr NavCamera kNavCameras[] = {
 // A rescue site: its latches and timers, its camera, where its pilots stand
 // and the message its end plays.
 struct RescueSite {
-  int open, done, boarding;  // bools
-  int opensAt, boardingEnds;  // floats
-  int camera;                 // handle slot
+  Bool open, done, boarding;
+  Float opensAt, boardingEnds;
+  HandleSlot camera;
   const char* site;
   const char* pilots[kPilotsPerRescue];
   const char* name;
@@ -108,9 +108,9 @@ constexpr RescueSite kSites[kRescues] = {
     {kRescueOneOpen, kRescueOneDone, kRescueOneBoarding, kRescueOneOpensAt, kRescueOneBoardingEnds,
      kFirstRescueCamera, "rescue1", {"help1", "help2", "help3"}, "Rescue 1", "Nmisn13-D1.wav"},
     {kRescueTwoOpen, kRescueTwoDone, kRescueTwoBoarding, kRescueTwoOpensAt, kRescueTwoBoardingEnds,
-     kFirstRescueCamera + 1, "rescue2", {"help4", "help5", "help6"}, "Rescue 2", "Nmisn13-D2.wav"},
+     Nth(kFirstRescueCamera, 1), "rescue2", {"help4", "help5", "help6"}, "Rescue 2", "Nmisn13-D2.wav"},
     {kRescueThreeOpen, kRescueThreeDone, kRescueThreeBoarding, kRescueThreeOpensAt, kRescueThreeBoardingEnds,
-     kFirstRescueCamera + 2, "rescue3", {"help7", "help8", "help9"}, "Rescue 3", "Nmisn13-D3.wav"},
+     Nth(kFirstRescueCamera, 2), "rescue3", {"help7", "help8", "help9"}, "Rescue 3", "Nmisn13-D3.wav"},
 };
 
 // Where each of the three choices of an alien wave lands its three aliens.
@@ -125,7 +125,7 @@ class ORLA13 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> 
 
   void FirstFrameSetup() override {
     StandardFirstFrameSetup();
-    for (int k = kNextAlienWave; k <= kRescueThreeBoardingEnds; ++k) floats_[k] = kNever;
+    for (Float k : SlotsFromTo(kNextAlienWave, kRescueThreeBoardingEnds)) floats_[k] = kNever;
   }
 
   void ObjectAdded(Handle h) override;
@@ -166,7 +166,7 @@ class ORLA13 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> 
 
   UnitList Apcs() { return UnitList(&handles_[kFirstApc], kListCapacity, ints_[kApcCount]); }
   UnitList EnemyVehicles() { return UnitList(&handles_[kFirstEnemyVehicle], kListCapacity, ints_[kEnemyVehicleCount]); }
-  bool ChooseApcWithin(int mark, float distance);
+  bool ChooseApcWithin(HandleSlot mark, float distance);
   void OpenRescue(const RescueSite& r);
   bool StartBoarding(const RescueSite& r);
   bool BoardingOver(const RescueSite& r);
@@ -233,13 +233,13 @@ void ORLA13::BuildMap() {
   if (bools_[kMapBuilt]) return;
   engine.useQX1Pilots(kPlayerTeam) = true;
   engine.useQX1Pilots(kEnemyTeam) = true;
-  ::BuildSetPieces(kBase, engine, handles_);
+  BuildPieces(kBase);
   SetTeamPlan(engine, "misn14.aip");
   engine.currentPilots(kEnemyTeam) += kExtraEnemyPilots;
   SetScrap(kPlayerTeam, kStartingPlayerScrap);
   SetScrap(kEnemyTeam, kStartingEnemyScrap);
   for (const NavCamera& nav : kNavCameras) BuildNavCamera(nav.path, nav.name);
-  ::BuildSetPieces(kPowerAndTowers, engine, handles_);
+  BuildPieces(kPowerAndTowers);
 
   bools_[kMapBuilt] = true;
   bools_[kFirstOpeningShot] = true;
@@ -307,10 +307,10 @@ void ORLA13::CheckFactory() {
 // rescue takes.
 // The list keeps destroyed APCs; one that is not alive never qualifies, even
 // while its wreck is still in the world.
-bool ORLA13::ChooseApcWithin(int mark, float distance) {
+bool ORLA13::ChooseApcWithin(HandleSlot mark, float distance) {
   const UnitList apcs = Apcs();
   for (int k = 0; k < apcs.Size(); ++k) {
-    if (!Alive(kFirstApc + k) || Distance(kFirstApc + k, mark) >= distance) continue;
+    if (!Alive(Nth(kFirstApc, k)) || Distance(Nth(kFirstApc, k), mark) >= distance) continue;
     handles_[kChosenApc] = apcs[k];
     bools_[kApcChosen] = true;
     return true;
@@ -324,7 +324,7 @@ void ORLA13::ChooseApc() {
     bools_[kNoApcNearRescueOne] = true;
     const UnitList apcs = Apcs();
     for (int k = 0; k < apcs.Size(); ++k) {
-      if (Distance(kFirstApc + k, first.camera) < kApcNearFirstSite) bools_[kNoApcNearRescueOne] = false;
+      if (Distance(Nth(kFirstApc, k), first.camera) < kApcNearFirstSite) bools_[kNoApcNearRescueOne] = false;
     }
     ChooseApcWithin(first.camera, kApcAtSite);
   }
@@ -335,7 +335,7 @@ void ORLA13::ChooseApc() {
 }
 
 void ORLA13::HintWithoutApc() {
-  const int camera = kSites[0].camera;
+  const HandleSlot camera = kSites[0].camera;
   if (!Around(camera) || Distance(kPlayer, camera) >= kPlayerNearFirstSite || bools_[kNoApcHintPlayed] ||
       !bools_[kNoApcNearRescueOne]) {
     return;
@@ -351,7 +351,7 @@ void ORLA13::CheckPilotLoss() {
   bool waiting = false;
   for (const RescueSite& r : kSites) waiting = waiting || RescueWaiting(r);
   bool pilotLost = false;
-  for (int k = 0; k < kPilotsPerRescue; ++k) pilotLost = pilotLost || !Alive(kFirstPilot + k);
+  for (int k = 0; k < kPilotsPerRescue; ++k) pilotLost = pilotLost || !Alive(Nth(kFirstPilot, k));
   if (!waiting || !pilotLost) return;
   AudioMessage("Nmisn13-Fail2.wav", false);
   EndMission(Ending::kLoss, "ORLA13fl2.des", kPilotLossDelay);
@@ -363,7 +363,7 @@ void ORLA13::BoardPilots() {
       !bools_[kBarracksRescueOpen]) {
     return;
   }
-  for (int k = kFirstPilot; k < kFirstPilot + kPilotsPerRescue; ++k) {
+  for (HandleSlot k : SlotsFrom(kFirstPilot, kPilotsPerRescue)) {
     if (Around(k) && Distance(k, kChosenApc) < kBoardingReach) RemoveObject(handles_[k]);
   }
 }
@@ -387,7 +387,7 @@ bool ORLA13::StartBoarding(const RescueSite& r) {
     return false;
   }
   bools_[r.boarding] = true;
-  for (int k = kFirstPilot; k < kFirstPilot + kPilotsPerRescue; ++k) {
+  for (HandleSlot k : SlotsFrom(kFirstPilot, kPilotsPerRescue)) {
     Goto(handles_[k], handles_[kChosenApc], kOrderPriority);
   }
   floats_[r.boardingEnds] = GameTime() + kBoardingTime;
@@ -399,7 +399,7 @@ bool ORLA13::StartBoarding(const RescueSite& r) {
 // site's camera, are taken away. The caller plays the end message.
 bool ORLA13::BoardingOver(const RescueSite& r) {
   if (!bools_[r.boarding] || !Passed(r.boardingEnds) || bools_[r.done]) return false;
-  for (int k = kFirstPilot; k < kFirstPilot + kPilotsPerRescue; ++k) {
+  for (HandleSlot k : SlotsFrom(kFirstPilot, kPilotsPerRescue)) {
     if (Alive(k)) RemoveObject(handles_[k]);
   }
   if (Alive(r.camera)) RemoveObject(handles_[r.camera]);
@@ -501,9 +501,10 @@ void ORLA13::SurrenderEnemyBase() {
     SetTeamNum(vehicles[k], kNeutralTeam);
     Retreat(vehicles[k], "escape", kOrderPriority);
   }
-  constexpr int kJoining[] = {kBarracks,       kFirstTower,      kFirstTower + 1,     kFirstTower + 2,
-                              kFirstTower + 3, kFirstPowerPlant, kFirstPowerPlant + 1};
-  for (int k : kJoining) {
+  constexpr HandleSlot kJoining[] = {
+      kBarracks,           kFirstTower,      Nth(kFirstTower, 1),     Nth(kFirstTower, 2),
+      Nth(kFirstTower, 3), kFirstPowerPlant, Nth(kFirstPowerPlant, 1)};
+  for (HandleSlot k : kJoining) {
     if (Alive(k)) SetTeamNum(handles_[k], kPlayerTeam);
   }
 }
@@ -556,7 +557,7 @@ void ORLA13::BringOutBarracksPilots() {
     floats_[kBarracksPilotsMessageAt] = GameTime() + kBarracksPilotsMessageDelay;
     AudioMessage("Nmisn13-C.wav", false);
     const Vector barracks = OffsetFrom(handles_[kBarracks], {});
-    for (int k = kFirstPilot; k < kFirstPilot + kPilotsPerRescue; ++k) {
+    for (HandleSlot k : SlotsFrom(kFirstPilot, kPilotsPerRescue)) {
       handles_[k] = BuildObject("sspilo", kPlayerTeam, barracks);
       Goto(handles_[k], handles_[kChosenApc], kOrderPriority);
     }

@@ -76,7 +76,7 @@ constexpr SetPiece kArtifactAndRecycler[] = {
 };
 constexpr SetPiece kAllies[] = {
     {"svtank", "svtank1", kAllyTeam, Degrees(0), kFirstAlliedTank},
-    {"svtank", "svtank2", kAllyTeam, Degrees(0), kFirstAlliedTank + 1},
+    {"svtank", "svtank2", kAllyTeam, Degrees(0), Nth(kFirstAlliedTank, 1)},
     {"svapc",  "svapc",   kAllyTeam, Degrees(0), kAlliedApc},
 };
 constexpr SetPiece kNorthWestSupply[] = {
@@ -88,7 +88,7 @@ constexpr SetPiece kNorthWestSupply[] = {
 struct NavCamera {
   const char* path;
   const char* name;
-  int slot;
+  HandleSlot slot;
 };
 constexpr NavCamera kNavCameras[] = {
     {"apcamr0", "Geyser Site", kNavGeyserSite},       {"apcamr1", "NW Geyser", kNavNorthWest},
@@ -100,10 +100,10 @@ constexpr NavCamera kNavCameras[] = {
 struct Raid {
   const char* from;
   const char* to;
-  int due;  // float slot
+  Float due;
 };
 constexpr Raid kRaids[] = {{"alien1", "deny1", kFirstRaidAt}, {"alien2", "deny2", kSecondRaidAt}};
-constexpr int kAlliedUnits[] = {kFirstAlliedTank, kFirstAlliedTank + 1, kAlliedApc};
+constexpr HandleSlot kAlliedUnits[] = {kFirstAlliedTank, Nth(kFirstAlliedTank, 1), kAlliedApc};
 // clang-format on
 
 class ORLA14 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> {
@@ -113,7 +113,8 @@ class ORLA14 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> 
   void FirstFrameSetup() override {
     StandardFirstFrameSetup();
     ints_[kAlienCap] = CapForDifficulty(Difficulty());
-    for (int k : {kNextMine, kSecondOpeningMessageAt, kNextAlien, kNorthWestShotEnd, kSpareTimer}) floats_[k] = kNever;
+    for (Float k : {kNextMine, kSecondOpeningMessageAt, kNextAlien, kNorthWestShotEnd, kSpareTimer})
+      floats_[k] = kNever;
     Ally(kPlayerTeam, kAllyTeam);
     Ally(kAllyTeam, kPlayerTeam);
   }
@@ -214,11 +215,11 @@ void ORLA14::BuildMap() {
   if (bools_[kMapBuilt]) return;
   ShowObjectives();
   bools_[kEarlyRaids] = OnOwnMap();
-  ::BuildSetPieces(kBase, engine, handles_);
+  BuildPieces(kBase);
   BuildObject("apQXRsand", kNeutralTeam, "apsand");
-  ::BuildSetPieces(kArtifactAndRecycler, engine, handles_);
+  BuildPieces(kArtifactAndRecycler);
   for (const NavCamera& nav : kNavCameras) handles_[nav.slot] = BuildNavCamera(nav.path, nav.name);
-  ::BuildSetPieces(kAllies, engine, handles_);
+  BuildPieces(kAllies);
   const Handle geyser = GetHandle("eggeizr15");
   if (geyser) {
     handles_[kGeyserTap] = BuildObject(kGeyserTapOdf, kNeutralTeam, OffsetFrom(geyser, {}));
@@ -231,7 +232,7 @@ void ORLA14::BuildMap() {
   floats_[kSecondRaidAt] = GameTime() + kSecondRaidDelay;
   floats_[kNextRouteCheck] = GameTime() + kRouteCheckInterval;
   AddScrap(kPlayerTeam, kStartingScrapBonus);
-  for (int k : kAlliedUnits) Goto(handles_[k], "tank_path", 0);
+  for (HandleSlot k : kAlliedUnits) Goto(handles_[k], "tank_path", 0);
   handles_[kOpeningMessage] = AudioMessage("Nmisn14-A.wav", false);
   floats_[kSecondOpeningMessageAt] = GameTime() + kSecondOpeningMessageDelay;
   floats_[kNextAlien] = GameTime() + kFirstAlienDelay;
@@ -268,7 +269,7 @@ void ORLA14::JoinAllies() {
   bools_[kAlliesJoined] = true;
   AudioMessage("Nmisn14-C.wav", false);
   ShowObjectives();
-  for (int k : kAlliedUnits) {
+  for (HandleSlot k : kAlliedUnits) {
     SetTeamNum(handles_[k], kPlayerTeam);
     SetBestGroup(handles_[k]);
   }
@@ -282,7 +283,7 @@ void ORLA14::RunNorthWestGeyser() {
   }
   if (Distance(kNavNorthWest, kPlayer) >= kNorthWestReach) return;
   AudioMessage("Nmisn14-E.wav", false);
-  ::BuildSetPieces(kNorthWestSupply, engine, handles_);
+  BuildPieces(kNorthWestSupply);
   bools_[kNorthWestReached] = true;
   ShowObjectives();
   bools_[kNorthWestCamera] = true;
@@ -339,7 +340,7 @@ void ORLA14::SendAlien() {
   UnitList aliens = Aliens();
   if (!Passed(kNextAlien) || aliens.Size() >= std::clamp(ints_[kAlienCap], 0, kListCapacity)) return;
   const char* landing = RandomIntUpTo(1) == 1 ? "alien1" : "alien2";
-  const Handle alien = BuildUnitAtPath("hvsav", landing, engine, kAlienTeam);
+  const Handle alien = PlaceAtPath("hvsav", kAlienTeam, landing);
   const Handle target = DrawTarget();
   if (target) Attack(alien, target, kOrderPriority);
   floats_[kNextAlien] = GameTime() + kAlienInterval;
@@ -370,7 +371,7 @@ void ORLA14::SendEarlyRaids() {
   for (const Raid& raid : kRaids) {
     if (!Passed(raid.due)) continue;
     for (int k = 0; k < kRaiders; ++k) {
-      handles_[kFirstRaider + k] = BuildUnitAtPath("hvsat", raid.from, engine, kAlienTeam);
+      handles_[kFirstRaider + k] = PlaceAtPath("hvsat", kAlienTeam, raid.from);
       Goto(handles_[kFirstRaider + k], raid.to, kOrderPriority);
     }
     floats_[raid.due] = kNever;

@@ -192,8 +192,7 @@ void Tran01::Update() {
 
 void Tran01::BuildCourse() {
   if (bools_[kBuilt]) return;
-  constexpr bool kPilotless = true;
-  handles_[kFighter] = BuildUnitAtPath("avfigh", "avfigh", engine, kPlayerTeam, Degrees(55), kBestGroup, kPilotless);
+  handles_[kFighter] = PlaceAtPath("avfigh", kPlayerTeam, "avfigh", Degrees(55), PlacementOptions{.noPilot = true});
   ints_[kOpeningMessage] = AudioMessage("misn0101.wav", false);
   ReadCoursesFromMap();
   for (int k = 1; k <= kPylonCount; ++k) {
@@ -201,8 +200,8 @@ void Tran01::BuildCourse() {
     std::snprintf(path, sizeof path, "pylon%d", k);
     BuildObject("nparr2", kPlayerTeam, path);
   }
-  handles_[kFirstDrone] = BuildUnitAtPath("avtest", "svturr0", engine, kDroneTeam, Degrees(225));
-  handles_[kSecondDrone] = BuildUnitAtPath("avtest", "svturr1", engine, kDroneTeam, Degrees(135));
+  handles_[kFirstDrone] = PlaceAtPath("avtest", kDroneTeam, "svturr0", Degrees(225));
+  handles_[kSecondDrone] = PlaceAtPath("avtest", kDroneTeam, "svturr1", Degrees(135));
   BuildObject("apQXRammo", kNeutralTeam, "apammo1");
   BuildObject("apQXRammo", kNeutralTeam, "apammo2");
   bools_[kBuilt] = true;

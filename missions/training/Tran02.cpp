@@ -17,7 +17,7 @@ using namespace tran02;
 constexpr int kDroneTeam = kEnemyTeam;
 // The order a unit carries out once the player has told it to engage.
 constexpr int kEngageCommand = 3;
-constexpr int kUnitHeading = Degrees(135);
+constexpr Heading kUnitHeading = Degrees(135);
 constexpr float kRangeReach = 80.0f;
 
 // Seconds.
@@ -104,10 +104,10 @@ void Tran02::Update() {
 void Tran02::BuildTheExercise() {
   if (bools_[kBuilt]) return;
   // Each unit joins the best free group, its pilot charged to its team.
-  handles_[kTurret] = BuildUnitAtPath("avturr", "avturr", engine, kPlayerTeam, kUnitHeading);
+  handles_[kTurret] = PlaceAtPath("avturr", kPlayerTeam, "avturr", kUnitHeading);
   handles_[kRangeNav] = BuildObject("nparr", kNeutralTeam, "nparr");
-  handles_[kDrone] = BuildUnitAtPath("avhaul", "avhaul1", engine, kDroneTeam, kUnitHeading);
-  handles_[kSecondDrone] = BuildUnitAtPath("avhaul", "avhaul2", engine, kDroneTeam, kUnitHeading);
+  handles_[kDrone] = PlaceAtPath("avhaul", kDroneTeam, "avhaul1", kUnitHeading);
+  handles_[kSecondDrone] = PlaceAtPath("avhaul", kDroneTeam, "avhaul2", kUnitHeading);
   SetObjectiveOn(handles_[kTurret]);
   SetObjectiveName(handles_[kTurret], "Turret");
   AudioMessage("tran0201.wav", false);

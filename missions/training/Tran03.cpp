@@ -99,11 +99,11 @@ void Tran03::BuildTheExercise() {
   const Handle startGeyser = BuildObject("QXRgysr", kNeutralTeam, "startgeyser");
   BuildObject("QXRgysr", kNeutralTeam, "geyserb");
   handles_[kGoalTap] = BuildObject(kGeyserTapOdf, kNeutralTeam, BuildObject("QXRgysr", kNeutralTeam, "goalgeyser"));
-  handles_[kRecycler] = BuildUnitAtPath("avrect3", "startgeyser", engine, kPlayerTeam, Degrees(70));
+  handles_[kRecycler] = PlaceAtPath("avrect3", kPlayerTeam, "startgeyser", Degrees(70));
   constexpr int kPriority = 1;
   Goto(handles_[kRecycler], startGeyser, kPriority);
   SetTeamNum(handles_[kRecycler], kPlayerTeam);
-  handles_[kFighter] = BuildUnitAtPath("svfigh", "svfigh", engine, kFighterTeam, Degrees(0));
+  handles_[kFighter] = PlaceAtPath("svfigh", kFighterTeam, "svfigh", Degrees(0));
   SetObjectiveOn(handles_[kRecycler]);
   SetObjectiveName(handles_[kRecycler], "recycler");
   SetScrap(kPlayerTeam, kStartingScrap);

@@ -32,12 +32,12 @@ constexpr const char* kLossDebriefing = "tran04l1.des";
 
 // clang-format off
 constexpr SetPiece kExercise[] = {
-    {"QXRgysr", "geyser1", kNeutralTeam, 0, kNoSlot, Placement::kObject},
-    {"QXRgysr", "geyser2", kNeutralTeam, 0, kNoSlot, Placement::kObject},
-    {"avtest", "avturr2", kDroneTeam, Degrees(150), kFirstDrone},
-    {"avtest", "avturr1", kDroneTeam, Degrees(110), kSecondDrone},
-    {"avrect4", "avrecy", kPlayerTeam, 0, kRecycler},
-    {"apcamr", "apcamr1", kPlayerTeam, 0, kNavCamera, Placement::kObject},
+    {"QXRgysr", "geyser1", kNeutralTeam, Degrees(0),   kNoSlot,    Placement::kObject},
+    {"QXRgysr", "geyser2", kNeutralTeam, Degrees(0),   kNoSlot,    Placement::kObject},
+    {"avtest",  "avturr2", kDroneTeam,   Degrees(150), kFirstDrone},
+    {"avtest",  "avturr1", kDroneTeam,   Degrees(110), kSecondDrone},
+    {"avrect4", "avrecy",  kPlayerTeam,  Degrees(0),   kRecycler},
+    {"apcamr",  "apcamr1", kPlayerTeam,  Degrees(0),   kNavCamera, Placement::kObject},
 };
 // clang-format on
 
@@ -120,7 +120,7 @@ void Tran04::Update() {
 
 void Tran04::BuildTheExercise() {
   if (bools_[kBuilt]) return;
-  BuildSetPieces(kExercise, engine, handles_);
+  BuildPieces(kExercise);
   SetScrap(kPlayerTeam, kStartingScrap);
   AudioMessage("tran0401.wav", false);
   AudioMessage("tran0402.wav", false);
