@@ -13,13 +13,19 @@
 #pragma once
 
 #include <cstddef>
+#include <tuple>
+#include <type_traits>
 
 #include "HostLink.h"
+#include "ObjectFacts.h"
+#include "OdfLookup.h"
 #include "Placement.h"
 #include "SPMission.h"
 #include "SetPieces.h"
 #include "SlotFiling.h"
 #include "SlotKinds.h"
+#include "TeamPlans.h"
+#include "UnitList.h"
 
 // The reserved slots of the campaign and training missions: bool 0 records
 // that the first frame's set-up ran; int 0 takes the tick rate, int 1 counts
@@ -68,6 +74,32 @@ class Mission : public SPMission {
     BindVariables(
         VariableBlocks{bools_, kBools, floats_, kFloats, handles_, kHandles, ints_, kInts},
         ReservedSlots{Reserved::kFirstFrameDone, Reserved::kTickRate, Reserved::kFrameCount, Reserved::kDifficulty});
+    KeepDeclaredMessageIds();
+  }
+
+  // The handle slots that hold message ids rather than objects, declared in
+  // the slots header and found there by the block's type:
+  //
+  //   inline constexpr HandleSlotRun<HandleSlot> kMessageIdSlots[] = {{kIntroMessage, 1}};
+  //   constexpr const auto& DeclaredMessageIds(HandleSlot) { return kMessageIdSlots; }
+  //
+  // A loaded game keeps them as saved instead of converting them as handles.
+  void KeepDeclaredMessageIds() {
+    if constexpr (requires(HandleSlot s) { DeclaredMessageIds(s); }) {
+      for (const HandleSlotRun<HandleSlot>& run : DeclaredMessageIds(HandleSlot{})) {
+        KeepAudioIdsInHandles(run.first, run.count);
+      }
+    }
+  }
+
+  // The first steps for an object that enters the world: the engine's own
+  // bookkeeping, then the difficulty's skill for any team but the player's.
+  // Gives what the mission reads of it.
+  ObjectFacts EnterObject(Handle h) {
+    SPMission::ObjectAdded(h);
+    const ObjectFacts o = ReadObjectFacts(h);
+    ApplySkill(h);
+    return o;
   }
 
   // ---- reading slots ----
@@ -75,6 +107,13 @@ class Mission : public SPMission {
   // Whether the object in handle slot k is alive; false for an empty slot.
   bool Alive(HandleSlot k) { return IsAlive(handles_[k]); }
   bool Around(HandleSlot k) const { return IsAround(handles_[k]); }
+  // Whether the object in handle slot k is of the class named (CLASS_...);
+  // false for an empty slot.
+  bool SlotIsClass(HandleSlot k, const char* className) {
+    char classText[kInfoTextSize] = {};
+    GetObjInfo(handles_[k], InfoClass, classText);
+    return ClassIs(classText, className);
+  }
   // The distance between the objects of two handle slots (far when either is
   // empty or gone), and from one to a point of a path.
   float Distance(HandleSlot a, HandleSlot b) { return SlotDistance(handles_[a], handles_[b]); }
@@ -84,6 +123,9 @@ class Mission : public SPMission {
   }
   // Whether the game time is past the absolute time in float slot k.
   bool Passed(FloatSlot k) const { return GameTime() > floats_[k]; }
+  // Float slot k falls due `seconds` from now; a disarmed slot never does.
+  void ArmTimer(FloatSlot k, float seconds) { floats_[k] = GameTime() + seconds; }
+  void Disarm(FloatSlot k) { floats_[k] = kNever; }
   int TickRate() const { return ints_[Reserved::kTickRate]; }
 
   // ---- filing units into the handles ----
@@ -92,6 +134,10 @@ class Mission : public SPMission {
     return ::FileInFirstEmptyOf(handles_, kHandles, slots, h);
   }
   void FileOrRoam(SlotRun run, Handle h) { ::FileOrRoam(engine, handles_, kHandles, run, h); }
+
+  // The unit roams the map with the engine's other roamers, taking a new
+  // goal every kRoamerDelaySeconds.
+  void Roam(Handle h) { AddRoamer(engine, h, kRoamerDelaySeconds); }
 
   // ---- placing units ----
   // The placement routines (Placement.h) on this mission's engine.
@@ -106,6 +152,19 @@ class Mission : public SPMission {
   template <size_t N>
   void BuildPieces(const SetPiece (&rows)[N]) {
     BuildSetPieces(engine, rows, handles_);
+  }
+
+  // ---- unit lists ----
+  // The list a slots header declares (UnitList.h's UnitListRun) over this
+  // mission's slots.
+  template <typename... B>
+  UnitList ListOf(const UnitListRun<HandleSlot, IntSlot, B...>& run) {
+    static_assert((std::is_same_v<B, BoolSlot> && ...), "flag columns are the mission's bool slots");
+    return std::apply(
+        [&](B... columns) {
+          return UnitList(&handles_[run.first], run.capacity, ints_[run.count], {&bools_[columns]...});
+        },
+        run.flags);
   }
 
   // Zero-length arrays are not C++: a mission without floats keeps one

@@ -55,6 +55,31 @@ constexpr E Nth(E first, int k) {
   return static_cast<E>(slot);
 }
 
+// Whether `count` slots from `first` lie inside first's block.
+template <SlotEnum E>
+constexpr bool RunFits(E first, int count) {
+  return static_cast<int>(first) >= 0 && count >= 0 && static_cast<int>(first) + count <= SlotCountOf<E>();
+}
+
+// Never defined, and not constexpr: a declaration below that calls it stops
+// the build, so a declared run of slots that reaches past its block is a
+// compile error rather than a write past the block.
+void DeclaredRunLiesOutsideItsBlock();
+
+// A run of handle slots a mission declares beside its slot names, checked
+// against the block when it is declared:
+//
+//   inline constexpr HandleSlotRun<HandleSlot> kMessageIdSlots[] = {{kIntroMessage, 1}};
+template <HandleSlotEnum H>
+struct HandleSlotRun {
+  consteval HandleSlotRun(H firstSlot, int slots) : first(firstSlot), count(slots) {
+    if (count < 1 || !RunFits(first, count)) DeclaredRunLiesOutsideItsBlock();
+  }
+
+  H first;
+  int count;
+};
+
 // Consecutive slots of one block, walked in order as slots of that block:
 //
 //   for (HandleSlot k : SlotsFrom(kFirstTurret, kTurretCount)) RemoveIfAround(k);

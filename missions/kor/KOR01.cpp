@@ -36,7 +36,6 @@ constexpr float kCavalryAtBase = 40.0f;
 // Seconds.
 constexpr float kConvoyDelay = 180.0f;
 constexpr float kCavalryDelay = 180.0f;
-constexpr float kRoamerDelay = 15.0f;
 
 // Timers that wait for an event to set them.
 constexpr float kConvoyNotYet = 1e10f;
@@ -177,11 +176,9 @@ static_assert(kFirstEscort + kEscortCount + 1 < kSilo);
 
 // Turret tanks that team 2 turns out once its recycler has deployed roam.
 void KOR01::ObjectAdded(Handle h) {
-  SPMission::ObjectAdded(h);
-  const ObjectFacts o = ReadObjectFacts(h);
+  const ObjectFacts o = EnterObject(h);
   if (o.team == kPlayerTeam) return;
-  ApplySkill(h);
-  if (o.IsClass("CLASS_TURRETTANK") && bools_[kRecyclerDeployed]) AddRoamer(engine, h, kRoamerDelay);
+  if (o.IsClass("CLASS_TURRETTANK") && bools_[kRecyclerDeployed]) Roam(h);
 }
 
 // ---- the frame ----
@@ -217,7 +214,7 @@ void KOR01::BuildSetPieces() {
   BuildEnemyOutpost();
   BuildConvoyAndWalker();
   BuildNavCamerasAndDefenders();
-  floats_[kConvoyDeparture] = GameTime() + kConvoyDelay;
+  ArmTimer(kConvoyDeparture, kConvoyDelay);
   SetScrap(kPlayerTeam, kPlayerScrap);
   SetScrap(kEnemyTeam, kEnemyScrap);
   // Drawn back to back: both come from the same clock-seeded draw.
@@ -341,9 +338,7 @@ void KOR01::DeployRecyclerAtGeyser() {
   }
   if (!bools_[kRecyclerDeployed] || bools_[kDeployedRecyclerMarked]) return;
   // The building that the recycler unfolds into is a new object to mark.
-  char classText[kInfoTextSize] = {};
-  GetObjInfo(handles_[kEnemyRecycler], InfoClass, classText);
-  if (!ClassIs(classText, "CLASS_RECYCLER")) return;
+  if (!SlotIsClass(kEnemyRecycler, "CLASS_RECYCLER")) return;
   bools_[kDeployedRecyclerMarked] = true;
   SetObjectiveOn(handles_[kEnemyRecycler]);
 }
@@ -371,7 +366,7 @@ void KOR01::CheckRecyclerLostOnTheRoad() {
 void KOR01::ScheduleReinforcements(bool afterDeployment) {
   for (int k = 0; k < kReinforcementCount; ++k) {
     const Reinforcement& r = kReinforcements[k];
-    floats_[kFirstReinforcement + k] = GameTime() + (afterDeployment ? r.afterDeployment : r.afterRecyclerLost);
+    ArmTimer(Nth(kFirstReinforcement, k), (afterDeployment ? r.afterDeployment : r.afterRecyclerLost));
   }
 }
 
@@ -390,7 +385,7 @@ void KOR01::SendReinforcements() {
 void KOR01::CheckEnemyLosses() {
   if (!bools_[kEnemyRecyclerLost] && !Alive(kEnemyRecycler)) {
     bools_[kEnemyRecyclerLost] = true;
-    floats_[kCavalryArrival] = GameTime() + kCavalryDelay;
+    ArmTimer(kCavalryArrival, kCavalryDelay);
   }
   if (!bools_[kFactoryLost] && !Alive(kFactory)) {
     bools_[kFactoryLost] = true;

@@ -236,7 +236,7 @@ void KOR02::BuildSetPieces() {
   handles_[kLander] = BuildObject("svtrans_lnto", kPlayerTeam, above);
   BuildPieces(kBase);
   bools_[kSetPiecesBuilt] = true;
-  floats_[kFirstAttack] = GameTime() + kFirstAttackDelay;
+  ArmTimer(kFirstAttack, kFirstAttackDelay);
   CameraReady();
   handles_[kNavLaunchPad] = BuildNavCamera("cam1", "Launch Pad");
 }
@@ -281,7 +281,7 @@ void KOR02::LaunchFirstAttack() {
   if (!bools_[kFirstAttackLaunched] || !FirstAttackersDown() || bools_[kFirstAttackersDestroyed]) return;
   AudioMessage("misns203.wav", false);
   bools_[kFirstAttackersDestroyed] = true;
-  floats_[kPlatoonScene] = GameTime() + kPlatoonSceneDelay;
+  ArmTimer(kPlatoonScene, kPlatoonSceneDelay);
 }
 
 void KOR02::StartPlatoonScene() {
@@ -348,7 +348,7 @@ void KOR02::CheckAmbushThree() {
     SendArtilleryAtApcs();
     MakeIndependent(Nth(kAmbushThree, 2), 1);
     bools_[kAmbushThreeLaunched] = true;
-    floats_[kArtilleryMarking] = GameTime() + kArtilleryMarkDelay;
+    ArmTimer(kArtilleryMarking, kArtilleryMarkDelay);
   }
 }
 
@@ -459,7 +459,7 @@ void KOR02::RunEnemyCameras() {
   bool cameraLost = false;
   for (int k = 0; k < kEnemyCameraCount; ++k) cameraLost = cameraLost || !Alive(Nth(kFirstEnemyCamera, k));
   if (!cameraLost || bools_[kEnemyCameraDestroyed]) return;
-  floats_[kFighterSortie] = GameTime() + kSortieDelay;
+  ArmTimer(kFighterSortie, kSortieDelay);
   bools_[kEnemyCameraDestroyed] = true;
   AudioMessage("misns208.wav", false);
 }

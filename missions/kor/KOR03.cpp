@@ -140,7 +140,7 @@ class KOR03 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> {
  public:
   void FirstFrameSetup() override {
     StandardFirstFrameSetup();
-    floats_[kDeadline] = kNever;
+    Disarm(kDeadline);
     for (int k = 0; k < kReminderCount; ++k) floats_[kFirstReminder + k] = kRemindersNotYet;
     floats_[kNextPatrolTriggerTest] = kPatrolTriggerNotYet;
     floats_[kNextPatrolContactTest] = kPatrolContactNotYet;
@@ -261,7 +261,7 @@ void KOR03::RunStrikeSquad() {
     Attack(handles_[kFirstSquadMember + k], handles_[kPlayer], 1);
   }
   if (!anyAlive) BuildSquad(SquadOrders::kAtTheNextPass);
-  floats_[kNextSquadOrders] = GameTime() + kSquadOrdersInterval;
+  ArmTimer(kNextSquadOrders, kSquadOrdersInterval);
 }
 
 void KOR03::CheckKill() {
@@ -351,7 +351,7 @@ void KOR03::ReleasePatrol() {
     }
     bools_[kPatrolReleased] = true;
   }
-  floats_[kNextPatrolTriggerTest] = GameTime() + kPatrolTestInterval;
+  ArmTimer(kNextPatrolTriggerTest, kPatrolTestInterval);
 }
 
 // A patrol unit that sees an enemy raises the alarm (without the alarm's
@@ -367,7 +367,7 @@ void KOR03::CheckPatrolContact() {
   if (Distance(kSecondPatrolUnit, kEnemyNearSecondPatrolUnit) < kPatrolSight) {
     PatrolAttacks(handles_[kEnemyNearSecondPatrolUnit]);
   }
-  floats_[kNextPatrolContactTest] = GameTime() + kPatrolTestInterval;
+  ArmTimer(kNextPatrolContactTest, kPatrolTestInterval);
   if (bools_[kPatrolFoundEnemy] && FireOnce(bools_[kPatrolContactMessage])) AudioMessage("misns220.wav", false);
 }
 

@@ -15,7 +15,6 @@
 #include "Placement.h"
 #include "SetPieces.h"
 #include "TeamPlans.h"
-#include "UnitList.h"
 
 namespace {
 
@@ -37,7 +36,6 @@ constexpr float kFighterPairDelay = 30.0f;
 constexpr float kBridgeGroupDelay = 100.0f;
 constexpr float kTugInterval = 45.0f;
 constexpr float kCounterAttackDelay = 150.0f;
-constexpr float kRoamerDelay = 15.0f;
 constexpr float kWinDelay = 10.0f;
 constexpr float kLossDelay = 15.0f;
 
@@ -99,7 +97,7 @@ class KOR04 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> {
   void FirstFrameSetup() override {
     StandardFirstFrameSetup();
     ints_[kTugsNeeded] = kTugsNeededAtStart;
-    for (Float k : {kFirstFighter, kNextTug, kSpareTimer, kFighterPair, kCounterAttack}) floats_[k] = kNever;
+    for (Float k : {kFirstFighter, kNextTug, kSpareTimer, kFighterPair, kCounterAttack}) Disarm(k);
     for (int k = 0; k < TugsNeeded(); ++k) bools_[kFirstTugCounted + k] = true;
   }
 
@@ -134,7 +132,7 @@ class KOR04 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> {
 
   void GiveRelic(Handle tug);
   void FollowTug(int k);
-  UnitList Tugs() { return UnitList(&handles_[kFirstTug], kTugPlaces, ints_[kTugsRegistered]); }
+  UnitList Tugs() { return ListOf(kTugList); }
   [[nodiscard]] int TugsNeeded() const { return std::clamp(ints_[kTugsNeeded], 0, kTugPlaces); }
 };
 
@@ -143,11 +141,9 @@ class KOR04 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> {
 // Turret tanks of the other teams roam from the first frame on; every tug of
 // the player's, the map's own included, takes a relic while the table has room.
 void KOR04::ObjectAdded(Handle h) {
-  SPMission::ObjectAdded(h);
-  const ObjectFacts o = ReadObjectFacts(h);
+  const ObjectFacts o = EnterObject(h);
   if (o.team != kPlayerTeam) {
-    ApplySkill(h);
-    if (o.IsClass("CLASS_TURRETTANK")) AddRoamer(engine, h, kRoamerDelay);
+    if (o.IsClass("CLASS_TURRETTANK")) Roam(h);
     return;
   }
   if (o.IsClass("CLASS_TUG")) GiveRelic(h);
@@ -220,7 +216,7 @@ void KOR04::BuildSetPieces() {
 void KOR04::SendFirstFighter() {
   if (!Passed(kFirstFighter)) return;
   Goto(PlaceAtPath("avfigh", kEnemyTeam, "spawn4", Degrees(0)), "wakeup", 1);
-  floats_[kFirstFighter] = kNever;
+  Disarm(kFirstFighter);
 }
 
 // The first tug ends the hold: the timer stops and goes. The tug registers
@@ -240,13 +236,13 @@ void KOR04::SendFighterPair() {
   if (!Passed(kFighterPair)) return;
   PlaceAtPath("avfigh", kEnemyTeam, "spawn4", Degrees(0));
   PlaceAtPath("avfigh", kEnemyTeam, "spawn4", Degrees(0));
-  floats_[kFighterPair] = kNever;
+  Disarm(kFighterPair);
 }
 
 void KOR04::SendBridgeGroup() {
   if (!Passed(kBridgeGroupArrival)) return;
   BuildPieces(kBridgeGroup);
-  floats_[kBridgeGroupArrival] = kNever;
+  Disarm(kBridgeGroupArrival);
 }
 
 void KOR04::CheckBridgeReached(Handle player) {
@@ -264,7 +260,7 @@ void KOR04::CheckBridgeCleared() {
   bools_[kBridgeGroupDestroyed] = true;
   SetTeamPlan(engine, "misns4.aip");
   bools_[kRebuildObjectives] = true;
-  floats_[kCounterAttack] = GameTime() + kCounterAttackDelay;
+  ArmTimer(kCounterAttack, kCounterAttackDelay);
 }
 
 void KOR04::CheckWarning(Handle player) {
@@ -278,7 +274,7 @@ void KOR04::LaunchCounterAttack() {
   if (!Passed(kCounterAttack) && DistanceToPath(kCounterAttackTug, "warn1") >= kWarningReach) return;
   BuildPieces(kRocketTanks);
   bools_[kCounterAttackLaunched] = true;
-  floats_[kCounterAttack] = kNever;
+  Disarm(kCounterAttack);
 }
 
 // Places without a tug are measured too: an empty handle is far from the goal.

@@ -61,4 +61,7 @@ static_assert(kFirstTugSentOn + kTugPlaces <= kLost && kFirstTugCounted + kTugPl
               kFirstTugDelivered + kTugPlaces == kBoolCount);
 static_assert(kFirstRelic + kTugPlaces == kFirstTug && kFirstTug + kTugPlaces == kNavBridge);
 
+// The unit lists, kept in the runs above.
+inline constexpr UnitListRun kTugList{kFirstTug, kTugPlaces, kTugsRegistered};
+
 }  // namespace kor04

@@ -110,7 +110,7 @@ class KOR06 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> {
  public:
   void FirstFrameSetup() override {
     StandardFirstFrameSetup();
-    floats_[kPlanChange] = kNever;
+    Disarm(kPlanChange);
   }
 
   void ObjectAdded(Handle h) override;
@@ -148,10 +148,8 @@ class KOR06 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> {
 // ---- filing new objects ----
 
 void KOR06::ObjectAdded(Handle h) {
-  SPMission::ObjectAdded(h);
-  const ObjectFacts o = ReadObjectFacts(h);
+  const ObjectFacts o = EnterObject(h);
   if (o.team == kPlayerTeam) return;
-  ApplySkill(h);
   if (o.team == kEnemyTeam && o.IsClass("CLASS_MINELAYER")) FileMinelayer(h);
 }
 
@@ -203,14 +201,14 @@ void KOR06::ReadPlayer() { player_ = GetPlayerHandle(); }
 void KOR06::BuildBase() {
   if (bools_[kSetPiecesBuilt]) return;
   ints_[kNextMinePath] = 0;
-  floats_[kPlanChange] = GameTime() + kPlanChangeDelay;
+  ArmTimer(kPlanChange, kPlanChangeDelay);
   BuildPieces(kMinelayers);
   BuildPieces(kEnemyBase);
   BuildObject(kNavCameraOdf, kPlayerTeam, "apcamr0");
   BuildPieces(kWalkers);
   for (HandleSlot slot : kDefenders) Defend(handles_[slot], 1);
   SetScrap(kPlayerTeam, kPlayerScrap);
-  floats_[kNextMinelayerCheck] = GameTime() + kFirstMinelayerCheckDelay;
+  ArmTimer(kNextMinelayerCheck, kFirstMinelayerCheckDelay);
   for (const ReinforcementPoint& point : kReinforcementPoints) floats_[point.check] = GameTime();
   AudioMessage("misns601.wav", false);
   bools_[kRebuildObjectives] = true;
@@ -232,7 +230,7 @@ void KOR06::WarnOfMinefield() {
 void KOR06::ChangePlan() {
   if (!Passed(kPlanChange)) return;
   SetTeamPlan(engine, kEnemyTeam, "misns6.aip");
-  floats_[kPlanChange] = kNever;
+  Disarm(kPlanChange);
 }
 
 void KOR06::WorkMinelayers() {
@@ -243,7 +241,7 @@ void KOR06::WorkMinelayers() {
     if (GetLastEnemyShot(minelayer) > 0.0f && !bools_[kInterceptorsSent]) SendInterceptors();
     if (GetCurrentCommand(minelayer) == kIdle) SendNextMinePath(minelayer);
   }
-  floats_[kNextMinelayerCheck] = GameTime() + kMinelayerCheckInterval;
+  ArmTimer(kNextMinelayerCheck, kMinelayerCheckInterval);
 }
 
 void KOR06::SendInterceptors() {

@@ -136,11 +136,6 @@ struct Capture {
 
 class KOR07 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> {
  public:
-  KOR07() {
-    // The rig's order flags sit in two handle slots: a load keeps them as saved.
-    KeepAudioIdsInHandles(kPowerOrdered, 2);
-  }
-
   void FirstFrameSetup() override;
   void ObjectAdded(Handle h) override;
   void Update() override;
@@ -189,8 +184,8 @@ class KOR07 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> {
   void RebuildPowerAndTower();
   void ChangePlan(const char* plan);
   void FileEnemyUnit(const ObjectFacts& o);
-  bool OnCourseAt(int slot, float seconds) {
-    floats_[slot] = GameTime() + seconds;
+  bool OnCourseAt(Float slot, float seconds) {
+    ArmTimer(slot, seconds);
     return true;
   }
   int CountMarks(int first) const {
@@ -231,9 +226,7 @@ void KOR07::FirstFrameSetup() {
 // ---- filing new objects ----
 
 void KOR07::ObjectAdded(Handle h) {
-  SPMission::ObjectAdded(h);
-  const ObjectFacts o = ReadObjectFacts(h);
-  if (o.team != kPlayerTeam) ApplySkill(h);
+  const ObjectFacts o = EnterObject(h);
   if (o.team == kEnemyTeam && engine.updateCount() > 1) FileEnemyUnit(o);
   // A factory of the player's own while the neutral one stands.
   if (o.team == kPlayerTeam && o.NameBegins("svmuf") && Alive(kNeutralFactory) && handles_[kPlayerFactory] == 0 &&
@@ -317,17 +310,17 @@ void KOR07::BuildSetPieces() {
   SetObjectiveName(handles_[kPrison], "Military Prison");
   AudioMessage("misns700.wav", false);
   ShowObjectives({{"misns700.otf", Goal::kOpen}});
-  floats_[kScavengersAt] = GameTime() + 8.0f;
+  ArmTimer(kScavengersAt, 8.0f);
   for (HandleSlot slot : {kNeutralFactory, kRig, kEnemyTurret1, kEnemyTurret2}) Defend(handles_[slot], 1);
-  floats_[kTurretOrdersAt] = GameTime() + 60.0f;
+  ArmTimer(kTurretOrdersAt, 60.0f);
   for (HandleSlot slot : {kGunTower1, kGunTower2, kNeutralRecycler}) SetPerceivedTeam(handles_[slot], kEnemyTeam);
-  floats_[kNeutralFactoryCheckAt] = GameTime() + 240.0f;
+  ArmTimer(kNeutralFactoryCheckAt, 240.0f);
   Build(handles_[kRig], "abtowe", 1);
 }
 
 void KOR07::OrderTurrets() {
   if (!Passed(kTurretOrdersAt)) return;
-  floats_[kTurretOrdersAt] = GameTime() + 180.0f;
+  ArmTimer(kTurretOrdersAt, 180.0f);
   for (HandleSlot slot : {kEnemyTurret1, kEnemyTurret2}) {
     if (Alive(slot)) Defend(handles_[slot], 1);
   }
@@ -338,7 +331,7 @@ void KOR07::CheckPrisonApproach() {
     return;
   }
   AudioMessage("misns722.wav", false);
-  floats_[kAlarmAt] = GameTime() + 120.0f;
+  ArmTimer(kAlarmAt, 120.0f);
   bools_[kPlayerApproachedPrison] = true;
 }
 
@@ -348,7 +341,7 @@ void KOR07::SendEnemyScavengers() {
     handles_[slot] = PlaceAtPath("bvscav", kEnemyTeam, kSpawnPoint);
     Goto(handles_[slot], handles_[kGetumStarted], 0);
   }
-  floats_[kSiloCheckAt] = GameTime() + 10.0f;
+  ArmTimer(kSiloCheckAt, 10.0f);
   bools_[kScavengersSent] = true;
 }
 
@@ -379,12 +372,12 @@ void KOR07::RespondToAlarm() {
   if (!bools_[kFirstFighterSent]) {
     handles_[kFighter1] = PlaceAtPath("bvfigh", kEnemyTeam, kSpawnPoint);
     Attack(handles_[kFighter1], handles_[kPlayer], 1);
-    floats_[kSecondFighterAt] = GameTime() + 20.0f;
+    ArmTimer(kSecondFighterAt, 20.0f);
     bools_[kFirstFighterSent] = true;
   } else if (Passed(kSecondFighterAt) && !bools_[kSecondFighterSent]) {
     handles_[kFighter2] = PlaceAtPath("bvfigh", kEnemyTeam, kSpawnPoint);
     Attack(handles_[kFighter2], handles_[kPlayer], 1);
-    floats_[kThirdFighterAt] = GameTime() + 20.0f;
+    ArmTimer(kThirdFighterAt, 20.0f);
     bools_[kSecondFighterSent] = true;
   } else if (bools_[kSecondFighterSent] && Passed(kThirdFighterAt) && !bools_[kThirdFighterSent]) {
     handles_[kFighter3] = PlaceAtPath("bvfigh", kEnemyTeam, kSpawnPoint);
@@ -402,12 +395,12 @@ void KOR07::ShowPrisonDestroyed() {
   if (!bools_[kSetPiecesBuilt] || Alive(kPrison)) return;
   if (!bools_[kPrisonDestroyed]) {
     CameraReady();
-    floats_[kSoldiersAt] = GameTime() + 1.5f;
+    ArmTimer(kSoldiersAt, 1.5f);
     bools_[kPrisonDestroyed] = true;
   }
   if (!bools_[kPrisonCameraStarted]) {
     CameraObject(handles_[kGeyser1], -15.0f, 10.0f, -50.0f, handles_[kStorage]);
-    floats_[kPrisonCameraEnd] = GameTime() + 3.5f;
+    ArmTimer(kPrisonCameraEnd, 3.5f);
     bools_[kPrisonCameraStarted] = true;
   }
 }
@@ -426,7 +419,7 @@ void KOR07::BuildSoldiers() {
 void KOR07::EndPrisonCamera() {
   if (!bools_[kPrisonCameraStarted] || !Passed(kPrisonCameraEnd) || bools_[kPrisonCameraEnded]) return;
   CameraFinish();
-  floats_[kEnemyFactoryAt] = GameTime() + 5.0f;
+  ArmTimer(kEnemyFactoryAt, 5.0f);
   bools_[kPrisonCameraEnded] = true;
 }
 
@@ -446,7 +439,7 @@ void KOR07::RunAfterPrisonCamera() {
     Defend(handles_[kEnemyFactory], 1);
     Goto(handles_[kEnemyFactory], handles_[kGeyser1], 1);
     handles_[kGeyser1] = BuildObject(kGeyserTapOdf, kNeutralTeam, handles_[kGeyser1]);
-    floats_[kEnemyFactoryFightersAt] = GameTime() + 30.0f;
+    ArmTimer(kEnemyFactoryFightersAt, 30.0f);
     bools_[kEnemyFactoryBuilt] = true;
   }
 }
@@ -456,7 +449,7 @@ void KOR07::SendFightersAfterEnemyFactory() {
   if (Passed(kEnemyFactoryFightersAt) && !bools_[kFirstFighterSent]) {
     handles_[kFighter1] = PlaceAtPath("bvfigh", kEnemyTeam, kSpawnPoint);
     for (HandleSlot slot : {kGunTower1, kGunTower2, kNeutralRecycler}) SetPerceivedTeam(handles_[slot], kEnemyTeam);
-    floats_[kSecondFighterAt] = GameTime() + 30.0f;
+    ArmTimer(kSecondFighterAt, 30.0f);
     bools_[kFirstFighterSent] = true;
   }
   if (bools_[kFirstFighterSent] && Passed(kSecondFighterAt) && !bools_[kSecondFighterSent]) {
@@ -499,14 +492,14 @@ void KOR07::FollowSoldiers() {
   for (int k = 0; k < kSoldierCount; ++k) {
     bool& reached = bools_[kFirstSoldierReached + k];
     if (!bools_[kFirstSoldierDied + k] && !reached && Distance(Nth(kFirstSoldier, k), kApc) < kSoldierAtApc) {
-      reached = OnCourseAt(kFirstSoldierAboardAt + k, 0.2f);
+      reached = OnCourseAt(Nth(kFirstSoldierAboardAt, k), 0.2f);
     }
     if (!reached || !Passed(Nth(kFirstSoldierAboardAt, k)) || bools_[kFirstSoldierAboard + k]) continue;
     RemoveObject(handles_[kFirstSoldier + k]);
     engine.currentPilots(kPlayerTeam) += 1;
     AudioMessage("misns702.wav", false);
     bools_[kSoldierBoarded] = true;
-    floats_[kStragglerCheckAt] = GameTime() + 5.0f;
+    ArmTimer(kStragglerCheckAt, 5.0f);
     bools_[kFirstSoldierAboard + k] = true;
   }
 }
@@ -524,17 +517,17 @@ void KOR07::AnnounceBreakOut() {
   else if (aboard == 1 && died == 2 && FireOnce(bools_[kOneAboard])) message = "misns706.wav";
   if (!message) return;
   AudioMessage(message, false);
-  floats_[kClearCheckAt] = GameTime() + 3.0f;
-  floats_[kRecyclerCaptureAt] = GameTime() + 1.0f;
-  floats_[kFactoryCaptureAt] = GameTime() + 2.0f;
-  floats_[kHangarCaptureAt] = GameTime() + 3.0f;
+  ArmTimer(kClearCheckAt, 3.0f);
+  ArmTimer(kRecyclerCaptureAt, 1.0f);
+  ArmTimer(kFactoryCaptureAt, 2.0f);
+  ArmTimer(kHangarCaptureAt, 3.0f);
   bools_[kEscapePhase] = true;
 }
 
 // Soldiers still on foot with no enemy about are taken as lost.
 void KOR07::RemoveStragglers() {
   if (!Alive(kApc) || !bools_[kSoldierBoarded] || !Passed(kStragglerCheckAt) || bools_[kEscapePhase]) return;
-  floats_[kStragglerCheckAt] = GameTime() + 5.0f;
+  ArmTimer(kStragglerCheckAt, 5.0f);
   ints_[kEnemiesNearApc] = CountUnitsNearObject(handles_[kApc], kEnemyReach, kEnemyTeam, nullptr);
   if (ints_[kEnemiesNearApc] != 0) return;
   for (int k = 0; k < kSoldierCount; ++k) {
@@ -544,14 +537,14 @@ void KOR07::RemoveStragglers() {
 
 void KOR07::CheckClearOfEnemy() {
   if (Alive(kApc) && bools_[kEscapePhase] && Passed(kClearCheckAt) && !bools_[kClearOfEnemy]) {
-    floats_[kClearCheckAt] = GameTime() + 3.0f;
+    ArmTimer(kClearCheckAt, 3.0f);
     ints_[kEnemiesNearApcEscaping] = CountUnitsNearObject(handles_[kApc], kEnemyReach, kEnemyTeam, nullptr);
     if (ints_[kEnemiesNearApcEscaping] == 0) {
       AudioMessage("misns724.wav", false);
       if (bools_[kThreeAboard]) AudioMessage("misns717.wav", false);
       else if (bools_[kTwoAboard]) AudioMessage("misns718.wav", false);
       else if (bools_[kOneAboard]) AudioMessage("misns708.wav", false);
-      floats_[kClearCheckAt] = GameTime() + 30.0f;
+      ArmTimer(kClearCheckAt, 30.0f);
       ShowObjectives({{"misns703.otf", Goal::kDone}, {"misns701.otf", Goal::kOpen}});
       bools_[kClearOfEnemy] = true;
     }
@@ -582,12 +575,12 @@ bool KOR07::TakeSoldierForCapture() {
 void KOR07::RunCapture(const Capture& c) {
   if (c.gate && bools_[*c.gate] != c.gateValue) return;
   if (bools_[kEscapePhase] && !bools_[c.underWay] && Passed(c.timer) && Distance(kApc, c.building) < c.apcDistance) {
-    floats_[c.timer] = GameTime() + 3.0f;
+    ArmTimer(c.timer, 3.0f);
     if (!bools_[kNoSoldierLeft] && TakeSoldierForCapture()) {
       bools_[c.underWay] = true;
       CameraReady();
       Stop(handles_[kApc], 0);
-      floats_[kSoldierOutAt] = GameTime() + 2.0f;
+      ArmTimer(kSoldierOutAt, 2.0f);
     }
   }
   if (bools_[c.underWay] && !bools_[c.captured]) {
@@ -652,7 +645,7 @@ void KOR07::CaptureHangar() {
   AddObjectiveLine("misns706.otf", Goal::kDone);
   if (!FireOnce(bools_[kHangarMessagePlayed])) return;
   AudioMessage("misns707.wav", false);
-  floats_[kSuppliesAt] = GameTime() + 15.0f;
+  ArmTimer(kSuppliesAt, 15.0f);
 }
 
 void KOR07::BuildSupplies() {
@@ -695,7 +688,7 @@ void KOR07::RegroupEnemy() {
 
 void KOR07::CheckEnemyNearNeutralFactory() {
   if (!Passed(kNeutralFactoryCheckAt) || bools_[kEnemyNearNeutralFactory]) return;
-  floats_[kNeutralFactoryCheckAt] = GameTime() + 3.0f;
+  ArmTimer(kNeutralFactoryCheckAt, 3.0f);
   if (!Alive(kNeutralFactory)) return;
   ints_[kEnemiesNearNeutralFactory] = CountUnitsNearObject(handles_[kNeutralFactory], kEnemyReach, kEnemyTeam, nullptr);
   if (ints_[kEnemiesNearNeutralFactory] > 0) bools_[kEnemyNearNeutralFactory] = true;
@@ -723,25 +716,25 @@ void KOR07::RunRigTowers() {
   if (Alive(kRig) && FireOnce(bools_[kFirstTowerDropoff])) Dropoff(handles_[kRig], "tower1_spot", 1);
   if (bools_[kFirstTowerDropoff] && Alive(kTurretSlot2) && handles_[kPowerOrdered] == 0 && Alive(kRig)) {
     Build(handles_[kRig], "abwpow", 1);
-    floats_[kPowerOrderedAt] = GameTime() + 5.0f;
+    ArmTimer(kPowerOrderedAt, 5.0f);
     handles_[kPowerOrdered] = 1;
   }
   if (handles_[kPowerOrdered] != 0 && Passed(kPowerOrderedAt) && !bools_[kPowerDropoff] && Alive(kRig)) {
     AddScrap(kEnemyTeam, kPowerPlantScrap);
     Dropoff(handles_[kRig], "power1_spot", 1);
-    floats_[kPowerDroppedAt] = GameTime() + 5.0f;
+    ArmTimer(kPowerDroppedAt, 5.0f);
     bools_[kPowerDropoff] = true;
   }
   if (bools_[kPowerDropoff] && !bools_[kPowerRebuildOrdered] && !bools_[kTowerRebuildOrdered] && Alive(kPowerSlot2) &&
       handles_[kSecondTowerOrdered] == 0 && Passed(kPowerDroppedAt) && Alive(kRig)) {
     Build(handles_[kRig], "abtowe", 1);
-    floats_[kSecondTowerOrderedAt] = GameTime() + 5.0f;
+    ArmTimer(kSecondTowerOrderedAt, 5.0f);
     handles_[kSecondTowerOrdered] = 1;
   }
   if (handles_[kSecondTowerOrdered] != 0 && Passed(kSecondTowerOrderedAt) && !bools_[kSecondTowerDropoff] &&
       Alive(kRig)) {
     Dropoff(handles_[kRig], "tower2_spot", 1);
-    floats_[kSecondTowerDroppedAt] = GameTime() + 5.0f;
+    ArmTimer(kSecondTowerDroppedAt, 5.0f);
     bools_[kSecondTowerDropoff] = true;
   }
 }
@@ -752,14 +745,14 @@ void KOR07::SendRigAway() {
     return;
   }
   RemoveObject(handles_[kRig]);
-  floats_[kBarracksCheckAt] = GameTime() + 10.0f;
+  ArmTimer(kBarracksCheckAt, 10.0f);
   bools_[kRigLeft] = true;
 }
 
 void KOR07::RebuildPowerAndTower() {
   if (Alive(kRig) && !Alive(kPowerSlot1) && !bools_[kPowerRebuildOrdered]) {
     Build(handles_[kRig], "abwpow", 1);
-    floats_[kRebuildAt] = GameTime() + 10.0f;
+    ArmTimer(kRebuildAt, 10.0f);
     bools_[kPowerRebuildOrdered] = true;
   }
   if (bools_[kPowerRebuildOrdered] && Passed(kRebuildAt) && !bools_[kPowerRebuildDropoff] && Alive(kRig)) {
@@ -772,7 +765,7 @@ void KOR07::RebuildPowerAndTower() {
   }
   if (Alive(kRig) && !Alive(kTurretSlot1) && !bools_[kPowerRebuildOrdered] && !bools_[kTowerRebuildOrdered]) {
     Build(handles_[kRig], "abtowe", 1);
-    floats_[kRebuildAt] = GameTime() + 10.0f;
+    ArmTimer(kRebuildAt, 10.0f);
     bools_[kTowerRebuildOrdered] = true;
   }
   if (bools_[kTowerRebuildOrdered] && !bools_[kTowerRebuildDropoff] && Passed(kRebuildAt) && Alive(kRig)) {
@@ -790,12 +783,12 @@ void KOR07::RebuildPowerAndTower() {
 void KOR07::RunBarracks() {
   if (bools_[kBarracksPhase]) RebuildPowerAndTower();
   if (!bools_[kBarracksPhase] && Passed(kBarracksCheckAt)) {
-    floats_[kBarracksCheckAt] = GameTime() + 5.0f;
+    ArmTimer(kBarracksCheckAt, 5.0f);
     if (Distance(kPlayer, kEnemyRecycler) < kBarracksApproach) {
       handles_[kRig] = PlaceAtPath("avcns7", kEnemyTeam, "barrack_spot");
       Defend(handles_[kRig], 1);
       Build(handles_[kRig], "abbarr", 1);
-      floats_[kBarracksCheckAt] = GameTime() + 20.0f;
+      ArmTimer(kBarracksCheckAt, 20.0f);
       bools_[kBarracksPhase] = true;
     }
   }
@@ -803,7 +796,7 @@ void KOR07::RunBarracks() {
   Dropoff(handles_[kRig], "barrack_spot", 1);
   handles_[kBarracksTurretTank] = PlaceAtPath("bvturr", kEnemyTeam, kSpawnPoint);
   Goto(handles_[kBarracksTurretTank], "base_turret_spot1", 1);
-  floats_[kBarracksTurretAt] = GameTime() + 60.0f;
+  ArmTimer(kBarracksTurretAt, 60.0f);
   bools_[kBarracksDropoff] = true;
 }
 
@@ -823,7 +816,7 @@ void KOR07::CheckPlayerFactory() {
 
 void KOR07::CheckSiloApproach() {
   if (bools_[kSiloMessagePlayed] || !Alive(kPlayerSilo) || !Passed(kSiloCheckAt)) return;
-  floats_[kSiloCheckAt] = GameTime() + 5.0f;
+  ArmTimer(kSiloCheckAt, 5.0f);
   if (Distance(kPlayer, kPlayerSilo) >= kSiloReach) return;
   AudioMessage("misns720.wav", false);
   bools_[kSiloMessagePlayed] = true;

@@ -19,7 +19,6 @@
 #include "SlotFiling.h"
 #include "TeamPlans.h"
 #include "TimeBase.h"
-#include "UnitList.h"
 
 namespace {
 
@@ -167,14 +166,9 @@ class KOR08 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> {
   void FileEnemyUnit(const ObjectFacts& o);
   void FilePlayerUnit(const ObjectFacts& o);
   void DisguiseBase(int team);
-  UnitList Tanks() {
-    return UnitList(&handles_[kFirstListedTank], kTankListCapacity, ints_[kTankCount],
-                    {&bools_[kFirstTankFollows], &bools_[kFirstTankAttacked], &bools_[kFirstTankConverted]});
-  }
+  UnitList Tanks() { return ListOf(kTankList); }
   void Plan(const char* plan) { SetTeamPlan(engine, kEnemyTeam, plan); }
-  void Arm(int timer, float seconds) { floats_[timer] = GameTime() + seconds; }
-  bool Undeployed(HandleSlot slot) { return Alive(slot) && ClassOf(slot, kUndeployedClass); }
-  bool ClassOf(HandleSlot slot, const char* className) { return ReadObjectFacts(handles_[slot]).IsClass(className); }
+  bool Undeployed(HandleSlot slot) { return Alive(slot) && SlotIsClass(slot, kUndeployedClass); }
   int Count(HandleSlot around, float radius, const char* odf) {
     return CountUnitsNearObject(handles_[around], radius, kEnemyTeam, odf);
   }
@@ -212,9 +206,7 @@ void KOR08::FirstFrameSetup() {
 // ---- filing new objects ----
 
 void KOR08::ObjectAdded(Handle h) {
-  SPMission::ObjectAdded(h);
-  const ObjectFacts o = ReadObjectFacts(h);
-  if (o.team != kPlayerTeam) ApplySkill(h);
+  const ObjectFacts o = EnterObject(h);
   if (engine.updateCount() <= 1) return;
   if (o.team == kEnemyTeam) FileEnemyUnit(o);
   if (o.team == kPlayerTeam) FilePlayerUnit(o);
@@ -284,7 +276,7 @@ void KOR08::ReadPlayerAndClearAttackOrders() {
 void KOR08::RegenerateRecycler() {
   if (!Alive(kEnemyRecycler) || bools_[kRecyclerEscaping] || !Passed(kRecyclerRegenAt)) return;
   AddHealth(handles_[kEnemyRecycler], kRecyclerRegen);
-  Arm(kRecyclerRegenAt, 1.0f);
+  ArmTimer(kRecyclerRegenAt, 1.0f);
 }
 
 void KOR08::BuildSetPieces() {
@@ -306,7 +298,7 @@ void KOR08::BuildSetPieces() {
   AudioMessage("misns800.wav", false);
   ShowObjectives({{"misns800.otf", Goal::kOpen}});
   BuildPieces(kEnemyScavengersAndFighter);
-  Arm(kEnemyBaseCheckAt, 60.0f);
+  ArmTimer(kEnemyBaseCheckAt, 60.0f);
   Plan("misns8.aip");
   floats_[kBasePhaseAfter] = kBasePhaseGameTime;
   bools_[kAttackArmed] = true;
@@ -323,7 +315,7 @@ void KOR08::RunRigsFirstWorks() {
   if (Alive(kRig1) && Alive(kRig2) && !bools_[kRigsFirstBuild]) {
     Build(handles_[kRig1], "abwpow", 1);
     Build(handles_[kRig2], "abtowe", 1);
-    Arm(kFirstDropoffAt, 10.0f);
+    ArmTimer(kFirstDropoffAt, 10.0f);
     Plan("misns8a.aip");
     bools_[kRigsFirstBuild] = true;
   }
@@ -338,7 +330,7 @@ void KOR08::RunRigsFirstWorks() {
       if (Alive(rig)) Goto(handles_[rig], "center_path", 1);
     }
     bools_[kRigsOnCentrePath] = true;
-    Arm(kSiloChainAt, 90.0f);
+    ArmTimer(kSiloChainAt, 90.0f);
   }
 }
 
@@ -351,7 +343,7 @@ void KOR08::RunArtillery() {
 
 void KOR08::RunSiloChain() {
   if (!bools_[kSiloChainBuild] && Passed(kSiloChainAt)) {
-    Arm(kSiloDropoffAt, 5.0f);
+    ArmTimer(kSiloDropoffAt, 5.0f);
     BuildIfAlive(kRig1, "absilo");
     BuildIfAlive(kRig2, "absilo");
     bools_[kSiloChainBuild] = true;
@@ -361,8 +353,8 @@ void KOR08::RunSiloChain() {
     BuildIfAlive(kRig1, "abwpow");
     BuildIfAlive(kRig2, "abtowe");
     Plan("misns8b.aip");
-    Arm(kSiloChainAt, 10.0f);
-    Arm(kFactoryAt, 10.0f);
+    ArmTimer(kSiloChainAt, 10.0f);
+    ArmTimer(kFactoryAt, 10.0f);
     bools_[kSiloChainRestock] = true;
   }
   if (bools_[kSiloChainRestock] && !bools_[kSiloChainDone] && Passed(kSiloChainAt)) RestockSilo();
@@ -370,7 +362,7 @@ void KOR08::RunSiloChain() {
 
 // Too little scrap: the rigs gather near the temporary geyser and wait.
 void KOR08::OrderSiloDropoff() {
-  Arm(kSiloDropoffAt, 5.0f);
+  ArmTimer(kSiloDropoffAt, 5.0f);
   const int scrap = EnemyScrap();
   if (Alive(kRig1)) {
     floats_[kRigToCentreTapDistance] = Distance(kRig1, kTempGeyserTap);
@@ -398,7 +390,7 @@ void KOR08::OrderSiloDropoff() {
 }
 
 void KOR08::RestockSilo() {
-  Arm(kSiloChainAt, 5.0f);
+  ArmTimer(kSiloChainAt, 5.0f);
   if (EnemyScrap() >= 15) {
     Plan("misns8g.aip");
     DropoffIfAlive(kRig1, "main_field2");
@@ -417,11 +409,11 @@ void KOR08::RestockSilo() {
 
 void KOR08::StartBasePhase() {
   if (!Alive(kTurret2) || !Alive(kPower2) || bools_[kBasePhase] || !Passed(kBasePhaseAfter)) return;
-  Arm(kBasePhaseStart, 20.0f);
+  ArmTimer(kBasePhaseStart, 20.0f);
   Plan("misns8b.aip");
-  Arm(kRig1CountAt, 5.0f);
+  ArmTimer(kRig1CountAt, 5.0f);
   bools_[kBasePhase] = true;
-  Arm(kRig2CountAt, 60.0f);
+  ArmTimer(kRig2CountAt, 60.0f);
 }
 
 void KOR08::RunTavks() {
@@ -429,10 +421,10 @@ void KOR08::RunTavks() {
     Follow(handles_[kFirstTavk + 1], handles_[kEnemyFactory], 1);
     if (Alive(kFirstTavk)) Follow(handles_[kFirstTavk], handles_[kEnemyFactory], 1);
     bools_[kTavksOrdered] = true;
-    Arm(kTavkAt, 30.0f);
+    ArmTimer(kTavkAt, 30.0f);
   }
   if (bools_[kTavksOrdered] && Passed(kTavkAt) && !bools_[kThreeTavksSeen]) {
-    Arm(kTavkAt, 30.0f);
+    ArmTimer(kTavkAt, 30.0f);
     if (Alive(Nth(kFirstTavk, 2))) bools_[kThreeTavksSeen] = true;
   }
 }
@@ -461,11 +453,11 @@ void KOR08::RunAttackPhase() {
 // 2 is the factory's.
 void KOR08::UndeployFactory() {
   if (bools_[kFactoryUndeployOrdered] || !Alive(kEnemyFactory) || !Passed(kFactoryAt)) return;
-  Arm(kFactoryAt, 10.0f);
+  ArmTimer(kFactoryAt, 10.0f);
   if (EnemyScrap() <= 11) return;
   BuildObject("QXRundep2", kEnemyTeam, handles_[kEnemyFactory]);
   bools_[kFactoryUndeployOrdered] = true;
-  Arm(kFactoryAt, 10.0f);
+  ArmTimer(kFactoryAt, 10.0f);
 }
 
 void KOR08::DriveFactoryOnConvoy() {
@@ -475,8 +467,8 @@ void KOR08::DriveFactoryOnConvoy() {
   }
   Goto(handles_[kEnemyFactory], "convoy_path", 1);
   Plan("misns8d.aip");
-  Arm(kFactoryAt, 60.0f);
-  Arm(kChokePointAt, 10.0f);
+  ArmTimer(kFactoryAt, 60.0f);
+  ArmTimer(kChokePointAt, 10.0f);
   for (HandleSlot fighter : {kFighter1, kFighter2}) {
     if (Alive(fighter)) Follow(handles_[fighter], handles_[kEnemyFactory], 1);
   }
@@ -487,7 +479,7 @@ void KOR08::CheckChokePoint() {
   if (!bools_[kFactoryOnConvoy] || bools_[kChokePointHandled] || !Alive(kEnemyFactory) || !Passed(kChokePointAt)) {
     return;
   }
-  Arm(kChokePointAt, 6.0f);
+  ArmTimer(kChokePointAt, 6.0f);
   if (Distance(kPlayer, kEnemyFactory) < kChokePointReach) {
     bools_[kChokePointHandled] = true;
   } else if (Distance(kEnemyFactory, kDisGeyser1Tap) < kChokePointReach) {
@@ -500,14 +492,14 @@ void KOR08::CheckChokePoint() {
 
 void KOR08::SendFactoryToCentre() {
   if (!bools_[kFactorySentToCentre] && bools_[kFactoryOnConvoy] && Alive(kEnemyFactory) && Passed(kFactoryAt)) {
-    Arm(kFactoryAt, 5.0f);
+    ArmTimer(kFactoryAt, 5.0f);
     if (Distance(kEnemyFactory, kCentreTap) < kCentreGeyserReach) {
       Goto(handles_[kEnemyFactory], handles_[kCentreTap], 1);
       bools_[kFactorySentToCentre] = true;
     }
   }
   if (bools_[kFactorySentToCentre] && !bools_[kFactoryRedeployed] && Alive(kEnemyFactory) &&
-      ClassOf(kEnemyFactory, "CLASS_FACTORY")) {
+      SlotIsClass(kEnemyFactory, "CLASS_FACTORY")) {
     bools_[kFactoryRedeployed] = true;
   }
 }
@@ -550,7 +542,7 @@ void KOR08::RunEnemyBaseFailing() {
     AddScrap(kEnemyTeam, 20);
     Plan("misns8c.aip");
     BuildObject("QXRundep1", kEnemyTeam, handles_[kEnemyRecycler]);
-    Arm(kRecyclerAt, 10.0f);
+    ArmTimer(kRecyclerAt, 10.0f);
     bools_[kRecyclerUndeployOrdered] = true;
   }
   EscapeWithRecycler();
@@ -564,7 +556,7 @@ void KOR08::RunEnemyBaseFailing() {
 // near it and team 2 is short of scrap.
 void KOR08::CheckEnemyBase() {
   if (!Around(kEnemyRecycler) || !Passed(kEnemyBaseCheckAt)) return;
-  Arm(kEnemyBaseCheckAt, 5.0f);
+  ArmTimer(kEnemyBaseCheckAt, 5.0f);
   ints_[kTowersNearRecycler] = Count(kEnemyRecycler, kEnemyBaseRadius, "abtowe");
   ints_[kPowerNearRecycler] = Count(kEnemyRecycler, kEnemyBaseRadius, "abwpow");
   const int scrap = EnemyScrap();
@@ -586,7 +578,7 @@ void KOR08::EscapeWithRecycler() {
   if (bools_[kRecyclerUndeployOrdered] && !bools_[kRecyclerEscaping] && Passed(kRecyclerAt) &&
       Undeployed(kEnemyRecycler)) {
     Goto(handles_[kEnemyRecycler], "escape_route", 1);
-    Arm(kRecyclerAt, 60.0f);
+    ArmTimer(kRecyclerAt, 60.0f);
     SetPerceivedTeam(handles_[kEnemyRecycler], kPlayerTeam);
     DisguiseBase(kPlayerTeam);
     bools_[kRecyclerEscaping] = true;
@@ -595,7 +587,7 @@ void KOR08::EscapeWithRecycler() {
   // last geyser: re-armed every time, the redeploy check behind it would
   // never find the timer passed.
   if (bools_[kRecyclerEscaping] && !bools_[kRecyclerAtLastGeyser] && Alive(kEnemyRecycler) && Passed(kRecyclerAt)) {
-    Arm(kRecyclerAt, 10.0f);
+    ArmTimer(kRecyclerAt, 10.0f);
     if (Distance(kEnemyRecycler, kLastGeyserTap) < kLastGeyserReach) {
       Goto(handles_[kEnemyRecycler], handles_[kLastGeyser], 1);
       SetPerceivedTeam(handles_[kEnemyRecycler], kEnemyTeam);
@@ -603,8 +595,8 @@ void KOR08::EscapeWithRecycler() {
     }
   }
   if (bools_[kRecyclerAtLastGeyser] && !bools_[kRecyclerRedeployed] && Alive(kEnemyRecycler) && Passed(kRecyclerAt)) {
-    Arm(kRecyclerAt, 5.0f);
-    if (ClassOf(kEnemyRecycler, "CLASS_RECYCLER")) {
+    ArmTimer(kRecyclerAt, 5.0f);
+    if (SlotIsClass(kEnemyRecycler, "CLASS_RECYCLER")) {
       Plan("misns8a.aip");
       bools_[kRecyclerRedeployed] = true;
     }
@@ -627,9 +619,9 @@ void KOR08::RunRig2Base() {
   if (!bools_[kBasePhase] || !Alive(kRig2)) return;
   if (FireOnce(bools_[kRig2SiloOrdered])) Build(handles_[kRig2], "absilo", 1);
   if (Passed(kRig2CountAt) && !bools_[kRig2AtLastGeyser]) {
-    Arm(kRig2CountAt, 10.0f);
+    ArmTimer(kRig2CountAt, 10.0f);
     if (Distance(kRig2, kLastGeyserTap) < kRig2NearLastGeyser) {
-      Arm(kRig2DropoffAt, 5.0f);
+      ArmTimer(kRig2DropoffAt, 5.0f);
       bools_[kRig2AtLastGeyser] = true;
     }
   }
@@ -650,12 +642,12 @@ bool KOR08::ChooseBuilding(const RigSite& site) {
   for (int b = 0; b < 3; ++b) {
     if (bools_[site.buildingMarks + b]) return false;
   }
-  Arm(site.countAt, 10.0f);
+  ArmTimer(site.countAt, 10.0f);
   for (int b = 0; b < 3; ++b) ints_[site.counts[b]] = Count(site.countAround, site.radius, kBuildingOdfs[b]);
   for (int b = 0; b < 3; ++b) {
     if (ints_[site.counts[b]] != 0) continue;
     Build(handles_[site.rig], kBuildingOdfs[b], 1);
-    Arm(site.dropoffAt, 5.0f);
+    ArmTimer(site.dropoffAt, 5.0f);
     bools_[site.buildingMarks + b] = true;
     return true;
   }
@@ -667,7 +659,7 @@ bool KOR08::ChooseBuilding(const RigSite& site) {
 bool KOR08::DropOffBuilding(const RigSite& site) {
   for (int b = 0; b < 3; ++b) {
     if (!bools_[site.buildingMarks + b] || bools_[site.dropoffMarks + b] || !Passed(site.dropoffAt)) continue;
-    Arm(site.dropoffAt, 5.0f);
+    ArmTimer(site.dropoffAt, 5.0f);
     if (EnemyScrap() > kDropoffScrap[b]) {
       Dropoff(handles_[site.rig], site.paths[b], 1);
       bools_[site.dropoffMarks + b] = true;
@@ -680,7 +672,7 @@ bool KOR08::DropOffBuilding(const RigSite& site) {
 void KOR08::CheckBuildingDone(const RigSite& site) {
   for (int b = 0; b < 3; ++b) {
     if (!bools_[site.dropoffMarks + b] || !Passed(site.countAt)) continue;
-    Arm(site.countAt, 10.0f);
+    ArmTimer(site.countAt, 10.0f);
     ints_[site.counts[b]] = Count(site.countAround, site.radius, kBuildingOdfs[b]);
     if (ints_[site.counts[b]] == 1) {
       bools_[site.buildingMarks + b] = false;
@@ -709,11 +701,11 @@ void KOR08::RunDefector() {
       Follow(handles_[kDefector], handles_[kSvGeyserTap], 1);
     }
     DisguiseBase(kPlayerTeam);
-    Arm(kRevealAt, 5.0f);
-    Arm(kTankAttackAt, 10.0f);
+    ArmTimer(kRevealAt, 5.0f);
+    ArmTimer(kTankAttackAt, 10.0f);
   }
   if (bools_[kDefectorPresent] && !bools_[kDefectorRevealed] && Passed(kRevealAt)) {
-    Arm(kRevealAt, 2.0f);
+    ArmTimer(kRevealAt, 2.0f);
     if (Alive(kDefector) && Distance(kPlayer, kDefector) < kRevealReach) {
       SetObjectiveOn(handles_[kDefector]);
       SetObjectiveName(handles_[kDefector], "Tarvesk");
@@ -747,7 +739,7 @@ void KOR08::FollowDefector(int k) {
 // tests the first entry only.
 void KOR08::AttackDefector(int k) {
   if (!Passed(kTankAttackAt)) return;
-  Arm(kTankAttackAt, 10.0f);
+  ArmTimer(kTankAttackAt, 10.0f);
   const HandleSlot slot = Nth(kFirstListedTank, k);
   if (!Alive(slot) || !bools_[kFirstTankFollows + k] || bools_[kFirstTankAttacked + k] || !Alive(kDefector) ||
       Distance(slot, kDefector) >= kTankAttackReach) {
@@ -790,7 +782,7 @@ void KOR08::AnnounceFollowers() {
 void KOR08::RegenerateDefector() {
   if (!Alive(kDefector) || bools_[kDefectorRegenStopped] || !Passed(kDefectorRegenAt)) return;
   AddHealth(handles_[kDefector], kDefectorRegen);
-  Arm(kDefectorRegenAt, 1.0f);
+  ArmTimer(kDefectorRegenAt, 1.0f);
 }
 
 void KOR08::JudgeWhoHurtDefector() {
@@ -802,7 +794,7 @@ void KOR08::JudgeWhoHurtDefector() {
       bools_[kDefectorRegenStopped] = true;
       bools_[kPlayerShotDefector] = true;
     } else if (shooter != 0 && Tanks().Contains(shooter)) {
-      Arm(kDefectorFollowAt, 5.0f);
+      ArmTimer(kDefectorFollowAt, 5.0f);
       bools_[kDefectorRegenStopped] = true;
       bools_[kTankShotDefector] = true;
     }
@@ -814,7 +806,7 @@ void KOR08::JudgeWhoHurtDefector() {
     bools_[kDefectorHurtSaid] = true;
   }
   if (!bools_[kDefectorFollowsPlayer] && Passed(kDefectorFollowAt)) {
-    Arm(kDefectorFollowAt, 3.0f);
+    ArmTimer(kDefectorFollowAt, 3.0f);
     if (Alive(kDefector) && Distance(kDefector, kPlayer) < kDefectorFollowReach) {
       Follow(handles_[kDefector], handles_[kPlayer], 1);
       AudioMessage("misns810.wav", false);
@@ -826,7 +818,7 @@ void KOR08::JudgeWhoHurtDefector() {
 void KOR08::RunDefectorEnd() {
   if (Alive(kDefector) && !bools_[kDefectorDying] && GetHealth(handles_[kDefector]) < kDefectorDyingHealth) {
     AudioMessage("misns812.wav", false);
-    Arm(kDefectorDeathAt, 3.0f);
+    ArmTimer(kDefectorDeathAt, 3.0f);
     bools_[kDefectorDying] = true;
   }
   if (bools_[kDefectorDying] && Passed(kDefectorDeathAt) && FireOnce(bools_[kDefectorFinished])) {

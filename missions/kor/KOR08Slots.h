@@ -183,4 +183,8 @@ static_assert(kFirstListedTank + kTankListCapacity == 141);
 static_assert(kFirstFrameDone == CampaignSlots::kFirstFrameDone && kTickRate == CampaignSlots::kTickRate &&
               kFrameCount == CampaignSlots::kFrameCount && kDifficulty == CampaignSlots::kDifficulty);
 
+// The unit lists, kept in the runs above.
+inline constexpr UnitListRun kTankList{kFirstListedTank,  kTankListCapacity,  kTankCount,
+                                       kFirstTankFollows, kFirstTankAttacked, kFirstTankConverted};
+
 }  // namespace kor08

@@ -80,12 +80,10 @@ constexpr SetPiece kArrivals[] = {
 
 class ORLA01 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> {
  public:
-  ORLA01() { KeepAudioIdInHandle(kWaitedMessage); }
-
   void FirstFrameSetup() override {
     StandardFirstFrameSetup();
-    floats_[kNextHealing] = kNever;
-    floats_[kAmbushAt] = kNever;
+    Disarm(kNextHealing);
+    Disarm(kAmbushAt);
   }
 
   void ObjectAdded(Handle h) override;
@@ -117,9 +115,7 @@ class ORLA01 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> 
 // ---- filing new objects ----
 
 void ORLA01::ObjectAdded(Handle h) {
-  SPMission::ObjectAdded(h);
-  const ObjectFacts o = ReadObjectFacts(h);
-  ApplySkill(h);
+  const ObjectFacts o = EnterObject(h);
   // The map's own objects are left alone.
   if (engine.updateCount() <= 1) return;
 
@@ -221,7 +217,7 @@ void ORLA01::RunSecondIntroCamera() {
   SetTeamNum(handles_[kRecycler], kPlayerTeam);
   AudioMessage("Nmisn01-B.wav", false);
   bools_[kRecyclerHandedOver] = true;
-  floats_[kNextFighter] = GameTime() + kFirstStreamFighterDelay;
+  ArmTimer(kNextFighter, kFirstStreamFighterDelay);
 }
 
 // The scrap waits for team 1 to hold some: its capacity comes with the
@@ -258,11 +254,11 @@ void ORLA01::RunFighterStream() {
   if (bools_[kFighterPhase] && !bools_[kRepeatingFighters] && DistanceToScrapField() < kScrapFieldReach) {
     BuildFighterAt("enemy2spawn");
     bools_[kRepeatingFighters] = true;
-    floats_[kNextFighter] = GameTime() + kFirstStreamFighterDelay;
+    ArmTimer(kNextFighter, kFirstStreamFighterDelay);
   }
   if (bools_[kRepeatingFighters] && Passed(kNextFighter)) {
     BuildFighterAt("enemy2spawn");
-    floats_[kNextFighter] = GameTime() + kStreamFighterInterval;
+    ArmTimer(kNextFighter, kStreamFighterInterval);
   }
 }
 
@@ -295,28 +291,28 @@ void ORLA01::SendSecondScavenger() {
     return;
   }
   Follow(handles_[kFirstScavenger], handles_[kBunker], 1);
-  floats_[kNextFighter] = GameTime() + kStreamFighterInterval;
+  ArmTimer(kNextFighter, kStreamFighterInterval);
   engine.currentPilots(kPlayerTeam) += 1;
   handles_[kSecondScavenger] = PlaceAtPath("avscav", kPlayerTeam, "scav2spawn");
   Retreat(handles_[kSecondScavenger], "scav2retreat", 1);
   SetObjectiveOn(handles_[kSecondScavenger]);
   AudioMessage("Nmisn01-E.wav", false);
-  floats_[kAmbushAt] = GameTime() + kAmbushDelay;
+  ArmTimer(kAmbushAt, kAmbushDelay);
   bools_[kSecondScavengerSent] = true;
-  floats_[kNextHealing] = GameTime() + kHealingInterval;
+  ArmTimer(kNextHealing, kHealingInterval);
 }
 
 void ORLA01::HealFirstScavenger() {
   if (!Alive(kFirstScavenger) || !bools_[kSecondScavengerSent] || !Passed(kNextHealing)) return;
   AddHealth(handles_[kFirstScavenger], kHealingAmount);
-  floats_[kNextHealing] = GameTime() + kHealingInterval;
+  ArmTimer(kNextHealing, kHealingInterval);
 }
 
 void ORLA01::SendAmbush() {
   if (!Passed(kAmbushAt)) return;
   Handle fighter = BuildFighterAt("enemy3spawn");
   Attack(fighter, handles_[kSecondScavenger], 1);
-  floats_[kAmbushAt] = kNever;
+  Disarm(kAmbushAt);
 }
 
 void ORLA01::CheckWin() {

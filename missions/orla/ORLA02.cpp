@@ -19,7 +19,6 @@
 #include "ObjectFacts.h"
 #include "Placement.h"
 #include "SetPieces.h"
-#include "UnitList.h"
 
 namespace {
 
@@ -180,14 +179,12 @@ constexpr const char* kFinaleLines[kFinaleTankCount] = {"line1", "line2", "line3
 
 class ORLA02 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> {
  public:
-  ORLA02() { KeepAudioIdInHandle(kTrackedMessage); }
-
   void FirstFrameSetup() override {
     StandardFirstFrameSetup();
     ints_[kFinaleCameraHeight] = kFinaleCameraStartHeight;
     ints_[kFightersNear] = 1;
     ints_[kUnitsCounted] = 1;
-    for (int k = kFirstWaveAt; k < kFloatCount; ++k) floats_[k] = kNever;
+    for (Float k : SlotsFrom(kFirstWaveAt, kFloatCount - kFirstWaveAt)) Disarm(k);
   }
 
   void ObjectAdded(Handle h) override;
@@ -238,8 +235,8 @@ class ORLA02 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> 
   void ClearBaseForFinale();
   void LoseDefence(const char* message, int latch, const char* debriefing);
 
-  UnitList Scavengers() { return UnitList(&handles_[kScavengers], kListCapacity, ints_[kScavengerCount]); }
-  UnitList TurretTanks() { return UnitList(&handles_[kTurretTanks], kListCapacity, ints_[kTurretTankCount]); }
+  UnitList Scavengers() { return ListOf(kScavengerList); }
+  UnitList TurretTanks() { return ListOf(kTurretTankList); }
   void AttackRandomScavenger(HandleSlot unit);
   // An enemy unit the script orders: alive, its pilot aboard, not captured.
   bool EnemyCanAct(HandleSlot slot) {
@@ -371,7 +368,7 @@ void ORLA02::DamageLanderWithoutPad() {
 void ORLA02::RegenerateTower() {
   if (!Around(kCommandTower) || bools_[kBaseAttacked] || !Passed(kNextTowerRegeneration)) return;
   AddHealth(handles_[kCommandTower], kTowerRegeneration);
-  floats_[kNextTowerRegeneration] = GameTime() + kTowerRegenerationInterval;
+  ArmTimer(kNextTowerRegeneration, kTowerRegenerationInterval);
 }
 
 void ORLA02::PlayOpeningMessage() {
@@ -408,7 +405,7 @@ void ORLA02::RunStartingFighters() {
       bools_[kStartingFighterDied] = true;
       // A survivor the player has captured is his to command.
       if (GetTeamNum(handles_[survivor]) != kPlayerTeam) Retreat(handles_[survivor], "retreat_path", 1);
-      floats_[kFighterDeathMessageAt] = GameTime() + messageDelay;
+      ArmTimer(kFighterDeathMessageAt, messageDelay);
     }
   }
   if (Passed(kFighterDeathMessageAt) && FireOnce(bools_[kFighterDeathMessagePlayed])) {
@@ -421,7 +418,7 @@ void ORLA02::RunStartingFighters() {
 // the count is taken every five seconds from the first minute on.
 void ORLA02::CheckTurretObjective() {
   if (bools_[kTurretObjectiveMet] || !Around(kCommandTower) || !Passed(kNextTurretTest)) return;
-  floats_[kNextTurretTest] = GameTime() + kTurretTestInterval;
+  ArmTimer(kNextTurretTest, kTurretTestInterval);
   ints_[kUnitsCounted] = CountUnitsNearObject(handles_[kCommandTower], kTurretObjectiveRange, kPlayerTeam, "avturr:1");
   if (ints_[kUnitsCounted] < kTurretsForObjective) return;
   ShowObjectives({{"misn0302.otf", Goal::kDone}, {"misn0301.otf", Goal::kOpen}});
@@ -522,7 +519,7 @@ void ORLA02::ResendReinforcementNearPlayer() {
 // player. Units of other ODFs do not count.
 void ORLA02::CheckAllClear() {
   if (bools_[kAllClear] || !Passed(kNextAllClearTest)) return;
-  floats_[kNextAllClearTest] = GameTime() + kAllClearInterval;
+  ArmTimer(kNextAllClearTest, kAllClearInterval);
   ints_[kUnitsCounted] = CountUnitsNearObject(handles_[kPlayer], kAllClearRange, kEnemyTeam, "svtank");
   ints_[kFightersNear] = CountUnitsNearObject(handles_[kPlayer], kAllClearRange, kEnemyTeam, "svfigh");
   if (ints_[kUnitsCounted] != 0 || ints_[kFightersNear] != 0) return;
@@ -546,8 +543,8 @@ void ORLA02::RunEnemyBaseCutScene() {
 
 void ORLA02::BeginEnemyBaseCutScene() {
   CameraReady();
-  floats_[kBaseCutSceneEndsAt] = GameTime() + kBaseCutSceneLength;
-  floats_[kBaseFightersAt] = GameTime() + kBaseFightersDelay;
+  ArmTimer(kBaseCutSceneEndsAt, kBaseCutSceneLength);
+  ArmTimer(kBaseFightersAt, kBaseFightersDelay);
   BuildPieces(kEnemyBase);
   Defend(handles_[kBaseRecycler], 1);
   Goto(handles_[kBaseFactory], "tank1_spawn", 1);
@@ -564,8 +561,8 @@ void ORLA02::EndEnemyBaseCutScene() {
   CameraFinish();
   StopAudioMessage(handles_[kTrackedMessage]);
   BuildPieces(kTransports);
-  floats_[kTransportsDepartAt] = GameTime() + kTransportsDepartureDelay;
-  floats_[kTurretsSecondOrdersAt] = GameTime() + kTurretsSecondOrdersDelay;
+  ArmTimer(kTransportsDepartAt, kTransportsDepartureDelay);
+  ArmTimer(kTurretsSecondOrdersAt, kTurretsSecondOrdersDelay);
   SetObjectiveOff(handles_[kCommandTower]);
   SetObjectiveOff(handles_[kSolarArray]);
   SetObjectiveOn(handles_[kTransportOne]);
@@ -601,7 +598,7 @@ void ORLA02::RunEvacuation() {
   if (Passed(kTransportsDepartAt) && FireOnce(bools_[kTransportsSent])) {
     Retreat(handles_[kTransportOne], "rescue_path", 1);
     Retreat(handles_[kTransportTwo], "rescue_path", 1);
-    floats_[kDepartureWaveAt] = GameTime() + kDepartureWaveDelay;
+    ArmTimer(kDepartureWaveAt, kDepartureWaveDelay);
   }
   if (Passed(kTurretsSecondOrdersAt) && FireOnce(bools_[kTurretsSecondOrders])) {
     for (int k = 0; k < kTurretCount; ++k) Goto(handles_[kFirstTurret + k], kTurretSecondPosts[k], 1);
@@ -638,7 +635,7 @@ void ORLA02::CheckTransportsAtPad() {
     handles_[kPadTanks + k] = BuildEnemy("svtank", kEnemySpawn);
     Goto(handles_[kPadTanks + k], "base", 1);
   }
-  floats_[kPadDeadline] = GameTime() + kPadWait;
+  ArmTimer(kPadDeadline, kPadWait);
 }
 
 // Two reminders, 120 s apart; meanwhile tanks keep coming in pairs while
@@ -659,7 +656,7 @@ void ORLA02::AwaitPlayerAtPad() {
 }
 
 void ORLA02::RemindPlayerOfPad() {
-  floats_[kPadDeadline] = GameTime() + kPadWait;
+  ArmTimer(kPadDeadline, kPadWait);
   ShowObjectives({{"misn0313.otf", Goal::kDone}, {"misn0304.otf", Goal::kOpen}});
   AudioMessage("Nmisn02-Win1.wav", false);
 }
@@ -673,8 +670,8 @@ void ORLA02::BeginFinale() {
   if (bools_[kFinaleRunning] || bools_[kWon]) return;
   bools_[kFinaleRunning] = true;
   ClearBaseForFinale();
-  floats_[kInBaseCameraAt] = GameTime() + kInBaseCameraDelay;
-  floats_[kBaseFightersAt] = GameTime() + kLineUpDelay;
+  ArmTimer(kInBaseCameraAt, kInBaseCameraDelay);
+  ArmTimer(kBaseFightersAt, kLineUpDelay);
   PlayTracked("Nmisn02-Win2.wav");
   BuildPieces(kFinaleTankPieces);
   RemoveIfAround(kTransportOne);
@@ -736,7 +733,7 @@ void ORLA02::AttackTheBase() {
     Attack(handles_[kFinaleTanks], handles_[kCommandTower], 1);
     Attack(handles_[kFinaleTanks + 1], handles_[kCommandTower], 1);
     for (HandleSlot slot : {kSolarArray, kSecondSolar, kThirdSolar}) DamageIfAround(slot, kSolarPlantDamage);
-    floats_[kTowerDestructionAt] = GameTime() + kTowerDestructionDelay;
+    ArmTimer(kTowerDestructionAt, kTowerDestructionDelay);
   }
   if (bools_[kBaseAttacked] && Passed(kTowerDestructionAt) && Around(kCommandTower) &&
       FireOnce(bools_[kTowerDestroyed])) {
@@ -750,7 +747,7 @@ void ORLA02::WithdrawTanks() {
   Retreat(handles_[kFinaleTanks], "climax_path1", 1);
   Retreat(handles_[kFinaleTanks + 1], kEnemySpawn, 1);
   Retreat(handles_[kFinaleTanks + 2], kEnemySpawn, 1);
-  floats_[kNextFinaleStepAt] = GameTime() + kWithdrawalStepDelay;
+  ArmTimer(kNextFinaleStepAt, kWithdrawalStepDelay);
   PlayTracked("Nmisn02-Win4.wav");
 }
 
@@ -769,7 +766,7 @@ void ORLA02::WreckCafeAndHangar() {
       Retreat(handles_[kCutSceneFighters + k], "camera_pass", 1);
     }
     Damage(handles_[kHangar], kBuildingDamage);
-    floats_[kNextFinaleStepAt] = GameTime() + kStoresDelay;
+    ArmTimer(kNextFinaleStepAt, kStoresDelay);
   }
 }
 
@@ -786,7 +783,7 @@ void ORLA02::WreckStoresAndPower() {
   if (bools_[kBuildingsDestroyed] && Distance(kFinaleTanks, kFinalePowerPlant) < kTankAtPowerPlant &&
       FireOnce(bools_[kPowerPlantAttacked])) {
     Attack(handles_[kFinaleTanks], handles_[kFinalePowerPlant], 1);
-    floats_[kFinaleEndsAt] = GameTime() + kFinaleEndDelay;
+    ArmTimer(kFinaleEndsAt, kFinaleEndDelay);
   }
 }
 

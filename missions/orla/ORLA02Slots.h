@@ -158,4 +158,12 @@ static_assert(kFirstFrameDone == CampaignSlots::kFirstFrameDone && kTickRate == 
               kFrameCount == CampaignSlots::kFrameCount && kDifficulty == CampaignSlots::kDifficulty);
 static_assert(kScavengers + kListCapacity == kTurretTanks && kTurretTanks + kListCapacity == kHandleCount);
 
+// The unit lists, kept in the runs above.
+inline constexpr UnitListRun kScavengerList{kScavengers, kListCapacity, kScavengerCount};
+inline constexpr UnitListRun kTurretTankList{kTurretTanks, kListCapacity, kTurretTankCount};
+
+// Handle slots that hold audio-message ids: a load keeps them as saved.
+inline constexpr HandleSlotRun<HandleSlot> kMessageIdSlots[] = {{kTrackedMessage, 1}};
+constexpr const auto& DeclaredMessageIds(HandleSlot /*block*/) { return kMessageIdSlots; }
+
 }  // namespace orla02

@@ -18,7 +18,6 @@
 #include "Placement.h"
 #include "Random.h"
 #include "SetPieces.h"
-#include "UnitList.h"
 
 namespace {
 
@@ -178,7 +177,7 @@ class ORLA03 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> 
  public:
   void FirstFrameSetup() override {
     StandardFirstFrameSetup();
-    for (int k = 1; k < kWaveCount; ++k) floats_[kWaveAt + k] = kNever;
+    for (int k = 1; k < kWaveCount; ++k) Disarm(Nth(kWaveAt, k));
     floats_[kNextReminder] = kReminderNotYet;
     floats_[kEnemyTugAt] = kEnemyTugNotYet;
     floats_[kDiscoveryCameraEndsAt] = kDiscoveryCameraNotYet;
@@ -224,7 +223,7 @@ class ORLA03 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> 
   bool AnyWaveUnitAlive();
   bool AnyWaveUnitNearPlayerRecycler(int wave);
 
-  UnitList Tugs() { return UnitList(&handles_[kTugs], kTugCapacity, ints_[kTugCount]); }
+  UnitList Tugs() { return ListOf(kTugList); }
   // The site's digit, 1 to 4; a saved game's stray value counts as site 1.
   [[nodiscard]] int Site() const {
     const int index = ints_[kRelicSite];
@@ -240,9 +239,7 @@ class ORLA03 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> 
 // ---- filing new objects ----
 
 void ORLA03::ObjectAdded(Handle h) {
-  SPMission::ObjectAdded(h);
-  const ObjectFacts o = ReadObjectFacts(h);
-  ApplySkill(h);
+  const ObjectFacts o = EnterObject(h);
   if (o.LabelBegins("recy")) SetObjectiveName(h, "Wyoming");
   if (o.team == kPlayerTeam && o.IsClass("CLASS_TUG")) Tugs().Append(h);
 }
@@ -341,7 +338,7 @@ void ORLA03::PlaceRelicGuards() {
     GuardRelic(kFirstLateGuard, patrolA.name);
     GuardRelic(Nth(kFirstLateGuard, 1), patrolB.name);
     bools_[kRelicGuardsPlaced] = true;
-    floats_[kRevealAt] = GameTime() + kLateGuardsRevealDelay;
+    ArmTimer(kRevealAt, kLateGuardsRevealDelay);
   }
 }
 
@@ -369,7 +366,7 @@ void ORLA03::RevealRelicSite() {
     ints_[kRevealMessage] = AudioMessage("Nmisn03-F.wav", true);
     handles_[kNavRelic] = BuildObject(kNavCameraOdf, kPlayerTeam, SitePath("reliccam", Site()).name);
     bools_[kAwaitingRevealMessage] = true;
-    floats_[kNextReminder] = GameTime() + kFirstReminderDelay;
+    ArmTimer(kNextReminder, kFirstReminderDelay);
   }
   if (bools_[kAwaitingRevealMessage] && IsAudioMessageDone(ints_[kRevealMessage])) {
     SetObjectiveName(handles_[kNavRelic], "Investigate KOR");
@@ -447,7 +444,7 @@ void ORLA03::RemindOfRelic() {
   if (bools_[kRelicDiscovered] || !bools_[kRelicRevealed] || bools_[kEnemyTugCarriesRelic]) return;
   if (ints_[kRemindersGiven] >= kReminders || !Passed(kNextReminder)) return;
   AudioMessage("Nmisn03-O.wav", true);
-  floats_[kNextReminder] = GameTime() + kReminderInterval;
+  ArmTimer(kNextReminder, kReminderInterval);
   CountUp(ints_[kRemindersGiven]);
 }
 
@@ -473,9 +470,9 @@ void ORLA03::CheckDiscovery() {
   ints_[kDiscoveryMessageA] = AudioMessage("Nmisn03-Ga.wav", true);
   ints_[kDiscoveryMessageB] = AudioMessage("Nmisn03-Gb.wav", true);
   bools_[kDeliveryObjectiveShown] = true;
-  floats_[kEnemyTugAt] = GameTime() + kEnemyTugDelay;
+  ArmTimer(kEnemyTugAt, kEnemyTugDelay);
   CameraReady();
-  floats_[kDiscoveryCameraEndsAt] = GameTime() + kDiscoveryCameraLength;
+  ArmTimer(kDiscoveryCameraEndsAt, kDiscoveryCameraLength);
 }
 
 void ORLA03::RunDiscoveryCamera() {
@@ -516,7 +513,7 @@ void ORLA03::RunWaves() {
   const int next = state - 1;
   if (next > 0 && WaveDead(next - 1) && FireOnce(bools_[kFirstWaveDestroyed + next - 1])) {
     bools_[kFirstWaveDestroyedMessage + next - 1] = true;
-    floats_[kWaveAt + next] = GameTime() + kWaves[next - 1].nextWaveDelay;
+    ArmTimer(Nth(kWaveAt, next), kWaves[next - 1].nextWaveDelay);
   }
   if (!Passed(Nth(kWaveAt, next)) || (kWaves[next].needsRecycler && !Alive(kEnemyRecycler))) return;
   SendWave(next);
@@ -536,7 +533,7 @@ void ORLA03::SendWave(int wave) {
   }
   ints_[kWaveState] = wave + 2;
   bools_[kFirstWaveApproach + wave] = false;
-  if (wave > 0) floats_[kWaveAt + wave] = kNever;
+  if (wave > 0) Disarm(Nth(kWaveAt, wave));
 }
 
 // A unit whose building is down is not sent. A unit that comes near the

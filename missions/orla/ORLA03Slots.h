@@ -119,4 +119,7 @@ static_assert(kFirstFrameDone == CampaignSlots::kFirstFrameDone && kTickRate == 
               kFrameCount == CampaignSlots::kFrameCount && kDifficulty == CampaignSlots::kDifficulty);
 static_assert(kTugs + kTugCapacity == kHandleCount);
 
+// The unit lists, kept in the runs above.
+inline constexpr UnitListRun kTugList{kTugs, kTugCapacity, kTugCount};
+
 }  // namespace orla03

@@ -56,7 +56,6 @@ constexpr float kArrivalCheckInterval = 3.0f;
 constexpr float kDefenceWaveDelays[kDefenceWaves] = {10.0f, 90.0f, 130.0f, 190.0f};
 constexpr float kAttackWaveDelays[kAttackWaves] = {10.0f, 50.0f, 100.0f, 140.0f};
 constexpr float kEndingDelay = 15.0f;
-constexpr float kRoamerDelay = 15.0f;
 
 // Timers that wait for an event to set them.
 constexpr float kNotYet = 1e8f;
@@ -159,8 +158,6 @@ constexpr int kAttackOrders = 9;
 
 class ORLA04 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> {
  public:
-  ORLA04() { KeepAudioIdInHandle(kIntroMessage); }
-
   void FirstFrameSetup() override;
   void ObjectAdded(Handle h) override;
   void Update() override;
@@ -236,15 +233,13 @@ void ORLA04::FirstFrameSetup() {
 // ---- filing new objects ----
 
 void ORLA04::ObjectAdded(Handle h) {
-  SPMission::ObjectAdded(h);
-  ApplySkill(h);
-  const ObjectFacts o = ReadObjectFacts(h);
+  const ObjectFacts o = EnterObject(h);
   if (o.LabelBegins("recy")) SetObjectiveName(h, "Wyoming");
   if (o.team == kPlayerTeam || !o.IsClass("CLASS_TURRETTANK") || placingDefenceTurret_) return;
   for (const TurretSlot& slot : kTurretSlotTable) {
     if (handles_[slot.turret] == h) return;
   }
-  AddRoamer(engine, h, kRoamerDelay);
+  Roam(h);
 }
 
 Handle ORLA04::BuildDefenceTurret() {
@@ -322,11 +317,11 @@ void ORLA04::BuildBase() {
   BuildPieces(kBase);
   SetTeamPlan(engine, kEnemyTeam, "misn05.aip");
   bools_[kBaseBuilt] = true;
-  for (int n = 0; n < kMineSpots; ++n) floats_[kFirstMineRearm + n] = GameTime() + kFirstMinesDelay;
+  for (int n = 0; n < kMineSpots; ++n) ArmTimer(Nth(kFirstMineRearm, n), kFirstMinesDelay);
   handles_[kNavVolcano] = BuildNavCamera("navvalcano", "Volcano");
   AudioMessage("Nmisn04-A.wav", false);
   bools_[kRebuildObjectives] = true;
-  floats_[kFirstHarassAt] = GameTime() + kFirstHarassDelay;
+  ArmTimer(kFirstHarassAt, kFirstHarassDelay);
   SetScrap(kPlayerTeam, kStartingScrap);
   SetScrap(kEnemyTeam, kStartingScrap);
 }
@@ -482,9 +477,9 @@ void ORLA04::ApproachStructure() {
     AudioMessage("Nmisn04-D.wav", false);
     bools_[kStructureReached] = true;
     bools_[kRebuildObjectives] = true;
-    floats_[kInspectionDeadline] = GameTime() + kInspectionWait;
+    ArmTimer(kInspectionDeadline, kInspectionWait);
     floats_[kStructureCameraStart] = GameTime() - 1.0f;
-    floats_[kStructureCameraEnd] = GameTime() + kStructureCameraLength;
+    ArmTimer(kStructureCameraEnd, kStructureCameraLength);
   }
 }
 
@@ -516,7 +511,7 @@ void ORLA04::RunStructureCamera() {
 void ORLA04::InspectStructure() {
   if (bools_[kStructureReached] && !bools_[kHarassmentOver] && (IsInfo("oblemnos") || Passed(kInspectionDeadline))) {
     bools_[kHarassmentOver] = true;
-    floats_[kInspectionMessageAt] = GameTime() + kInspectionMessageDelay;
+    ArmTimer(kInspectionMessageAt, kInspectionMessageDelay);
   }
   if (!bools_[kInspectionMessagePlayed] && Passed(kInspectionMessageAt)) {
     bools_[kInspectionMessagePlayed] = true;
@@ -553,7 +548,7 @@ void ORLA04::CheckDefenceBeaten() {
   if (bools_[kDefenceBeaten] || AnyAlive(kDefenceUnits)) return;
   AudioMessage("Nmisn04-F.wav", false);
   bools_[kDefenceBeaten] = true;
-  floats_[kRaiderWindowEnd] = GameTime() + kRaiderWindow;
+  ArmTimer(kRaiderWindowEnd, kRaiderWindow);
   bools_[kRaidersEnabled] = true;
 }
 
@@ -574,7 +569,7 @@ void ORLA04::SendRaiders() {
     Goto(handles_[kFirstRaider + k], RaiderDestination(), 1);
   }
   bools_[kRaiderArrived] = false;
-  floats_[kNextRaiderArrivalCheck] = GameTime() + kFirstArrivalCheck;
+  ArmTimer(kNextRaiderArrivalCheck, kFirstArrivalCheck);
   for (int k = 0; k < kAttackWaves; ++k) floats_[kAttackWaveTable[k].time] = GameTime() + kAttackWaveDelays[k];
 }
 
@@ -597,7 +592,7 @@ void ORLA04::CheckRaiderArrival() {
     SetIndependence(handles_[raider], 1);
     bools_[kRaiderArrived] = true;
   }
-  floats_[kNextRaiderArrivalCheck] = GameTime() + kArrivalCheckInterval;
+  ArmTimer(kNextRaiderArrivalCheck, kArrivalCheckInterval);
 }
 
 // The loss has a latch of its own, apart from the win's: the host keeps

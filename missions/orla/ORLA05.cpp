@@ -232,14 +232,6 @@ constexpr const char* kCounterAttackOdfs[] = {"svfigh", "svtank", "svfigh"};
 
 class ORLA05 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> {
  public:
-  ORLA05() {
-    KeepAudioIdsInHandles(kFirstSimulationMessage, kSimulationMessages + 2);  // and C, D
-    KeepAudioIdInHandle(kAmbushMessage);
-    KeepAudioIdsInHandles(kApproachMessage, kCountdownMessageO - kApproachMessage + 1);
-    KeepAudioIdsInHandles(kLoss5MessageA, 2);
-    KeepAudioIdsInHandles(kAmbushOverMessageL, kLoss6Message - kAmbushOverMessageL + 1);
-  }
-
   void FirstFrameSetup() override;
   void ObjectAdded(Handle h) override;
   void Update() override;
@@ -322,7 +314,7 @@ void ORLA05::FirstFrameSetup() {
   static constexpr Float kTimersAt1e8[] = {kNextAmbushTest, kFirstReinforcementTest, Nth(kFirstReinforcementTest, 1),
                                            Nth(kFirstReinforcementTest, 2)};
   for (Float k : kSoonestTimers) floats_[k] = kSoonest;
-  floats_[kNextMessagesAt] = kNever;
+  Disarm(kNextMessagesAt);
   for (Float k : kTimersAt1e8) floats_[k] = kNotYet8;
   for (Float k : {kPadMessagesAt, kNextCloseReminder, kAmbushMessageNotBefore}) floats_[k] = kNotYet9;
   floats_[kNextObjectReminder] = kNotYet10;
@@ -343,9 +335,7 @@ void ORLA05::FirstFrameSetup() {
 // ---- filing new objects ----
 
 void ORLA05::ObjectAdded(Handle h) {
-  SPMission::ObjectAdded(h);
-  ApplySkill(h);
-  if (ReadObjectFacts(h).LabelBegins("recy")) SetObjectiveName(h, "Wyoming");
+  if (EnterObject(h).LabelBegins("recy")) SetObjectiveName(h, "Wyoming");
 }
 
 // ---- the frame ----
@@ -417,15 +407,15 @@ void ORLA05::BuildSetPieces() {
   BuildPieces(kStampsAndOpening);
   SetMaxHealth(handles_[kAlliedRecycler], kAlliedRecyclerHealth);
   for (int k = 0; k < 4; ++k) Attack(handles_[kFirstAttacker + k], handles_[kAlliedRecycler], 1);
-  for (const PatrolGroup& patrol : kPatrolTable) floats_[patrol.nextTest] = GameTime() + kFirstReinforcementDelay;
+  for (const PatrolGroup& patrol : kPatrolTable) ArmTimer(patrol.nextTest, kFirstReinforcementDelay);
   SetObjectiveOn(handles_[kGeyser]);
   CameraReady();
-  floats_[kOpeningEnd] = GameTime() + kOpeningLength;
+  ArmTimer(kOpeningEnd, kOpeningLength);
   bools_[kOpening] = true;
   SetScrap(kPlayerTeam, kStartingScrap);
   BuildPieces(kArtilleryPiece);
   Defend(handles_[kArtillery], 1);
-  floats_[kNextAmbushTest] = GameTime() + kFirstAmbushTest;
+  ArmTimer(kNextAmbushTest, kFirstAmbushTest);
 }
 
 // A replacement recycler counts as the same objective; the stamps cannot be
@@ -467,7 +457,7 @@ void ORLA05::ReinforcePatrols() {
 // Every 2 s a patrol leader with an enemy in sight calls one reinforcement.
 void ORLA05::ReinforcePatrol(const PatrolGroup& patrol) {
   if (!Passed(patrol.nextTest) || bools_[patrol.reinforced]) return;
-  floats_[patrol.nextTest] = GameTime() + kReinforcementTestInterval;
+  ArmTimer(patrol.nextTest, kReinforcementTestInterval);
   if (!Alive(patrol.leader)) return;
   if (DistanceTo(patrol.leader, NearestEnemy(handles_[patrol.leader])) >= kReinforcementCall) return;
   handles_[patrol.reinforcement] = BuildNear(patrol.reinforcementOdf, patrol.leader);
@@ -552,7 +542,7 @@ void ORLA05::ApproachObject() {
   if (!bools_[kObjectApproached] && Distance(kObject, kPlayer) < kObjectInSight) {
     bools_[kObjectApproached] = true;
     handles_[kApproachMessage] = AudioMessage("Nmisn05-B.wav", false);
-    floats_[kNextObjectReminder] = GameTime() + kFirstObjectReminder;
+    ArmTimer(kNextObjectReminder, kFirstObjectReminder);
   }
   if (bools_[kObjectApproached] && IsAudioMessageDone(handles_[kApproachMessage]) && FireOnce(bools_[kObjectMarked])) {
     SetObjectiveOn(handles_[kObject]);
@@ -567,7 +557,7 @@ void ORLA05::RemindToApproach() {
   if (bools_[kObjectApproached] && !bools_[kObjectReached] && !bools_[kObjectIdentified] &&
       Passed(kNextObjectReminder) && ints_[kObjectRemindersGiven] < kObjectReminders) {
     AudioMessage("Nmisn05-S.wav", false);
-    floats_[kNextObjectReminder] = GameTime() + kObjectReminderInterval;
+    ArmTimer(kNextObjectReminder, kObjectReminderInterval);
     CountUp(ints_[kObjectRemindersGiven]);
   }
   if (ints_[kObjectRemindersGiven] == kObjectReminders && Passed(kNextObjectReminder) &&
@@ -585,7 +575,7 @@ void ORLA05::CloseOnObject() {
   SetObjectiveOff(handles_[kObject]);
   CameraReady();
   bools_[kObjectCamera] = true;
-  floats_[kNextCloseReminder] = GameTime() + kFirstCloseReminder;
+  ArmTimer(kNextCloseReminder, kFirstCloseReminder);
 }
 
 // Loss 2: two reminders to identify the object; the loss comes 10 s after
@@ -594,7 +584,7 @@ void ORLA05::RemindToLookCloser() {
   if (!bools_[kObjectIdentified] && Passed(kNextCloseReminder) && ints_[kCloseRemindersGiven] < kCloseReminders) {
     AudioMessage("Nmisn05-E.wav", false);
     CountUp(ints_[kCloseRemindersGiven]);
-    floats_[kNextCloseReminder] = GameTime() + kCloseReminderInterval;
+    ArmTimer(kNextCloseReminder, kCloseReminderInterval);
   }
   if (ints_[kCloseRemindersGiven] == kCloseReminders && Passed(kNextCloseReminder) && !bools_[kObjectIdentified] &&
       FireOnce(bools_[kLoss2Started])) {
@@ -606,7 +596,7 @@ void ORLA05::RemindToLookCloser() {
 void ORLA05::IdentifyObject() {
   if (!bools_[kObjectIdentified] && IsInfo("obheph")) {
     bools_[kObjectIdentified] = true;
-    floats_[kIdentificationMessageAt] = GameTime() + kIdentificationMessageDelay;
+    ArmTimer(kIdentificationMessageAt, kIdentificationMessageDelay);
     bools_[kObjectReached] = true;
     SetObjectiveOff(handles_[kObject]);
     bools_[kRebuildObjectives] = true;
@@ -615,7 +605,7 @@ void ORLA05::IdentifyObject() {
     handles_[kIdentificationMessage] = AudioMessage("Nmisn05-F.wav", false);
     bools_[kInitialObjective] = false;
     bools_[kAwaitIdentificationMessage] = true;
-    floats_[kNextStampReminder] = GameTime() + kFirstStampReminder;
+    ArmTimer(kNextStampReminder, kFirstStampReminder);
   }
   if (bools_[kAwaitIdentificationMessage] && IsAudioMessageDone(handles_[kIdentificationMessage])) {
     bools_[kAwaitIdentificationMessage] = false;
@@ -650,7 +640,7 @@ void ORLA05::RemindOfStamps() {
   if (!bools_[kAllStampsIdentified] && !bools_[kLoss6Started] && Passed(kNextTReminder) &&
       floats_[kTRemindersGiven] < kTReminders) {
     AudioMessage("Nmisn05-T.wav", false);
-    floats_[kNextTReminder] = GameTime() + kTReminderInterval;
+    ArmTimer(kNextTReminder, kTReminderInterval);
     floats_[kTRemindersGiven] += 1.0f;
   }
 }
@@ -661,7 +651,7 @@ void ORLA05::CheckAllStamps() {
     bools_[kAllStampsIdentified] = true;
     for (int k = 0; k < 3; ++k) handles_[kFirstStampMessage + k] = AudioMessage(kStampMessageFiles[k], true);
     bools_[kStampRemindersStopped] = true;
-    floats_[kAmbushMessageNotBefore] = GameTime() + kAmbushMessageDelay;
+    ArmTimer(kAmbushMessageNotBefore, kAmbushMessageDelay);
   }
   if (bools_[kAllStampsIdentified] &&
       MessagesDone(
@@ -675,7 +665,7 @@ void ORLA05::NearThirdStamp() {
   if (bools_[kStampRemindersStopped] || Distance(kStamp03, kPlayer) >= kThirdStampReach) return;
   AudioMessage("Nmisn05-I.wav", false);
   bools_[kStampRemindersStopped] = true;
-  floats_[kNextTReminder] = GameTime() + kFirstTReminder;
+  ArmTimer(kNextTReminder, kFirstTReminder);
 }
 
 // Loss 3: three reminders to look for the stamps; 40 s after the third the
@@ -684,7 +674,7 @@ void ORLA05::RemindToFindStamps() {
   if (bools_[kIdentificationMessagePlayed] && !bools_[kStampRemindersStopped] && Passed(kNextStampReminder) &&
       ints_[kStampRemindersGiven] < kStampReminders) {
     AudioMessage("Nmisn05-H.wav", false);
-    floats_[kNextStampReminder] = GameTime() + kStampReminderInterval;
+    ArmTimer(kNextStampReminder, kStampReminderInterval);
     CountUp(ints_[kStampRemindersGiven]);
   }
   if (ints_[kStampRemindersGiven] == kStampReminders && Passed(kNextStampReminder) && FireOnce(bools_[kLoss3Started])) {
@@ -705,7 +695,7 @@ void ORLA05::SpringAmbush() {
       bools_[kAmbushEngaged] = true;
       floats_[kAmbushMessageNotBefore] = GameTime() - 1.0f;
     }
-    floats_[kNextAmbushTest] = GameTime() + kAmbushTestInterval;
+    ArmTimer(kNextAmbushTest, kAmbushTestInterval);
   }
   if (bools_[kAllStampsIdentified] && !bools_[kAmbushEngaged]) {
     AmbushFightersAttack(handles_[kPlayer]);
@@ -768,10 +758,10 @@ void ORLA05::AnswerAmbushDestroyed() {
   bools_[kAmbushDestroyedHeard] = true;
   handles_[kAmbushOverMessageL] = AudioMessage("Nmisn05-L.wav", false);
   handles_[kAmbushOverMessageM] = AudioMessage("Nmisn05-M.wav", false);
-  floats_[kNextMessagesAt] = GameTime() + kNextMessagesDelay;
+  ArmTimer(kNextMessagesAt, kNextMessagesDelay);
   bools_[kNextMessagesPending] = true;
   bools_[kAmbushDestroyed] = true;
-  for (int k = 0; k < kCounterAttacks; ++k) floats_[kFirstCounterAttackAt + k] = GameTime() + kCounterAttackDelays[k];
+  for (int k = 0; k < kCounterAttacks; ++k) ArmTimer(Nth(kFirstCounterAttackAt, k), kCounterAttackDelays[k]);
 }
 
 // Each counter-attack waits for a frame on which the enemy recycler stands.
@@ -910,7 +900,7 @@ void ORLA05::ApproachEnemyRecycler() {
   }
   bools_[kEnemyRecyclerApproached] = true;
   AudioMessage("Nmisn05-Z.wav", false);
-  floats_[kRecyclerApproachDeadline] = GameTime() + kRecyclerApproachLeash;
+  ArmTimer(kRecyclerApproachDeadline, kRecyclerApproachLeash);
 }
 
 void ORLA05::CheckStrayFromPad() {
@@ -925,7 +915,7 @@ void ORLA05::CheckStrayFromPad() {
 void ORLA05::IdentifyPad() {
   if (bools_[kPadIdentified] || !IsInfo("sblpadprop")) return;
   bools_[kPadIdentified] = true;
-  floats_[kPadMessagesAt] = GameTime() + kPadMessagesDelay;
+  ArmTimer(kPadMessagesAt, kPadMessagesDelay);
   bools_[kPadKnown] = true;
   HideCockpitTimer();
   SetObjectiveOff(handles_[kEnemyPad]);
@@ -947,7 +937,7 @@ void ORLA05::PlayPadMessages() {
     SetIndependence(handles_[kEnemyPlatoonLeader], 1);
     bools_[kLatePadMessages] = true;
     CloseCountdown();
-    floats_[kLateMessageAdAt] = GameTime() + kLateMessageAdDelay;
+    ArmTimer(kLateMessageAdAt, kLateMessageAdDelay);
   }
 }
 

@@ -198,4 +198,14 @@ static_assert(kFirstSimulationMessage + kSimulationMessages == kCloseMessageC);
 static_assert(kFirstEnemyPlatoonFighter + kPlatoonFighters == kFirstEnemyPlatoonTank);
 static_assert(kFirstLoss4Message + 3 == kLoss1Message);
 
+// Handle slots that hold audio-message ids: a load keeps them as saved.
+inline constexpr HandleSlotRun<HandleSlot> kMessageIdSlots[] = {
+    {kFirstSimulationMessage, kSimulationMessages + 2},  // and C, D
+    {kAmbushMessage, 1},
+    {kApproachMessage, kCountdownMessageO - kApproachMessage + 1},
+    {kLoss5MessageA, 2},
+    {kAmbushOverMessageL, kLoss6Message - kAmbushOverMessageL + 1},
+};
+constexpr const auto& DeclaredMessageIds(HandleSlot /*block*/) { return kMessageIdSlots; }
+
 }  // namespace orla05

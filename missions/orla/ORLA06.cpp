@@ -64,7 +64,6 @@ constexpr float kSecondCameraPathDelay = 10.0f;
 constexpr float kArrivalDelay = 7.5f;
 constexpr float kRadarCameraLength = 20.0f;
 constexpr float kEndingDelay = 15.0f;
-constexpr float kRoamerDelay = 15.0f;
 
 constexpr int kStartingScrap = 10;
 constexpr int kArrivalScrap = 30;
@@ -247,8 +246,6 @@ constexpr HandleSlot kRadarDefenders[] = {kFirstPatrolTwo, kThirdPatrolOne, kFou
 
 class ORLA06 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> {
  public:
-  ORLA06() { KeepAudioIdInHandle(kIntroMessage); }
-
   void FirstFrameSetup() override {
     StandardFirstFrameSetup();
     for (float& timer : floats_) timer = kNever;
@@ -313,7 +310,6 @@ class ORLA06 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> 
   bool RunnerMayStart(HandleSlot runner, HandleSlot partner);
   bool RebuildPair(const PatrolPair& pair, const char* odf, const char* path);
   void BoardParkedVehicles(const Boarding (&boardings)[3]);
-  static float FromNow(float seconds) { return GameTime() + seconds; }
 };
 
 // ---- mission-local routines ----
@@ -332,12 +328,10 @@ void ORLA06::FaceAlongX(Handle h) {
 // Recyclers are "Utah" to the player, whichever side holds them; turret tanks
 // not of the player's side roam once the player's recycler has arrived.
 void ORLA06::ObjectAdded(Handle h) {
-  SPMission::ObjectAdded(h);
-  const ObjectFacts o = ReadObjectFacts(h);
-  ApplySkill(h);
+  const ObjectFacts o = EnterObject(h);
   if (o.LabelBegins("recy")) SetObjectiveName(h, "Utah");
   if (o.team != kPlayerTeam && o.IsClass("CLASS_TURRETTANK") && bools_[kRecyclerArrived]) {
-    AddRoamer(engine, h, kRoamerDelay);
+    Roam(h);
   }
 }
 
@@ -413,9 +407,9 @@ void ORLA06::BuildBase() {
   BuildPieces(kEnemyBase);
 
   GiveOpeningOrders();
-  floats_[kNextRendezvousCheck] = FromNow(kOpeningDelay);
-  floats_[kPairReleaseAt] = FromNow(kPairReleaseDelay);
-  floats_[kNextRadarApproachCheck] = FromNow(kFirstRadarApproachDelay);
+  ArmTimer(kNextRendezvousCheck, kOpeningDelay);
+  ArmTimer(kPairReleaseAt, kPairReleaseDelay);
+  ArmTimer(kNextRadarApproachCheck, kFirstRadarApproachDelay);
   SetScrap(kPlayerTeam, kStartingScrap);
   bools_[kBaseBuilt] = true;
 }
@@ -440,7 +434,7 @@ void ORLA06::GiveOpeningOrders() {
 
 void ORLA06::ShowOpeningMessage() {
   if (bools_[kOpeningShown] || !Passed(kNextRendezvousCheck)) return;
-  floats_[kNextRendezvousCheck] = FromNow(kFirstRendezvousDelay);
+  ArmTimer(kNextRendezvousCheck, kFirstRendezvousDelay);
   AudioMessage("Nmisn06-A.wav", false);
   ShowObjectives({{"misn0700.otf", Goal::kOpen}});
   bools_[kOpeningShown] = true;
@@ -472,18 +466,18 @@ void ORLA06::RunRendezvous() {
 
 void ORLA06::CheckJoin() {
   if (!Passed(kNextRendezvousCheck) || bools_[kTanksJoined] || bools_[kBaseAlerted]) return;
-  floats_[kNextRendezvousCheck] = FromNow(kRendezvousInterval);
+  ArmTimer(kNextRendezvousCheck, kRendezvousInterval);
   auto nearPlayer = [this](HandleSlot tank) { return Alive(tank) && Distance(tank, kPlayer) < kJoinRange; };
   if (!nearPlayer(kRendezvousTankOne) && !nearPlayer(kRendezvousTankTwo)) return;
   ints_[kLongVoice] = AudioMessage("Nmisn06-B.wav", false);
   JoinTank(kRendezvousTankOne, kJoinedTankOne);
   JoinTank(kRendezvousTankTwo, kJoinedTankTwo);
   ShowObjectives({{"misn0700.otf", Goal::kDone}, {"misn0701.otf", Goal::kOpen}});
-  floats_[kNextGiftCheck] = FromNow(kGiftDelay);
-  floats_[kPairReleaseAt] = FromNow(kPairAttackDelay);
+  ArmTimer(kNextGiftCheck, kGiftDelay);
+  ArmTimer(kPairReleaseAt, kPairAttackDelay);
   handles_[kNavOutpost] = BuildNavCamera("cam1_spawn", "KOR Outpost");
   bools_[kTanksJoined] = true;
-  floats_[kNextOutpostCheck] = FromNow(kFirstOutpostDelay);
+  ArmTimer(kNextOutpostCheck, kFirstOutpostDelay);
 }
 
 void ORLA06::JoinTank(HandleSlot tank, HandleSlot joined) {
@@ -501,7 +495,7 @@ void ORLA06::SendPairToAttack() {
 
 void ORLA06::CheckOutpost() {
   if (!Around(kNavOutpost) || !Passed(kNextOutpostCheck) || bools_[kOutpostMessage]) return;
-  floats_[kNextOutpostCheck] = FromNow(kOutpostInterval);
+  ArmTimer(kNextOutpostCheck, kOutpostInterval);
   if (Distance(kPlayer, kNavOutpost) >= kOutpostRange) return;
   AudioMessage("Nmisn06-B2.wav", false);
   bools_[kOutpostMessage] = true;
@@ -511,7 +505,7 @@ void ORLA06::CheckOutpost() {
 // and no enemy fighter is near him.
 void ORLA06::PlaceGiftFighter() {
   if (!bools_[kTanksJoined] || bools_[kGiftPlaced] || !(Passed(kNextGiftCheck) || bools_[kOutpostMessage])) return;
-  floats_[kNextGiftCheck] = FromNow(kGiftInterval);
+  ArmTimer(kNextGiftCheck, kGiftInterval);
   ints_[kFightersNearPlayer] = CountUnitsNearObject(handles_[kPlayer], kGiftEscortRange, kEnemyTeam, "svfighV");
   if (Distance(kPlayer, kVolcanoTapOne) <= kAwayFromVolcano || ints_[kFightersNearPlayer] != 0) return;
   AudioMessage("Nmisn06-C.wav", false);
@@ -520,23 +514,23 @@ void ORLA06::PlaceGiftFighter() {
   Stop(handles_[kGiftFighter], 1);
   SetIndependence(handles_[kGiftFighter], 0);
   bools_[kGiftPlaced] = true;
-  floats_[kGiftStageAt] = FromNow(kGiftStage);
+  ArmTimer(kGiftStageAt, kGiftStage);
 }
 
 void ORLA06::OpenGiftApproach() {
   if (!bools_[kGiftPlaced] || !Passed(kGiftStageAt) || bools_[kGiftApproachOpen]) return;
   bools_[kGiftApproachOpen] = true;
-  floats_[kNextGiftApproachCheck] = FromNow(kGiftStage);
+  ArmTimer(kNextGiftApproachCheck, kGiftStage);
 }
 
 void ORLA06::WarnGiftPilot() {
   if (!bools_[kGiftApproachOpen] || !Passed(kNextGiftApproachCheck) || bools_[kPilotWarned]) return;
-  floats_[kNextGiftApproachCheck] = FromNow(kGiftApproachInterval);
+  ArmTimer(kNextGiftApproachCheck, kGiftApproachInterval);
   if (!Alive(kGiftFighter) || Distance(kGiftFighter, kPlayer) >= kGiftPickUpRange) return;
   Stop(handles_[kGiftFighter], 1);
   AudioMessage("Nmisn06-C2.wav", false);
   bools_[kPilotWarned] = true;
-  floats_[kNextGiftApproachCheck] = FromNow(kGiftStage);
+  ArmTimer(kNextGiftApproachCheck, kGiftStage);
 }
 
 // The fighter's pilot climbs out and leaves the craft to the player.
@@ -558,7 +552,7 @@ void ORLA06::MarkRadar() {
 
 void ORLA06::CheckRadarApproach() {
   if (!Passed(kNextRadarApproachCheck) || bools_[kBaseAlerted]) return;
-  floats_[kNextRadarApproachCheck] = FromNow(kRadarApproachInterval);
+  ArmTimer(kNextRadarApproachCheck, kRadarApproachInterval);
   if (bools_[kRadarSpotted] || DistanceToPath(kPlayer, kTurretSpot) >= kTurretSpotAlarm) return;
   AudioMessage("Nmisn06-F.wav", false);
   MarkRadar();
@@ -571,7 +565,7 @@ void ORLA06::RunAlertedBase() {
   if (bools_[kRadarDestroyed] || !bools_[kBaseAlerted]) return;
   SoundKlaxon();
   CallTurretsBack();
-  if (FireOnce(bools_[kCrewTimerStarted])) floats_[kCrewOutAt] = FromNow(kCrewDelay);
+  if (FireOnce(bools_[kCrewTimerStarted])) ArmTimer(kCrewOutAt, kCrewDelay);
   SendHutCrews();
   OrderCrews();
   CallRadarDefenders();
@@ -582,7 +576,7 @@ void ORLA06::SoundKlaxon() {
   if (Around(kRadar) && Distance(kRadar, kPlayer) < kKlaxonRange && !bools_[kKlaxonPlaying]) {
     AudioMessage("s_klaxxon.wav", false);
     bools_[kKlaxonPlaying] = true;
-    floats_[kKlaxonRearmAt] = FromNow(kKlaxonInterval);
+    ArmTimer(kKlaxonRearmAt, kKlaxonInterval);
   }
   if (bools_[kKlaxonPlaying] && Passed(kKlaxonRearmAt)) bools_[kKlaxonPlaying] = false;
 }
@@ -729,7 +723,7 @@ void ORLA06::StartRunner() {
       Retreat(handles_[runner], handles_[kEnemyRecycler], 1);
       SetObjectiveOn(handles_[runner]);
       SetObjectiveName(handles_[runner], "Runner");
-      floats_[kRunnerWarningAt] = FromNow(kRunnerWarningDelay);
+      ArmTimer(kRunnerWarningAt, kRunnerWarningDelay);
       bools_[*pair.running] = true;
     }
   }
@@ -814,12 +808,12 @@ void ORLA06::ReplacePatrols() {
 void ORLA06::CheckRadarDestroyed() {
   if (Around(kRadar) || bools_[kRadarDestroyed]) return;
   ints_[kLongVoice] = AudioMessage("Nmisn06-H.wav", false);
-  floats_[kSecondCameraPathAt] = FromNow(kSecondCameraPathDelay);
-  floats_[kRecyclerArrivalAt] = FromNow(kArrivalDelay);
+  ArmTimer(kSecondCameraPathAt, kSecondCameraPathDelay);
+  ArmTimer(kRecyclerArrivalAt, kArrivalDelay);
   bools_[kRadarDestroyed] = true;
   CameraReady();
   bools_[kFirstCameraPath] = true;
-  floats_[kRadarCameraEndAt] = FromNow(kRadarCameraLength);
+  ArmTimer(kRadarCameraEndAt, kRadarCameraLength);
 }
 
 void ORLA06::RunRadarCamera() {
@@ -875,9 +869,7 @@ void ORLA06::WatchRecycler() {
   handles_[kRecycler] = engine.recycler(kPlayerTeam);
   if (!Around(kEnemyRecycler)) bools_[kEnemyRecyclerGone] = true;
   if (!bools_[kDeployedRecyclerSeen] && Around(kRecycler)) {
-    char classText[kInfoTextSize] = {};
-    GetObjInfo(handles_[kRecycler], InfoClass, classText);
-    if (ClassIs(classText, "CLASS_RECYCLER")) {
+    if (SlotIsClass(kRecycler, "CLASS_RECYCLER")) {
       ShowObjectives({{"misn0703.otf", Goal::kDone}, {"misn0702.otf", Goal::kOpen}});
       bools_[kDeployedRecyclerSeen] = true;
     }

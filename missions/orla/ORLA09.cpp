@@ -159,16 +159,13 @@ constexpr HandleSlot kHowitzers[] = {kHowitzer1, kHowitzer2};
 
 class ORLA09 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> {
  public:
-  ORLA09() {
-    KeepAudioIdInHandle(kWaitedMessage);
-    SetOpeningVectors();
-  }
+  ORLA09() { SetOpeningVectors(); }
 
   void FirstFrameSetup() override {
     StandardFirstFrameSetup();
     floats_[kRelicTakenCameraEnd] = kRelicTakenCameraNotYet;
     for (Float unused : {kUnusedTimer1, kUnusedTimer2, kUnusedTimer3, kUnusedTimer5, kUnusedTimer6}) {
-      floats_[unused] = kNever;
+      Disarm(unused);
     }
     floats_[kUnusedFour] = kUnusedFourValue;
     floats_[kNextArtilleryStrike] = kFirstStrikeAt;
@@ -225,9 +222,7 @@ class ORLA09 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> 
 // ---- filing new objects ----
 
 void ORLA09::ObjectAdded(Handle h) {
-  SPMission::ObjectAdded(h);
-  const ObjectFacts o = ReadObjectFacts(h);
-  ApplySkill(h);
+  const ObjectFacts o = EnterObject(h);
   if (o.LabelBegins("recy")) SetObjectiveName(h, "Wyoming");
   // The map's own objects are left alone.
   if (engine.updateCount() <= 1 || o.team != kEnemyTeam) return;
@@ -342,7 +337,7 @@ void ORLA09::RunRelicTakenCamera() {
   if (bools_[kEnemyCarries] && FireOnce(bools_[kRelicTakenAnnounced])) {
     AudioMessage("Nmisn09-B.wav", false);
     bools_[kRelicTakenCamera] = true;
-    floats_[kRelicTakenCameraEnd] = GameTime() + kRelicTakenCameraSeconds;
+    ArmTimer(kRelicTakenCameraEnd, kRelicTakenCameraSeconds);
     CameraReady();
   }
   if (!bools_[kRelicTakenCamera]) return;
@@ -452,7 +447,7 @@ void ORLA09::OrderEnemyUnits() {
 void ORLA09::GuardPost(const PostGuard& g) {
   if (Alive(g.unit) && FireOnce(bools_[g.sent])) Goto(handles_[g.unit], g.path, 1);
   if (!bools_[g.sent] || bools_[g.defending] || !Passed(g.nextCheck)) return;
-  floats_[g.nextCheck] = GameTime() + kArrivalCheckInterval;
+  ArmTimer(g.nextCheck, kArrivalCheckInterval);
   if (Alive(g.unit) && Distance(g.unit, g.post) < g.reach) {
     Defend(handles_[g.unit], 1);
     bools_[g.defending] = true;
@@ -533,7 +528,7 @@ void ORLA09::AttackCarrier() {
 // relic's carrier is under attack.
 void ORLA09::StrikeWithArtillery() {
   if (!Passed(kNextArtilleryStrike) || bools_[kCarrierAttacked]) return;
-  floats_[kNextArtilleryStrike] = GameTime() + kStrikeInterval;
+  ArmTimer(kNextArtilleryStrike, kStrikeInterval);
   const Handle target = Distance(kPlayer, Post(1)) < kStrikeAtPlayerRange ? handles_[kPlayer] : handles_[Post(1)];
   for (HandleSlot howitzer : kHowitzers) {
     if (Hostile(howitzer)) Attack(handles_[howitzer], target, 1);
@@ -543,7 +538,7 @@ void ORLA09::StrikeWithArtillery() {
 void ORLA09::RepairRelic() {
   if (!Alive(kRelic) || !Passed(kNextRelicRepair)) return;
   AddHealth(handles_[kRelic], kRelicRepair);
-  floats_[kNextRelicRepair] = GameTime() + kRepairInterval;
+  ArmTimer(kNextRelicRepair, kRepairInterval);
 }
 
 void ORLA09::EndWith(Ending ending, const char* voice, const char* debriefing) {

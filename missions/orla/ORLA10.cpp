@@ -222,7 +222,7 @@ void ORLA10::BuildMap() {
   AudioMessage("Nmisn10-A.wav", false);
   ShowObjectives({{"misn1101.otf", Goal::kOpen}});
   bools_[kMapBuilt] = true;
-  floats_[kSetOffAt] = GameTime() + kSetOffDelay;
+  ArmTimer(kSetOffAt, kSetOffDelay);
 }
 
 // Each transport picks up the relic built where it stands.
@@ -251,7 +251,7 @@ void ORLA10::SetColumnOff() {
 
 void ORLA10::CheckTransport3LeavesColumn() {
   if (bools_[kTransport3LeftColumn] || !Reached(kTransport3, kNavWaypoint1)) return;
-  floats_[kDefectionAt] = GameTime() + kDefectionDelay;
+  ArmTimer(kDefectionAt, kDefectionDelay);
   Goto(handles_[kTransport3], "brackhold", 1);
   bools_[kTransport3LeftColumn] = true;
 }
@@ -293,7 +293,7 @@ void ORLA10::FlyTransport3Away() {
     if (Around(kTransport3)) RemoveObject(handles_[kTransport3]);
     if (Around(kRelic3)) RemoveObject(handles_[kRelic3]);
     bools_[kTransport3FlownAway] = true;
-    floats_[kLanderRemovalAt] = GameTime() + kLanderStay;
+    ArmTimer(kLanderRemovalAt, kLanderStay);
   }
   if (!bools_[kTransport3FlownAway] || !Around(kEnemyLander)) return;
   if (Passed(kLanderRemovalAt)) {
@@ -335,7 +335,7 @@ void ORLA10::KeepPadAttackGoing() {
   if (!bools_[kPadAttackStarted]) return;
   if (!Alive(kFirstPad) && FireOnce(bools_[kFirstPadLost])) {
     AudioMessage("Nmisn10-H.wav", false);
-    floats_[kEscapeAt] = GameTime() + kEscapeDelay;
+    ArmTimer(kEscapeAt, kEscapeDelay);
   }
   if (Alive(kFirstAttackTank) || Alive(kSecondAttackTank) || !Alive(kFirstPad)) return;
   BuildAttackTanks();
@@ -353,7 +353,7 @@ void ORLA10::SendColumnToEscape() {
   }
   if (!bools_[kTransport2AtLaunchPadNav] && Reached(kTransport2, kNavLaunchPad)) {
     bools_[kTransport2AtLaunchPadNav] = true;
-    floats_[kLastStrikeAt] = GameTime() + kLastStrikeDelay;
+    ArmTimer(kLastStrikeAt, kLastStrikeDelay);
   }
 }
 

@@ -247,8 +247,8 @@ constexpr BoolSet Bools(std::initializer_list<Bool> indexes) {
 struct When {
   BoolSet set = 0;
   BoolSet clear = 0;
-  std::optional<HandleSlot> building;
-  std::optional<Float> timer;
+  std::optional<HandleSlot> building = std::nullopt;
+  std::optional<Float> timer = std::nullopt;
   [[nodiscard]] constexpr When Near(HandleSlot b) const {
     When w = *this;
     w.building = b;
@@ -270,7 +270,7 @@ constexpr When Given(std::initializer_list<Bool> set, std::initializer_list<Bool
 struct Then {
   bool camera = false;
   bool finishCamera = false;
-  std::optional<Float> timer;
+  std::optional<Float> timer = std::nullopt;
   float seconds = 0.0f;
   const char* message = nullptr;
   bool showsObjectives = false;
@@ -412,8 +412,8 @@ class ORLA11 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> 
     StandardFirstFrameSetup();
     engine.useQX1Pilots(kPlayerTeam) = true;
     engine.useQX1Pilots(kEnemyTeam) = true;
-    for (int k = 0; k < kFloatCount; ++k) {
-      if (k != kResponseAfterUpload && k != kNextTowerRepair) floats_[k] = kNever;
+    for (Float k : SlotsFrom(Float{}, kFloatCount)) {
+      if (k != kResponseAfterUpload && k != kNextTowerRepair) Disarm(k);
     }
   }
 
@@ -523,7 +523,7 @@ void ORLA11::BuildBase() {
   for (const CheckpointNav& nav : kCheckpoint2Navs) ReplaceNav(nav, kNavTeam, false);
   BuildEnemyFighter();
   CameraReady();
-  floats_[kStepTimer] = GameTime() + kOpeningCamera;
+  ArmTimer(kStepTimer, kOpeningCamera);
   SetObjectiveName(handles_[kNavDropZone], "Drop Zone");
   // The tower's repair runs from here on, whichever way the game started.
   floats_[kNextTowerRepair] = GameTime();
@@ -549,7 +549,7 @@ void ORLA11::FollowFactoryAndRepairTower() {
   handles_[kEnemyFactory] = engine.factory(kEnemyTeam);
   if (!Alive(kCommTower) || !Passed(kNextTowerRepair)) return;
   AddHealth(handles_[kCommTower], kTowerRepair);
-  floats_[kNextTowerRepair] = GameTime() + kTowerRepairInterval;
+  ArmTimer(kNextTowerRepair, kTowerRepairInterval);
 }
 
 // ---- alarms ----
@@ -573,7 +573,7 @@ void ORLA11::RaiseAlarms() {
 void ORLA11::SoundAlarm(const char* message) {
   AudioMessage(message, false);
   bools_[kAlarm] = true;
-  floats_[kNextAlarmWave] = GameTime() + kFirstAlarmWave;
+  ArmTimer(kNextAlarmWave, kFirstAlarmWave);
 }
 
 // The checkpoint watches the craft the player came in, wherever he is.
@@ -581,7 +581,7 @@ void ORLA11::CheckStartingCraftAtCheckpoint() {
   if (!Alive(kStartingCraft) || Distance(kStartingCraft, kCheckpointTower1) >= kCheckpointAlarmReach) return;
   if (bools_[kDisguised] || bools_[kAlarm]) return;
   AudioMessage("Nmisn11-Fail1.wav", false);
-  floats_[kNextAlarmWave] = GameTime() + kFirstAlarmWave;
+  ArmTimer(kNextAlarmWave, kFirstAlarmWave);
   ShowObjectives({{"misn1200.otf", Goal::kFailed}});
   bools_[kAlarm] = true;
   EndMission(Ending::kLoss, kAlarmDebriefing, kAlarmLossDelay);
@@ -590,7 +590,7 @@ void ORLA11::CheckStartingCraftAtCheckpoint() {
 // Waves from the spawn geyser keep coming until the mission ends.
 void ORLA11::SendAlarmWave() {
   if (!bools_[kAlarm] || !Passed(kNextAlarmWave)) return;
-  floats_[kNextAlarmWave] = GameTime() + kAlarmWaveInterval;
+  ArmTimer(kNextAlarmWave, kAlarmWaveInterval);
   for (int k = 0; k < kAlarmWaveSize; ++k) {
     const HandleSlot slot = Nth(kFirstAlarmWaveUnit, k);
     handles_[slot] = PlaceNear(kAlarmWave[k], kEnemyTeam, handles_[kSpawnGeyserTap]);
@@ -624,7 +624,7 @@ void ORLA11::RunFirstPatrol() {
     Goto(handles_[kPatrolFighter1_1], "path2", 1);
     Patrol(handles_[kPatrolFighter1_2], "path5", 1);
     Goto(handles_[kPatrolFighter2_1], "path3", 1);
-    floats_[kNextPathTest2_1] = GameTime() + kFighter2_1FirstTurn;
+    ArmTimer(kNextPathTest2_1, kFighter2_1FirstTurn);
     bools_[kFirstPatrolStage3] = true;
   }
   if (bools_[kFirstPatrolStage3] && !bools_[kFirstPatrolStage4] && Alive(kPatrolFighter1_1) &&
@@ -632,9 +632,9 @@ void ORLA11::RunFirstPatrol() {
     Goto(handles_[kPatrolFighter2_2], "path2", 1);
     Goto(handles_[kPatrolFighter4_1], "path4", 1);
     bools_[kPathToggle4_1] = true;
-    floats_[kNextPathTest2_2] = GameTime() + kFighter2_2FirstTurn;
-    floats_[kNextPathTest1_1] = GameTime() + kFighter1_1FirstTurn;
-    floats_[kNextPathTest4_1] = GameTime() + kFighter4_1FirstTurn;
+    ArmTimer(kNextPathTest2_2, kFighter2_2FirstTurn);
+    ArmTimer(kNextPathTest1_1, kFighter1_1FirstTurn);
+    ArmTimer(kNextPathTest4_1, kFighter4_1FirstTurn);
     bools_[kFirstPatrolStage4] = true;
   }
 }
@@ -644,7 +644,7 @@ void ORLA11::TriggerPatrols() {
     if (bools_[t.latch] || !Alive(t.fighter) || Distance(t.fighter, t.mark) >= kPatrolTriggerRange) continue;
     Goto(handles_[t.sends], "path4", 1);
     bools_[t.toggle] = true;
-    floats_[t.timer] = GameTime() + t.delay;
+    ArmTimer(t.timer, t.delay);
     bools_[t.latch] = true;
   }
 }
@@ -655,7 +655,7 @@ void ORLA11::CyclePatrols() {
   if (bools_[kCoverBlown] && bools_[kAlarm]) return;
   for (const PatrolCycle& p : kPatrolCycles) {
     if (!Alive(p.fighter) || !Passed(p.timer)) continue;
-    floats_[p.timer] = GameTime() + kPatrolPathTestInterval;
+    ArmTimer(p.timer, kPatrolPathTestInterval);
     const bool atTap = Distance(p.fighter, kCenterGeyserTap) < kCycleTapReach;
     if (atTap && !bools_[p.toggle]) {
       Goto(handles_[p.fighter], "path3", 1);
@@ -679,14 +679,14 @@ void ORLA11::ShuttleEnemyFighter() {
       Distance(kEnemyFighter, kCheckpointTower1) < kFighterHaltReach) {
     Stop(handles_[kEnemyFighter], 1);
     bools_[kFighterHalted] = true;
-    floats_[kFighterHaltEnd] = GameTime() + kFighterHalt;
+    ArmTimer(kFighterHaltEnd, kFighterHalt);
   }
   if (bools_[kFighterHalted] && Passed(kFighterHaltEnd) && FireOnce(bools_[kFighterSentBack])) {
     Goto(handles_[kEnemyFighter], "first_path", 1);
-    floats_[kNextFighterReturnTest] = GameTime() + kFirstFighterReturnTest;
+    ArmTimer(kNextFighterReturnTest, kFirstFighterReturnTest);
   }
   if (!bools_[kFighterSentBack] || !Passed(kNextFighterReturnTest)) return;
-  floats_[kNextFighterReturnTest] = GameTime() + kFighterReturnTestInterval;
+  ArmTimer(kNextFighterReturnTest, kFighterReturnTestInterval);
   if (Distance(kEnemyFighter, kSpawnGeyserTap) >= kFighterHomeReach) return;
   RemoveObject(handles_[kEnemyFighter]);
   BuildEnemyFighter();
@@ -701,7 +701,7 @@ void ORLA11::CheckDisguise() {
     if (Alive(kPlayer)) AddAmmo(handles_[kPlayer], kDisguiseAmmo);
     ShowProgress({W, W, W, W});
     AudioMessage("Nmisn11-B.wav", false);
-    floats_[kStepTimer] = GameTime() + kDisguiseBriefingDelay;
+    ArmTimer(kStepTimer, kDisguiseBriefingDelay);
     if (Alive(kCheckpointTower1)) SetObjectiveOff(handles_[kCheckpointTower1]);
     bools_[kDisguised] = true;
   }
@@ -718,7 +718,7 @@ void ORLA11::CheckDisguise() {
       ShowObjectives({{"misn1206.otf", Goal::kOpen}});
     }
     bools_[kAttackOrdered] = true;
-    floats_[kAttackOrderEnd] = GameTime() + kAttackOrderInterval;
+    ArmTimer(kAttackOrderEnd, kAttackOrderInterval);
   }
   if (Passed(kAttackOrderEnd)) bools_[kAttackOrdered] = false;
 }
@@ -735,7 +735,7 @@ void ORLA11::RunBriefingCamera() {
     const Handle building = handles_[shot.building];
     CameraObject(building, shot.offset.x, shot.offset.y, shot.offset.z, building);
     ints_[kBriefingMessage] = AudioMessage(shot.message, false);
-    floats_[kStepTimer] = GameTime() + kBriefingShot;
+    ArmTimer(kStepTimer, kBriefingShot);
     bools_[shot.latch] = true;
   }
   if (!bools_[kBriefingShot3] || (!Passed(kStepTimer) && !CameraCancelled())) return;
@@ -787,7 +787,7 @@ void ORLA11::Apply(const Then& then) {
     CameraObject(handles_[kPlayer], kInspectionCamera.x, kInspectionCamera.y, kInspectionCamera.z, handles_[kPlayer]);
   }
   if (then.finishCamera) CameraFinish();
-  if (then.timer) floats_[*then.timer] = GameTime() + then.seconds;
+  if (then.timer) ArmTimer(*then.timer, then.seconds);
   if (then.message) AudioMessage(then.message, false);
   if (then.showsObjectives) ShowProgress(then.lines);
   SetBools(then.set);
@@ -870,11 +870,11 @@ void ORLA11::RunUpload() {
   if (distance < kUploadStartReach && !bools_[kUploadRunning] && !bools_[kUploadComplete]) {
     AudioMessage("Nmisn11-D1.wav", false);
     bools_[kUploadRunning] = true;
-    floats_[kUploadEnd] = GameTime() + kUploadLength;
+    ArmTimer(kUploadEnd, kUploadLength);
   }
   if (uploading && distance > kUploadWarningRange && FireOnce(bools_[kOutOfRangeWarned])) {
     AudioMessage("Nmisn11-D2.wav", false);
-    floats_[kNextOutOfRangeWarning] = GameTime() + kUploadWarningInterval;
+    ArmTimer(kNextOutOfRangeWarning, kUploadWarningInterval);
   }
   if ((distance > kUploadWarningRange && Passed(kNextOutOfRangeWarning)) || distance < kUploadWarningRange) {
     bools_[kOutOfRangeWarned] = false;
@@ -886,11 +886,11 @@ void ORLA11::RunUpload() {
   if (bools_[kUploadRunning] && Passed(kUploadEnd) && FireOnce(bools_[kUploadComplete])) {
     AudioMessage("Nmisn11-D4.wav", false);
     ShowObjectives({{"misn1205.otf", Goal::kOpen}});
-    floats_[kNextDropZoneTest] = GameTime() + kDropZoneQuiet;
+    ArmTimer(kNextDropZoneTest, kDropZoneQuiet);
     StopCockpitTimer();
     HideCockpitTimer();
     AudioMessage("Nmisn11-H.wav", false);
-    floats_[kResponseAfterUpload] = GameTime() + kResponseDelay;
+    ArmTimer(kResponseAfterUpload, kResponseDelay);
   }
   if (bools_[kUploadComplete] && Passed(kResponseAfterUpload) && FireOnce(bools_[kResponseLaunched])) {
     AudioMessage("Nmisn11-C7.wav", false);
@@ -900,7 +900,7 @@ void ORLA11::RunUpload() {
   if (bools_[kUploadTick] && Passed(kNextUploadTick)) bools_[kUploadTick] = false;
   if (FireOnce(bools_[kUploadTick])) {
     AudioMessage("Nmisn11-D5.wav", false);
-    floats_[kNextUploadTick] = GameTime() + kUploadTickInterval;
+    ArmTimer(kNextUploadTick, kUploadTickInterval);
   }
 }
 
@@ -913,13 +913,13 @@ void ORLA11::GiveCheckpointNavs() {
   const bool looking = IsInfo("sbcheckt1") || IsInfo("sbcheckt2");
   if (looking && !bools_[kCheckpoint2NavsGiven] && Distance(kPlayer, kCheckpointTower2) < kNavGivingReach) {
     for (const CheckpointNav& nav : kCheckpoint2Navs) ReplaceNav(nav, kPlayerTeam, true);
-    floats_[kNextNavTest] = GameTime() + kNavTestInterval;
+    ArmTimer(kNextNavTest, kNavTestInterval);
     bools_[kCheckpoint2NavsGiven] = true;
     bools_[kNavsTakenBack] = false;
   }
   if (looking && !bools_[kCheckpoint1NavGiven] && Distance(kPlayer, kCheckpointTower1) < kNavGivingReach) {
     ReplaceNav(kCheckpoint1Nav, kPlayerTeam, true);
-    floats_[kNextNavTest] = GameTime() + kNavTestInterval;
+    ArmTimer(kNextNavTest, kNavTestInterval);
     bools_[kCheckpoint1NavGiven] = true;
     bools_[kNavsTakenBack] = false;
   }
@@ -932,11 +932,11 @@ void ORLA11::GiveCheckpointNavs() {
 void ORLA11::TakeCheckpointNavsBack() {
   if (bools_[kNavsTakenBack] || !Passed(kNextNavTest)) return;
   if (!bools_[kCheckpoint2NavsGiven] && !bools_[kCheckpoint1NavGiven]) return;
-  floats_[kNextNavTest] = GameTime() + kNavTestInterval;
+  ArmTimer(kNextNavTest, kNavTestInterval);
   if (bools_[kCheckpoint2NavsGiven] && Distance(kPlayer, kCheckpointTower2) > kNavTakingBackRange) {
     AudioMessage("Nmisn11-D6.wav", false);
     for (const CheckpointNav& nav : kCheckpoint2Navs) ReplaceNav(nav, kNavTeam, false);
-    floats_[kNextNavTest] = kNever;
+    Disarm(kNextNavTest);
     bools_[kCheckpoint2NavsGiven] = false;
     bools_[kNavAnnounced] = false;
     bools_[kNavsTakenBack] = true;
@@ -944,7 +944,7 @@ void ORLA11::TakeCheckpointNavsBack() {
   if (bools_[kCheckpoint1NavGiven] && Distance(kPlayer, kCheckpointTower1) > kNavTakingBackRange) {
     AudioMessage("Nmisn11-D6.wav", false);
     ReplaceNav(kCheckpoint1Nav, kNavTeam, false);
-    floats_[kNextNavTest] = kNever;
+    Disarm(kNextNavTest);
     bools_[kCheckpoint1NavGiven] = false;
     bools_[kNavAnnounced] = false;
     bools_[kNavsTakenBack] = true;
@@ -970,7 +970,7 @@ void ORLA11::LoseOnAlarm() {
 void ORLA11::CheckEnd() {
   if (bools_[kUploadComplete]) {
     if (!Passed(kNextDropZoneTest)) return;
-    floats_[kNextDropZoneTest] = GameTime() + kDropZoneTestInterval;
+    ArmTimer(kNextDropZoneTest, kDropZoneTestInterval);
     if (DistanceToPath(kPlayer, kDropZonePath, 0) < kDropZoneReach && FireOnce(bools_[kWon])) {
       AudioMessage("Nmisn11-Win1.wav", false);
       EndMission(Ending::kWin, "ORLA11wn1.des", kWinDelay);

@@ -186,7 +186,7 @@ class ORLA12 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> 
  public:
   void FirstFrameSetup() override {
     StandardFirstFrameSetup();
-    for (Float k : SlotsFromTo(kFirstStrikeAt, kNextFactoryCount)) floats_[k] = kNever;
+    for (Float k : SlotsFromTo(kFirstStrikeAt, kNextFactoryCount)) Disarm(k);
     floats_[kNextScrapCheck] = kFirstScrapCheck;
     ints_[kEnemyScrapReading] = 100;
   }
@@ -251,7 +251,7 @@ void ORLA12::ObjectAdded(Handle h) {
     if (o.team == kPlayerTeam) FilePlayerUnit(o);
   }
   if (o.team != kPlayerTeam && o.IsClass("CLASS_TURRETTANK") && !placingBaseTurrets_ && !IsBaseTurret(h)) {
-    AddRoamer(engine, h, kRoamerDelaySeconds);
+    Roam(h);
   }
 }
 
@@ -359,8 +359,8 @@ void ORLA12::BuildBase() {
   handles_[kArtilleryEscort] = PlaceNear("svtank", kEnemyTeam, handles_[kFirstArtillery]);
   Defend(handles_[kArtilleryEscort], kOrderPriority);
 
-  floats_[kFirstStrikeAt] = GameTime() + kFirstStrikeDelay;
-  floats_[kArtilleryTimer] = GameTime() + kArtilleryDelay;
+  ArmTimer(kFirstStrikeAt, kFirstStrikeDelay);
+  ArmTimer(kArtilleryTimer, kArtilleryDelay);
   bools_[kBaseBuilt] = true;
 }
 
@@ -428,7 +428,7 @@ void ORLA12::PostTurrets() {
   Retreat(handles_[kFirstTurret + 5], "turret_path2", kOrderPriority);
   Goto(handles_[kEnemyArmory], handles_[kSplitGeyser], kOrderPriority);
   bools_[kTurretsPosted] = true;
-  floats_[kTurretPolling] = GameTime() + kFirstTurretPoll;
+  ArmTimer(kTurretPolling, kFirstTurretPoll);
 }
 
 // Each poll that finds turrets 5 and 6 not yet settled pushes the timer on,
@@ -438,7 +438,7 @@ void ORLA12::PollTurrets() {
   const HandleSlot five = Nth(kFirstTurret, 4);
   const HandleSlot six = Nth(kFirstTurret, 5);
   if (Passed(kTurretPolling) && !bools_[kSiloTurretsSettled]) {
-    floats_[kTurretPolling] = GameTime() + kTurretPollInterval;
+    ArmTimer(kTurretPolling, kTurretPollInterval);
     if (Distance(five, kFirstSilo) < kSiloTurretReach && Distance(six, kFirstSilo) < kSiloTurretReach) {
       Defend(handles_[five], kOrderPriority);
       Defend(handles_[six], kOrderPriority);
@@ -463,7 +463,7 @@ void ORLA12::OrderFirstStrike() {
     if (Available(k)) Attack(handles_[k], handles_[kRecycler], kOrderPriority);
   }
   bools_[kFirstStrikeOrdered] = true;
-  floats_[kChokePointsAt] = GameTime() + kChokePointDelay;
+  ArmTimer(kChokePointsAt, kChokePointDelay);
 }
 
 void ORLA12::SendFightersToChokePoints() {
@@ -474,12 +474,12 @@ void ORLA12::SendFightersToChokePoints() {
   if (Available(Nth(kFirstFighter, 2))) Goto(handles_[kFirstFighter + 2], handles_[kTapKeyGeyserOne], kOrderPriority);
   if (Available(Nth(kFirstFighter, 3))) Goto(handles_[kFirstFighter + 3], handles_[kTapKeyGeyserTwo], kOrderPriority);
   bools_[kFightersAtChokePoints] = true;
-  floats_[kNextBasePlan] = GameTime() + kFirstBasePlanDelay;
+  ArmTimer(kNextBasePlan, kFirstBasePlanDelay);
 }
 
 void ORLA12::RenewBasePlan() {
   if (!Passed(kNextBasePlan) || bools_[kOutpostPlanInForce] || bools_[kFactoryAlert]) return;
-  floats_[kNextBasePlan] = GameTime() + kBasePlanInterval;
+  ArmTimer(kNextBasePlan, kBasePlanInterval);
   SetTeamPlan(engine, "misn13.aip");
 }
 
@@ -546,12 +546,12 @@ void ORLA12::RunSiloAlarm() {
   for (int k = 0; k < kSilos && !bools_[kSiloAlarm]; ++k) {
     const HandleSlot silo = Nth(kFirstSilo, k);
     if (Alive(silo) && GetHealth(handles_[silo]) < kSiloAlarmHealth) {
-      floats_[kNextSiloRally] = GameTime() + kFirstSiloRally;
+      ArmTimer(kNextSiloRally, kFirstSiloRally);
       bools_[kSiloAlarm] = true;
     }
   }
   if (!bools_[kSiloAlarm] || !Passed(kNextSiloRally)) return;
-  floats_[kNextSiloRally] = GameTime() + kSiloRallyInterval;
+  ArmTimer(kNextSiloRally, kSiloRallyInterval);
   constexpr HandleSlot kRallied[] = {kFirstTank,   Nth(kFirstTank, 1),   Nth(kFirstTank, 2),   Nth(kFirstTank, 3),
                                      kFirstTurret, Nth(kFirstTurret, 1), Nth(kFirstTurret, 4), Nth(kFirstTurret, 5)};
   for (HandleSlot k : kRallied) {
@@ -572,7 +572,7 @@ void ORLA12::RaiseFactoryAlert() {
     if (Available(k)) Goto(handles_[k], handles_[kEnemyFactory], kOrderPriority);
   }
   AddScrap(kEnemyTeam, kAlertScrap);
-  floats_[kNextFactoryCount] = GameTime() + kFirstFactoryCount;
+  ArmTimer(kNextFactoryCount, kFirstFactoryCount);
   SetTeamPlan(engine, "misn13c.aip");
   bools_[kFactoryAlert] = true;
 }
@@ -592,7 +592,7 @@ void ORLA12::GuardFactory() {
 // near the factory.
 void ORLA12::EndFactoryAlert() {
   if (bools_[kEnded] || !bools_[kFactoryAlert] || !Passed(kNextFactoryCount) || bools_[kFactoryAlertOver]) return;
-  floats_[kNextFactoryCount] = GameTime() + kFactoryCountInterval;
+  ArmTimer(kNextFactoryCount, kFactoryCountInterval);
   ints_[kUnitsNearFactory] = CountUnitsNearObject(handles_[kEnemyFactory], kFactoryWatchRadius, kPlayerTeam, nullptr);
   if (ints_[kUnitsNearFactory] >= kFewUnitsNearFactory) return;
   bools_[kFactoryAlertOver] = true;
@@ -601,7 +601,7 @@ void ORLA12::EndFactoryAlert() {
 
 void ORLA12::MarchArtillery() {
   if (!Passed(kArtilleryTimer) || bools_[kArtilleryMarching]) return;
-  floats_[kArtilleryTimer] = GameTime() + kArtilleryMarchPoll;
+  ArmTimer(kArtilleryTimer, kArtilleryMarchPoll);
   for (int k = 0; k < kArtilleryPieces; ++k) {
     if (Available(Nth(kFirstArtillery, k))) Retreat(handles_[kFirstArtillery + k], "artil_path1", kOrderPriority);
   }
@@ -611,7 +611,7 @@ void ORLA12::MarchArtillery() {
 
 void ORLA12::PositionArtillery() {
   if (!bools_[kArtilleryMarching] || bools_[kArtilleryInPosition] || !Passed(kArtilleryTimer)) return;
-  floats_[kArtilleryTimer] = GameTime() + kArtilleryPositionPoll;
+  ArmTimer(kArtilleryTimer, kArtilleryPositionPoll);
   if (Distance(Nth(kFirstArtillery, 3), kTapSplitGeyser) >= kArtilleryPositionReach) return;
   constexpr const char* kPoints[kArtilleryPieces] = {"artil_point1", "artil_point2", "artil_point3", "artil_point4"};
   for (int k = 0; k < kArtilleryPieces; ++k) {
@@ -621,7 +621,7 @@ void ORLA12::PositionArtillery() {
     SetIndependence(handles_[piece], 1);
   }
   if (Available(kArtilleryEscort)) Follow(handles_[kArtilleryEscort], handles_[kFirstArtillery], kOrderPriority);
-  floats_[kArtilleryStrikeAt] = GameTime() + kArtilleryStrikeDelay;
+  ArmTimer(kArtilleryStrikeAt, kArtilleryStrikeDelay);
   bools_[kArtilleryInPosition] = true;
 }
 
@@ -655,7 +655,7 @@ void ORLA12::WarnOfArtillery() {
 
 void ORLA12::RefitScavengers() {
   if (!Passed(kNextScrapCheck) || bools_[kScavengersRefitted]) return;
-  floats_[kNextScrapCheck] = GameTime() + kScrapCheckInterval;
+  ArmTimer(kNextScrapCheck, kScrapCheckInterval);
   ints_[kEnemyScrapReading] = TeamScrap(kEnemyTeam);
   if (ints_[kEnemyScrapReading] >= kRefitBelowScrap) return;
   for (int k = 0; k < kEnemyScavengers; ++k) {

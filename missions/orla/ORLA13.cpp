@@ -20,7 +20,6 @@
 #include "SetPieces.h"
 #include "SlotFiling.h"
 #include "TeamPlans.h"
-#include "UnitList.h"
 
 namespace {
 
@@ -121,11 +120,9 @@ constexpr const char* kAlienPaths[kWaveChoices][3] = {
 
 class ORLA13 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> {
  public:
-  ORLA13() { KeepAudioIdInHandle(kCameraShotMessage); }
-
   void FirstFrameSetup() override {
     StandardFirstFrameSetup();
-    for (Float k : SlotsFromTo(kNextAlienWave, kRescueThreeBoardingEnds)) floats_[k] = kNever;
+    for (Float k : SlotsFromTo(kNextAlienWave, kRescueThreeBoardingEnds)) Disarm(k);
   }
 
   void ObjectAdded(Handle h) override;
@@ -164,8 +161,8 @@ class ORLA13 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> 
   void CheckWin();
   void CheckRecyclerLoss();
 
-  UnitList Apcs() { return UnitList(&handles_[kFirstApc], kListCapacity, ints_[kApcCount]); }
-  UnitList EnemyVehicles() { return UnitList(&handles_[kFirstEnemyVehicle], kListCapacity, ints_[kEnemyVehicleCount]); }
+  UnitList Apcs() { return ListOf(kApcList); }
+  UnitList EnemyVehicles() { return ListOf(kEnemyVehicleList); }
   bool ChooseApcWithin(HandleSlot mark, float distance);
   void OpenRescue(const RescueSite& r);
   bool StartBoarding(const RescueSite& r);
@@ -186,7 +183,7 @@ void ORLA13::ObjectAdded(Handle h) {
     return;
   }
   if (o.team == kEnemyTeam && IsVehicleOdf(o.rawName)) EnemyVehicles().Append(h);
-  if (o.IsClass("CLASS_TURRETTANK")) AddRoamer(engine, h, kRoamerDelaySeconds);
+  if (o.IsClass("CLASS_TURRETTANK")) Roam(h);
 }
 
 // ---- the frame ----
@@ -243,13 +240,13 @@ void ORLA13::BuildMap() {
 
   bools_[kMapBuilt] = true;
   bools_[kFirstOpeningShot] = true;
-  floats_[kNextBarracksHealing] = GameTime() + kHealingInterval;
+  ArmTimer(kNextBarracksHealing, kHealingInterval);
   CameraReady();
-  floats_[kCameraShotEnd] = GameTime() + kFirstShotLength;
+  ArmTimer(kCameraShotEnd, kFirstShotLength);
   handles_[kCameraShotMessage] = AudioMessage("Nmisn13-A.wav", false);
   if (Alive(kBarracks)) {
     SetMaxHealth(handles_[kBarracks], kBarracksMaxHealth);
-    floats_[kNextBarracksHealing] = GameTime() + kHealingInterval;
+    ArmTimer(kNextBarracksHealing, kHealingInterval);
   }
 }
 
@@ -259,7 +256,7 @@ void ORLA13::RunFirstOpeningShot() {
   if (!Passed(kCameraShotEnd) && !CameraCancelled()) return;
   bools_[kFirstOpeningShot] = false;
   bools_[kSecondOpeningShot] = true;
-  floats_[kCameraShotEnd] = GameTime() + kSecondShotLength;
+  ArmTimer(kCameraShotEnd, kSecondShotLength);
 }
 
 void ORLA13::RunSecondOpeningShot() {
@@ -270,8 +267,8 @@ void ORLA13::RunSecondOpeningShot() {
   bools_[kSecondOpeningShot] = false;
   CameraFinish();
   bools_[kRebuildObjectives] = true;
-  floats_[kNextAlienWave] = GameTime() + kFirstWaveDelay;
-  floats_[kRescueOneOpensAt] = GameTime() + kFirstRescueDelay;
+  ArmTimer(kNextAlienWave, kFirstWaveDelay);
+  ArmTimer(kRescueOneOpensAt, kFirstRescueDelay);
 }
 
 // A replacement building counts as the same objective.
@@ -296,9 +293,7 @@ void ORLA13::ShowObjectives() {
 
 void ORLA13::CheckFactory() {
   if (bools_[kFactoryBuilt] || !Alive(kPlayerFactory)) return;
-  char classText[kInfoTextSize] = {};
-  GetObjInfo(handles_[kPlayerFactory], InfoClass, classText);
-  if (!ClassIs(classText, "CLASS_FACTORY")) return;
+  if (!SlotIsClass(kPlayerFactory, "CLASS_FACTORY")) return;
   bools_[kFactoryBuilt] = true;
   bools_[kRebuildObjectives] = true;
 }
@@ -390,7 +385,7 @@ bool ORLA13::StartBoarding(const RescueSite& r) {
   for (HandleSlot k : SlotsFrom(kFirstPilot, kPilotsPerRescue)) {
     Goto(handles_[k], handles_[kChosenApc], kOrderPriority);
   }
-  floats_[r.boardingEnds] = GameTime() + kBoardingTime;
+  ArmTimer(r.boardingEnds, kBoardingTime);
   AudioMessage("Nmisn13-C.wav", false);
   return true;
 }
@@ -425,7 +420,7 @@ void ORLA13::OpenRescueOne() {
 
 void ORLA13::StartRescueOneBoarding() {
   if (!StartBoarding(kSites[0])) return;
-  floats_[kCameraShotEnd] = GameTime() + kApcShotLength;
+  ArmTimer(kCameraShotEnd, kApcShotLength);
   CameraReady();
   bools_[kBoardingCamera] = true;
 }
@@ -437,11 +432,11 @@ void ORLA13::RunBoardingCamera() {
 // The camera is made ready for the shot of the APC before the end message.
 void ORLA13::EndRescueOne() {
   if (!BoardingOver(kSites[0])) return;
-  floats_[kRescueTwoOpensAt] = GameTime() + kNextRescueDelay;
+  ArmTimer(kRescueTwoOpensAt, kNextRescueDelay);
   CameraReady();
   AudioMessage(kSites[0].endMessage, false);
   bools_[kRescueEndCamera] = true;
-  floats_[kCameraShotEnd] = GameTime() + kApcShotLength;
+  ArmTimer(kCameraShotEnd, kApcShotLength);
 }
 
 void ORLA13::RunRescueEndCamera() {
@@ -456,7 +451,7 @@ void ORLA13::RunRescueTwo() {
   StartBoarding(kSites[1]);
   if (!BoardingOver(kSites[1])) return;
   AudioMessage(kSites[1].endMessage, false);
-  floats_[kRescueThreeOpensAt] = GameTime() + kNextRescueDelay;
+  ArmTimer(kRescueThreeOpensAt, kNextRescueDelay);
 }
 
 void ORLA13::RunRescueThree() {
@@ -470,7 +465,7 @@ void ORLA13::RunRescueThree() {
 void ORLA13::KeepBarracksHealthy() {
   if (!Alive(kBarracks) || !Passed(kNextBarracksHealing)) return;
   AddHealth(handles_[kBarracks], kBarracksHealing);
-  floats_[kNextBarracksHealing] = GameTime() + kHealingInterval;
+  ArmTimer(kNextBarracksHealing, kHealingInterval);
 }
 
 // Each wave lands three aliens at one of three sets of places, drawn from
@@ -482,7 +477,7 @@ void ORLA13::SendAlienWave() {
   const int choice = RandomIntUpTo(kWaveChoices - 1);
   ConsoleLine("x is: %d", choice);
   for (const char* path : kAlienPaths[choice]) BuildObject("hvsav", kAlienTeam, path);
-  floats_[kNextAlienWave] = GameTime() + kWaveInterval;
+  ArmTimer(kNextAlienWave, kWaveInterval);
 }
 
 void ORLA13::WarnOfFirstWave() {
@@ -518,7 +513,7 @@ void ORLA13::RunFourthWave() {
   const Handle nearest = NearestEnemy(handles_[kPlayer]);
   bools_[kBarracksCamera] = ObjectDistance(handles_[kPlayer], nearest) > kEnemyNearPlayer;
   if (!bools_[kBarracksCamera]) return;
-  floats_[kCameraShotEnd] = GameTime() + kBarracksShotLength;
+  ArmTimer(kCameraShotEnd, kBarracksShotLength);
   CameraReady();
 }
 
@@ -554,7 +549,7 @@ void ORLA13::RunFifthWave() {
 void ORLA13::BringOutBarracksPilots() {
   if (!bools_[kBarracksPilotsOut] && bools_[kBarracksRescueOpen] && Distance(kChosenApc, kBarracks) < kApcAtBarracks) {
     bools_[kBarracksPilotsOut] = true;
-    floats_[kBarracksPilotsMessageAt] = GameTime() + kBarracksPilotsMessageDelay;
+    ArmTimer(kBarracksPilotsMessageAt, kBarracksPilotsMessageDelay);
     AudioMessage("Nmisn13-C.wav", false);
     const Vector barracks = OffsetFrom(handles_[kBarracks], {});
     for (HandleSlot k : SlotsFrom(kFirstPilot, kPilotsPerRescue)) {
@@ -563,7 +558,7 @@ void ORLA13::BringOutBarracksPilots() {
     }
   }
   if (bools_[kBarracksPilotsOut] && Passed(kBarracksPilotsMessageAt)) {
-    floats_[kBarracksPilotsMessageAt] = kNever;
+    Disarm(kBarracksPilotsMessageAt);
     AudioMessage("Nmisn13-N.wav", false);
   }
 }

@@ -20,7 +20,6 @@
 #include "Random.h"
 #include "SavedCounters.h"
 #include "SetPieces.h"
-#include "UnitList.h"
 
 namespace {
 
@@ -108,13 +107,10 @@ constexpr HandleSlot kAlliedUnits[] = {kFirstAlliedTank, Nth(kFirstAlliedTank, 1
 
 class ORLA14 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> {
  public:
-  ORLA14() { KeepAudioIdInHandle(kOpeningMessage); }
-
   void FirstFrameSetup() override {
     StandardFirstFrameSetup();
     ints_[kAlienCap] = CapForDifficulty(Difficulty());
-    for (Float k : {kNextMine, kSecondOpeningMessageAt, kNextAlien, kNorthWestShotEnd, kSpareTimer})
-      floats_[k] = kNever;
+    for (Float k : {kNextMine, kSecondOpeningMessageAt, kNextAlien, kNorthWestShotEnd, kSpareTimer}) Disarm(k);
     Ally(kPlayerTeam, kAllyTeam);
     Ally(kAllyTeam, kPlayerTeam);
   }
@@ -143,8 +139,8 @@ class ORLA14 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> 
 
   // The objective list, rebuilt whole at each change.
   void ShowObjectives();
-  UnitList Targets() { return UnitList(&handles_[kFirstTarget], kListCapacity, ints_[kTargetCount]); }
-  UnitList Aliens() { return UnitList(&handles_[kFirstAlien], kListCapacity, ints_[kAliensSent]); }
+  UnitList Targets() { return ListOf(kTargetList); }
+  UnitList Aliens() { return ListOf(kAlienList); }
   // The cap grows with the difficulty, which the options may set to anything,
   // and stops at what the alien list holds.
   static int CapForDifficulty(int difficulty) {
@@ -227,15 +223,15 @@ void ORLA14::BuildMap() {
     ConsoleLine("ERROR: no geyser \"%s\" on the map for its tap", "eggeizr15");
   }
 
-  floats_[kNorthWestHintAt] = GameTime() + kNorthWestHintDelay;
-  floats_[kFirstRaidAt] = GameTime() + kFirstRaidDelay;
-  floats_[kSecondRaidAt] = GameTime() + kSecondRaidDelay;
-  floats_[kNextRouteCheck] = GameTime() + kRouteCheckInterval;
+  ArmTimer(kNorthWestHintAt, kNorthWestHintDelay);
+  ArmTimer(kFirstRaidAt, kFirstRaidDelay);
+  ArmTimer(kSecondRaidAt, kSecondRaidDelay);
+  ArmTimer(kNextRouteCheck, kRouteCheckInterval);
   AddScrap(kPlayerTeam, kStartingScrapBonus);
   for (HandleSlot k : kAlliedUnits) Goto(handles_[k], "tank_path", 0);
   handles_[kOpeningMessage] = AudioMessage("Nmisn14-A.wav", false);
-  floats_[kSecondOpeningMessageAt] = GameTime() + kSecondOpeningMessageDelay;
-  floats_[kNextAlien] = GameTime() + kFirstAlienDelay;
+  ArmTimer(kSecondOpeningMessageAt, kSecondOpeningMessageDelay);
+  ArmTimer(kNextAlien, kFirstAlienDelay);
   Targets().Append(handles_[kRecycler]);
   bools_[kMapBuilt] = true;
   if (Around(kNavBeta)) SetUserTarget(handles_[kNavBeta]);
@@ -248,9 +244,9 @@ void ORLA14::RunOpening() {
   if (IsAudioMessageDone(handles_[kOpeningMessage]) && Passed(kSecondOpeningMessageAt)) {
     AudioMessage("Nmisn14-B.wav", false);
     CameraReady();
-    floats_[kSecondOpeningMessageAt] = kNever;
+    Disarm(kSecondOpeningMessageAt);
     bools_[kOpeningCamera] = true;
-    floats_[kOpeningShotEnd] = GameTime() + kOpeningShotLength;
+    ArmTimer(kOpeningShotEnd, kOpeningShotLength);
   }
   if (!bools_[kOpeningCamera]) return;
   const Handle tank = handles_[kFirstAlliedTank];
@@ -287,7 +283,7 @@ void ORLA14::RunNorthWestGeyser() {
   bools_[kNorthWestReached] = true;
   ShowObjectives();
   bools_[kNorthWestCamera] = true;
-  floats_[kNorthWestShotEnd] = GameTime() + kNorthWestShotLength;
+  ArmTimer(kNorthWestShotEnd, kNorthWestShotLength);
   CameraReady();
 }
 
@@ -297,7 +293,7 @@ void ORLA14::RunNorthWestCamera() {
   if (bools_[kNorthWestCamera]) CameraPath("rescue_cam1", 1000, 0, handles_[kGivenScavenger]);
   if (!bools_[kNorthWestReached] || (!Passed(kNorthWestShotEnd) && Around(kGivenScavenger))) return;
   bools_[kNorthWestCamera] = false;
-  floats_[kNorthWestShotEnd] = kNever;
+  Disarm(kNorthWestShotEnd);
   CameraFinish();
 }
 
@@ -321,7 +317,7 @@ void ORLA14::LayMineField() {
   char path[kNameSize] = {};
   std::snprintf(path, sizeof path, "tartdef%d", ints_[kMinesLaid]);
   BuildObject(mine, kMineTeam, path);
-  floats_[kNextMine] = GameTime() + kMineInterval;
+  ArmTimer(kNextMine, kMineInterval);
   if (ints_[kMinesLaid] >= kMines) bools_[kMineFieldLaid] = true;
 }
 
@@ -343,7 +339,7 @@ void ORLA14::SendAlien() {
   const Handle alien = PlaceAtPath("hvsav", kAlienTeam, landing);
   const Handle target = DrawTarget();
   if (target) Attack(alien, target, kOrderPriority);
-  floats_[kNextAlien] = GameTime() + kAlienInterval;
+  ArmTimer(kNextAlien, kAlienInterval);
   aliens.Append(alien);
 }
 
@@ -363,7 +359,7 @@ void ORLA14::RouteAliens() {
   if (!Passed(kNextRouteCheck)) return;
   const UnitList aliens = Aliens();
   for (int k = 0; k < aliens.Size(); ++k) RouteAlien(handles_[kFirstAlien + k]);
-  floats_[kNextRouteCheck] = GameTime() + kRouteCheckInterval;
+  ArmTimer(kNextRouteCheck, kRouteCheckInterval);
 }
 
 void ORLA14::SendEarlyRaids() {
@@ -374,7 +370,7 @@ void ORLA14::SendEarlyRaids() {
       handles_[kFirstRaider + k] = PlaceAtPath("hvsat", kAlienTeam, raid.from);
       Goto(handles_[kFirstRaider + k], raid.to, kOrderPriority);
     }
-    floats_[raid.due] = kNever;
+    Disarm(raid.due);
   }
 }
 

@@ -123,14 +123,12 @@ bool NameBeginsAny(const ObjectFacts& o, const char* const (&prefixes)[N]) {
 
 class ORLA15 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> {
  public:
-  ORLA15() { KeepAudioIdsInHandles(kFirstOpeningMessage, 2); }
-
   void FirstFrameSetup() override {
     StandardFirstFrameSetup();
     floats_[kHangarInterval] = kFirstHangarInterval;
     for (Float k : {kReinforcementCameraEnd, kReinforcementCameraDecision, kNextHangarSpawn, kOpeningCameraEnd,
                     kNextRaid, kUnusedFloat8}) {
-      floats_[k] = kNever;
+      Disarm(k);
     }
     floats_[kSecondCounterAttack] = kNoCounterAttackYet;
   }
@@ -257,7 +255,7 @@ void ORLA15::SendReinforcements() {
     return;
   }
   if (ints_[kWaveExpiries] == kLastWave + 1) AudioMessage("Nmisn15-J.wav", false);
-  floats_[kNextWave] = kNever;
+  Disarm(kNextWave);
 }
 
 // A type that a damaged saved game left outside 1 to 7 brings no wave.
@@ -276,10 +274,10 @@ void ORLA15::RunReinforcementCamera() {
   if (Passed(kReinforcementCameraDecision)) {
     if (IsAlive(player_) && ObjectDistance(player_, NearestEnemy(player_)) > kQuietDistance) {
       bools_[kReinforcementCamera] = true;
-      floats_[kReinforcementCameraEnd] = GameTime() + kReinforcementCameraSeconds;
+      ArmTimer(kReinforcementCameraEnd, kReinforcementCameraSeconds);
       CameraReady();
     }
-    floats_[kReinforcementCameraDecision] = kNever;
+    Disarm(kReinforcementCameraDecision);
   }
   if (!bools_[kReinforcementCamera]) return;
   const Vector& o = kReinforcementCameraOffset;
@@ -287,7 +285,7 @@ void ORLA15::RunReinforcementCamera() {
   if (Passed(kReinforcementCameraEnd) || CameraCancelled() || !Around(kLatestReinforcement)) {
     bools_[kReinforcementCamera] = false;
     CameraFinish();
-    floats_[kReinforcementCameraEnd] = kNever;
+    Disarm(kReinforcementCameraEnd);
   }
 }
 
@@ -295,7 +293,7 @@ void ORLA15::RunReinforcementCamera() {
 void ORLA15::SpawnAtHangar() {
   if (!Passed(kNextHangarSpawn)) return;
   PlaceNear(kHangarUnit, kEnemyTeam, handles_[kHangar]);
-  floats_[kNextHangarSpawn] = GameTime() + floats_[kHangarInterval];
+  ArmTimer(kNextHangarSpawn, floats_[kHangarInterval]);
   if (floats_[kHangarInterval] > kShortestHangarInterval) floats_[kHangarInterval] -= kHangarIntervalStep;
 }
 
@@ -315,14 +313,14 @@ void ORLA15::CounterAttack() {
     if (westFlankDown || eastFlankDown || !Alive(kHeadquarters) || !Alive(kHangar)) {
       BuildHangarUnitsAttacking(handles_[kFactory]);
       bools_[kCounterAttackStarted] = true;
-      floats_[kSecondCounterAttack] = GameTime() + kSecondCounterAttackDelay;
+      ArmTimer(kSecondCounterAttack, kSecondCounterAttackDelay);
       AudioMessage("Nmisn15-H.wav", false);
       AudioMessage("Nmisn15-I.wav", false);
     }
   }
   if (Passed(kSecondCounterAttack)) {
     BuildHangarUnitsAttacking(handles_[kRecycler]);
-    floats_[kSecondCounterAttack] = kNever;
+    Disarm(kSecondCounterAttack);
   }
 }
 

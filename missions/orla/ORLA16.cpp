@@ -110,11 +110,6 @@ struct Numbered {
 
 class ORLA16 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> {
  public:
-  ORLA16() {
-    KeepAudioIdInHandle(kOpeningMessage);
-    KeepAudioIdInHandle(kTowerFallMessage);
-  }
-
   void FirstFrameSetup() override {
     StandardFirstFrameSetup();
     ints_[kTowerCount] = kTowers;
@@ -235,7 +230,7 @@ void ORLA16::BuildTowers() {
     handles_[Tower(k)] = tower;
     SetObjectiveOn(tower);
     SetObjectiveName(tower, Numbered("Tower %d", k + 1).text);
-    floats_[kFirstGuardTest + k] = GameTime() + kGuardTestDelay;
+    ArmTimer(Nth(kFirstGuardTest, k), kGuardTestDelay);
   }
 }
 
@@ -294,7 +289,7 @@ void ORLA16::TestMinefieldApproach() {
       break;
     }
   }
-  floats_[kNextMinefieldTest] = GameTime() + kMinefieldTestInterval;
+  ArmTimer(kNextMinefieldTest, kMinefieldTestInterval);
 }
 
 // The minefield is laid once: a mine at each of "mine1" to "mine64" whose
@@ -333,7 +328,7 @@ void ORLA16::GuardTower(int k) {
     }
     bools_[kFirstGuardsSpawned + k] = true;
   }
-  floats_[kFirstGuardTest + k] = GameTime() + kGuardTestInterval;
+  ArmTimer(Nth(kFirstGuardTest, k), kGuardTestInterval);
 }
 
 // A guard still defending that has been shot turns on its shooter.
@@ -364,7 +359,7 @@ void ORLA16::SpawnAtFactories() {
   for (int n = 0; n < kFactories; ++n) {
     if (!Passed(Nth(kFirstFactorySpawn, n))) continue;
     PlaceNear(RandomAlienCraft(), kEnemyTeam, handles_[kFirstFactory + n]);
-    floats_[kFirstFactorySpawn + n] = GameTime() + kFactorySpawnInterval;
+    ArmTimer(Nth(kFirstFactorySpawn, n), kFactorySpawnInterval);
   }
 }
 
@@ -379,7 +374,7 @@ void ORLA16::SendFactoryAmbush() {
     }
     bools_[kFactoryAmbushSent] = true;
   }
-  floats_[kNextFactoryAmbushTest] = GameTime() + kFactoryAmbushTestInterval;
+  ArmTimer(kNextFactoryAmbushTest, kFactoryAmbushTestInterval);
 }
 
 void ORLA16::CheckLoss() {
@@ -440,7 +435,7 @@ void ORLA16::CheckWin() {
   CameraReady();
   handles_[kWinGeyser] = BuildObject("QXRgysr", 3, "cinscrap");
   CameraObject(handles_[kWinGeyser], 10.0f, 80.0f, 10.0f, handles_[kFactory1]);
-  for (int k = 0; k < kFactories; ++k) floats_[kFirstDemolition + k] = GameTime() + kDemolitionDelays[k];
+  for (int k = 0; k < kFactories; ++k) ArmTimer(Nth(kFirstDemolition, k), kDemolitionDelays[k]);
 }
 
 void ORLA16::DemolishFactories() {

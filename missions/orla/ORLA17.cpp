@@ -21,7 +21,6 @@
 #include "Placement.h"
 #include "Replacement.h"
 #include "SetPieces.h"
-#include "UnitList.h"
 
 namespace {
 
@@ -179,7 +178,7 @@ constexpr const char* kLateMessageFiles[kLateMessages] = {"NMisn17-D.wav", "Nmis
 
 class ORLA17 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> {
  public:
-  ORLA17() : units_(&handles_[kFirstUnit], kUnitCapacity, ints_[kUnitCount]) { KeepAudioIdInHandle(kOpeningMessage); }
+  ORLA17() : units_(ListOf(kUnitList)) {}
 
   void FirstFrameSetup() override {
     StandardFirstFrameSetup();
@@ -355,7 +354,7 @@ bool ORLA17::CheckTaps() {
 void ORLA17::RefreshNearestEnemy() {
   if (bools_[kTransportFound] || !Passed(kNextNearestEnemy) || !Alive(kAlienTransport)) return;
   handles_[kTransportNearestEnemy] = NearestEnemy(handles_[kAlienTransport]);
-  floats_[kNextNearestEnemy] = GameTime() + kNearestEnemyInterval;
+  ArmTimer(kNextNearestEnemy, kNearestEnemyInterval);
 }
 
 void ORLA17::ShowObjectives() {
@@ -378,7 +377,7 @@ void ORLA17::ShowObjectives() {
 void ORLA17::ShakeGround() {
   if (!Passed(kNextEarthQuake)) return;
   CountUp(ints_[kQuakeUpdates]);
-  floats_[kNextEarthQuake] = GameTime() + GetRandomFloat(kQuakeIntervalRange);
+  ArmTimer(kNextEarthQuake, GetRandomFloat(kQuakeIntervalRange));
   const float strength = static_cast<float>(ints_[kQuakeStrength]);
   const float magnitude = ints_[kQuakeUpdates] % 4 == 1 ? GetRandomFloat(4.0f) * strength + 3.0f * strength
                                                         : GetRandomFloat(2.0f) * strength + 2.0f * strength;
@@ -430,7 +429,7 @@ void ORLA17::KeepTapsUp() {
   for (int k = 0; k < kTaps; ++k) {
     if (Alive(Nth(kFirstTap, k))) AddHealth(handles_[kFirstTap + k], kTapHealing);
   }
-  floats_[kNextHealthTick] = GameTime() + kHealthTickInterval;
+  ArmTimer(kNextHealthTick, kHealthTickInterval);
 }
 
 void ORLA17::ReleaseTriggeredAmbushes() {
@@ -491,7 +490,7 @@ void ORLA17::CheckTapsDown() {
   AudioMessage("NMisn17-C4.wav", false);
   bools_[kTapsDown] = true;
   bools_[kRebuildObjectives] = true;
-  for (int k = 0; k < kLateMessages; ++k) floats_[kFirstLateMessage + k] = GameTime() + kLateMessageDelays[k];
+  for (int k = 0; k < kLateMessages; ++k) ArmTimer(Nth(kFirstLateMessage, k), kLateMessageDelays[k]);
   ints_[kQuakeStrength] = kLateQuakeStrength;
   StartCockpitTimer(kCockpitSeconds, kCockpitWarn, kCockpitAlert);
 }
@@ -501,7 +500,7 @@ void ORLA17::PlayLateMessages() {
   for (int k = 0; k < kLateMessages; ++k) {
     if (!Passed(Nth(kFirstLateMessage, k))) continue;
     AudioMessage(kLateMessageFiles[k], false);
-    floats_[kFirstLateMessage + k] = GameTime() + kLateMessagePlayed;
+    ArmTimer(Nth(kFirstLateMessage, k), kLateMessagePlayed);
   }
 }
 
@@ -520,7 +519,7 @@ void ORLA17::CheckTransportFound() {
     if (Alive(Nth(kFirstTap, k))) SetObjectiveOn(handles_[kFirstTap + k]);
   }
   bools_[kRebuildObjectives] = true;
-  floats_[kRaid] = GameTime() + kRaidDelay;
+  ArmTimer(kRaid, kRaidDelay);
   for (int pair = 0; pair < kAmbushPairs; ++pair) ReleaseAmbushPair(pair);
 }
 
@@ -616,7 +615,7 @@ void ORLA17::CheckCockpitTimer() {
   AudioMessage("NMisn17-H.wav", false);
   bools_[kEndingIssued] = true;
   bools_[kEvacuating] = true;
-  floats_[kEvacuationCameraTurn] = GameTime() + kEvacuationCameraTurnDelay;
+  ArmTimer(kEvacuationCameraTurn, kEvacuationCameraTurnDelay);
   for (int k = 0; k < units_.Size(); ++k) {
     if (IsAround(units_[k]) && !IsPlayer(units_[k])) RemoveObject(units_[k]);
   }
@@ -667,7 +666,7 @@ void ORLA17::CheckWin() {
   if (!bools_[kTapsDown] || bools_[kWon] || !(Distance(kPlayer, kRecycler) < kHomeReach)) return;
   AudioMessage("NMisn17-Win1.wav", false);
   EndMission(Ending::kWin, "ORLA17wn1.des", kWinDelay);
-  floats_[kEvacuationCommandsEnd] = GameTime() + kEvacuationCommandSeconds;
+  ArmTimer(kEvacuationCommandsEnd, kEvacuationCommandSeconds);
   bools_[kEndingIssued] = true;
   bools_[kWon] = true;
   bools_[kRebuildObjectives] = true;

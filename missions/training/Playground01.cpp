@@ -140,8 +140,6 @@ int ScrapKindOf(float draw) {
 
 class Playground01 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount, SandboxSlots> {
  public:
-  Playground01() { KeepAudioIdsInHandles(kRewardLine1, kRewardLine2 - kRewardLine1 + 1); }
-
   void FirstFrameSetup() override;
   void Update() override;
 

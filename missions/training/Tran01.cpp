@@ -205,7 +205,7 @@ void Tran01::BuildCourse() {
   BuildObject("apQXRammo", kNeutralTeam, "apammo1");
   BuildObject("apQXRammo", kNeutralTeam, "apammo2");
   bools_[kBuilt] = true;
-  floats_[kWarningTimer] = GameTime() + kFirstReminderDelay;
+  ArmTimer(kWarningTimer, kFirstReminderDelay);
   AddObjectiveLine("misn0101.otf");
   AddObjectiveLine("misn0103.otf");
   ints_[kWarnings] = 0;
@@ -233,7 +233,7 @@ void Tran01::ReadCoursesFromMap() {
 void Tran01::WaitAtTheStart() {
   if (bools_[kCourseStarted]) return;
   if (Passed(kWarningTimer)) {
-    floats_[kWarningTimer] = GameTime() + kReminderInterval;
+    ArmTimer(kWarningTimer, kReminderInterval);
     ShowObjectives({{"misn0101.otf", Goal::kDone}});
     CountUp(ints_[kWarnings]);
   }
@@ -295,7 +295,7 @@ void Tran01::WarnOfStraying() {
     EndMission(Ending::kLoss, kLossDebriefing, kStrayLossDelay);
   }
   CountUp(ints_[kWarnings]);
-  floats_[kWarningTimer] = GameTime() + kStrayWarningInterval;
+  ArmTimer(kWarningTimer, kStrayWarningInterval);
 }
 
 void Tran01::FinishCourse() {
@@ -309,7 +309,7 @@ void Tran01::FinishCourse() {
       break;
     case 2:
       bools_[kCourseThreeDone] = true;
-      floats_[kWideningAt] = GameTime() + kWideningDelay;
+      ArmTimer(kWideningAt, kWideningDelay);
       break;
     default:
       StopCockpitTimer();
@@ -325,7 +325,7 @@ void Tran01::FinishCourse() {
 
 void Tran01::WidenTolerance() {
   if (!bools_[kCourseThreeDone] || bools_[kToleranceWidened] || !Passed(kWideningAt)) return;
-  floats_[kWarningTimer] = GameTime() + kWideningQuiet;
+  ArmTimer(kWarningTimer, kWideningQuiet);
   AudioMessage("misn0105.wav", false);
   floats_[kTolerance] *= kToleranceWidening;
   AudioMessage("misn0107.wav", false);
@@ -366,7 +366,7 @@ void Tran01::RunCombat() {
 
 void Tran01::CheckWarningsExhausted() {
   if (ints_[kWarnings] <= kWarningsAllowed || bools_[kStrayLost]) return;
-  floats_[kWarningTimer] = kNever;
+  Disarm(kWarningTimer);
   ShowObjectives({{"misn0102.otf", Goal::kFailed}});
   AudioMessage("misn0123.wav", false);
   EndMission(Ending::kLoss, kLossDebriefing, kEndDelay);

@@ -34,7 +34,7 @@ class Tran03 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> 
  public:
   void FirstFrameSetup() override {
     StandardFirstFrameSetup();
-    floats_[kUnused] = kNever;
+    Disarm(kUnused);
   }
   void ObjectAdded(Handle h) override;
   void Update() override;
@@ -63,12 +63,8 @@ class Tran03 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> 
 // A scavenger of the player's side goes on file (the latest wins); a
 // production unit of that class does not. Units of other sides get the skill.
 void Tran03::ObjectAdded(Handle h) {
-  SPMission::ObjectAdded(h);
-  const ObjectFacts facts = ReadObjectFacts(h);
-  if (facts.team != kPlayerTeam) {
-    ApplySkill(h);
-    return;
-  }
+  const ObjectFacts facts = EnterObject(h);
+  if (facts.team != kPlayerTeam) return;
   if (facts.IsClassIn(kScavengerClasses) && !facts.HasProductionLabel()) {
     bools_[kScavengerFiled] = true;
     handles_[kScavenger] = h;
@@ -116,9 +112,7 @@ void Tran03::BuildTheExercise() {
 // that builds it, so the slot is never empty while the recycler stands.
 void Tran03::ReadTheRecycler() {
   handles_[kRecycler] = engine.recycler(kPlayerTeam);
-  char classText[kInfoTextSize] = {};
-  GetObjInfo(handles_[kRecycler], InfoClass, classText);
-  recyclerIsDeployed_ = ClassIs(classText, kRecyclerClass);
+  recyclerIsDeployed_ = SlotIsClass(kRecycler, kRecyclerClass);
 }
 
 void Tran03::SeeTheRecyclerSelected() {
