@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cassert>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <new>
 
 #include "OdfLookup.h"
+#include "Random.h"
 #include "SavedParts.h"
 
 namespace {
@@ -123,38 +125,33 @@ bool Deathmatch::LoadState(bool fresh) {
   return ok;
 }
 
+// Once a part cannot be read (or holds a value no game leaves there) the
+// rest of the stream is not where it should be: nothing more is read or
+// applied, not even the gravity. Values read that index tables are still
+// kept within them, for a host that runs the mission all the same.
 bool Deathmatch::ReadStream() {
   PartReader reader("the deathmatch stream");
-  reader.Block("bool block", bools, kBoolCount);
+  reader.Bools("bool block", bools, kBoolCount);
   reader.Block("float block", floats, kFloatCount);
   reader.Block("handle block", handles, kHandleCount);
-  reader.Block("int block", ints, kIntCount);
+  const bool intsRead = reader.Block("int block", ints, kIntCount);
   ReadHillPath(reader);
-  int counters[4] = {objectsAdded, reserved, ints[kTimeLimitMinutes], ints[kFrameCounter]};
-  if (reader.Block("counters", counters, 4)) {
-    objectsAdded = counters[0];
-    reserved = counters[1];
-    ints[kTimeLimitMinutes] = counters[2];
-    ints[kFrameCounter] = counters[3];
-  }
+  ReadCounters(reader);
   char letter[kNameSize] = {};
   if (reader.Bytes("world letter", letter, kNameSize)) {
     letter[kNameSize - 1] = '\0';
     std::memcpy(WorldLetterBuffer(), letter, kNameSize);
   }
-  CheckLoadedBlocks();
-  SetGravity(static_cast<float>(ints[kGravityTimesTwo]) * 0.5f);
+  if (intsRead) CheckLoadedBlocks(reader);
+  if (reader.Ok()) SetGravity(static_cast<float>(ints[kGravityTimesTwo]) * 0.5f);
   ReadRespawnPoints(reader);
   return reader.Report();
 }
 
 void Deathmatch::ReadHillPath(PartReader& reader) {
   int points = 0;
-  if (reader.Block("hill path point count", &points, 1) && (points < 0 || points > kMaxHillPoints)) {
-    char part[kNameSize * 2];
-    std::snprintf(part, sizeof part, "hill path (a point count of %d, outside 0-%d)", points, kMaxHillPoints);
-    reader.Fail(part);
-  }
+  if (reader.Block("hill path point count", &points, 1))
+    reader.Within("hill path point count", points, 0, kMaxHillPoints);
   hillPath.assign(reader.Ok() ? static_cast<size_t>(points) : 0, {0.0f, 0.0f});
   for (auto& point : hillPath) {
     float xz[2] = {0.0f, 0.0f};
@@ -163,73 +160,89 @@ void Deathmatch::ReadHillPath(PartReader& reader) {
   }
 }
 
+// The item repeats ints 0 and 1 of the int block read before it, and the
+// reserved int is 0 in every save: a stream read out of step shows here.
+void Deathmatch::ReadCounters(PartReader& reader) {
+  int counters[4] = {};
+  if (!reader.Block("counters", counters, 4)) return;
+  reader.Within("count of objects added", counters[0], 0, INT_MAX);
+  reader.Within("reserved int", counters[1], 0, 0);
+  reader.Within("counters' time limit (the int block holds it too)", counters[2], ints[kTimeLimitMinutes],
+                ints[kTimeLimitMinutes]);
+  reader.Within("counters' frame counter (the int block holds it too)", counters[3], ints[kFrameCounter],
+                ints[kFrameCounter]);
+  if (!reader.Ok()) return;
+  objectsAdded = counters[0];
+  reserved = counters[1];
+}
+
 // The table is taken whole or not at all: a count read without its points
 // (or one that no save writes) would leave points in use that were never
 // loaded.
 void Deathmatch::ReadRespawnPoints(PartReader& reader) {
   RespawnPointTable& table = RespawnPoints();
   int count = 0;
-  if (reader.Block("respawn point count", &count, 1) && (count < 0 || count > RespawnPointTable::kCapacity)) {
-    char part[kNameSize * 2];
-    std::snprintf(part, sizeof part, "respawn point table (a count of %d, outside 0-%d)", count,
-                  RespawnPointTable::kCapacity);
-    reader.Fail(part);
+  if (reader.Block("respawn point count", &count, 1)) {
+    reader.Within("respawn point count", count, 0, RespawnPointTable::kCapacity);
   }
   if (reader.Ok() && count > 0) {
     reader.Bytes("respawn points", table.points, count * static_cast<int>(sizeof(RespawnPoint)));
     reader.Block("respawn point objects", table.objects, count);
   }
+  for (int k = 0; k < count && reader.Ok(); ++k) CheckRespawnPoint(reader, k, table.points[k]);
   if (!reader.Ok()) {
     std::memset(&table, 0, sizeof table);
     return;
   }
   table.count = count;
-  for (int k = 0; k < table.count; ++k) {
-    RespawnPoint& p = table.points[k];
-    p.path[kNameSize - 1] = '\0';
-    p.odf[kNameSize - 1] = '\0';
-    p.waiting = p.waiting ? 1 : 0;
-  }
+  BoundRespawnTimes(table);
 }
 
-// Values that later serve as indexes or loop bounds are brought back into
-// their ranges, so that a damaged or crafted saved game cannot reach outside
-// a table; each one so changed is named on the console.
-void Deathmatch::CheckLoadedBlocks() {
+// Values that serve as indexes or loop bounds have their ranges, and no
+// game leaves one outside: such a stream is damaged, or read out of step.
+void Deathmatch::CheckLoadedBlocks(PartReader& reader) {
   struct Bound {
-    int index, low, high;
+    int index, count, low, high;
     const char* name;
   };
-  const int lastHillPoint = static_cast<int>(hillPath.size()) - 1;
+  const int lastHillPoint = std::max(-1, static_cast<int>(hillPath.size()) - 1);
+  const int checkpoints = std::clamp(ints[kCheckpointCount], 0, kMaxCheckpoints);
   // clang-format off
   const Bound bounds[] = {
-      {kEmptyCraftCount, 0, kEmptyCraftCapacity, "empty craft count"},
-      {kHillPointIndex, -1, lastHillPoint, "hill point"},
-      {kFlagDefenders, 0, 5, "flag defenders"},
-      {kLootGoalsToPlace, 0, kMaxLootGoals, "loot goals to place"},
-      {kLootGoalsTracked, 0, kMaxLootGoals, "loot goals tracked"},
-      {kRaceLeader, -1, kDmTeams - 1, "race leader"},
-      {kComputerSkill, 0, 4, "computer skill"},
-      {kBotsPresent, 0, kMaxBots, "computer players present"},
-      {kBotsWanted, 0, kMaxBots, "computer players wanted"},
-      {kRoamersPresent, 0, kMaxRoamers, "roaming units present"},
-      {kRoamersWanted, 0, kMaxRoamers, "roaming units wanted"},
-      {kRabbitTeam, -1, kDmTeams - 1, "rabbit's team"},
-      {kPreviousRabbitTeam, -1, kDmTeams - 1, "previous rabbit's team"},
-      {kHunterTeam, -1, kDmTeams - 1, "hunter's team"},
-      {kCheckpointCount, 0, kMaxCheckpoints, "checkpoint count"},
+      {kEmptyCraftCount,    1,        0,  kEmptyCraftCapacity, "empty craft count"},
+      {kHillPointIndex,     1,        -1, lastHillPoint,       "hill point"},
+      {kFlagDefenders,      1,        0,  5,                   "flag defenders"},
+      {kLootGoalsToPlace,   1,        0,  kMaxLootGoals,       "loot goals to place"},
+      {kLootGoalsTracked,   1,        0,  kMaxLootGoals,       "loot goals tracked"},
+      {kRaceLeader,         1,        -1, kDmTeams - 1,        "race leader"},
+      {kComputerSkill,      1,        0,  4,                   "computer skill"},
+      {kBotsPresent,        1,        0,  kMaxBots,            "computer players present"},
+      {kBotsWanted,         1,        0,  kMaxBots,            "computer players wanted"},
+      {kRoamersPresent,     1,        0,  kMaxRoamers,         "roaming units present"},
+      {kRoamersWanted,      1,        0,  kMaxRoamers,         "roaming units wanted"},
+      {kRabbitTeam,         1,        -1, kDmTeams - 1,        "rabbit's team"},
+      {kPreviousRabbitTeam, 1,        -1, kDmTeams - 1,        "previous rabbit's team"},
+      {kHunterTeam,         1,        -1, kDmTeams - 1,        "hunter's team"},
+      {kCheckpointCount,    1,        0,  kMaxCheckpoints,     "checkpoint count"},
+      {kFinishers,          1,        0,  kDmTeams,            "finishers"},
+      {kNextCheckpoint,     kDmTeams, 0,  checkpoints + 1,     "next checkpoint"},
+      {kCheckpointsPassed,  kDmTeams, 0,  INT_MAX,             "checkpoints passed"},
+      {kLapsDone,           kDmTeams, 0,  INT_MAX,             "laps done"},
+      {kFrameCounter,       1,        0,  INT_MAX,             "frame counter"},
   };
   // clang-format on
+  char part[kNameSize * 2];
   for (const Bound& b : bounds) {
-    int& value = ints[b.index];
-    const int bounded = std::clamp(value, b.low, std::max(b.low, b.high));
-    if (bounded == value) continue;
-    char* line = DmMessageBuffer();
-    std::snprintf(line, kDmMessageSize,
-                  "Saved game: the deathmatch's %s (int %d) of %d is outside %d-%d; it is now %d.", b.name, b.index,
-                  value, b.low, std::max(b.low, b.high), bounded);
-    PrintConsoleMessage(line);
-    value = bounded;
+    for (int k = 0; k < b.count; ++k) {
+      std::snprintf(part, sizeof part, "%s, int %d", b.name, b.index + k);
+      reader.Bounded(part, ints[b.index + k], b.low, b.high);
+    }
+  }
+  // Each frame sets the session up, when it is not, before its timer step
+  // counts the frame.
+  if (ints[kFrameCounter] > 0 && !bools[kSessionSetUp]) {
+    std::snprintf(part, sizeof part, "session set-up (bool 0 is clear after %d frames)", ints[kFrameCounter]);
+    reader.Fail(part);
   }
   // The roaming units' ODF name is text: it ends inside its 64 characters.
   reinterpret_cast<char*>(&ints[kRoamerOdf])[kNameSize - 1] = '\0';
@@ -255,7 +268,7 @@ void Deathmatch::ObjectAdded(Handle h) {
   LookupBool(file, "GameObjectClass", "DropScrapAnyway", dropScrapAnyway, false);
   if (!bools[kAllowScrap] && !dropScrapAnyway) SetNoScrapFlagByHandle(h);
   if (!IsPlayer(h)) {
-    int r = static_cast<int>(GetRandomFloat(4.0f));
+    int r = WholeDraw(4.0f);
     if (r == 4) r = 3;
     SetSkill(h, ints[kComputerSkill] < 4 ? ints[kComputerSkill] : r);
   }

@@ -30,6 +30,8 @@ struct RespawnPoint {
   unsigned char reserved[3];
 };
 static_assert(sizeof(RespawnPoint) == 140, "a respawn point is 140 bytes in the saved game");
+// The wait of a path whose name gives no positive number of seconds.
+inline constexpr float kDefaultRespawnDelay = 10.0f;
 
 // The map's respawn points, shared by every deathmatch object of the plug-in.
 struct RespawnPointTable {
@@ -300,8 +302,11 @@ class Deathmatch : public DLLBase {
   void ClearBlocks();
   bool ReadStream();
   void ReadHillPath(PartReader& reader);
+  void ReadCounters(PartReader& reader);
   void ReadRespawnPoints(PartReader& reader);
-  void CheckLoadedBlocks();
+  static void CheckRespawnPoint(PartReader& reader, int k, const RespawnPoint& p);
+  static void BoundRespawnTimes(RespawnPointTable& table);
+  void CheckLoadedBlocks(PartReader& reader);
   void RemoveUnusedCheckpoints();
   void LeaveWhenOutOfLives();
   void LandPilots();

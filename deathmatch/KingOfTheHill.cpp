@@ -3,6 +3,7 @@
 // objective. The host scores the players who hold it.
 #include "Colours.h"
 #include "Deathmatch.h"
+#include "Random.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ void Deathmatch::MoveHill() {
 int Deathmatch::DrawHillPoint(int points) {
   const int last = ints[kHillPointIndex];
   for (int draw = 0; draw < kHillDraws; ++draw) {
-    const int k = static_cast<int>(GetRandomFloat(static_cast<float>(points)));
+    const int k = WholeDraw(static_cast<float>(points));
     if (k >= 0 && k < points && k != last) return k;
   }
   return last >= 0 && last < points ? (last + 1) % points : 0;

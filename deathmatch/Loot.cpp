@@ -125,14 +125,15 @@ void Deathmatch::TrackLootGoals() {
 void Deathmatch::UpdateLootTeam(int t) {
   Handle& lander = handles[kLander + t];
   if (!IsAround(lander)) {
-    ++ints[kLanderClock + t];
+    CountUp(ints[kLanderClock + t]);
     bools[kLanderLeaving + t] = false;
     bools[kLanderLanding + t] = false;
     // A lander lost on its way out loses the goal it carried with it.
     bools[kGoalAboard + t] = false;
     ints[kLandingFrames + t] = 0;
   }
-  if (ints[kLanderClock + t] == kLanderClockSeconds * tickRate) ints[kLanderClock + t] = 0;
+  // A clock a saved game left past the period wraps as one that reached it.
+  if (ints[kLanderClock + t] >= kLanderClockSeconds * tickRate) ints[kLanderClock + t] = 0;
   if (!IsAround(lander) && !bools[kNoLanderOdf + t] && ints[kLanderClock + t] == 0) DropLander(t);
   if (!IsAround(lander) || bools[kNoLanderOdf + t]) return;
 
@@ -140,7 +141,7 @@ void Deathmatch::UpdateLootTeam(int t) {
     Deploy(lander);  // without its hauler the team cannot use it: it leaves
     bools[kLanderLeaving + t] = true;
   }
-  if (!IsDeployed(lander) && bools[kLanderLanding + t]) ++ints[kLandingFrames + t];
+  if (!IsDeployed(lander) && bools[kLanderLanding + t]) CountUp(ints[kLandingFrames + t]);
   if (IsDeployed(lander) && !bools[kLanderLeaving + t]) {
     SetObjectiveOff(lander);
     ints[kTakeOffFrames + t] = 0;
@@ -152,7 +153,7 @@ void Deathmatch::UpdateLootTeam(int t) {
   }
   if (!IsDeployed(lander) && bools[kLanderLeaving + t]) {
     SetObjectiveOn(lander);
-    ++ints[kTakeOffFrames + t];
+    CountUp(ints[kTakeOffFrames + t]);
   }
   if (ints[kTakeOffFrames + t] == ints[kLandingFrames + t] && bools[kLanderLeaving + t]) LanderHome(t);
 }

@@ -63,12 +63,13 @@ void Deathmatch::PassCheckpoints(bool (&passed)[kDmTeams]) {
     Handle next = Checkpoint(ints[kNextCheckpoint + t]);
     if (next == 0 || ObjectDistance(player, next) >= floats[kCheckpointRadius]) continue;
     if (laps > 0 && ints[kLapsDone + t] >= laps) continue;
-    if (++ints[kNextCheckpoint + t] > ints[kCheckpointCount]) {
+    CountUp(ints[kNextCheckpoint + t]);
+    if (ints[kNextCheckpoint + t] > ints[kCheckpointCount]) {
       if (!bools[kRaceIsOneWay]) ints[kNextCheckpoint + t] = 1;
-      ++ints[kLapsDone + t];
+      CountUp(ints[kLapsDone + t]);
     }
     ShowCheckpoints();
-    ++ints[kCheckpointsPassed + t];
+    CountUp(ints[kCheckpointsPassed + t]);
     passed[t] = true;
   }
 }
@@ -98,7 +99,8 @@ void Deathmatch::AnnounceRaceProgress(int s) {
     AddToMessagesBox2(text, kYellow);
   }
   if (done != laps) return;
-  const int finisher = ++ints[kFinishers];
+  CountUp(ints[kFinishers]);
+  const int finisher = ints[kFinishers];
   AddScore(player, Placing(finisher, name, text));
   if (finisher == 1) {
     NoteGameoverWithCustomMessage(text);

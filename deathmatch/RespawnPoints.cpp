@@ -1,14 +1,16 @@
 // The map's respawn points: a path named "<odf>_<seconds>[_...]" keeps an
 // object of that ODF standing at the path, rebuilt that many seconds after it
 // is lost.
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "Deathmatch.h"
+#include "SavedParts.h"
 
 namespace {
-
-constexpr float kDefaultDelay = 10.0f;
 
 // Paths with these beginnings serve other purposes.
 bool IsReservedPath(const char* name) {
@@ -32,7 +34,7 @@ bool ReadRespawnPath(const char* name, RespawnPoint& point) {
   std::strncpy(seconds, underscore + 1, sizeof seconds - 1);
   if (char* next = std::strchr(seconds, '_')) *next = '\0';
   long value = std::strtol(seconds, nullptr, 10);
-  point.delay = value > 0 ? static_cast<float>(value) : kDefaultDelay;
+  point.delay = value > 0 ? static_cast<float>(value) : kDefaultRespawnDelay;
   return true;
 }
 
@@ -72,4 +74,45 @@ void Deathmatch::UpdateRespawnPoints() {
       point.waiting = 0;
     }
   }
+}
+
+// ---- the saved table ----
+
+// A record the set-up wrote: both names end inside their 64 characters, the
+// ODF is the one the path's name gives, the flag is 0 or 1 and the reserved
+// bytes are 0.
+void Deathmatch::CheckRespawnPoint(PartReader& reader, int k, const RespawnPoint& p) {
+  const bool named = std::memchr(p.path, '\0', sizeof p.path) && std::memchr(p.odf, '\0', sizeof p.odf);
+  RespawnPoint fromPath;
+  const bool odfOfPath = named && ReadRespawnPath(p.path, fromPath) && std::strcmp(fromPath.odf, p.odf) == 0;
+  const bool plain = p.waiting <= 1 && p.reserved[0] == 0 && p.reserved[1] == 0 && p.reserved[2] == 0;
+  if (odfOfPath && plain) return;
+  char part[kNameSize * 2];
+  std::snprintf(part, sizeof part, "respawn point %d (not a record the set-up writes)", k);
+  reader.Fail(part);
+}
+
+// A wait of no finite length would keep a pick-up away for ever: the delay
+// is the one the path's name gives, as the set-up read it, and a rebuild
+// falls due no later than a delay from now (now when its time is no number).
+void Deathmatch::BoundRespawnTimes(RespawnPointTable& table) {
+  const float now = GameTime();
+  int bounded = 0;
+  for (int k = 0; k < table.count; ++k) {
+    RespawnPoint& p = table.points[k];
+    const RespawnPoint saved = p;
+    RespawnPoint fromPath;
+    p.delay = ReadRespawnPath(p.path, fromPath) ? fromPath.delay : kDefaultRespawnDelay;
+    const float latest = now + p.delay;
+    if (std::isnan(p.due) || p.due < -std::numeric_limits<float>::max()) p.due = now;
+    if (p.due > latest) p.due = latest;
+    if (std::memcmp(&saved, &p, sizeof p) != 0) ++bounded;
+  }
+  if (bounded == 0) return;
+  char* line = DmMessageBuffer();
+  std::snprintf(line, kDmMessageSize,
+                "Saved game: %d respawn point(s) held a time that is no number or beyond its path's delay; "
+                "each is now within it.",
+                bounded);
+  PrintConsoleMessage(line);
 }

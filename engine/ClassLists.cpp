@@ -6,6 +6,7 @@
 #include "ClassLists.h"
 #include "ObjectFacts.h"
 #include "RulesEngine.h"
+#include "SavedCounters.h"
 
 namespace {
 
@@ -134,7 +135,7 @@ void RulesEngine::FileInClassLists(const ObjectFacts& o) {
   }
 
   if (o.IsClass("CLASS_BARRACKS") && Int(kBarracksCount, t) < kMaxBarracksCount) {
-    ++Int(kBarracksCount, t);
+    CountUp(Int(kBarracksCount, t));
     Bool(kHasBarracks, t) = true;
   }
 }

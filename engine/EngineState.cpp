@@ -1,5 +1,4 @@
 // The record's fresh state, and saving and loading it whole.
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -77,7 +76,7 @@ bool RulesEngine::Load(bool fresh) {
     return true;
   }
   PartReader reader("the rules engine record");
-  reader.Block("bool block", bools, layout::kBoolCount);
+  reader.Bools("bool block", bools, layout::kBoolCount);
   reader.Block("float block", floats, layout::kFloatCount);
   reader.Block("handle block", handles, layout::kHandleCount);
   const bool intsRead = reader.Block("int block", ints, layout::kIntCount);
@@ -96,8 +95,8 @@ bool RulesEngine::Load(bool fresh) {
   reader.Raw("lava damage emitter", LavaDamageEmitter);
   reader.Raw("off-map position", FarPosition);
   reader.Raw("on-foot weapon table", savedOnFootWeapons);
+  if (intsRead) CheckLoadedBlocks(reader);
   LoadLavaOutlines(reader);
-  if (intsRead) BoundLoadedCounts();
   return reader.Report();
 }
 
@@ -126,33 +125,48 @@ void RulesEngine::LoadLavaOutlines(PartReader& reader) {
   }
 }
 
-// A count outside its range would send a list or a loop beyond its table: it
-// takes the nearest value in range, with one line for each field so bounded.
-void RulesEngine::BoundLoadedCounts() {
+// A list clears each place it frees: a handle past the count is a record
+// read out of step (a handle block shifted by a few places moves handles
+// into the empty ends of the lists).
+void RulesEngine::CheckEntriesPastTheCount(PartReader& reader, const SavedCount& c, int k) {
+  if (!reader.Ok()) return;
+  const int first = c.entries + c.high * k;
+  for (int n = ints[c.ints.first + k]; n < c.high; ++n) {
+    if (handles[first + n] == 0) continue;
+    char team[kNameSize] = "";
+    if (c.ints.count > 1) std::snprintf(team, sizeof team, " of team %d", k);
+    char part[kMessageSize];
+    std::snprintf(part, sizeof part, "%s%s (handle %d, past its %d entries, holds %d)", c.name, team, first + n,
+                  ints[c.ints.first + k], handles[first + n]);
+    reader.Fail(part);
+    return;
+  }
+}
+
+// A count outside its range would send a list or a loop beyond its table,
+// and no play leaves one there: the record is damaged, or read out of step.
+// So is one whose updates ran without the session set-up they start with.
+void RulesEngine::CheckLoadedBlocks(PartReader& reader) {
+  char part[kMessageSize];
   for (const SavedCount& c : kSavedCounts) {
-    int bounded = 0;
-    int firstElement = 0;
-    int firstValue = 0;
     for (int k = 0; k < c.ints.count; ++k) {
-      int& value = ints[c.ints.first + k];
-      if (value >= c.low && value <= c.high) continue;
-      if (bounded++ == 0) {
-        firstElement = k;
-        firstValue = value;
+      if (c.ints.count == 1) {
+        std::snprintf(part, sizeof part, "%s, int %d", c.name, c.ints.first);
+      } else {
+        std::snprintf(part, sizeof part, "%s of team %d, int %d", c.name, k, c.ints.first + k);
       }
-      value = std::clamp(value, c.low, c.high);
+      reader.Bounded(part, ints[c.ints.first + k], c.low, c.high);
+      if (c.entries != SavedCount::kNoEntries) CheckEntriesPastTheCount(reader, c, k);
     }
-    if (bounded == 0) continue;
-    char line[kMessageSize];
-    if (c.ints.count == 1) {
-      std::snprintf(line, sizeof line, "Saved game: the rules engine's %s of %d is outside %d-%d; it is now %d.",
-                    c.name, firstValue, c.low, c.high, ints[c.ints.first]);
-    } else {
-      std::snprintf(line, sizeof line,
-                    "Saved game: the rules engine's %s is outside %d-%d for %d team(s) (team %d held %d); "
-                    "each is now the nearest value in range.",
-                    c.name, c.low, c.high, bounded, firstElement, firstValue);
-    }
-    PrintConsoleMessage(line);
+  }
+  // The first update sets the session up and then counts itself; the
+  // helpers are parked by then.
+  const int updates = ints[layout::kUpdateCount.first];
+  const bool setUp = bools[layout::kSessionSetUp.first];
+  if (reader.Ok() && (setUp != (updates > 0) || (setUp && !bools[layout::kHelpersParked.first]))) {
+    std::snprintf(part, sizeof part, "session set-up (bools %d and %d are %d and %d after %d updates)",
+                  layout::kSessionSetUp.first, layout::kHelpersParked.first, bools[layout::kSessionSetUp.first],
+                  bools[layout::kHelpersParked.first], updates);
+    reader.Fail(part);
   }
 }

@@ -23,15 +23,10 @@ constexpr float kPilotNearTapDistance = 70.0f;
 // A unit this close to the tap under the recycle command was recycled there.
 constexpr float kRecycledDistance = 50.0f;
 
-// Pilot counts come from ODF values; a sum beyond an int stays at its limit.
-int PilotSum(int pilots, long long more) {
-  return static_cast<int>(std::clamp<long long>(pilots + more, INT_MIN, INT_MAX));
-}
-
 void GiveBackPilotHold(RulesEngine& e, const ObjectFacts& o) {
   int hold = 0;
   if (LookupInt(o.odfFile, "GameObjectClass", "pilotHold", hold, 0) && hold != 0) {
-    e.maxPilots(o.team) = PilotSum(e.maxPilots(o.team), -static_cast<long long>(hold));
+    CountBy(e.maxPilots(o.team), -static_cast<long long>(hold));
   }
 }
 
@@ -63,7 +58,7 @@ void RefundRecycledUnit(RulesEngine& e, const ObjectFacts& o) {
     if (costs.Entry(t, n) != o.handle) continue;
     if (e.Float(kPilotCostDistance, t, n) >= kRecycledDistance) continue;
     if (e.Int(kPilotCostCommand, t, n) != CommandRecycle) continue;
-    if (e.currentPilots(t) < e.maxPilots(t)) e.currentPilots(t) = PilotSum(e.currentPilots(t), cost);
+    if (e.currentPilots(t) < e.maxPilots(t)) CountBy(e.currentPilots(t), cost);
   }
 }
 

@@ -4,6 +4,7 @@
 #include "FeatureLists.h"
 #include "ObjectFacts.h"
 #include "RulesEngine.h"
+#include "SavedCounters.h"
 
 namespace {
 
@@ -18,8 +19,8 @@ void RulesEngine::CountPilotHoldAndCost(const ObjectFacts& o) {
   const int t = o.team;
   int hold = 0;
   if (LookupInt(o.odfFile, "GameObjectClass", "pilotHold", hold, 0) && hold != 0) {
-    maxPilots(t) += hold;
-    currentPilots(t) += hold;
+    CountBy(maxPilots(t), hold);
+    CountBy(currentPilots(t), hold);
   }
 
   int cost = 0;
@@ -27,7 +28,7 @@ void RulesEngine::CountPilotHoldAndCost(const ObjectFacts& o) {
   PilotCostList(*this).Append(t, o.handle);
   if (IsPlayer(o.handle) || !IsAliveAndPilot2(o.handle) || updateCount() <= kLastMapUpdate) return;
   if (currentPilots(t) >= cost) {
-    currentPilots(t) -= cost;
+    CountBy(currentPilots(t), -static_cast<long long>(cost));
   } else if (GetPlayerHandle(t) != 0) {
     // A team whose player must find pilots gets the unit empty.
     RemovePilotAI(o.handle);

@@ -62,6 +62,7 @@ using MatrixTable = Matrix[kEngineTeams][kListEntries];
 using LavaOutline = std::vector<std::pair<float, float>>;  // (x, z) points
 
 struct ObjectFacts;
+struct SavedCount;
 class PartReader;
 
 class RulesEngine {
@@ -169,7 +170,8 @@ class RulesEngine {
     return Row(rows.first + kListEntries * (rows.slots - 1) * t + kListEntries * s, t, n, blockSize);
   }
   void LoadLavaOutlines(PartReader& reader);
-  void BoundLoadedCounts();
+  void CheckLoadedBlocks(PartReader& reader);
+  void CheckEntriesPastTheCount(PartReader& reader, const SavedCount& c, int k);
 
   // The per-class feature routines, in their fixed order.
   void RunFeatureRoutines();

@@ -17,6 +17,7 @@
 #include "PowerRule.h"
 #include "Rearming.h"
 #include "RulesEngine.h"
+#include "SavedCounters.h"
 #include "TeamPlans.h"
 #include "VoiceEvents.h"
 
@@ -261,7 +262,7 @@ class SatelliteView {
     Handle craft = old;
     if (c.rebuildName[0]) {
       RemoveObject(old);
-      if (c.pilotCost != 0) e_.currentPilots(t) += c.pilotCost;
+      if (c.pilotCost != 0) CountBy(e_.currentPilots(t), c.pilotCost);
       craft = BuildObject(c.rebuildName, t, c.where);
       Craft(t) = craft;
       SetPosition(Satellite(t), c.where);

@@ -14,6 +14,7 @@
 #include "HostLink.h"
 #include "OdfLookup.h"
 #include "RulesEngine.h"
+#include "SavedCounters.h"
 
 namespace {
 
@@ -151,7 +152,7 @@ void ReadLavaOutlines(RulesEngine& e) {
     std::snprintf(path, sizeof path, "lavafield%d", k);
     int count = 0;
     if (!GetPathPoints(path, count, nullptr)) continue;
-    ++e.Int(kLavaFieldCount);
+    CountUp(e.Int(kLavaFieldCount));
     if (count > kMaxLavaOutlinePoints) {
       char* text = ConsoleMessageBuffer();
       std::snprintf(text, kMessageSize, "WARNING: Path '%s' has %d points; only the first %d outline the lava field.",
@@ -195,8 +196,8 @@ void MarkLavaEdges(RulesEngine& e, float metersPerGrid) {
 // `rest` is what follows a route name's team digits.
 void CountRoute(RulesEngine& e, int team, const char* rest) {
   if (!IsEngineTeam(team)) return;
-  if (RawNameBegins(rest, "MLay")) ++e.Int(kMinelayerRouteCount, team);
-  if (RawNameBegins(rest, "Patrol")) ++e.Int(kPatrolRouteCount, team);
+  if (RawNameBegins(rest, "MLay")) CountUp(e.Int(kMinelayerRouteCount, team));
+  if (RawNameBegins(rest, "Patrol")) CountUp(e.Int(kPatrolRouteCount, team));
 }
 
 bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }

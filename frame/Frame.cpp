@@ -45,7 +45,8 @@ void Start() {
 
 bool SaveState(bool skip) { return gCurrentMission ? gCurrentMission->SaveState(skip) : true; }
 
-bool LoadState(bool fresh) { return EnsureMission() ? gCurrentMission->LoadState(fresh) : true; }
+// Without a mission object nothing was loaded, fresh or saved.
+bool LoadState(bool fresh) { return EnsureMission() && gCurrentMission->LoadState(fresh); }
 
 bool AfterLoad(bool fresh) { return gCurrentMission ? gCurrentMission->AfterLoad(fresh) : true; }
 

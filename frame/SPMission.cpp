@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "SavedCounters.h"
+#include "SavedParts.h"
 
 namespace {
 
@@ -138,23 +142,57 @@ bool SPMission::LoadState(bool fresh) {
     PrintConsoleMessage("ERROR: saved game: the rules engine's record could not be read; the game is not loaded");
     return false;
   }
-  struct Block {
-    const char* name;
-    bool (*read)(const VariableBlocks&);
-  };
-  static constexpr Block kBlocks[] = {
-      {"bools", [](const VariableBlocks& v) { return v.boolCount <= 0 || Read(v.bools, v.boolCount); }},
-      {"floats", [](const VariableBlocks& v) { return v.floatCount <= 0 || Read(v.floats, v.floatCount); }},
-      {"handles", [](const VariableBlocks& v) { return v.handleCount <= 0 || Read(v.handles, v.handleCount); }},
-      {"ints", [](const VariableBlocks& v) { return v.intCount <= 0 || Read(v.ints, v.intCount); }},
-  };
-  for (const Block& block : kBlocks) {
-    if (block.read(variables)) continue;
-    ConsoleLine("ERROR: saved game: the mission's %s could not be read; the game is not loaded", block.name);
-    return false;
-  }
+  PartReader reader("the mission's blocks");
+  if (ReadBlocks(reader)) CheckLoadedBlocks(reader);
+  if (!reader.Report()) return false;
   BoundLoadedDifficulty();
   return true;
+}
+
+bool SPMission::ReadBlocks(PartReader& reader) {
+  const VariableBlocks& v = variables;
+  if (v.boolCount > 0) reader.Bools("bools", v.bools, v.boolCount);
+  if (v.floatCount > 0) reader.Block("floats", v.floats, v.floatCount);
+  if (v.handleCount > 0) reader.Block("handles", v.handles, v.handleCount);
+  if (v.intCount > 0) reader.Block("ints", v.ints, v.intCount);
+  return reader.Ok();
+}
+
+// What the blocks hold must be a game some frame of play left: every float a
+// time, a length or a count the mission keeps (a finite number, and not one
+// smaller than any such: those are the bits of an int or a handle), each
+// ranged int within its range, and the frame count and the first frame's set-up
+// where the engine's record puts them (the frame counts the same updates as
+// the engine; the first frame's set-up runs right after the engine parks its
+// helpers, on a fresh load or at the first update), so that a block read
+// from the wrong place or swapped with another shows here.
+void SPMission::CheckLoadedBlocks(PartReader& reader) const {
+  const VariableBlocks& v = variables;
+  char part[kMessageSize];
+  for (int k = 0; k < v.floatCount && reader.Ok(); ++k) {
+    const float f = v.floats[k];
+    if (std::isfinite(f) && (f == 0.0f || std::fabs(f) >= std::numeric_limits<float>::min())) continue;
+    std::snprintf(part, sizeof part, "float %d (%g, no time or length a mission keeps)", k, static_cast<double>(f));
+    reader.Fail(part);
+  }
+  for (int k = 0; k < savedRangeCount_; ++k) {
+    const SavedIntRange& r = savedRanges_[k];
+    if (!InRange(r.slot, v.intCount)) continue;
+    std::snprintf(part, sizeof part, "%s, int %d", r.name, r.slot);
+    reader.Bounded(part, v.ints[r.slot], r.low, r.high);
+  }
+  const int updates = engine.ints[layout::kUpdateCount.first];
+  if (InRange(reserved.frameCount, v.intCount) && v.ints[reserved.frameCount] != updates) {
+    std::snprintf(part, sizeof part, "frame count (int %d holds %d, the rules engine counted %d updates)",
+                  reserved.frameCount, v.ints[reserved.frameCount], updates);
+    reader.Fail(part);
+  }
+  const bool parked = engine.bools[layout::kHelpersParked.first];
+  if (InRange(reserved.firstFrameDone, v.boolCount) && v.bools[reserved.firstFrameDone] != parked) {
+    std::snprintf(part, sizeof part, "first frame's set-up (bool %d is %d, the rules engine's helpers %s)",
+                  reserved.firstFrameDone, v.bools[reserved.firstFrameDone], parked ? "parked" : "not parked");
+    reader.Fail(part);
+  }
 }
 
 void SPMission::BoundLoadedDifficulty() {

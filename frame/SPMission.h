@@ -26,6 +26,19 @@ struct ReservedSlots {
   int difficulty = 2;
 };
 
+// A mission int whose saved value has a range: the length of a list, an
+// index into a table, a step of a sequence. A saved game that holds a value
+// outside it is damaged, or read out of step, and is not loaded. Each mission
+// lists its own beside its slot names.
+struct SavedIntRange {
+  int slot;
+  int low;
+  int high;
+  const char* name;
+};
+
+class PartReader;
+
 // The difficulty the options offer: 0 (easy) to 2 (hard). A saved game may
 // hold any value; a loaded one outside these is brought back into them.
 inline constexpr int kLowestDifficulty = 0;
@@ -72,6 +85,13 @@ class SPMission : public DLLBase {
   // into some object's handle or 0.
   void KeepAudioIdInHandle(int index);
   void KeepAudioIdsInHandles(int first, int count);
+  // The mission's ints that a load checks against their ranges (a value out
+  // of its range refuses the load, and is brought into it all the same).
+  template <size_t N>
+  void CheckOnLoad(const SavedIntRange (&ranges)[N]) {
+    savedRanges_ = ranges;
+    savedRangeCount_ = static_cast<int>(N);
+  }
 
   RulesEngine engine;
   VariableBlocks variables;
@@ -79,6 +99,8 @@ class SPMission : public DLLBase {
 
  private:
   void ClearVariables(float floatValue);
+  bool ReadBlocks(PartReader& reader);
+  void CheckLoadedBlocks(PartReader& reader) const;
   void BoundLoadedDifficulty();
   void ConvertMissionHandles();
   bool KeepsValue(int index) const;
@@ -92,4 +114,6 @@ class SPMission : public DLLBase {
   static constexpr int kMaxKeptRanges = 16;
   KeptRange keptRanges[kMaxKeptRanges] = {};
   int keptRangeCount = 0;
+  const SavedIntRange* savedRanges_ = nullptr;
+  int savedRangeCount_ = 0;
 };

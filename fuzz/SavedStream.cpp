@@ -8,7 +8,8 @@ namespace fuzzstream {
 
 namespace {
 
-constexpr int kFramesAfterLoad = 3;
+// Damage that a load lets through often shows only as the game goes on.
+constexpr int kFramesAfterLoad = 200;
 
 }  // namespace
 
@@ -29,8 +30,7 @@ int LoadAndPlay(const qxs::SavedGame& real, const std::uint8_t* data, size_t siz
   qxs::Game game;
   game.Bind(GetMisnAPI);
   qxs::SavedGame damaged{real.world, StreamFromInput(real.bytes, data, size), real.saveResult};
-  game.Restore(damaged);
-  game.Frames(kFramesAfterLoad);
+  if (game.Restore(damaged)) game.Frames(kFramesAfterLoad);
   game.Finish();
   return 0;
 }

@@ -1,7 +1,7 @@
 // Loading a mission from a damaged saved game: a real game of the mission
 // linked into the fuzz target is played and saved once; each input then
 // becomes the saved stream of a fresh load (LoadState, AfterLoad) that plays
-// a few frames. StreamEdits.h gives the form of an input.
+// 200 frames. StreamEdits.h gives the form of an input.
 #pragma once
 
 #include <cstddef>
@@ -19,8 +19,8 @@ namespace fuzzstream {
 qxs::SavedGame SaveRealGame(const char* map, const std::function<void(qxs::Game&)>& play);
 
 // The fuzz target's run: the input's stream is loaded into a fresh game
-// restored from the real game's world, which plays a few frames; then the
-// mission finishes.
+// restored from the real game's world, which plays 200 frames when the
+// mission takes it; then the mission finishes.
 int LoadAndPlay(const qxs::SavedGame& real, const std::uint8_t* data, size_t size);
 
 }  // namespace fuzzstream

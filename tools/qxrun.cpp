@@ -8,7 +8,6 @@
 // The product's shared data is read before the map folder: by default the
 // folder "common" beside the map folder.
 #include <CLI/CLI.hpp>
-#include <charconv>
 #include <climits>
 #include <cstdio>
 #include <filesystem>
@@ -21,6 +20,7 @@
 
 #include "Game.h"
 #include "Scenario.h"
+#include "WholeNumber.h"
 
 namespace fs = std::filesystem;
 
@@ -47,17 +47,6 @@ struct Options {
   std::vector<std::pair<std::string, int>> sessionInts;  // set after the map's own
 };
 
-// A whole decimal number; nothing else (no sign of a base, no trailing text).
-// `tooLarge` tells a number beyond the int range from other text.
-bool ParseWhole(const std::string& text, int& out, bool* tooLarge = nullptr) {
-  const char* first = text.data();
-  const char* last = first + text.size();
-  if (first != last && *first == '+') ++first;
-  const auto [end, error] = std::from_chars(first, last, out);
-  if (tooLarge) *tooLarge = error == std::errc::result_out_of_range && end == last;
-  return error == std::errc() && end == last && first != last;
-}
-
 // Checks an option's text as a whole number from low to high and rewrites it
 // in plain decimal, so that the library reads it as it was meant (it would
 // take a leading 0 for octal).
@@ -67,7 +56,7 @@ CLI::Validator WholeNumber(int low, int high) {
       [=](std::string& text) -> std::string {
         int value = 0;
         bool tooLarge = false;
-        if (!ParseWhole(text, value, &tooLarge)) {
+        if (!qxs::ParseWholeNumber(text, value, &tooLarge)) {
           return tooLarge ? text + " is outside " + range : "'" + text + "' is not a whole number";
         }
         if (value < low || value > high) return text + " is outside " + range;
@@ -82,7 +71,7 @@ bool ParseSessionInt(const std::string& text, std::pair<std::string, int>& out) 
   size_t equals = text.find('=');
   if (equals == 0 || equals == std::string::npos) return false;
   int value = 0;
-  if (!ParseWhole(text.substr(equals + 1), value)) return false;
+  if (!qxs::ParseWholeNumber(text.substr(equals + 1), value)) return false;
   out = {text.substr(0, equals), value};
   return true;
 }

@@ -1,24 +1,38 @@
-// qxsweep: damages saved games of every mission module one value at a time
-// and loads each in a fresh copy of the module, as a player loading a damaged
-// saved game would, to see that none crashes, trips a sanitizer or hangs.
+// qxsweep: damages saved games of every module and loads each in a fresh copy
+// of the module, as a player loading a damaged saved game would, to see that
+// none crashes, trips a sanitizer, hangs, or loads as success and plays its
+// opening again.
 //
-// For each mission module of the build with a sample win scenario, the game
-// is saved at a few points of that scenario. Each variant of such a save sets
-// one int or handle slot of the mission's saved records, or one saved count of
-// the rules engine (its counts table and the lava outline point counts), to
-// -1, 0, INT_MAX or INT_MIN; it is loaded and, when the module takes it,
-// played on for 300 frames as the scenario goes on. Each variant runs in a
-// process of its own, so that a crash or a sanitizer report (build with the
-// test preset) ends only that variant. Each mission has a time of its own
-// (and all of them together at most --seconds): when its variants take
-// longer, a sample of them runs, the same one for the same seed, its slots
-// three times as often as the engine's counts. A report per mission lists
-// every variant run: loaded as success, refused, failed, or a known finding
-// (tools/known-findings.txt).
+// A game to damage is a module played on its sample map through a scenario:
+// for a single-player module its map's win scenario (or another of its
+// scenarios, or none), for the deathmatch each scenario of its sample maps,
+// one game mode each. The game is saved at a few points of its scenario, and
+// each save is damaged in one way at a time:
+//   count     an int of the stream that counts or indexes (the rules engine's
+//             counts and lava outline point counts, every int and handle of
+//             the mission's blocks and of the records after them) set to -1,
+//             0, 2147483647, -2147483648 or 100000;
+//   nan       a float set to a NaN (the mission's floats, the engine's floats
+//             in use, saved points and times);
+//   insert    bytes put in at a part's edge or inside a mission block;
+//   swap      two parts of unequal size exchanged;
+//   truncate  the stream cut at a part's edge or inside a part.
+// A fixed sample of each game's variants (the same for the same seed, build
+// and data, drawn by turns from each kind) runs, each in a process of its
+// own, so that a crash or a sanitizer report (build with the test preset)
+// ends only that variant. A variant the module takes is played on as the
+// scenario goes on; when it then makes its opening's calls more often than
+// the undamaged save does in as many frames, it played its opening again.
 //
-// Exit code: 0 when no variant failed but for known findings, 1 when one
-// did, 2 for a bad command line or a mission that cannot be played.
+// Each game runs in a worker process of its own (--jobs at once); --seconds
+// bounds the whole sweep, its save points included.
+//
+// Exit code: 0 when every variant of the sample ran and none failed but for
+// known findings (tools/known-findings.txt); 1 when one failed; 2 for a bad
+// command line, a game that cannot be played, or an undamaged save refused;
+// 3 when the time ran out before the sample was done.
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,6 +40,7 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -50,20 +65,25 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-constexpr int kDamagedValues[] = {-1, 0, INT_MAX, INT_MIN};
+constexpr int kDamagedValues[] = {-1, 0, INT_MAX, INT_MIN, 100000};
 constexpr int kEngineParts = 19;  // the record's parts before its lava outlines
 constexpr int kLavaOutlines = 64;
-constexpr int kLoadedExit = 20;   // a variant's process: loaded and played on
-constexpr int kRefusedExit = 21;  // the module refused the saved game
+constexpr int kLoadedExit = 20;    // a variant's process: loaded and played on
+constexpr int kRefusedExit = 21;   // the module refused the saved game
+constexpr int kReplayedExit = 22;  // loaded, and the opening played again
+constexpr int kNoGameFrame = 10;   // the save point of a game without a scenario
 
 struct Options {
   std::string missionList = QX_MISSION_LIST;
+  std::string deathmatch = QX_DEATHMATCH_MODULE;
   std::string data = QX_DATA_DIR;
-  std::vector<std::string> missions;  // empty: every mission with a win scenario
-  int secondsPerMission = 30;
-  int seconds = 0;  // not 0: the time of all missions together, shared among them
+  std::vector<std::string> only;  // empty: every game
+  std::string variant;            // not empty: only the variants whose description holds it
+  bool gameBuildsOnly = false;
+  int sample = 0;   // variants per game; 0: all of them
+  int seconds = 0;  // 0: no bound
   int points = 3;
-  int frames = 300;
+  int frames = 200;
   int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   int hangSeconds = 60;
   unsigned seed = 1;
@@ -71,175 +91,416 @@ struct Options {
   std::string reportFolder = "sweep-reports";
 };
 
-struct Mission {
-  std::string name, module, map, scenario;
+// A module played on a sample map through one of its scenarios.
+struct Target {
+  std::string name;      // "ORLA01", "QXRDeathmatch koth"
+  std::string module;    // the module file
+  std::string map;       // the folder under the data folder
+  std::string scenario;  // a file of the map, "" for none
 };
 
-// One saved game to damage: the module's game at a frame of its scenario.
+enum class Kind { Count, Nan, Insert, Swap, Truncate };
+constexpr Kind kKinds[] = {Kind::Count, Kind::Nan, Kind::Insert, Kind::Swap, Kind::Truncate};
+const char* KindName(Kind k) {
+  switch (k) {
+    case Kind::Count:
+      return "count";
+    case Kind::Nan:
+      return "nan";
+    case Kind::Insert:
+      return "insert";
+    case Kind::Swap:
+      return "swap";
+    case Kind::Truncate:
+      return "truncate";
+  }
+  return "?";
+}
+
+// One saved game to damage, with what its undamaged load does.
 struct SavePoint {
   int frame = 0;
   qxs::SavedGame saved;
   std::vector<qxs::SaveStream::Record> records;
-  qxs::Scenario rest;
+  std::vector<size_t> offsets;         // of each record
+  qxs::Scenario rest;                  // the scenario's steps still to come
+  std::map<std::string, int> opening;  // calls of the game's first frame: how often the undamaged load makes each
 };
 
 struct Variant {
-  const SavePoint* point;
-  size_t offset;  // of the int in the stream
-  int value;
-  std::string slot;
-  bool missionSlot;
+  const SavePoint* point = nullptr;
+  Kind kind = Kind::Count;
+  size_t at = 0;     // where the damage goes
+  size_t size = 0;   // insert: bytes put in; swap: bytes of the first part
+  size_t other = 0;  // swap: the second part
+  size_t otherSize = 0;
+  std::uint32_t value = 0;  // count and nan: the 4 bytes written; insert: the fill
+  std::string what;
 };
 
-enum class Result { Loaded, Refused, Failed, Known };
+enum class Result { Loaded, Refused, Replayed, Failed, Known };
 
-struct Finding {
-  Result result;
-  std::string what;  // the first line of the report, for a failure
+struct Tally {
+  int variants = 0, run = 0, loaded = 0, refused = 0, replayed = 0, failed = 0, known = 0;
+  std::map<std::string, int> runByKind;
+  bool unplayable = false;
 };
 
-// ---------------------------------------------------------------- the list
+// ------------------------------------------------------------------ games
 
-std::vector<Mission> ReadMissions(const Options& o) {
-  std::vector<Mission> all;
+std::string ScenarioOf(const std::string& folder) {
+  if (fs::exists(folder + "/win.scn")) return "win.scn";
+  std::vector<std::string> found;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name.ends_with(".scn")) found.push_back(name);
+  }
+  std::sort(found.begin(), found.end());
+  return found.empty() ? "" : found.front();
+}
+
+std::vector<Target> ReadTargets(const Options& o) {
+  std::vector<Target> all;
   std::ifstream in(o.missionList);
   std::string name, module, map;
+  std::vector<std::string> names;
   while (in >> name >> module >> map) {
-    std::string scenario;
-    if (fs::exists(o.data + "/" + map + "/win.scn")) scenario = "win.scn";
-    if (!scenario.empty()) all.push_back({name, module, map, scenario});
+    all.push_back({name, module, map, ScenarioOf(o.data + "/" + map)});
+    names.push_back(name);
   }
-  // A mission built for the game and the editor is swept once, in its game build.
-  std::vector<Mission> chosen;
-  for (const Mission& m : all) {
-    const bool wanted = o.missions.empty() ? true : std::count(o.missions.begin(), o.missions.end(), m.name) > 0;
-    const bool gameBuildListed =
-        m.name.ends_with("Editor") && std::any_of(all.begin(), all.end(), [&](const Mission& other) {
-          return other.name == m.name.substr(0, m.name.size() - 6);
-        });
-    if (wanted && (!o.missions.empty() || !gameBuildListed)) chosen.push_back(m);
+  // The deathmatch: each scenario of its sample maps plays one game mode.
+  for (const char* folder : {"deathmatch", "race"}) {
+    std::vector<std::string> scenarios;
+    for (const auto& entry : fs::directory_iterator(o.data + "/" + folder)) {
+      const std::string file = entry.path().filename().string();
+      if (file.ends_with(".scn")) scenarios.push_back(file);
+    }
+    std::sort(scenarios.begin(), scenarios.end());
+    for (const std::string& s : scenarios) {
+      all.push_back({"QXRDeathmatch " + s.substr(0, s.size() - 4), o.deathmatch, folder, s});
+    }
+  }
+  std::vector<Target> chosen;
+  for (const Target& t : all) {
+    const std::string deliverable = t.name.substr(0, t.name.find(' '));
+    if (!o.only.empty() && std::count(o.only.begin(), o.only.end(), deliverable) == 0 &&
+        std::count(o.only.begin(), o.only.end(), t.name) == 0) {
+      continue;
+    }
+    const bool editorTwin = deliverable.ends_with("Editor") &&
+                            std::count(names.begin(), names.end(), deliverable.substr(0, deliverable.size() - 6)) > 0;
+    if (o.gameBuildsOnly && editorTwin) continue;
+    chosen.push_back(t);
   }
   return chosen;
 }
 
-// -------------------------------------------------------- the saved games
+// ------------------------------------------------------ the saved games
 
 int LastStepFrame(const qxs::Scenario& s) { return s.Steps().empty() ? 0 : s.Steps().back().frame; }
 
-bool PlaySavePoints(const Options& o, const Mission& m, std::vector<std::unique_ptr<SavePoint>>& points) {
-  const std::string map = o.data + "/" + m.map;
-  qxs::Scenario scenario;
-  std::string error;
-  if (!scenario.LoadFile(map + "/" + m.scenario, &error)) {
-    std::cerr << "qxsweep: " << m.name << ": " << error << "\n";
+// A call of the game's opening, as the same call made later would read:
+// what a build or a message gives back (the handle, the id) is left out.
+std::string OpeningKey(const qxs::Event& e) {
+  std::string key = e.call;
+  const size_t kept = e.call == "PreloadODF" ? e.args.size() : (e.args.empty() ? 0 : e.args.size() - 1);
+  for (size_t k = 0; k < kept; ++k) key += "|" + e.args[k];
+  return key;
+}
+
+bool IsOpeningCall(const std::string& call) {
+  return call == "BuildObject" || call == "AudioMessage" || call == "PreloadODF";
+}
+
+// The rules engine builds and removes its hidden markers off the map as
+// teams' abilities change, any time: they are no part of an opening.
+bool IsHiddenMarker(const qxs::Event& e) { return e.call == "BuildObject" && e.Arg(2) == "-4000 0 -4000"; }
+
+std::map<std::string, int> OpeningCalls(const qxs::EventLog& log) {
+  std::map<std::string, int> keys;
+  for (const qxs::Event& e : log.Events()) {
+    if (e.frame <= 1 && IsOpeningCall(e.call) && !IsHiddenMarker(e)) keys[OpeningKey(e)] = 0;
+  }
+  return keys;
+}
+
+// How often the log, from its event `from` on, makes each opening call.
+void CountOpeningCalls(const qxs::EventLog& log, size_t from, std::map<std::string, int>& keys) {
+  for (auto& [key, count] : keys) count = 0;
+  const auto& events = log.Events();
+  for (size_t k = from; k < events.size(); ++k) {
+    if (!IsOpeningCall(events[k].call)) continue;
+    auto found = keys.find(OpeningKey(events[k]));
+    if (found != keys.end()) ++found->second;
+  }
+}
+
+void PlayOn(qxs::Game& game, qxs::Scenario rest, int frames) {
+  for (int f = 0; f < frames && game.world().Result().kind == qxs::Outcome::Running; ++f) {
+    rest.ApplyDue(game);
+    game.Frame();
+  }
+}
+
+bool NewGame(const Options& o, const Target& t, qxs::Game& game, std::string& error) {
+  game.world().LoadSharedData(o.data + "/common");
+  game.world().LoadMapFolder(o.data + "/" + t.map);
+  if (!game.Load(t.module, true, &error)) return false;
+  game.StartNew();
+  return true;
+}
+
+// The save at `frame` and what its undamaged load does; false (with the
+// reason) when the game cannot be played or the undamaged save is refused.
+bool MakeSavePoint(const Options& o, const Target& t, const qxs::Scenario& scenario, SavePoint& p, std::string& error) {
+  qxs::Game game;
+  if (!NewGame(o, t, game, error)) return false;
+  p.rest = scenario;
+  while (game.world().Frame() < p.frame && game.world().Result().kind == qxs::Outcome::Running) {
+    p.rest.ApplyDue(game);
+    game.Frame();
+  }
+  p.opening = OpeningCalls(game.world().log);
+  game.world().log.Clear();  // every load copies the saved world; its log is not needed
+  p.saved = game.Save();
+  p.records = game.world().stream.Records();
+  game.Finish();
+  if (!p.saved.saveResult) {
+    error = "the save at frame " + std::to_string(p.frame) + " failed";
     return false;
   }
+  size_t at = 0;
+  for (const auto& r : p.records) {
+    p.offsets.push_back(at);
+    at += r.bytes;
+  }
+  qxs::Game loaded;
+  if (!loaded.Load(t.module, true, &error)) return false;
+  if (!loaded.Restore(p.saved, &error)) {
+    error = "the undamaged save at frame " + std::to_string(p.frame) + " was refused: " + error;
+    return false;
+  }
+  const size_t from = loaded.world().log.Size();
+  PlayOn(loaded, p.rest, o.frames);
+  CountOpeningCalls(loaded.world().log, from, p.opening);
+  loaded.Finish();
+  return true;
+}
+
+bool MakeSavePoints(const Options& o, const Target& t, std::vector<std::unique_ptr<SavePoint>>& points,
+                    std::string& error) {
+  qxs::Scenario scenario;
+  if (!t.scenario.empty() && !scenario.LoadFile(o.data + "/" + t.map + "/" + t.scenario, &error)) return false;
   const int last = LastStepFrame(scenario);
   for (int k = 1; k <= o.points; ++k) {
-    auto point = std::make_unique<SavePoint>();
-    point->frame = std::max(1, last * k / (o.points + 1));
-    point->rest = scenario;
-    qxs::Game game;
-    game.world().LoadSharedData(o.data + "/common");
-    game.world().LoadMapFolder(map);
-    if (!game.Load(m.module, true, &error)) {
-      std::cerr << "qxsweep: cannot load " << m.module << ": " << error << "\n";
-      return false;
-    }
-    game.StartNew();
-    while (game.world().Frame() < point->frame && game.world().Result().kind == qxs::Outcome::Running) {
-      point->rest.ApplyDue(game);
-      game.Frame();
-    }
-    game.world().log.Clear();
-    point->saved = game.Save();
-    point->records = game.world().stream.Records();
-    game.Finish();
-    if (!point->saved.saveResult) {
-      std::cerr << "qxsweep: " << m.name << " reported a failed save at frame " << point->frame << "\n";
-      return false;
-    }
-    points.push_back(std::move(point));
+    auto p = std::make_unique<SavePoint>();
+    p->frame = t.scenario.empty() ? kNoGameFrame * k : std::max(1, last * k / (o.points + 1));
+    if (!MakeSavePoint(o, t, scenario, *p, error)) return false;
+    points.push_back(std::move(p));
   }
   return true;
 }
 
-// ------------------------------------------------------------- the variants
+// ------------------------------------------------------------ the variants
 
-int IntAt(const std::vector<std::uint8_t>& bytes, size_t offset) {
-  int value = 0;
-  std::memcpy(&value, bytes.data() + offset, sizeof value);
-  return value;
+std::uint32_t WordAt(const std::vector<std::uint8_t>& bytes, size_t at) {
+  std::uint32_t w = 0;
+  std::memcpy(&w, bytes.data() + at, sizeof w);
+  return w;
 }
 
-void AddVariants(std::vector<Variant>& out, const SavePoint& p, size_t offset, const std::string& slot, bool mission) {
-  for (int value : kDamagedValues) {
-    if (IntAt(p.saved.bytes, offset) != value) out.push_back({&p, offset, value, slot, mission});
-  }
-}
+// The parts of a saved stream, as its writer laid them out.
+struct Layout {
+  bool engine = false;           // a single-player save: the engine's record leads
+  size_t firstOwn = 0;           // the first record after the engine's
+  std::vector<size_t> outlines;  // the engine's lava outline count records
+};
 
-// The engine's record leads the stream when its first parts are there.
 bool HasEngineRecord(const std::vector<qxs::SaveStream::Record>& r) {
   return r.size() > kEngineParts && r[0].type == 'b' && r[0].count == layout::kBoolCount && r[3].type == 'i' &&
          r[3].count == layout::kIntCount;
 }
 
-void CollectVariants(const SavePoint& p, std::vector<Variant>& mission, std::vector<Variant>& engine) {
-  const auto& records = p.records;
-  std::vector<size_t> offsets;
-  size_t at = 0;
-  for (const auto& r : records) {
-    offsets.push_back(at);
-    at += r.bytes;
+Layout LayoutOf(const SavePoint& p) {
+  Layout l;
+  l.engine = HasEngineRecord(p.records);
+  if (!l.engine) return l;
+  size_t r = kEngineParts;
+  for (int k = 0; k < kLavaOutlines && r < p.records.size(); ++k) {
+    l.outlines.push_back(r);
+    r += 1 + static_cast<size_t>(std::max(0, static_cast<int>(WordAt(p.saved.bytes, p.offsets[r]))));
   }
-  size_t first = 0;  // the mission's first record
-  if (HasEngineRecord(records)) {
-    for (const SavedCount& c : kSavedCounts) {
-      for (int k = 0; k < c.ints.count; ++k) {
-        const std::string slot =
-            std::string("engine ") + c.name + (c.ints.count > 1 ? " team " + std::to_string(k) : "");
-        AddVariants(engine, p, offsets[3] + 4 * static_cast<size_t>(c.ints.first + k), slot, false);
-      }
-    }
-    first = kEngineParts;
-    for (int k = 0; k < kLavaOutlines && first < records.size(); ++k) {
-      AddVariants(engine, p, offsets[first], "engine lava outline " + std::to_string(k) + " point count", false);
-      first += 1 + static_cast<size_t>(std::max(0, IntAt(p.saved.bytes, offsets[first])));
-    }
-  }
-  // The mission's handles and ints are its records of ints: the first two
-  // are its handle and int blocks, any later ones records it appends.
-  int intRecords = 0;
-  for (size_t r = first; r < records.size(); ++r) {
-    if (records[r].type != 'i') continue;
-    const std::string name = intRecords == 0   ? "mission handle "
-                             : intRecords == 1 ? "mission int "
-                                               : "mission record " + std::to_string(r - first) + " element ";
-    ++intRecords;
-    for (int k = 0; k < records[r].count; ++k) {
-      AddVariants(mission, p, offsets[r] + 4 * static_cast<size_t>(k), name + std::to_string(k), true);
-    }
-  }
+  l.firstOwn = r;
+  return l;
 }
 
-// Mission slots first: three of them for each engine count, each group in an
-// order drawn from the seed.
-std::vector<Variant> Order(std::vector<Variant> mission, std::vector<Variant> engine, unsigned seed) {
-  std::mt19937 random(seed);
-  std::shuffle(mission.begin(), mission.end(), random);
-  std::shuffle(engine.begin(), engine.end(), random);
+class VariantList {
+ public:
+  explicit VariantList(const SavePoint& p) : p_(p) {}
+  std::vector<Variant> byKind[std::size(kKinds)];
+
+  void Word(Kind kind, size_t at, std::uint32_t value, const std::string& what) {
+    if (at + 4 > p_.saved.bytes.size() || WordAt(p_.saved.bytes, at) == value) return;
+    Add(Variant{&p_, kind, at, 0, 0, 0, value, what});
+  }
+  void Counts(size_t at, const std::string& what) {
+    for (int v : kDamagedValues) Word(Kind::Count, at, static_cast<std::uint32_t>(v), what + " = " + std::to_string(v));
+  }
+  void Nan(size_t at, const std::string& what) { Word(Kind::Nan, at, 0x7FC00000u, what + " = NaN"); }
+  void Insert(size_t at, const std::string& where) {
+    struct Fill {
+      size_t size;
+      std::uint32_t byte;
+    };
+    for (const Fill f : {Fill{1, 0}, Fill{4, 0}, Fill{4, 1}, Fill{8, 0}}) {
+      Add(Variant{&p_, Kind::Insert, at, f.size, 0, 0, f.byte,
+                  std::to_string(f.size) + " byte(s) of " + std::to_string(f.byte) + " put in " + where});
+    }
+  }
+  void Swap(size_t r, size_t s, const std::string& what) {
+    const auto& rec = p_.records;
+    if (rec[r].bytes == rec[s].bytes) return;
+    Add(Variant{&p_, Kind::Swap, p_.offsets[r], rec[r].bytes, p_.offsets[s], rec[s].bytes, 0, what});
+  }
+  void Truncate(size_t at, const std::string& where) {
+    if (at >= p_.saved.bytes.size()) return;
+    Add(Variant{&p_, Kind::Truncate, at, 0, 0, 0, 0, "cut at byte " + std::to_string(at) + " (" + where + ")"});
+  }
+
+ private:
+  void Add(Variant v) {
+    v.what = "frame " + std::to_string(p_.frame) + " " + KindName(v.kind) + " " + v.what;
+    byKind[static_cast<size_t>(v.kind)].push_back(std::move(v));
+  }
+  const SavePoint& p_;
+};
+
+std::string RecordName(const Layout& l, size_t r) {
+  static const char* const kEngineNames[kEngineParts] = {
+      "engine bools",          "engine floats",         "engine handles",        "engine ints",
+      "portal exit matrices",  "portal entry effects",  "portal exit effects",   "portal vehicle effects",
+      "portal unit names",     "launch pad transports", "race letters",          "replace-on-death matrices",
+      "replace-on-death ODFs", "lava fade colour",      "command post warnings", "plan names",
+      "lava damage emitter",   "off-map position",      "on-foot weapons"};
+  if (l.engine && r < kEngineParts) return kEngineNames[r];
+  if (l.engine && r < l.firstOwn) return "engine lava outline record " + std::to_string(r - kEngineParts);
+  return "record " + std::to_string(r - l.firstOwn);
+}
+
+void CollectVariants(const SavePoint& p, VariantList& v) {
+  const Layout l = LayoutOf(p);
+  const auto& rec = p.records;
+  const auto& bytes = p.saved.bytes;
+  if (l.engine) {
+    for (const SavedCount& c : kSavedCounts) {
+      for (int k = 0; k < c.ints.count; ++k) {
+        v.Counts(p.offsets[3] + 4 * static_cast<size_t>(c.ints.first + k),
+                 std::string("engine ") + c.name + (c.ints.count > 1 ? " team " + std::to_string(k) : ""));
+      }
+    }
+    for (size_t k = 0; k < l.outlines.size(); ++k) {
+      const size_t r = l.outlines[k];
+      v.Counts(p.offsets[r], "engine lava outline " + std::to_string(k) + " point count");
+      if (r + 1 < rec.size() && rec[r + 1].type == 'r') v.Nan(p.offsets[r + 1], "engine lava outline point x");
+    }
+    // The engine's floats in use (most of the block is empty entries).
+    for (int k = 0; k < layout::kFloatCount; ++k) {
+      const size_t at = p.offsets[1] + 4 * static_cast<size_t>(k);
+      if (WordAt(bytes, at) != 0) v.Nan(at, "engine float " + std::to_string(k));
+    }
+    for (size_t r = 0; r + 1 < kEngineParts; ++r) {
+      v.Insert(p.offsets[r + 1], "before " + RecordName(l, r + 1));
+      for (size_t s = r + 1; s < kEngineParts; ++s)
+        v.Swap(r, s, RecordName(l, r) + " and " + RecordName(l, s) + " swapped");
+    }
+    for (size_t r = 0; r < l.firstOwn && r < rec.size(); ++r) {
+      v.Truncate(p.offsets[r], "before " + RecordName(l, r));
+      v.Truncate(p.offsets[r] + rec[r].bytes / 2, "inside " + RecordName(l, r));
+    }
+    if (l.firstOwn < rec.size()) v.Insert(p.offsets[l.firstOwn], "before the mission's blocks");
+  }
+  // The module's own records: its blocks and what follows them.
+  for (size_t r = l.firstOwn; r < rec.size(); ++r) {
+    const std::string name = RecordName(l, r);
+    const size_t at = p.offsets[r];
+    const size_t elements = rec[r].type == 'b' ? rec[r].bytes : rec[r].bytes / 4;
+    if (rec[r].type == 'i') {
+      for (size_t k = 0; k < elements; ++k) v.Counts(at + 4 * k, name + " int " + std::to_string(k));
+    } else if (rec[r].type == 'f' || (rec[r].type == 'r' && rec[r].bytes % 4 == 0 && rec[r].bytes <= 8)) {
+      for (size_t k = 0; k < elements; ++k) v.Nan(at + 4 * k, name + " float " + std::to_string(k));
+    } else if (rec[r].type == 'r' && rec[r].bytes % 140 == 0) {  // the deathmatch's respawn points
+      for (size_t k = 0; k < rec[r].bytes / 140; ++k) {
+        v.Nan(at + 140 * k, name + " respawn point " + std::to_string(k) + " due");
+        v.Nan(at + 140 * k + 4, name + " respawn point " + std::to_string(k) + " delay");
+      }
+    }
+    if (r > l.firstOwn || !l.engine) v.Insert(at, "before " + name);
+    if (rec[r].bytes >= 2) v.Insert(at + rec[r].bytes / 2, "inside " + name);
+    for (size_t s = r + 1; s < rec.size(); ++s) v.Swap(r, s, name + " and " + RecordName(l, s) + " swapped");
+    v.Truncate(at, "before " + name);
+    v.Truncate(at + rec[r].bytes / 2, "inside " + name);
+  }
+  v.Insert(bytes.size(), "at the end");
+  if (!bytes.empty()) v.Truncate(bytes.size() - 1, "one byte short");
+}
+
+std::vector<std::uint8_t> Damage(const Variant& v) {
+  std::vector<std::uint8_t> bytes = v.point->saved.bytes;
+  switch (v.kind) {
+    case Kind::Count:
+    case Kind::Nan:
+      std::memcpy(bytes.data() + v.at, &v.value, sizeof v.value);
+      break;
+    case Kind::Insert:
+      bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(v.at), v.size, static_cast<std::uint8_t>(v.value));
+      break;
+    case Kind::Swap: {
+      const auto& b = v.point->saved.bytes;
+      std::vector<std::uint8_t> out(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(v.at));
+      out.insert(out.end(), b.begin() + static_cast<std::ptrdiff_t>(v.other),
+                 b.begin() + static_cast<std::ptrdiff_t>(v.other + v.otherSize));
+      out.insert(out.end(), b.begin() + static_cast<std::ptrdiff_t>(v.at + v.size),
+                 b.begin() + static_cast<std::ptrdiff_t>(v.other));
+      out.insert(out.end(), b.begin() + static_cast<std::ptrdiff_t>(v.at),
+                 b.begin() + static_cast<std::ptrdiff_t>(v.at + v.size));
+      out.insert(out.end(), b.begin() + static_cast<std::ptrdiff_t>(v.other + v.otherSize), b.end());
+      bytes = std::move(out);
+      break;
+    }
+    case Kind::Truncate:
+      bytes.resize(v.at);
+      break;
+  }
+  return bytes;
+}
+
+// The sample: each kind's variants in an order drawn from the seed and the
+// game's name, taken by turns, a kind that runs out left out.
+std::vector<Variant> Sample(VariantList& all, int size, unsigned seed, const std::string& game) {
+  std::seed_seq seq{seed, static_cast<unsigned>(std::hash<std::string>{}(game))};
+  std::mt19937 random(seq);
+  size_t total = 0;
+  for (auto& kind : all.byKind) {
+    std::shuffle(kind.begin(), kind.end(), random);
+    total += kind.size();
+  }
+  const size_t wanted = size > 0 ? std::min(total, static_cast<size_t>(size)) : total;
+  // Each game starts its turns at a kind of its own, so that a small sample
+  // of every game reaches every kind across the games.
+  const size_t first = random() % std::size(kKinds);
   std::vector<Variant> out;
-  size_t m = 0, e = 0;
-  while (m < mission.size() || e < engine.size()) {
-    for (int k = 0; k < 3 && m < mission.size(); ++k) out.push_back(mission[m++]);
-    if (e < engine.size()) out.push_back(engine[e++]);
+  for (size_t turn = 0; out.size() < wanted; ++turn) {
+    for (size_t k = 0; k < std::size(kKinds); ++k) {
+      const auto& kind = all.byKind[(first + k) % std::size(kKinds)];
+      if (turn < kind.size() && out.size() < wanted) out.push_back(kind[turn]);
+    }
   }
   return out;
 }
 
 // ------------------------------------------------------ running a variant
 
-[[noreturn]] void RunVariant(const Options& o, const Mission& m, const Variant& v, const std::string& errorFile) {
+[[noreturn]] void RunVariant(const Options& o, const Target& t, const Variant& v, const std::string& errorFile) {
   const int fd = open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (fd >= 0) {
     dup2(fd, STDERR_FILENO);
@@ -249,18 +510,23 @@ std::vector<Variant> Order(std::vector<Variant> mission, std::vector<Variant> en
   if (devNull >= 0) dup2(devNull, STDOUT_FILENO);
   alarm(static_cast<unsigned>(o.hangSeconds));
   qxs::SavedGame damaged = v.point->saved;
-  std::memcpy(damaged.bytes.data() + v.offset, &v.value, sizeof v.value);
+  damaged.bytes = Damage(v);
   int code = kRefusedExit;
   {
     qxs::Game game;
-    // The parent never keeps the module loaded, so this process loads it afresh.
-    if (!game.Load(m.module, false)) _exit(3);
+    // The worker never keeps the module loaded, so this process loads it afresh.
+    if (!game.Load(t.module, false)) _exit(3);
     if (game.Restore(damaged)) {
       code = kLoadedExit;
-      qxs::Scenario rest = v.point->rest;
-      for (int f = 0; f < o.frames && game.world().Result().kind == qxs::Outcome::Running; ++f) {
-        rest.ApplyDue(game);
-        game.Frame();
+      const size_t from = game.world().log.Size();
+      PlayOn(game, v.point->rest, o.frames);
+      std::map<std::string, int> opening = v.point->opening;
+      CountOpeningCalls(game.world().log, from, opening);
+      for (const auto& [key, count] : opening) {
+        if (count <= v.point->opening.at(key)) continue;
+        code = kReplayedExit;
+        std::fprintf(stderr, "opening call made again: %s (%d times, the undamaged save %d)\n", key.c_str(), count,
+                     v.point->opening.at(key));
       }
     }
     game.Finish();
@@ -290,10 +556,15 @@ std::vector<std::regex> ReadKnown(const std::string& file) {
   return known;
 }
 
-Finding Judge(int status, const std::string& errorFile, int hangSeconds, const std::vector<std::regex>& known) {
-  if (WIFEXITED(status) && WEXITSTATUS(status) == kLoadedExit) return {Result::Loaded, ""};
-  if (WIFEXITED(status) && WEXITSTATUS(status) == kRefusedExit) return {Result::Refused, ""};
-  std::string what = FirstReportLine(errorFile);
+std::pair<Result, std::string> Judge(int status, const std::string& errorFile, int hangSeconds,
+                                     const std::vector<std::regex>& known) {
+  const std::string report = FirstReportLine(errorFile);
+  if (WIFEXITED(status) && report.empty()) {
+    if (WEXITSTATUS(status) == kLoadedExit) return {Result::Loaded, ""};
+    if (WEXITSTATUS(status) == kRefusedExit) return {Result::Refused, ""};
+    if (WEXITSTATUS(status) == kReplayedExit) return {Result::Replayed, "loaded, and played its opening again"};
+  }
+  std::string what = report;
   if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM) {
     what = "hang: still running after " + std::to_string(hangSeconds) + " s";
   } else if (what.empty()) {
@@ -306,101 +577,138 @@ Finding Judge(int status, const std::string& errorFile, int hangSeconds, const s
   return {Result::Failed, what};
 }
 
-// ------------------------------------------------------------- a mission
+// --------------------------------------------------------------- a worker
 
-struct Tally {
-  int run = 0, loaded = 0, refused = 0, failed = 0, known = 0;
-};
+std::string FileName(const std::string& game) {
+  std::string name = game;
+  std::replace(name.begin(), name.end(), ' ', '-');
+  return name;
+}
 
-Tally SweepMission(const Options& o, const Mission& m, double seconds, const std::vector<std::regex>& known,
-                   std::ostream& report) {
-  Tally t;
-  const auto start = Clock::now();
+bool TimeLeft(Clock::time_point deadline) { return deadline == Clock::time_point::max() || Clock::now() < deadline; }
+
+// Plays one game, runs its sample and writes its tally for the sweep.
+Tally SweepTarget(const Options& o, const Target& t, Clock::time_point deadline, const std::vector<std::regex>& known,
+                  std::ostream& report) {
+  Tally tally;
   std::vector<std::unique_ptr<SavePoint>> points;
-  if (!PlaySavePoints(o, m, points)) {
-    t.failed = -1;
-    return t;
+  std::string error;
+  if (!MakeSavePoints(o, t, points, error)) {
+    report << t.name << ": CANNOT BE SWEPT: " << error << "\n";
+    tally.unplayable = true;
+    return tally;
   }
-  std::vector<Variant> missionVariants, engineVariants;
-  for (const auto& p : points) CollectVariants(*p, missionVariants, engineVariants);
-  const std::vector<Variant> order = Order(missionVariants, engineVariants, o.seed);
-  const auto deadline = start + std::chrono::duration<double>(seconds);
-
-  struct Running {
-    size_t index;
-    std::string errorFile;
-  };
-  std::map<pid_t, Running> running;
+  VariantList all(*points.front());
+  for (const auto& p : points) {
+    VariantList list(*p);
+    CollectVariants(*p, list);
+    for (size_t k = 0; k < std::size(kKinds); ++k) {
+      all.byKind[k].insert(all.byKind[k].end(), list.byKind[k].begin(), list.byKind[k].end());
+    }
+  }
+  size_t everyVariant = 0;
+  for (const auto& kind : all.byKind) everyVariant += kind.size();
+  std::vector<Variant> sample = Sample(all, o.sample, o.seed, t.name);
+  if (!o.variant.empty()) {
+    std::erase_if(sample, [&](const Variant& v) { return v.what.find(o.variant) == std::string::npos; });
+  }
+  tally.variants = static_cast<int>(sample.size());
   const fs::path scratch = fs::temp_directory_path() / ("qxsweep-" + std::to_string(getpid()));
   fs::create_directories(scratch);
-  size_t next = 0;
-  auto finish = [&](pid_t pid, int status) {
-    const Running r = running.at(pid);
-    running.erase(pid);
-    const Variant& v = order[r.index];
-    const Finding f = Judge(status, r.errorFile, o.hangSeconds, known);
-    const char* result = f.result == Result::Loaded    ? "loaded"
-                         : f.result == Result::Refused ? "refused"
-                         : f.result == Result::Known   ? "KNOWN"
-                                                       : "FAILED";
-    report << m.name << " frame " << v.point->frame << " " << v.slot << " = " << v.value << ": " << result
-           << (f.what.empty() ? "" : ": " + f.what) << "\n";
-    ++t.run;
-    if (f.result == Result::Loaded) ++t.loaded;
-    if (f.result == Result::Refused) ++t.refused;
-    if (f.result == Result::Known) ++t.known;
-    if (f.result == Result::Failed) {
-      ++t.failed;
-      std::cout << "  FAILED: frame " << v.point->frame << ", " << v.slot << " = " << v.value << ": " << f.what << "\n";
-    }
-    fs::remove(r.errorFile);
-  };
-  while (next < order.size() || !running.empty()) {
-    const bool timeLeft = Clock::now() < deadline;
-    if (timeLeft && next < order.size() && static_cast<int>(running.size()) < o.jobs) {
-      const std::string errorFile = (scratch / (std::to_string(next) + ".err")).string();
-      std::fflush(nullptr);
-      const pid_t pid = fork();
-      if (pid == 0) RunVariant(o, m, order[next], errorFile);
-      if (pid < 0) break;
-      running[pid] = {next++, errorFile};
-      continue;
-    }
-    int status = 0;
-    const pid_t pid = wait(&status);
-    if (pid > 0 && running.count(pid)) finish(pid, status);
+  for (size_t k = 0; k < sample.size() && TimeLeft(deadline); ++k) {
+    const Variant& v = sample[k];
+    const std::string errorFile = (scratch / (std::to_string(k) + ".err")).string();
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) RunVariant(o, t, v, errorFile);
     if (pid < 0) break;
-    if (!timeLeft && next < order.size() && running.empty()) break;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    const auto [result, what] = Judge(status, errorFile, o.hangSeconds, known);
+    if (result == Result::Replayed || result == Result::Failed) {
+      std::error_code ec;
+      fs::copy_file(errorFile, fs::path(o.reportFolder) / (FileName(t.name) + "-" + std::to_string(k) + ".err"),
+                    fs::copy_options::overwrite_existing, ec);
+    }
+    fs::remove(errorFile);
+    const char* word = result == Result::Loaded     ? "loaded"
+                       : result == Result::Refused  ? "refused"
+                       : result == Result::Replayed ? "REPLAYED"
+                       : result == Result::Known    ? "KNOWN"
+                                                    : "FAILED";
+    report << t.name << " " << v.what << ": " << word << (what.empty() ? "" : ": " + what) << "\n";
+    ++tally.run;
+    ++tally.runByKind[KindName(v.kind)];
+    if (result == Result::Loaded) ++tally.loaded;
+    if (result == Result::Refused) ++tally.refused;
+    if (result == Result::Replayed) ++tally.replayed;
+    if (result == Result::Known) ++tally.known;
+    if (result == Result::Failed) ++tally.failed;
   }
   fs::remove_all(scratch);
-  std::cout << m.name << ": " << t.run << " of " << order.size() << " variants in "
-            << std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - start).count() << " s (saves at frames";
-  for (const auto& p : points) std::cout << " " << p->frame;
-  std::cout << " of " << m.scenario << "): " << t.loaded << " loaded as success, " << t.refused << " refused, "
-            << t.known << " known findings, " << t.failed << " failed\n";
+  report.flush();
+  std::ostringstream line;
+  line << t.name << ": " << tally.run << " of " << tally.variants << " sampled (of " << everyVariant
+       << " variants), saves at frames";
+  for (const auto& p : points) line << " " << p->frame;
+  line << (t.scenario.empty() ? "" : " of " + t.scenario) << ": " << tally.loaded << " loaded as success, "
+       << tally.refused << " refused, " << tally.replayed << " replayed the opening, " << tally.known << " known, "
+       << tally.failed << " failed";
+  std::cout << line.str() << "\n" << std::flush;
+  return tally;
+}
+
+// A worker's tally, passed to the sweep through a file.
+void WriteTally(const std::string& file, const Tally& t) {
+  std::ofstream out(file);
+  out << "variants " << t.variants << "\nrun " << t.run << "\nloaded " << t.loaded << "\nrefused " << t.refused
+      << "\nreplayed " << t.replayed << "\nfailed " << t.failed << "\nknown " << t.known << "\nunplayable "
+      << (t.unplayable ? 1 : 0) << "\n";
+  for (const auto& [kind, count] : t.runByKind) out << "kind-" << kind << " " << count << "\n";
+}
+
+Tally ReadTally(const std::string& file) {
+  Tally t;
+  t.unplayable = true;  // a worker that wrote nothing did not finish its game
+  std::ifstream in(file);
+  std::string key;
+  int value = 0;
+  while (in >> key >> value) {
+    if (key == "variants") t.variants = value;
+    if (key == "run") t.run = value;
+    if (key == "loaded") t.loaded = value;
+    if (key == "refused") t.refused = value;
+    if (key == "replayed") t.replayed = value;
+    if (key == "failed") t.failed = value;
+    if (key == "known") t.known = value;
+    if (key == "unplayable") t.unplayable = value != 0;
+    if (key.starts_with("kind-")) t.runByKind[key.substr(5)] = value;
+  }
   return t;
 }
 
 int ParseArgs(int argc, char** argv, Options& o) {
-  CLI::App app{"qxsweep: loads damaged saved games of every mission module, one damaged value at a time"};
+  CLI::App app{"qxsweep: loads damaged saved games of every module, one damage at a time"};
   app.add_option("--missions-list", o.missionList, "the build's list of mission modules");
+  app.add_option("--deathmatch", o.deathmatch, "the deathmatch module");
   app.add_option("--data", o.data, "the sample data folder");
-  app.add_option("--mission", o.missions, "sweep this module (repeatable; default: every one with a win scenario)")
+  app.add_option("--mission", o.only, "sweep this module or game (repeatable; default: every one)")
       ->expected(1)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-  app.add_option("--seconds-per-mission", o.secondsPerMission,
-                 "time for each mission, its save points included (default 30)")
-      ->check(CLI::Range(1, 86400));
-  app.add_option("--seconds", o.seconds, "at most this time for all the missions, shared among them")
-      ->check(CLI::Range(1, 86400));
-  app.add_option("--points", o.points, "save points along the win scenario (default 3)")->check(CLI::Range(1, 20));
-  app.add_option("--frames", o.frames, "frames played after a load (default 300)")->check(CLI::Range(1, 100000));
-  app.add_option("--jobs", o.jobs, "variants run at once (default: the cores)")->check(CLI::Range(1, 256));
+  app.add_option("--variant", o.variant, "run only the variants whose description holds this text");
+  app.add_flag("--game-builds", o.gameBuildsOnly, "leave out the editor build of a mission that has a game build");
+  app.add_option("--sample", o.sample, "variants run for each game, drawn by turns from each kind (default 0: all)")
+      ->check(CLI::Range(0, 100000000));
+  app.add_option("--seconds", o.seconds, "at most this time for the whole sweep (default 0: no bound)")
+      ->check(CLI::Range(0, 864000));
+  app.add_option("--points", o.points, "save points along each game's scenario (default 3)")->check(CLI::Range(1, 20));
+  app.add_option("--frames", o.frames, "frames played after a load (default 200)")->check(CLI::Range(1, 100000));
+  app.add_option("--jobs", o.jobs, "games swept at once (default: the cores)")->check(CLI::Range(1, 256));
   app.add_option("--hang-seconds", o.hangSeconds, "a variant running longer hangs (default 60)")
       ->check(CLI::Range(1, 3600));
   app.add_option("--seed", o.seed, "draws the sample of variants run (default 1)");
   app.add_option("--known", o.known, "known findings: one pattern of a report line per line");
-  app.add_option("--reports", o.reportFolder, "folder of the per-mission reports (default sweep-reports)");
+  app.add_option("--reports", o.reportFolder, "folder of the per-game reports (default sweep-reports)");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -414,27 +722,91 @@ int ParseArgs(int argc, char** argv, Options& o) {
 int main(int argc, char** argv) {
   Options o;
   if (int code = ParseArgs(argc, argv, o); code >= 0) return code;
-  const std::vector<Mission> missions = ReadMissions(o);
-  if (missions.empty()) {
-    std::cerr << "qxsweep: no mission to sweep in " << o.missionList << "\n";
+  const std::vector<Target> targets = ReadTargets(o);
+  if (targets.empty()) {
+    std::cerr << "qxsweep: no game to sweep\n";
     return 2;
   }
+  const auto start = Clock::now();
+  const Clock::time_point deadline = o.seconds > 0 ? start + std::chrono::seconds(o.seconds) : Clock::time_point::max();
   const std::vector<std::regex> known = ReadKnown(o.known);
   fs::create_directories(o.reportFolder);
-  double share = o.secondsPerMission;
-  if (o.seconds > 0) share = std::min(share, static_cast<double>(o.seconds) / static_cast<double>(missions.size()));
-  std::cout << "qxsweep: " << missions.size() << " missions, " << share << " s each, " << o.jobs << " at once, seed "
-            << o.seed << "; reports in " << o.reportFolder << "/\n";
-  Tally all;
-  bool unplayable = false;
-  for (const Mission& m : missions) {
-    std::ofstream report(fs::path(o.reportFolder) / (m.name + ".txt"));
-    const Tally t = SweepMission(o, m, share, known, report);
-    unplayable = unplayable || t.failed < 0;
-    all.failed += std::max(0, t.failed);
-    all.run += t.run;
+  std::cout << "qxsweep: " << targets.size() << " games, "
+            << (o.sample > 0 ? std::to_string(o.sample) + " variants each" : std::string("every variant")) << ", "
+            << o.jobs << " at once, seed " << o.seed
+            << (o.seconds > 0 ? ", " + std::to_string(o.seconds) + " s in all" : "") << "; reports in "
+            << o.reportFolder << "/\n"
+            << std::flush;
+
+  std::map<pid_t, size_t> running;
+  std::vector<Tally> tallies(targets.size());
+  std::vector<bool> finished(targets.size(), false);
+  size_t next = 0;
+  auto tallyFile = [&](size_t k) {
+    return (fs::path(o.reportFolder) / (FileName(targets[k].name) + ".tally")).string();
+  };
+  while (next < targets.size() || !running.empty()) {
+    if (next < targets.size() && static_cast<int>(running.size()) < o.jobs && TimeLeft(deadline)) {
+      std::fflush(nullptr);
+      const pid_t pid = fork();
+      if (pid == 0) {
+        std::ofstream report(fs::path(o.reportFolder) / (FileName(targets[next].name) + ".txt"));
+        WriteTally(tallyFile(next), SweepTarget(o, targets[next], deadline, known, report));
+        std::fflush(nullptr);
+        _exit(0);
+      }
+      if (pid < 0) break;
+      running[pid] = next++;
+      continue;
+    }
+    if (!TimeLeft(deadline) && next < targets.size() && running.empty()) break;
+    int status = 0;
+    const pid_t pid = wait(&status);
+    if (pid < 0) break;
+    auto found = running.find(pid);
+    if (found == running.end()) continue;
+    tallies[found->second] = ReadTally(tallyFile(found->second));
+    finished[found->second] = true;
+    fs::remove(tallyFile(found->second));
+    running.erase(found);
   }
-  std::cout << "qxsweep: " << all.run << " variants, " << all.failed << " failed\n";
-  if (unplayable) return 2;
-  return all.failed > 0 ? 1 : 0;
+
+  Tally all;
+  int notRun = 0;
+  std::vector<std::string> unplayable;
+  for (size_t k = 0; k < targets.size(); ++k) {
+    const Tally& t = tallies[k];
+    if (!finished[k]) {
+      ++notRun;
+      continue;
+    }
+    if (t.unplayable) unplayable.push_back(targets[k].name);
+    all.variants += t.variants;
+    all.run += t.run;
+    all.loaded += t.loaded;
+    all.refused += t.refused;
+    all.replayed += t.replayed;
+    all.failed += t.failed;
+    all.known += t.known;
+    for (const auto& [kind, count] : t.runByKind) all.runByKind[kind] += count;
+  }
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - start).count();
+  std::cout << "qxsweep: " << all.run << " of " << all.variants << " sampled variants in " << seconds << " s (";
+  bool first = true;
+  for (const auto& [kind, count] : all.runByKind) {
+    std::cout << (first ? "" : ", ") << count << " " << kind;
+    first = false;
+  }
+  std::cout << "): " << all.loaded << " loaded as success, " << all.refused << " refused, " << all.replayed
+            << " replayed the opening, " << all.known << " known, " << all.failed << " failed\n";
+  for (const std::string& name : unplayable)
+    std::cout << "qxsweep: " << name << " could not be swept (see its report)\n";
+  const int short_ = notRun + (all.variants - all.run);
+  if (short_ > 0) {
+    std::cout << "qxsweep: the time ran out: " << notRun << " game(s) and " << all.variants - all.run
+              << " sampled variant(s) did not run\n";
+  }
+  if (all.failed > 0 || all.replayed > 0) return 1;
+  if (!unplayable.empty()) return 2;
+  return short_ > 0 ? 3 : 0;
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "OdfLookup.h"
+#include "SavedCounters.h"
 #include "Vectors.h"
 
 namespace {
@@ -45,7 +46,7 @@ int PilotCostOf(const char* odf) {
 
 void ChargePilots(RulesEngine& engine, int team, int cost) {
   if (engine.updateCount() <= 1 || team < 0 || team >= kEngineTeams) return;
-  engine.currentPilots(team) += cost;
+  CountBy(engine.currentPilots(team), cost);
 }
 
 Handle BuildUnitAtPath(RulesEngine& engine, const char* odf, int team, const char* path, Heading heading,

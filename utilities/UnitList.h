@@ -15,13 +15,13 @@ class UnitList {
   static constexpr int kMaxFlagColumns = 3;
 
   // `flagColumns` are the first bools of each column (capacity bools each).
-  // A count that a saved game left outside 0 to capacity is brought back
-  // into it, with one console line.
+  // The length lives in the int slot, which a saved game may have filled
+  // after the list was made: every use reads it within 0 to capacity.
   UnitList(Handle* entries, int capacity, int& count, std::initializer_list<bool*> flagColumns = {});
 
-  int Size() const { return count_; }
-  bool Empty() const { return count_ == 0; }
-  bool Full() const { return count_ >= capacity_; }
+  int Size() const;
+  bool Empty() const { return Size() == 0; }
+  bool Full() const { return Size() >= capacity_; }
   Handle operator[](int k) const { return entries_[k]; }
   bool& Flag(int column, int k) { return flags_[column][k]; }
   bool Contains(Handle h) const;

@@ -1,7 +1,10 @@
 #include "Random.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+
+#include "HostFunctions.h"
 
 std::time_t CalendarSeconds() {
   if (const char* fixed = std::getenv(kFixedClockVariable)) {
@@ -18,4 +21,13 @@ int RandomIntUpTo(int n) {
   int value = std::rand();
   if (n < 0) return 0;
   return static_cast<int>(value % (static_cast<long long>(n) + 1));
+}
+
+int WholeDraw(float range) {
+  // The largest float below 2^31: every whole number up to it fits an int.
+  constexpr float kLargestWhole = 2147483520.0f;
+  const float top = std::clamp(range, 0.0f, kLargestWhole);
+  const float drawn = GetRandomFloat(range);
+  if (!(drawn > 0.0f)) return 0;
+  return static_cast<int>(std::min(drawn, top));
 }

@@ -1,7 +1,9 @@
 // Reading a saved game part by part: each read runs only while every earlier
 // one has succeeded, and the first part that cannot be read (cut short, or
 // read but out of its bounds) is named in one console line, so that a load
-// that fails says where.
+// that fails says where. A saved value outside its range is damage: the
+// stream holds no version or checksum, so a range is what tells a stream read
+// out of step, or damaged, from the game that was saved.
 #pragma once
 
 #include <cstdio>
@@ -18,6 +20,46 @@ class PartReader {
   template <typename T>
   bool Block(const char* part, T* values, int count) {
     if (Ok() && !Read(values, count)) Fail(part);
+    return Ok();
+  }
+  // A block of bools: a byte that is neither 0 nor 1 was never written as a
+  // bool, so the stream is not what was saved (it is read out of step, or
+  // damaged). The first such element is named; every such byte is made a
+  // plain bool, so that nothing reads a value no bool can hold.
+  bool Bools(const char* part, bool* values, int count) {
+    if (!Block(part, values, count)) return false;
+    auto* bytes = reinterpret_cast<unsigned char*>(values);
+    for (int k = 0; k < count; ++k) {
+      if (bytes[k] <= 1) continue;
+      if (Ok()) {
+        char what[kMessageSize];
+        std::snprintf(what, sizeof what, "%s (element %d holds %d, not a bool)", part, k, bytes[k]);
+        Fail(what);
+      }
+      bytes[k] = 1;
+    }
+    return Ok();
+  }
+  // A value read that has a range: one outside it is damage, and nothing
+  // after it is read.
+  bool Within(const char* part, int value, int low, int high) {
+    if (Ok() && (value < low || value > high)) {
+      char what[kMessageSize];
+      std::snprintf(what, sizeof what, "%s (%d, outside %d-%d)", part, value, low, high);
+      Fail(what);
+    }
+    return Ok();
+  }
+  // The same for a value that stays in use: one outside its range is also
+  // brought into it, so that a mission whose load was refused, and that a
+  // host runs all the same, never reaches outside a table with it.
+  bool Bounded(const char* part, int& value, int low, int high) {
+    const bool within = value >= low && value <= high;
+    if (!within) {
+      const int bounded = value < low ? low : high;
+      Within(part, value, low, high);
+      value = bounded;
+    }
     return Ok();
   }
   // A part read as raw bytes, whole.

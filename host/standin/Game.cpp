@@ -297,20 +297,22 @@ bool Game::Restore(const SavedGame& saved, std::string* error) {
   };
   // The game goes no further with a saved game its plug-in could not read.
   if (!LoadState(false)) return failed("LoadState(false) reported failure; the saved game is not restored");
-  NoteUnreadBytes();
+  if (LeftBytesUnread()) return failed("LoadState(false) left saved bytes unread; the saved game is not restored");
   if (!AfterLoad(false)) return failed("AfterLoad(false) reported failure");
   return true;
 }
 
-// A plug-in that reads less than it wrote has read its stream out of step.
-void Game::NoteUnreadBytes() {
+// A plug-in that reads less than it wrote has read its stream out of step:
+// what it took in is not the game that was saved.
+bool Game::LeftBytesUnread() {
   const size_t size = world_->stream.Bytes().size();
   const size_t read = world_->stream.ReadPosition();
-  if (read >= size) return;
+  if (read >= size) return false;
   const std::string unread = std::to_string(size - read);
   world_->log.Add(world_->Frame(), world_->Time(), "~UnreadBytes", {unread});
   world_->console.push_back("load: the plug-in left " + unread + " of the " + std::to_string(size) +
                             " saved bytes unread");
+  return true;
 }
 
 void Game::Finish() {

@@ -69,8 +69,9 @@ class Game : public PluginEvents {
   SavedGame Save();
   // A saved game into this (fresh) game: the world restored under new handles,
   // then LoadState(false) and, when that succeeded, AfterLoad(false). False
-  // (with the reason in `error` and the log) when either reported failure.
-  // Bytes the plug-in left unread are noted on the console and in the log.
+  // (with the reason in `error` and the log) when either reported failure,
+  // or when the plug-in left bytes of the stream unread (noted on the console
+  // and in the log): it read the stream out of step, and AfterLoad is not called.
   bool Restore(const SavedGame& saved, std::string* error = nullptr);
 
   void Finish();
@@ -91,7 +92,7 @@ class Game : public PluginEvents {
 
  private:
   void Install();
-  void NoteUnreadBytes();
+  bool LeftBytesUnread();
 
   std::unique_ptr<World> world_;
   Module module_;

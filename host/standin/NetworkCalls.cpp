@@ -132,8 +132,11 @@ Vector GetRandomSpawnpoint(int team) {
   if (!w) return Vector{};
   std::vector<Handle> points = w->Spawnpoints(team);
   if (points.empty()) return PositionOf(*w, 0);
-  size_t k = static_cast<size_t>(w->Random(static_cast<float>(points.size())));
-  return PositionOf(*w, points[std::min(k, points.size() - 1)]);
+  // A test's queued draw may lie outside the range: it picks an end.
+  const float drawn = w->Random(static_cast<float>(points.size()));
+  const float last = static_cast<float>(points.size() - 1);
+  const size_t k = drawn > 0.0f ? static_cast<size_t>(std::min(drawn, last)) : 0;
+  return PositionOf(*w, points[k]);
 }
 
 // ---- health -----------------------------------------------------------------

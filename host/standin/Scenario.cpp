@@ -2,14 +2,15 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "Game.h"
+#include "WholeNumber.h"
 
 namespace qxs {
 
@@ -28,13 +29,7 @@ bool ReadReal(const std::string& text, float& out) {
   return true;
 }
 
-bool ReadWhole(const std::string& text, int& out) {
-  const char* first = text.data();
-  const char* last = first + text.size();
-  if (first != last && *first == '+') ++first;
-  const auto [end, error] = std::from_chars(first, last, out);
-  return first != last && error == std::errc() && end == last;
-}
+bool ReadWhole(const std::string& text, int& out) { return ParseWholeNumber(text, out); }
 
 float Number(const std::vector<std::string>& w, size_t i, float fallback = 0.0f) {
   float value = fallback;
@@ -81,6 +76,16 @@ class StepCheck {
     ++at_;
     return true;
   }
+  // A share of a range: a number from 0 to 1.
+  bool Fraction(const char* what) {
+    float value = 0.0f;
+    if (!More()) return Fail(std::string("no ") + what);
+    if (!ReadReal(w_[at_], value) || value < 0.0f || value > 1.0f) {
+      return Fail(std::string(what) + " '" + w_[at_] + "' is not a number from 0 to 1");
+    }
+    ++at_;
+    return true;
+  }
   bool Object() {
     if (Next("player")) return true;
     if (Next("label") || Next("odf") || Next("oldest") || Next("second")) return Word("name");
@@ -122,8 +127,8 @@ bool CheckStep(const std::vector<std::string>& w, std::string& why) {
     ok = c.Whole("team", 0, kTeams - 1) && c.Whole("scrap", INT32_MIN, INT32_MAX) &&
          (!c.More() || c.Whole("capacity", 0, INT32_MAX));
   } else if (a == "random") {
-    ok = c.Real("value");
-    while (ok && c.More()) ok = c.Real("value");
+    ok = c.Fraction("value");
+    while (ok && c.More()) ok = c.Fraction("value");
   } else if (a == "remove") {
     ok = c.Object();
   } else if (a == "set") {
@@ -203,15 +208,27 @@ bool Scenario::Parse(const std::string& text, std::string* error) {
   return true;
 }
 
+// A scenario is a small text file: a folder, a device or a file larger than
+// any scenario is refused before anything is read from it.
 bool Scenario::LoadFile(const std::string& path, std::string* error) {
-  std::ifstream in(path);
-  if (!in) {
-    if (error) *error = "cannot read " + path;
+  auto fail = [&](const std::string& why) {
+    if (error) *error = why;
     return false;
+  };
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return fail(path + " is not a file");
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  if (ec) return fail("cannot read " + path);
+  if (size > kMaxScenarioBytes) {
+    return fail(path + " is larger than a scenario may be (" + std::to_string(kMaxScenarioBytes) + " bytes)");
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  return Parse(text.str(), error);
+  std::ifstream in(path, std::ios::binary);
+  std::string text(static_cast<size_t>(size), '\0');
+  if (!in || !in.read(text.data(), static_cast<std::streamsize>(size)) ||
+      in.gcount() != static_cast<std::streamsize>(size)) {
+    return fail("cannot read " + path);
+  }
+  return Parse(text, error);
 }
 
 Handle Scenario::Select(const World& world, const std::vector<std::string>& w, size_t& at) {
@@ -308,10 +325,12 @@ bool Scenario::Apply(Game& game, const ScenarioStep& step) {
     world.SetTeamScrap(team, scrap, capacity);
     return true;
   }
-  if (action == "random") {  // random <value> ...: what the next random draws give, in order
+  if (action == "random") {  // random <value> ...: the shares of their ranges the next draws give, in order
     std::vector<float> values(w.size() - 1);
     for (size_t k = 1; k < w.size(); ++k) {
-      if (!ReadReal(w[k], values[k - 1])) return fail("random takes numbers, not '" + w[k] + "'");
+      if (!ReadReal(w[k], values[k - 1]) || values[k - 1] < 0.0f || values[k - 1] > 1.0f) {
+        return fail("random takes numbers from 0 to 1, not '" + w[k] + "'");
+      }
     }
     if (values.empty()) return fail("random needs at least one value");
     for (float v : values) world.QueueRandom(v);

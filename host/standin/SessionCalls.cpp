@@ -459,13 +459,11 @@ bool Write(const void* bytes, int size) {
 }
 
 // A bool comes back as 0 or 1 whatever byte the stream holds, as a bool must.
+// The saved bytes come back as they are, as a byte stream's would: a damaged
+// saved game may hand the plug-in a bool byte that is neither 0 nor 1.
 bool Read(bool* values, int count) {
   World* w = W();
-  if (!w || count < 0) return false;
-  std::vector<unsigned char> raw(static_cast<size_t>(count));
-  if (!w->stream.Read('b', raw.data(), count, 1)) return false;
-  for (int i = 0; i < count; ++i) values[i] = raw[static_cast<size_t>(i)] != 0;
-  return true;
+  return w && w->stream.Read('b', values, count, 1);
 }
 bool Read(float* values, int count) {
   World* w = W();

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "WholeNumber.h"
+
 namespace qxs {
 
 namespace {
@@ -171,9 +173,13 @@ bool World::AddMapLine(const std::string& raw, std::string* error) {
   if (word == "ivar" || word == "svar" || word == "iface") {
     std::string name, value;
     if (!(in >> name >> value)) return fail(word + " needs a name and a value");
-    if (word == "svar") sessionStrings[name] = value;
-    else if (word == "ivar") sessionInts[name] = std::atoi(value.c_str());
-    else ifaceInts[name] = std::atoi(value.c_str());
+    if (word == "svar") {
+      sessionStrings[name] = value;
+      return true;
+    }
+    int number = 0;
+    if (!ParseWholeNumber(value, number)) return fail(word + " " + name + ": '" + value + "' is not a whole number");
+    (word == "ivar" ? sessionInts : ifaceInts)[name] = number;
     return true;
   }
   if (word == "teamplay") {
@@ -272,34 +278,59 @@ Object* World::Find(Handle h) {
 World::ObjectTable& World::ObjectTable::operator=(const ObjectTable& other) {
   if (this == &other) return *this;
   Clear();
-  for (const Object* o : other.inOrder_) Insert(*o);
+  for (const Object* o : other.InOrder()) Insert(*o);
   return *this;
 }
 
+// Handles are given out in increasing order, so a new object goes at the end
+// of the walk; one with a lower handle (never given out by the world) finds
+// its place.
 Object& World::ObjectTable::Insert(Object o) {
   const auto h = static_cast<size_t>(o.handle);
   if (h >= byHandle_.size()) byHandle_.resize(std::max(h + 1, byHandle_.size() * 2));
   byHandle_[h] = std::make_unique<Object>(std::move(o));
   Object* stored = byHandle_[h].get();
   stored->filed = Object::Filed{};
-  auto at = std::upper_bound(inOrder_.begin(), inOrder_.end(), stored->handle,
-                             [](Handle handle, const Object* other) { return handle < other->handle; });
-  inOrder_.insert(at, stored);
+  const Object* last = inOrder_.empty() ? nullptr : inOrder_.back();
+  if (last && last->handle > stored->handle) {
+    CloseGaps();
+    auto at = std::upper_bound(inOrder_.begin(), inOrder_.end(), stored->handle,
+                               [](Handle handle, const Object* other) { return handle < other->handle; });
+    at = inOrder_.insert(at, stored);
+    for (auto k = at; k != inOrder_.end(); ++k) (*k)->filed.orderAt = static_cast<size_t>(k - inOrder_.begin());
+    return *stored;
+  }
+  stored->filed.orderAt = inOrder_.size();
+  inOrder_.push_back(stored);
   return *stored;
 }
 
 void World::ObjectTable::Erase(Handle h) {
   Object* o = Find(h);
   if (!o) return;
-  auto at = std::lower_bound(inOrder_.begin(), inOrder_.end(), h,
-                             [](const Object* other, Handle handle) { return other->handle < handle; });
-  if (at != inOrder_.end() && *at == o) inOrder_.erase(at);
+  const size_t k = o->filed.orderAt;
+  if (k < inOrder_.size() && inOrder_[k] == o) {
+    inOrder_[k] = nullptr;
+    ++erased_;
+  }
   byHandle_[static_cast<size_t>(h)].reset();
+}
+
+void World::ObjectTable::CloseGaps() const {
+  size_t kept = 0;
+  for (Object* o : inOrder_) {
+    if (!o) continue;
+    o->filed.orderAt = kept;
+    inOrder_[kept++] = o;
+  }
+  inOrder_.resize(kept);
+  erased_ = 0;
 }
 
 void World::ObjectTable::Clear() {
   byHandle_.clear();
   inOrder_.clear();
+  erased_ = 0;
 }
 
 Handle World::FindByLabel(std::string_view label) const {
@@ -330,22 +361,22 @@ void World::SearchIndex::Clear() {
 
 void World::SearchIndex::Add(Object& o) {
   if (!built) return;
-  byTeam[o.team].push_back(&o);
-  byClass[o.classSig].push_back(&o);
-  if (!o.label.empty()) byLabel[Lower(o.label)].push_back(&o);
+  const Object* member = &o;
+  Enter(byTeam[o.team], member, &Object::Filed::teamAt);
+  Enter(byClass[o.classSig], member, &Object::Filed::classAt);
+  if (!o.label.empty()) Enter(byLabel[Lower(o.label)], member, &Object::Filed::labelAt);
   File(o);
 }
 
 void World::SearchIndex::Drop(Object& o) {
   if (!built) return;
-  DropFrom(byTeam[o.team], o);
-  DropFrom(byClass, o.classSig, o);
-  if (!o.label.empty()) DropFrom(byLabel, Lower(o.label), o);
+  Leave(byTeam[o.team], o, &Object::Filed::teamAt);
+  Leave(byClass, o.classSig, o, &Object::Filed::classAt);
+  if (!o.label.empty()) Leave(byLabel, Lower(o.label), o, &Object::Filed::labelAt);
   Unfile(o);
   if (o.filed.touched) {
     o.filed.touched = false;
-    auto it = std::find(touched.begin(), touched.end(), &o);
-    if (it != touched.end()) touched.erase(it);
+    Leave(touched, o, &Object::Filed::touchedAt);
   }
 }
 
@@ -362,11 +393,12 @@ void World::SearchIndex::File(Object& o) {
   f.team = o.team;
   f.outside = !onGrid;
   f.cell = key;
+  const Object* member = &o;
   if (!onGrid) {
-    offGrid[o.team].push_back(&o);
+    Enter(offGrid[o.team], member, &Object::Filed::gridAt);
     return;
   }
-  squares[o.team][key].push_back(&o);
+  Enter(squares[o.team][key], member, &Object::Filed::gridAt);
   if (maxX[o.team] < minX[o.team]) {
     minX[o.team] = maxX[o.team] = x;
     minZ[o.team] = maxZ[o.team] = z;
@@ -383,19 +415,19 @@ void World::SearchIndex::Unfile(Object& o) {
   if (!f.inGrid) return;
   f.inGrid = false;
   if (f.outside) {
-    DropFrom(offGrid[f.team], o);
+    Leave(offGrid[f.team], o, &Object::Filed::gridAt);
     return;
   }
   auto square = squares[f.team].find(f.cell);
   if (square == squares[f.team].end()) return;
-  DropFrom(square->second, o);
+  Leave(square->second, o, &Object::Filed::gridAt);
   if (square->second.empty()) squares[f.team].erase(square);
 }
 
 void World::SearchIndex::Touch(Object& o) {
   if (!built || o.filed.touched) return;
   o.filed.touched = true;
-  touched.push_back(&o);
+  Enter(touched, &o, &Object::Filed::touchedAt);
 }
 
 void World::SearchIndex::Refile() {
@@ -406,18 +438,11 @@ void World::SearchIndex::Refile() {
   touched.clear();
 }
 
-void World::SearchIndex::DropFrom(ObjectGroups& groups, const std::string& key, const Object& o) {
+void World::SearchIndex::Leave(ObjectGroups& groups, const std::string& key, const Object& o, Place at) {
   auto group = groups.find(key);
   if (group == groups.end()) return;
-  DropFrom(group->second, o);
+  Leave(group->second, o, at);
   if (group->second.empty()) groups.erase(group);
-}
-
-void World::SearchIndex::DropFrom(std::vector<const Object*>& members, const Object& o) {
-  auto it = std::find(members.begin(), members.end(), &o);
-  if (it == members.end()) return;
-  *it = members.back();
-  members.pop_back();
 }
 
 const World::SearchIndex& World::Index() const {
@@ -554,9 +579,8 @@ void World::Remove(Handle h) {
       if (s == h) s = 0;
     }
   }
-  for (Object* other : objects_.InOrder()) {
-    if (other->carrier == h) other->carrier = 0;
-  }
+  // What it carried keeps its handle: handles are never given out again, so
+  // a carrier that is gone is no carrier (MoveCarriedObjects lets go of it).
   index_.Drop(*o);
   objects_.Erase(h);
 }
@@ -1014,11 +1038,13 @@ void World::End(Outcome::Kind kind, float when, const char* debriefing) {
   outcome_.frame = frame_;
 }
 
+// A queued value is the share of the range the draw gives, as the
+// generator's own draws are.
 float World::Random(float range) {
   if (!randomQueue_.empty()) {
-    float v = randomQueue_.front();
+    const float share = randomQueue_.front();
     randomQueue_.erase(randomQueue_.begin());
-    return v;
+    return share * range;
   }
   float unit = std::uniform_real_distribution<float>(0.0f, 1.0f)(random_);
   if (unit >= 1.0f) unit = 0.0f;

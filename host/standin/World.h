@@ -130,7 +130,10 @@ struct Object {
     int team = 0;
     std::int64_t cell = 0;
     bool touched = false;
-  } filed;
+    // Its places in the index's lists, so that it leaves each at once.
+    size_t teamAt = 0, classAt = 0, labelAt = 0, gridAt = 0, touchedAt = 0, orderAt = 0;
+  };
+  mutable Filed filed;
 };
 
 struct Team {
@@ -385,8 +388,12 @@ class World {
   const Outcome& Result() const { return outcome_; }
 
   // ---- random numbers ----
+  // A draw from 0 up to the range: the seeded generator's, or the next value
+  // queued, which is the share of the range the draw gives (0.5 of a range
+  // of 4 gives 2). A scenario queues shares from 0 to 1; a test may queue any
+  // value, to see the plug-ins meet a host that draws outside the range.
   float Random(float range);
-  void QueueRandom(float value) { randomQueue_.push_back(value); }
+  void QueueRandom(float share) { randomQueue_.push_back(share); }
   void Seed(std::uint32_t seed) { random_.seed(seed); }
 
   // ---- saved game ----
@@ -496,14 +503,22 @@ class World {
       return h > 0 && static_cast<size_t>(h) < byHandle_.size() ? byHandle_[static_cast<size_t>(h)].get() : nullptr;
     }
     Object& Insert(Object o);
+    // An object leaves in constant time: its place in the walk is emptied,
+    // and the walk closes its gaps the next time it is asked for.
     void Erase(Handle h);
     void Clear();
-    size_t Size() const { return inOrder_.size(); }
-    const std::vector<Object*>& InOrder() const { return inOrder_; }
+    size_t Size() const { return inOrder_.size() - erased_; }
+    const std::vector<Object*>& InOrder() const {
+      if (erased_ > 0) CloseGaps();
+      return inOrder_;
+    }
 
    private:
+    void CloseGaps() const;
+
     std::vector<std::unique_ptr<Object>> byHandle_;
-    std::vector<Object*> inOrder_;
+    mutable std::vector<Object*> inOrder_;  // null where an object left, until the gaps are closed
+    mutable size_t erased_ = 0;
   };
 
   // The objects by team, class and label, and the team grids, kept as objects
@@ -535,8 +550,24 @@ class World {
     void Unfile(Object& o);
     void Touch(Object& o);
     void Refile();  // files every touched object where it now stands
-    static void DropFrom(ObjectGroups& groups, const std::string& key, const Object& o);
-    static void DropFrom(std::vector<const Object*>& members, const Object& o);
+    // Each list keeps where in it each member stands (a field of
+    // Object::Filed), so that a member joins and leaves in constant time;
+    // the last member takes the place of one that leaves.
+    using Place = size_t Object::Filed::*;
+    template <typename Member>
+    static void Enter(std::vector<Member>& members, Member o, Place at) {
+      o->filed.*at = members.size();
+      members.push_back(o);
+    }
+    template <typename Member>
+    static void Leave(std::vector<Member>& members, const Object& o, Place at) {
+      const size_t k = o.filed.*at;
+      if (k >= members.size() || members[k] != &o) return;
+      members[k] = members.back();
+      members[k]->filed.*at = k;
+      members.pop_back();
+    }
+    static void Leave(ObjectGroups& groups, const std::string& key, const Object& o, Place at);
   };
   const SearchIndex& Index() const;
   // The index with every team grid up to date with where the objects stand.

@@ -94,22 +94,13 @@ constexpr HandleSlot kCounterAttackTug = Nth(kFirstTug, 2);
 
 class KOR04 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> {
  public:
+  KOR04() { CheckOnLoad(kSavedRanges); }
+
   void FirstFrameSetup() override {
     StandardFirstFrameSetup();
     ints_[kTugsNeeded] = kTugsNeededAtStart;
     for (Float k : {kFirstFighter, kNextTug, kSpareTimer, kFighterPair, kCounterAttack}) Disarm(k);
     for (int k = 0; k < TugsNeeded(); ++k) bools_[kFirstTugCounted + k] = true;
-  }
-
-  // A saved game's counts index the tug table: they are brought back into it.
-  [[nodiscard]] bool LoadState(bool fresh) override {
-    const bool loaded = SPMission::LoadState(fresh);
-    Tugs();
-    if (ints_[kTugsNeeded] != TugsNeeded()) {
-      ints_[kTugsNeeded] = TugsNeeded();
-      ConsoleLine("saved game: the tugs needed are out of range; %d is used", ints_[kTugsNeeded]);
-    }
-    return loaded;
   }
 
   void ObjectAdded(Handle h) override;

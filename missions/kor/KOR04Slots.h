@@ -64,4 +64,10 @@ static_assert(kFirstRelic + kTugPlaces == kFirstTug && kFirstTug + kTugPlaces ==
 // The unit lists, kept in the runs above.
 inline constexpr UnitListRun kTugList{kFirstTug, kTugPlaces, kTugsRegistered};
 
+// The saved ints that have ranges: a load refuses a game outside them.
+inline constexpr SavedIntRange kSavedRanges[] = {
+    {kTugsNeeded, 0, kTugPlaces, "tugs needed"},
+    {kTugsRegistered, 0, kTugPlaces, "tug list length"},
+};
+
 }  // namespace kor04

@@ -496,7 +496,7 @@ void KOR07::FollowSoldiers() {
     }
     if (!reached || !Passed(Nth(kFirstSoldierAboardAt, k)) || bools_[kFirstSoldierAboard + k]) continue;
     RemoveObject(handles_[kFirstSoldier + k]);
-    engine.currentPilots(kPlayerTeam) += 1;
+    CountUp(engine.currentPilots(kPlayerTeam));
     AudioMessage("misns702.wav", false);
     bools_[kSoldierBoarded] = true;
     ArmTimer(kStragglerCheckAt, 5.0f);
@@ -591,7 +591,7 @@ void KOR07::RunCapture(const Capture& c) {
     handles_[kSoldierOnFoot] = BuildObject(kSoldierOdf, kPlayerTeam, handles_[kApc]);
     if (c.destination) Retreat(handles_[kSoldierOnFoot], handles_[*c.destination], 1);
     else Retreat(handles_[kSoldierOnFoot], c.destinationPath, 1);
-    engine.currentPilots(kPlayerTeam) -= 1;
+    CountDown(engine.currentPilots(kPlayerTeam));
     bools_[c.soldierOut] = true;
   }
   if (bools_[c.soldierOut] && !bools_[c.arrival] && (!c.arrivalWhileAlive || Alive(kSoldierOnFoot)) &&

@@ -187,4 +187,9 @@ static_assert(kFirstFrameDone == CampaignSlots::kFirstFrameDone && kTickRate == 
 inline constexpr UnitListRun kTankList{kFirstListedTank,  kTankListCapacity,  kTankCount,
                                        kFirstTankFollows, kFirstTankAttacked, kFirstTankConverted};
 
+// The saved ints that have ranges: a load refuses a game outside them.
+inline constexpr SavedIntRange kSavedRanges[] = {
+    {kTankCount, 0, kTankListCapacity, "tank list length"},
+};
+
 }  // namespace kor08

@@ -292,7 +292,7 @@ void ORLA01::SendSecondScavenger() {
   }
   Follow(handles_[kFirstScavenger], handles_[kBunker], 1);
   ArmTimer(kNextFighter, kStreamFighterInterval);
-  engine.currentPilots(kPlayerTeam) += 1;
+  CountUp(engine.currentPilots(kPlayerTeam));
   handles_[kSecondScavenger] = PlaceAtPath("avscav", kPlayerTeam, "scav2spawn");
   Retreat(handles_[kSecondScavenger], "scav2retreat", 1);
   SetObjectiveOn(handles_[kSecondScavenger]);

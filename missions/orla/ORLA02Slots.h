@@ -166,4 +166,10 @@ inline constexpr UnitListRun kTurretTankList{kTurretTanks, kListCapacity, kTurre
 inline constexpr HandleSlotRun<HandleSlot> kMessageIdSlots[] = {{kTrackedMessage, 1}};
 constexpr const auto& DeclaredMessageIds(HandleSlot /*block*/) { return kMessageIdSlots; }
 
+// The saved ints that have ranges: a load refuses a game outside them.
+inline constexpr SavedIntRange kSavedRanges[] = {
+    {kScavengerCount, 0, kListCapacity, "scavenger list length"},
+    {kTurretTankCount, 0, kListCapacity, "turret tank list length"},
+};
+
 }  // namespace orla02

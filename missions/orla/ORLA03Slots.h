@@ -122,4 +122,11 @@ static_assert(kTugs + kTugCapacity == kHandleCount);
 // The unit lists, kept in the runs above.
 inline constexpr UnitListRun kTugList{kTugs, kTugCapacity, kTugCount};
 
+// The saved ints that have ranges: a load refuses a game outside them.
+inline constexpr SavedIntRange kSavedRanges[] = {
+    {kRelicSite, 0, kRelicSites - 1, "relic site"},
+    {kWaveState, 0, kWaveCount + 1, "wave state"},
+    {kTugCount, 0, kTugCapacity, "tug list length"},
+};
+
 }  // namespace orla03

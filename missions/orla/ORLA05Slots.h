@@ -208,4 +208,12 @@ inline constexpr HandleSlotRun<HandleSlot> kMessageIdSlots[] = {
 };
 constexpr const auto& DeclaredMessageIds(HandleSlot /*block*/) { return kMessageIdSlots; }
 
+// The saved ints that have ranges: a load refuses a game outside them.
+inline constexpr SavedIntRange kSavedRanges[] = {
+    {kFirstPatrolSpawn, 0, kSpawnPoints - 1, "first patrol's spawn point"},
+    {kFirstPatrolSpawn + 1, 0, kSpawnPoints - 1, "second patrol's spawn point"},
+    {kFirstPatrolSpawn + 2, 0, kSpawnPoints - 1, "third patrol's spawn point"},
+    {kDustOffPoint, 0, kSpawnPoints - 1, "dust-off point"},
+};
+
 }  // namespace orla05

@@ -120,6 +120,8 @@ constexpr const char* kAlienPaths[kWaveChoices][3] = {
 
 class ORLA13 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> {
  public:
+  ORLA13() { CheckOnLoad(kSavedRanges); }
+
   void FirstFrameSetup() override {
     StandardFirstFrameSetup();
     for (Float k : SlotsFromTo(kNextAlienWave, kRescueThreeBoardingEnds)) Disarm(k);
@@ -232,7 +234,7 @@ void ORLA13::BuildMap() {
   engine.useQX1Pilots(kEnemyTeam) = true;
   BuildPieces(kBase);
   SetTeamPlan(engine, "misn14.aip");
-  engine.currentPilots(kEnemyTeam) += kExtraEnemyPilots;
+  CountBy(engine.currentPilots(kEnemyTeam), kExtraEnemyPilots);
   SetScrap(kPlayerTeam, kStartingPlayerScrap);
   SetScrap(kEnemyTeam, kStartingEnemyScrap);
   for (const NavCamera& nav : kNavCameras) BuildNavCamera(nav.path, nav.name);

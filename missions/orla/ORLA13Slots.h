@@ -103,4 +103,10 @@ inline constexpr UnitListRun kEnemyVehicleList{kFirstEnemyVehicle, kListCapacity
 inline constexpr HandleSlotRun<HandleSlot> kMessageIdSlots[] = {{kCameraShotMessage, 1}};
 constexpr const auto& DeclaredMessageIds(HandleSlot /*block*/) { return kMessageIdSlots; }
 
+// The saved ints that have ranges: a load refuses a game outside them.
+inline constexpr SavedIntRange kSavedRanges[] = {
+    {kApcCount, 0, kListCapacity, "APC list length"},
+    {kEnemyVehicleCount, 0, kListCapacity, "enemy vehicle list length"},
+};
+
 }  // namespace orla13

@@ -107,6 +107,8 @@ constexpr HandleSlot kAlliedUnits[] = {kFirstAlliedTank, Nth(kFirstAlliedTank, 1
 
 class ORLA14 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> {
  public:
+  ORLA14() { CheckOnLoad(kSavedRanges); }
+
   void FirstFrameSetup() override {
     StandardFirstFrameSetup();
     ints_[kAlienCap] = CapForDifficulty(Difficulty());
@@ -324,7 +326,7 @@ void ORLA14::LayMineField() {
 // One of the targets, drawn from the host's numbers: 0 when there is none.
 Handle ORLA14::DrawTarget() {
   const UnitList targets = Targets();
-  const int drawn = static_cast<int>(GetRandomFloat(static_cast<float>(targets.Size())));
+  const int drawn = WholeDraw(static_cast<float>(targets.Size()));
   if (targets.Empty()) return 0;
   return targets[std::clamp(drawn, 0, targets.Size() - 1)];
 }

@@ -94,4 +94,10 @@ inline constexpr UnitListRun kAlienList{kFirstAlien, kListCapacity, kAliensSent}
 inline constexpr HandleSlotRun<HandleSlot> kMessageIdSlots[] = {{kOpeningMessage, 1}};
 constexpr const auto& DeclaredMessageIds(HandleSlot /*block*/) { return kMessageIdSlots; }
 
+// The saved ints that have ranges: a load refuses a game outside them.
+inline constexpr SavedIntRange kSavedRanges[] = {
+    {kTargetCount, 0, kListCapacity, "target list length"},
+    {kAliensSent, 0, kListCapacity, "alien list length"},
+};
+
 }  // namespace orla14

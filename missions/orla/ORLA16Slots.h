@@ -90,4 +90,11 @@ inline constexpr HandleSlotRun<HandleSlot> kMessageIdSlots[] = {
 };
 constexpr const auto& DeclaredMessageIds(HandleSlot /*block*/) { return kMessageIdSlots; }
 
+// The saved ints that have ranges: a load refuses a game outside them.
+inline constexpr SavedIntRange kSavedRanges[] = {
+    {kTowerCount, 0, kTowers, "tower count"},
+    {kGuardsPerTower, 0, kGuardSlotsPerTower, "guards per tower"},
+    {kNextMine, 0, kMines, "next mine"},
+};
+
 }  // namespace orla16

@@ -126,4 +126,9 @@ inline constexpr UnitListRun kUnitList{kFirstUnit, kUnitCapacity, kUnitCount};
 inline constexpr HandleSlotRun<HandleSlot> kMessageIdSlots[] = {{kOpeningMessage, 1}};
 constexpr const auto& DeclaredMessageIds(HandleSlot /*block*/) { return kMessageIdSlots; }
 
+// The saved ints that have ranges: a load refuses a game outside them.
+inline constexpr SavedIntRange kSavedRanges[] = {
+    {kUnitCount, 0, kUnitCapacity, "unit list length"},
+};
+
 }  // namespace orla17

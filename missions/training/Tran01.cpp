@@ -8,6 +8,7 @@
 // The course points are read from the map once and travel with the saved
 // game after the variable blocks, so that a loaded game flies the same
 // courses. Built only as the editor's Training01Editor.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <new>
@@ -16,6 +17,7 @@
 #include "MissionKit.h"
 #include "Placement.h"
 #include "SavedCounters.h"
+#include "SavedParts.h"
 #include "SetPieces.h"
 #include "Tran01Slots.h"
 
@@ -25,7 +27,6 @@ using namespace tran01;
 
 constexpr int kDroneTeam = kEnemyTeam;
 
-constexpr int kCourseCount = 4;
 constexpr int kLastCourse = kCourseCount - 1;
 constexpr int kPylonCount = 122;
 
@@ -63,6 +64,8 @@ static_assert(sizeof(CoursePoint) == 8);
 
 class Tran01 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> {
  public:
+  Tran01() { CheckOnLoad(kSavedRanges); }
+
   void FirstFrameSetup() override {
     StandardFirstFrameSetup();
     floats_[kTolerance] = kStartTolerance;
@@ -97,7 +100,7 @@ class Tran01 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> 
   [[nodiscard]] bool InFighter() const { return playerHandle_ == handles_[kFighter]; }
 
   bool SaveCourse(const std::vector<CoursePoint>& course);
-  bool LoadCourse(std::vector<CoursePoint>& course);
+  void LoadCourse(PartReader& reader, int k);
 
   std::vector<CoursePoint> courses_[kCourseCount];
 
@@ -129,41 +132,49 @@ bool Tran01::SaveCourse(const std::vector<CoursePoint>& course) {
 
 // A failed load leaves each list with the points read before the failure.
 // Nothing after blocks that could not be read is read: it would not be where
-// the lists are.
+// the lists are. Each list ends where its count says, and the point index
+// must lie in the course it indexes: a stream read out of step shows there.
 bool Tran01::LoadState(bool fresh) {
   const bool blocks = SPMission::LoadState(fresh);
   if (fresh) return true;
-  bool lists = blocks;
-  for (auto& course : courses_) {
-    if (lists) {
-      lists = LoadCourse(course);
-    } else {
-      course.clear();
-    }
+  if (!blocks) {
+    for (auto& course : courses_) course.clear();
+    return false;
   }
-  return lists;
+  PartReader reader("Tran01's course lists");
+  for (int k = 0; k < kCourseCount; ++k) LoadCourse(reader, k);
+  if (reader.Ok()) {
+    const std::vector<CoursePoint>& course = courses_[std::min(ints_[kCourse], kLastCourse)];
+    reader.Within("point index, int 6", ints_[kPoint], 0, std::max(0, static_cast<int>(course.size()) - 1));
+  }
+  return reader.Report();
 }
 
 // The count comes from the saved game: one outside 0 to kMaxCoursePoints is
-// refused before anything is sized by it.
-bool Tran01::LoadCourse(std::vector<CoursePoint>& course) {
+// refused before anything is sized by it. A point that is no number was
+// never read from a map.
+void Tran01::LoadCourse(PartReader& reader, int k) {
+  std::vector<CoursePoint>& course = courses_[k];
+  course.clear();
+  char part[kNameSize];
+  std::snprintf(part, sizeof part, "course %d point count", k + 1);
   int count = 0;
-  const bool countRead = Read(&count, 1);
-  if (!countRead || count < 0 || count > kMaxCoursePoints) {
-    PrintConsoleMessage(countRead ? "Tran01: a saved course claims an impossible number of points"
-                                  : "ERROR: saved game: a course list could not be read");
-    course.clear();
-    return false;
-  }
+  if (!reader.Block(part, &count, 1) || !reader.Within(part, count, 0, kMaxCoursePoints)) return;
   course.resize(static_cast<size_t>(count));
-  for (int k = 0; k < count; ++k) {
-    if (!Read(static_cast<void*>(&course[static_cast<size_t>(k)]), static_cast<int>(sizeof(CoursePoint)))) {
-      PrintConsoleMessage("ERROR: saved game: a course list could not be read");
-      course.resize(static_cast<size_t>(k));
-      return false;
+  std::snprintf(part, sizeof part, "course %d points", k + 1);
+  for (int n = 0; n < count; ++n) {
+    CoursePoint& p = course[static_cast<size_t>(n)];
+    if (!reader.Raw(part, p)) {
+      course.resize(static_cast<size_t>(n));
+      return;
+    }
+    if (!std::isfinite(p.x) || !std::isfinite(p.z)) {
+      std::snprintf(part, sizeof part, "course %d point %d (no number)", k + 1, n);
+      reader.Fail(part);
+      course.resize(static_cast<size_t>(n));
+      return;
     }
   }
-  return true;
 }
 
 // ---- filing new objects ----

@@ -46,4 +46,12 @@ enum Int : int {
 static_assert(kFirstFrameDone == CampaignSlots::kFirstFrameDone && kTickRate == CampaignSlots::kTickRate &&
               kFrameCount == CampaignSlots::kFrameCount && kDifficulty == CampaignSlots::kDifficulty);
 
+inline constexpr int kCourseCount = 4;
+
+// The saved ints that have ranges: a load refuses a game outside them. The
+// point index is checked against its course once the courses are read.
+inline constexpr SavedIntRange kSavedRanges[] = {
+    {kCourse, 0, kCourseCount, "course"},
+};
+
 }  // namespace tran01

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,20 @@ class DeathmatchModuleTest : public ::testing::Test {
   void KingOfTheHill() {
     game.world().sessionInts["network.session.ivar7"] = 1;
     game.world().sessionInts["network.session.ivar0"] = 5;
+  }
+  // The sample map's join scenario played for `frames` frames (a king of the
+  // hill game when asked), then saved; the game goes on.
+  qxs::SavedGame PlayJoinAndSave(int frames, bool kingOfTheHill) {
+    Open(game);
+    if (kingOfTheHill) KingOfTheHill();
+    qxs::Scenario scenario;
+    EXPECT_TRUE(scenario.LoadFile(kMap + "/join.scn"));
+    game.StartNew();
+    for (int f = 0; f < frames; ++f) {
+      scenario.ApplyDue(game);
+      game.Frame();
+    }
+    return game.Save();
   }
 
   qxs::Game game;
@@ -141,16 +156,7 @@ TEST_F(DeathmatchModuleTest, SkippedSaveWritesNothingAndAFreshLoadLeavesFloatsAt
 }
 
 TEST_F(DeathmatchModuleTest, LoadedGameCarriesOnAsTheOriginal) {
-  Open(game);
-  KingOfTheHill();
-  qxs::Scenario scenario;
-  ASSERT_TRUE(scenario.LoadFile(kMap + "/join.scn"));
-  game.StartNew();
-  for (int f = 0; f < 40; ++f) {
-    scenario.ApplyDue(game);
-    game.Frame();
-  }
-  qxs::SavedGame saved = game.Save();
+  qxs::SavedGame saved = PlayJoinAndSave(40, true);
   bool ok = false;
   auto loaded = Loaded(saved, &ok);
   ASSERT_TRUE(ok);
@@ -204,7 +210,9 @@ TEST_F(DeathmatchModuleTest, FailureAtEachSavedItem) {
     g->world().stream.FailAtCall(k);
     int gravity = g->world().log.Count("SetGravity");
     EXPECT_FALSE(g->exports()->LoadState(false));
-    EXPECT_EQ(g->world().log.Count("SetGravity"), gravity + 1) << "gravity is set whatever was read";
+    // Nothing read after a failure is applied: the gravity comes from the
+    // blocks, so it is set only when items 1 to 8 were all read.
+    EXPECT_EQ(g->world().log.Count("SetGravity"), gravity + (k > blockCalls ? 1 : 0));
     g->exports()->AfterLoad(false);
     g->Frames(2);
   }
@@ -221,21 +229,28 @@ TEST_F(DeathmatchModuleTest, DamagedCountsLoadSafely) {
     const char* what;
     size_t at;
     int value;
-    bool loads;
+    const char* part;
   } cases[] = {
-      {"huge hill count", kHillCountAt, 0x40000000, false},  {"negative hill count", kHillCountAt, -7, false},
-      {"respawn count above the table", table, 1000, false}, {"negative respawn count", table, -3, false},
-      {"empty-craft count", kIntsAt + 4 * 6, 999, true},     {"hill point index", kIntsAt + 4 * 24, 77, true},
-      {"computer players", kIntsAt + 4 * 153, 100000, true}, {"checkpoint count", kIntsAt + 4 * 132, 0x7FFFFFFF, true},
+      {"huge hill count", kHillCountAt, 0x40000000, "hill path point count (1073741824, outside 0-4096)"},
+      {"negative hill count", kHillCountAt, -7, "hill path point count (-7, outside 0-4096)"},
+      {"respawn count above the table", table, 1000, "respawn point count (1000, outside 0-100)"},
+      {"negative respawn count", table, -3, "respawn point count (-3, outside 0-100)"},
+      {"empty-craft count", kIntsAt + 4 * 6, 999, "empty craft count, int 6 (999, outside 0-32)"},
+      {"hill point index", kIntsAt + 4 * 24, 77, "hill point, int 24 (77, outside -1-2)"},
+      {"computer players", kIntsAt + 4 * 153, 100000, "computer players wanted, int 153 (100000, outside 0-256)"},
+      {"checkpoint count", kIntsAt + 4 * 132, 0x7FFFFFFF, "checkpoint count, int 132 (2147483647, outside 0-3000)"},
   };
+  // Each is refused with one line naming it; played on all the same, the
+  // mission keeps every count within its table.
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::vector<std::uint8_t> bytes = saved.bytes;
     SetIntAt(bytes, c.at, c.value);
     bool ok = true;
     auto g = LoadedBytes(saved, bytes, &ok);
-    EXPECT_EQ(ok, c.loads);
-    EXPECT_TRUE(ConsoleHas(*g, ok ? "is outside" : "cannot be read")) << "the change is not silent";
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(
+        ConsoleHas(*g, std::string("ERROR: saved game: the deathmatch stream cannot be read at its ") + c.part));
     g->Frames(3);
     qxs::SavedGame again = g->Save();
     ASSERT_GE(again.bytes.size(), kFixedSize);
@@ -335,4 +350,93 @@ TEST_F(DeathmatchModuleTest, HostWithoutLoadStateOrAfterFinishKeepsRunning) {
   game.Frames(2);
   api.Finish();
   SUCCEED();
+}
+
+// The respawn point table's times come from the saved game: a rebuild due at
+// a time that is no number is due now, one due beyond its delay from now comes
+// after that delay, and the delay is the one the path's name gives ("apammo_15":
+// 15 s); the game loads, saying so. A record whose ODF is not its path's, a
+// count or a hill path count lowered in place leaves the stream read out of
+// step, and the load is refused.
+TEST_F(DeathmatchModuleTest, RespawnTimesAndCountsFromADamagedSave) {
+  const qxs::SavedGame saved = PlayJoinAndSave(40, true);  // the ammo lost in frame 31 is due back at 18.1 s
+  const size_t table = kHillCountAt + 4 + 8 * 3 + 16 + 64;
+  const size_t due = table + 4, delay = table + 8;
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* what;
+    size_t at;
+    float value;  // written as a float, or as an int when `count` is set
+    bool count;
+    int backAt;  // the frame after the load in which the ammo is rebuilt; 0: refused
+    const char* line;
+  } cases[] = {
+      {"due no number", due, nan, false, 1, "Saved game: 1 respawn point(s) held a time"},
+      {"due never", due, inf, false, 151, "Saved game: 1 respawn point(s) held a time"},          // 4 s + 15
+      {"delay no number", delay, nan, false, 142, "Saved game: 1 respawn point(s) held a time"},  // the path's 15 s
+      {"respawn count lowered", table, 0, true, 0, "load: the plug-in left 144 of the"},
+      {"another ODF", table + 4 + 72, 0, true, 0,
+       "cannot be read at its respawn point 0 (not a record the set-up writes)"},
+      {"hill path count lowered", kHillCountAt, 2, true, 0, "cannot be read at its reserved int"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::uint8_t> bytes = saved.bytes;
+    if (c.count) {
+      SetIntAt(bytes, c.at, static_cast<int>(c.value));
+    } else {
+      std::memcpy(bytes.data() + c.at, &c.value, sizeof c.value);
+    }
+    bool ok = false;
+    auto g = LoadedBytes(saved, bytes, &ok);
+    EXPECT_EQ(ok, c.backAt > 0);
+    EXPECT_TRUE(ConsoleHas(*g, c.line));
+    if (!ok) continue;
+    const int before = g->world().log.Count("BuildObject", "apammo");
+    g->Frames(c.backAt - 1);
+    EXPECT_EQ(g->world().log.Count("BuildObject", "apammo"), before) << "not sooner";
+    g->Frame();
+    EXPECT_EQ(g->world().log.Count("BuildObject", "apammo"), before + 1);
+  }
+}
+
+// The deathmatch stream read out of step: the blocks exchanged or shifted by
+// a few bytes. What gives each away: a session never set up after frames were
+// counted, the counters that repeat ints 0 and 1 (or the reserved int), or
+// the bytes left over. Each is refused with its line; none plays the session
+// set-up again.
+TEST_F(DeathmatchModuleTest, AStreamReadOutOfStepIsRefused) {
+  const qxs::SavedGame saved = PlayJoinAndSave(20, false);
+  const auto& b = saved.bytes;
+  auto part = [&b](size_t from, size_t to) {
+    return std::vector<std::uint8_t>(b.begin() + static_cast<std::ptrdiff_t>(from),
+                                     b.begin() + static_cast<std::ptrdiff_t>(to));
+  };
+  auto joined = [](std::initializer_list<std::vector<std::uint8_t>> parts) {
+    std::vector<std::uint8_t> out;
+    for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+  };
+  const std::vector<std::uint8_t> four(4, 0);
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+    const char* line;
+  } cases[] = {
+      {"bools and handles exchanged",
+       joined({part(kHandlesAt, kIntsAt), part(kFloatsAt, kHandlesAt), part(0, kFloatsAt), part(kIntsAt, b.size())}),
+       "session set-up (bool 0 is clear after 20 frames)"},
+      {"four bytes before the ints", joined({part(0, kIntsAt), four, part(kIntsAt, b.size())}), "it is not loaded"},
+      {"four bytes before the hill path", joined({part(0, kHillCountAt), four, part(kHillCountAt, b.size())}),
+       "it is not loaded"},
+      {"four bytes at the end", joined({b, four}), "load: the plug-in left 4 of the"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    bool ok = true;
+    auto g = LoadedBytes(saved, c.bytes, &ok);
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(ConsoleHas(*g, c.line));
+    EXPECT_EQ(g->world().log.Count("ConvertHandles"), 0) << "a refused load goes no further";
+  }
 }

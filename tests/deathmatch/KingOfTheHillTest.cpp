@@ -1,5 +1,7 @@
 // King of the hill: the hill's moves along "kothpath" (points (0,0), (20,0),
 // (20,20) on the sample map), the move line, and the host's scoring.
+#include <limits>
+
 #include "DeathmatchFixture.h"
 
 namespace {
@@ -65,9 +67,10 @@ TEST_F(KingOfTheHillTest, EveryPeriodTheHillMovesToAnotherPointWithTheLine) {
   EXPECT_EQ(Where(hill), points[first]);
   // The draw of the point it stands on, and of n itself, are drawn again.
   const int next = (first + 1) % 3;
-  world.QueueRandom(static_cast<float>(first) + 0.2f);
-  world.QueueRandom(3.0f);
-  world.QueueRandom(static_cast<float>(next) + 0.7f);
+  // Each draw is a share of the 3 points.
+  world.QueueRandom((static_cast<float>(first) + 0.2f) / 3.0f);
+  world.QueueRandom(1.0f);
+  world.QueueRandom((static_cast<float>(next) + 0.7f) / 3.0f);
   ASSERT_EQ(dm->Int(DM::kFrameCounter), 1200);
   Frame();
   EXPECT_EQ(Where(hill), points[next]);
@@ -85,7 +88,7 @@ TEST_F(KingOfTheHillTest, AGeneratorStuckOnTheCurrentPointTakesTheNextPointInOrd
   const int point = dm->Int(DM::kHillPointIndex);
   ASSERT_GE(point, 0);
   Frames(599);
-  for (int k = 0; k < 1000; ++k) world.QueueRandom(static_cast<float>(point));
+  for (int k = 0; k < 1000; ++k) world.QueueRandom((static_cast<float>(point) + 0.5f) / 3.0f);
   Frame();
   EXPECT_EQ(dm->Int(DM::kHillPointIndex), (point + 1) % 3) << "the next point in order";
   EXPECT_EQ(MoveLines(), 1);
@@ -135,4 +138,20 @@ TEST_F(KingOfTheHillTest, HoldingTheHillScoresASecondAtATime) {
   int held = world.teams[1].score;
   Frames(50);
   EXPECT_EQ(world.teams[1].score, held) << "no point away from the hill";
+}
+
+// A host whose draws lie outside the range asked, or are no number, moves the
+// hill to a point of the path all the same.
+TEST_F(KingOfTheHillTest, DrawsOutsideTheirRangeStillPickAPointOfThePath) {
+  Session(1);
+  Frame();
+  const int point = dm->Int(DM::kHillPointIndex);
+  Frames(599);
+  for (float share : {1e30f, -1e30f, std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()}) {
+    world.QueueRandom(share);
+  }
+  Frame();
+  const int moved = dm->Int(DM::kHillPointIndex);
+  EXPECT_TRUE(moved >= 0 && moved < 3 && moved != point) << moved;
+  EXPECT_EQ(MoveLines(), 1);
 }

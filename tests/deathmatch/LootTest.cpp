@@ -1,6 +1,7 @@
 // Loot: the goals in the loot field (path "lootfield" at (0, 200) on the
 // sample map), each team's lander cycle, captures, goals leaving the map and
 // the end of the game with its tie-breaker.
+#include <climits>
 #include <cmath>
 
 #include "DeathmatchFixture.h"
@@ -307,4 +308,25 @@ TEST_F(LootTest, NoEndWhileALanderIsLeaving) {
   EXPECT_EQ(world.log.Count("DoGameover"), 0);
   for (int k = 0; k < kLanding; ++k) Frame();
   EXPECT_EQ(world.gameoverNote, "Host has won, Collected the most Goals.");
+}
+
+// A lander clock a saved game left past its minute wraps as one that reached
+// it (a lander comes at once); the landing and take-off counts stop at the
+// end of the int range.
+TEST_F(LootTest, LanderCountsAtTheIntLimitWrapOrStop) {
+  Session(1);
+  ASSERT_FALSE(Lander());
+  dm->Int(DM::kLanderClock + 1) = INT_MAX;
+  Frame();
+  ASSERT_NE(Lander(), 0) << "the clock wrapped to 0 and a lander was dropped";
+  dm->Int(DM::kLandingFrames + 1) = INT_MAX;
+  Frame();
+  EXPECT_EQ(dm->Int(DM::kLandingFrames + 1), INT_MAX);
+  UntilLanded();
+  dm->Int(DM::kLandingFrames + 1) = 5;
+  dm->Bool(DM::kLanderLeaving + 1) = true;
+  Deploy(Lander());  // sent off
+  dm->Int(DM::kTakeOffFrames + 1) = INT_MAX;
+  for (int k = 0; k < 3; ++k) Frame();
+  EXPECT_EQ(dm->Int(DM::kTakeOffFrames + 1), INT_MAX);
 }

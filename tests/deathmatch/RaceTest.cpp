@@ -1,5 +1,7 @@
 // The race: checkpoints passed in order, laps, the leader, placings and the
 // end; the local player's next checkpoint; checkpoints outside races.
+#include <climits>
+
 #include "DeathmatchFixture.h"
 
 namespace {
@@ -168,4 +170,24 @@ TEST_F(RaceTest, CheckpointsGoAtTheFirstUpdateOutsideRaces) {
   for (Handle h : world.Handles()) dm->ObjectAdded(h);  // the map's objects, as the game reports them
   Frame();
   for (int k = 1; k <= 3; ++k) EXPECT_EQ(world.FindByLabel("checkpoint" + std::to_string(k)), 0);
+}
+
+// Counters a saved game left at the end of the int range stop there as the
+// race goes on: no count wraps round to a negative one.
+TEST_F(RaceTest, CountersAtTheIntLimitStopThere) {
+  Session(2, 0);
+  dm->Int(DM::kCheckpointsPassed + 1) = INT_MAX;
+  dm->Int(DM::kLapsDone + 1) = INT_MAX;
+  Lap(1);
+  EXPECT_EQ(dm->Int(DM::kCheckpointsPassed + 1), INT_MAX);
+  EXPECT_EQ(dm->Int(DM::kLapsDone + 1), INT_MAX);
+  EXPECT_EQ(dm->Int(DM::kNextCheckpoint + 1), 1) << "the lap is done all the same";
+}
+
+TEST_F(RaceTest, FinishersAtTheIntLimitStopThere) {
+  Session(2, 1);
+  dm->Int(DM::kFinishers) = INT_MAX;
+  Lap(1);
+  EXPECT_EQ(dm->Int(DM::kFinishers), INT_MAX);
+  EXPECT_EQ(Said("-- Host finished in 2147483647th place."), 1);
 }

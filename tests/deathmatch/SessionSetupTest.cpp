@@ -2,6 +2,7 @@
 // settings, the game mode and its objects, the objective line and the
 // respawn points.
 #include <cstring>
+#include <limits>
 
 #include "DeathmatchFixture.h"
 
@@ -334,4 +335,23 @@ TEST_F(DeathmatchSessionTest, EveryLoadResetsTheTauntState) {
   EXPECT_EQ(taunts.lastShown[11], -1);
   EXPECT_STREQ(taunts.teamName, "Bots");
   EXPECT_TRUE(taunts.nameSet);
+}
+
+// With a random computer skill each unit draws one of 0 to 3. A host whose
+// draw lies outside the range asked (or is no number) gives the nearest end,
+// never a skill no unit has.
+TEST_F(DeathmatchSessionTest, ASkillDrawOutsideItsRangeIsHeldWithinIt) {
+  Ivar(22, 4);
+  SetUpSession();
+  ASSERT_EQ(dm->Int(DM::kComputerSkill), 4);
+  struct Case {
+    float share;  // of the 4 the draw asks
+    int skill;
+  } cases[] = {{0.6f, 2}, {1.0f, 3}, {1e30f, 3}, {-1e30f, 0}, {std::numeric_limits<float>::quiet_NaN(), 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.share);
+    world.QueueRandom(c.share);
+    const Handle unit = world.Build("avtank", 5, Matrix{});
+    EXPECT_EQ(Obj(unit).skill, c.skill);
+  }
 }

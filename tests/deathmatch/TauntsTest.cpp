@@ -16,6 +16,7 @@ constexpr unsigned long kAllied = 0xFF007FFFul;
 constexpr unsigned long kEnemy = 0xFFFF0000ul;
 constexpr unsigned long kYellow = 0xFFFFFF00ul;
 constexpr float kNotRare = 5.0f;  // a first draw of 1 or more keeps the category
+constexpr float kRareRange = 20.0f;
 
 class TauntsTest : public DeathmatchFixture {
  protected:
@@ -29,12 +30,19 @@ class TauntsTest : public DeathmatchFixture {
     ASSERT_NE(bot, 0);
     dm->Int(DM::kFrameCounter) = 1000;
   }
-  // The bot kills the host's craft (or, on foot, his pilot) with these draws.
+  // The bot kills the host's craft (or, on foot, his pilot) with these draws:
+  // the first of the 20 that decide a rare remark, the next ones of one more
+  // than the lines of the category (14 craft kills, 13 pilot kills, 15 rare
+  // remarks). Each share is taken a hair high, so a whole draw stays whole.
   void Kill(bool onFoot, std::vector<float> draws, Handle killer = 0) {
     const bool walking = qxs::IsPersonClass(Obj(world.Player(1)).classSig);
     if (!onFoot && walking) world.SetPlayer(1, world.Build("avtank", 1, Matrix{}));
     Handle victim = onFoot && !walking ? world.HopOut(1) : world.Player(1);
-    for (float d : draws) world.QueueRandom(d);
+    const float lines = draws.empty() || draws[0] < 1.0f ? 16.0f : onFoot ? 14.0f : 15.0f;
+    for (size_t k = 0; k < draws.size(); ++k) {
+      const float share = draws[k] / (k == 0 ? kRareRange : lines);
+      world.QueueRandom(std::nextafter(share, std::numeric_limits<float>::infinity()));
+    }
     world.Kill(victim, killer ? killer : bot);
   }
   std::vector<std::pair<std::string, unsigned long>> Taunts() {
@@ -191,7 +199,7 @@ TEST_F(TauntsTest, AMissionThatWasNeverLoadedNamesTheComputerTeam) {
   ::Taunts().nameSet = false;
   ::Taunts().lastShown[3] = -1;
   dm->Int(DM::kFrameCounter) = 300;
-  world.QueueRandom(kNotRare);
+  world.QueueRandom(kNotRare / kRareRange);
   world.QueueRandom(0);
   Taunt(3, 12);
   ASSERT_FALSE(world.messageBox.empty());

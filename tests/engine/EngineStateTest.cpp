@@ -33,12 +33,15 @@ class EngineStateTest : public ::testing::Test {
     for (float& f : e.floats) f = static_cast<float>(random() % 1000) * 0.5f;
     fill(e.handles, sizeof e.handles);
     fill(e.ints, sizeof e.ints);
-    // A game saves its counts within their ranges.
+    // A game saves its counts within their ranges, and its lists empty past
+    // their counts.
     for (const SavedCount& c : kSavedCounts) {
       const long long span = static_cast<long long>(c.high) - c.low + 1;
       for (int k = 0; k < c.ints.count; ++k) {
         int& value = e.ints[c.ints.first + k];
         value = static_cast<int>(c.low + (static_cast<long long>(value) - INT32_MIN) % span);
+        if (c.entries == SavedCount::kNoEntries) continue;
+        for (int n = value; n < c.high; ++n) e.handles[c.entries + c.high * k + n] = 0;
       }
     }
     fill(e.portalExitMatrix, sizeof e.portalExitMatrix);
@@ -53,6 +56,9 @@ class EngineStateTest : public ::testing::Test {
     fill(e.LavaDamageEmitter, sizeof e.LavaDamageEmitter);
     e.FarPosition = Vector{-4000.0f, 12.0f, -4000.0f};
     fill(e.savedOnFootWeapons, sizeof e.savedOnFootWeapons);
+    // A record that has run updates has set its session up.
+    e.updateCount() = std::max(e.updateCount(), 1);
+    e.Bool(layout::kSessionSetUp) = e.Bool(layout::kHelpersParked) = true;
     e.lavaOutlines[3] = {{1, 2}, {3, 4}, {5, 6}, {7, 8}, {9, 10}};
     e.lavaOutlines[63] = {{-1, -2}};
   }
@@ -91,8 +97,9 @@ class EngineStateTest : public ::testing::Test {
   qxs::World world;
 };
 
-// Byte offset of element k of the int block in the saved stream.
+// Byte offset of element k of the int block (and of the handle block) in the saved stream.
 size_t IntAt(int k) { return kStepBytes[0] + kStepBytes[1] + kStepBytes[2] + 4 * static_cast<size_t>(k); }
+size_t HandleAt(int k) { return kStepBytes[0] + kStepBytes[1] + 4 * static_cast<size_t>(k); }
 
 }  // namespace
 
@@ -222,39 +229,59 @@ TEST_F(EngineStateTest, AFailedReadNamesThePart) {
   }
 }
 
-// Counts that bound a list, a queue or a loop are brought into their ranges
-// as the record is loaded, with one console line for each field so changed;
-// counters keep any value.
-TEST_F(EngineStateTest, SavedCountsOutOfRangeAreBoundedWithALine) {
+// A count that bounds a list, a queue or a loop holds a value no game leaves
+// outside its range: the record is damaged, or read out of step, and the load
+// is refused with one line naming the count (brought into its range all the
+// same, for a host that runs the mission on). So is a record whose session
+// set-up and update count disagree (the first update sets the session up), a
+// list holding a handle past its count (a list clears the places it frees),
+// and a bool block holding what no bool holds. The object count may hold any
+// value.
+TEST_F(EngineStateTest, SavedValuesOutOfTheirRangesRefuseTheLoad) {
   std::vector<std::uint8_t> bytes = SavedRecord();
   struct Row {
-    layout::Range field;
-    int element;
+    size_t at;
     int saved;
-    int loaded;
-    const char* line;  // "" when none
+    int loaded;        // the int's value after the load
+    const char* line;  // "" when the load succeeds
   } rows[] = {
-      {layout::kPilotUnitList.count, 3, 5000, 128, "pilot unit list is outside 0-128 for 1 team(s) (team 3 held 5000)"},
-      {layout::kTowerList.count, 15, -1, 0, "tower list is outside 0-128 for 1 team(s) (team 15 held -1)"},
-      {layout::kScrapListCount, 0, INT32_MIN, 0, "scrap list of -2147483648 is outside 0-2048; it is now 0"},
-      {layout::kUndeployCount, 0, INT32_MAX, 64, "undeploy queue of 2147483647 is outside 0-64; it is now 64"},
-      {layout::kLavaFieldCount, 0, 65, 64, "lava field count of 65 is outside 0-64"},
-      {layout::kScrapFactor, 0, -3, 0, "scrap factor of -3 is outside 0-4"},
-      {layout::kObjectCount, 0, INT32_MIN, INT32_MIN, ""},
-      {layout::kUpdateCount, 0, INT32_MAX, INT32_MAX, ""},
+      {IntAt(layout::kPilotUnitList.count.first + 3), 5000, 128,
+       "pilot unit list of team 3, int 6293 (5000, outside 0-128)"},
+      {IntAt(layout::kTowerList.count.first + 15), -1, 0, "tower list of team 15, int 43545 (-1, outside 0-128)"},
+      {IntAt(layout::kScrapListCount.first), INT32_MIN, 0, "scrap list, int 29011 (-2147483648, outside 0-2048)"},
+      {IntAt(layout::kUndeployCount.first), INT32_MAX, 64, "undeploy queue, int 1 (2147483647, outside 0-64)"},
+      {IntAt(layout::kLavaFieldCount.first), 65, 64, "lava field count, int 31094 (65, outside 0-64)"},
+      {IntAt(layout::kScrapFactor.first), -3, 0, "scrap factor, int 28978 (-3, outside 0-4)"},
+      {IntAt(layout::kUpdateCount.first), -1, 0, "update count, int 0 (-1, outside 0-2147483647)"},
+      {IntAt(layout::kUpdateCount.first), 7, 7, "session set-up (bools 0 and 1 are 0 and 0 after 7 updates)"},
+      {0, 1, 0, "session set-up (bools 0 and 1 are 1 and 0 after 0 updates)"},
+      {5, 2, 0, "bool block (element 5 holds 2, not a bool)"},
+      {HandleAt(layout::kTowerList.entriesFirst + 128 * 2 + 5), 7, 0,
+       "tower list of team 2 (handle 82789, past its 0 entries, holds 7)"},
+      {IntAt(layout::kObjectCount.first), INT32_MIN, INT32_MIN, ""},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.line);
     std::vector<std::uint8_t> damaged = bytes;
-    std::memcpy(damaged.data() + IntAt(r.field.first + r.element), &r.saved, 4);
+    if (r.at < kStepBytes[0]) {
+      damaged[r.at] = static_cast<std::uint8_t>(r.saved);
+    } else {
+      std::memcpy(damaged.data() + r.at, &r.saved, 4);
+    }
+    const bool inInts = r.at >= IntAt(0) && r.at < IntAt(layout::kIntCount);
     world.stream.SetBytes(damaged);
     world.console.clear();
     auto loaded = std::make_unique<RulesEngine>();
-    EXPECT_TRUE(loaded->Load(false)) << "the record is read in step";
-    EXPECT_EQ(loaded->ints[r.field.first + r.element], r.loaded);
-    EXPECT_EQ(world.console.size(), r.line[0] ? 1u : 0u);
+    EXPECT_EQ(loaded->Load(false), r.line[0] == '\0');
+    if (inInts) {
+      int value = 0;
+      std::memcpy(&value, &loaded->ints[(r.at - IntAt(0)) / 4], 4);
+      EXPECT_EQ(value, r.loaded);
+    }
+    ASSERT_EQ(world.console.size(), r.line[0] ? 1u : 0u);
     if (r.line[0]) {
-      EXPECT_EQ(ConsoleLines(r.line), 1);
+      EXPECT_EQ(world.console[0], std::string("ERROR: saved game: the rules engine record cannot be read at its ") +
+                                      r.line + "; it is not loaded.");
     }
   }
 }

@@ -82,8 +82,9 @@ TEST_F(MinelayersAndPatrolsTest, RoutesAreNamedWithTheTeamAndANumberFromOneToThe
   for (const Case& c : cases) {
     Handle layer = Unit("svmine", c.team, 500, 500);
     Handle ship = Unit("svpatr", c.team);
-    world.QueueRandom(c.draw);
-    world.QueueRandom(c.draw);
+    const float share = c.draw / static_cast<float>(c.routes + 1);
+    world.QueueRandom(share);
+    world.QueueRandom(share);
     Frame();
     EXPECT_EQ(PathOf("Goto", layer), c.mines) << c.team;
     EXPECT_EQ(PathOf("Patrol", ship), c.patrols) << c.team;

@@ -25,11 +25,17 @@ class RoamersTest : public EngineTest {
     Frame();
   }
 
-  // The next values GetRandomFloat gives, whatever its range. GetPositionNear
-  // takes two: the angle, then the distance beyond its smaller radius.
-  void Draws(std::initializer_list<float> values) {
-    for (float v : values) world.QueueRandom(v);
+  // The next draws of the host, each a value of the range the draw asks.
+  // GetPositionNear takes two: the angle (of a full turn), then the distance
+  // beyond its smaller radius (of the radii's difference).
+  struct Drawn {
+    float value;
+    float of;
+  };
+  void Draws(std::initializer_list<Drawn> draws) {
+    for (const Drawn& d : draws) world.QueueRandom(d.value / d.of);
   }
+  static constexpr float kTurn = 6.2831853f;
   Handle Roamer(const char* odf, float x, float z) {
     Handle unit = Build(odf, 1, At(x, z));
     AddRoamer(*engine, unit, 15.0f);
@@ -61,7 +67,7 @@ TEST_F(RoamersTest, ATurretTankGetsAGoalNearAnEnemyBuildingAndItsMarkerInOneUpda
   EXPECT_EQ(engine->Int(kRoamerWait, 1, 0), 150);
   EXPECT_TRUE(engine->Bool(kRoamerRoams, 1, 0));
   // enemy base, a random building, team 2, its one building; a point 100 on this side of it; radius 100 + 20
-  Draws({2.5f, 1.2f, 2.3f, 0.3f, kPi, 50.0f, 20.0f});
+  Draws({{2.5f, 3}, {1.2f, 3}, {2.3f, 15}, {0.3f, 1}, {kPi, kTurn}, {50.0f, 150}, {20.0f, 150}});
   Frame();
   EXPECT_EQ(Built("QXRDummytap"), 1);
   ExpectAt(Goal(), 900, 0, "the goal marker");
@@ -87,7 +93,7 @@ TEST_F(RoamersTest, AUnitThatMeetsAnEnemyBaseEitherTurnsAwayOrSideStepsAndWaits)
     Handle bunker = Build("abbunk", 2, At(150, 0));
     Handle goal = UnderWay(900, 0, 10.0f);
     const int markers = Built("QXRDummytap");
-    Draws({c.draw});
+    Draws({{c.draw, 2}});
     Frame();
     EXPECT_FALSE(Around(goal)) << c.draw << ": the goal is given up";
     EXPECT_EQ(Waiting(), c.waits) << c.draw;
@@ -120,7 +126,7 @@ TEST_F(RoamersTest, AnArrivedUnitDefendsItsSpotUntilTheNextMultipleOfItsWait) {
   engine->updateCount() = 2995;
   Frames(4);
   EXPECT_TRUE(Waiting()) << "update 2999";
-  Draws({0.5f, 0.5f});  // the next goal: its own base, which has no buildings
+  Draws({{0.5f, 3}, {0.5f, 3}});  // the next goal: its own base, which has no buildings
   Frame();
   EXPECT_FALSE(Waiting()) << "update 3000";
   EXPECT_FALSE(Moving());
@@ -140,9 +146,9 @@ TEST_F(RoamersTest, ATeamsOnlyBuildingIsTheAnchorWhateverItsDistanceToTheReferen
     Handle bunkers[] = {Build("abbunk", 2, At(1000, 0)), c.bunkers > 1 ? Build("abbunk", 2, At(1000, 800)) : 0};
     const int markers = Built("QXRDummytap");
     // enemy base, its production building as reference, team 2, then the anchor draws (if any)
-    Draws({2.5f, 2.5f, 2.3f});
-    if (c.bunkers > 1) Draws({0.5f, 1.5f});  // neither lies within 200 of the reference
-    if (c.goal) Draws({kPi, 50.0f, 20.0f});
+    Draws({{2.5f, 3}, {2.5f, 3}, {2.3f, 15}});
+    if (c.bunkers > 1) Draws({{0.5f, 2}, {1.5f, 2}});  // neither lies within 200 of the reference
+    if (c.goal) Draws({{kPi, kTurn}, {50.0f, 150}, {20.0f, 150}});
     Frame();
     EXPECT_EQ(Built("QXRDummytap") - markers, c.goal ? 1 : 0) << c.bunkers << " bunkers";
     if (c.goal) ExpectAt(Goal(), 900, 0, "near the one bunker");
@@ -161,9 +167,9 @@ TEST_F(RoamersTest, ScrapGoalsLieNearTheChosenPieceOrAtTheOriginWhenThereIsNone)
     Frame();
     Handle unit = Roamer("svturr", 500, 500);
     Handle pieces[] = {c.scrap ? Build("npscrp", 0, At(400, 0)) : 0, c.scrap ? Build("npscrp", 0, At(800, 0)) : 0};
-    Draws({1.5f, c.pick});
-    if (c.scrap) Draws({0.0f, 0.0f});  // 10 along +x from the piece
-    Draws({5.0f});
+    Draws({{1.5f, 3}, {c.pick, 3}});
+    if (c.scrap) Draws({{0.0f, kTurn}, {0.0f, 40}});  // 10 along +x from the piece
+    Draws({{5.0f, 50}});
     Frame();
     ExpectAt(Goal(), c.x, c.z, c.scrap ? "near the scrap piece" : "at the origin");
     EXPECT_FLOAT_EQ(engine->Float(kRoamerGoalRadius, 1, 0), 10.0f);
@@ -180,9 +186,9 @@ TEST_F(RoamersTest, AnOwnBaseGoalNeedsOwnBuildings) {
       Handle unit = Roamer("svturr", 0, 0);
       Handle bunker = buildings ? Build("abbunk", 1, At(600, 0)) : 0;
       const int markers = Built("QXRDummytap");
-      Draws({0.5f, pick});
-      if (buildings && pick > 1.0f) Draws({0.2f});  // the random building
-      if (buildings) Draws({kPi, 50.0f, 2.0f});
+      Draws({{0.5f, 3}, {pick, 3}});
+      if (buildings && pick > 1.0f) Draws({{0.2f, 1}});  // the random building
+      if (buildings) Draws({{kPi, kTurn}, {50.0f, 100}, {2.0f, 5}});
       Frame();
       EXPECT_EQ(Built("QXRDummytap") - markers, buildings ? 1 : 0) << "pick " << pick;
       EXPECT_EQ(Moving(), buildings) << "pick " << pick;
@@ -213,7 +219,7 @@ TEST_F(RoamersTest, AWaitOfNoFramesEndsAtTheNextUpdate) {
   Frame();
   ASSERT_TRUE(Waiting());
   EXPECT_EQ(engine->Int(kRoamerWait, 1, 0), 0);
-  Draws({0.5f, 0.5f});
+  Draws({{0.5f, 3}, {0.5f, 3}});
   Frame();
   EXPECT_FALSE(Waiting());
 }

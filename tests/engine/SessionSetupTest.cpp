@@ -186,7 +186,7 @@ TEST_F(SessionSetupTest, AnOutlineKeepsNoMorePointsThanASavedGameCarries) {
   std::vector<std::pair<float, float>> points(kMaxLavaOutlinePoints + 5, {1.0f, 2.0f});
   world.AddPath("lavafield1", points);
   Trn("[Size]\nMetersPerGrid = 10\n");
-  engine->SessionSetup();
+  engine->Update();  // the first update sets the session up
   EXPECT_EQ(engine->lavaOutlines[0].size(), static_cast<size_t>(kMaxLavaOutlinePoints));
   ASSERT_FALSE(world.console.empty());
   EXPECT_EQ(world.console.back().rfind("WARNING: Path 'lavafield1' has 4101 points", 0), 0u) << world.console.back();

@@ -328,8 +328,8 @@ TEST_F(TeleportersTest, RandomDestinationsDrawATeamThenAPortal) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    world.QueueRandom(c.team);
-    if (c.entry != kNoEntryDraw) world.QueueRandom(c.entry);
+    world.QueueRandom(c.team / 15.0f);                               // of the 15 the team draw asks
+    if (c.entry != kNoEntryDraw) world.QueueRandom(c.entry / 3.0f);  // of team 1's 3 portals
     Frame();
     EXPECT_EQ(engine->Hnd(kPortalDestination, 1, 0), c.expected);
   }

@@ -76,6 +76,18 @@ TEST_F(FrameTest, LoadStateFirstCreatesTheMissionAndRunsItsLoad) {
   EXPECT_EQ(lines[1], "first frame 1 floats 99999");
 }
 
+// A load that has no mission object to reach loaded nothing: the host must
+// not play on as if it had.
+TEST_F(FrameTest, LoadStateWithoutAMissionObjectFails) {
+  game.world().ifaceInts["probe.nomission"] = 1;
+  for (bool fresh : {true, false}) {
+    SCOPED_TRACE(fresh);
+    EXPECT_FALSE(api().LoadState(fresh));
+    EXPECT_TRUE(api().AfterLoad(fresh)) << "nothing to convert";
+  }
+  EXPECT_TRUE(Said().empty());
+}
+
 TEST_F(FrameTest, WorldSwitchParksBringsBackAndCreates) {
   api().Start();
   api().WorldSwitched(1);

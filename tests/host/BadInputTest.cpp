@@ -151,3 +151,32 @@ TEST_F(BadInputTest, ATickRateOfZeroOrABadLocalTeamIsRefusedFromTheMap) {
   EXPECT_EQ(rate, 0) << "a test can play a host that reports no rate";
   EXPECT_EQ(world.AdvanceClock(), 0.1f) << "the clock keeps the world's rate";
 }
+
+// A map's session and interface integers are whole numbers: one written
+// otherwise, or beyond the int range, is refused with the reason and sets
+// nothing (it would have read as some other number).
+TEST_F(BadInputTest, MapIntegersThatAreNoWholeNumbersAreRefused) {
+  struct Row {
+    const char* line;
+    const char* error;  // "" when the line is taken
+  } rows[] = {
+      {"ivar network.session.ivar3 99999999999", "ivar network.session.ivar3: '99999999999' is not a whole number"},
+      {"ivar network.session.ivar3 abc", "ivar network.session.ivar3: 'abc' is not a whole number"},
+      {"iface options.play.difficulty 1.5", "iface options.play.difficulty: '1.5' is not a whole number"},
+      {"iface options.play.difficulty 0x10", "iface options.play.difficulty: '0x10' is not a whole number"},
+      {"ivar network.session.ivar3 +12", ""},
+      {"iface options.play.difficulty -2147483648", ""},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.line);
+    world.sessionInts.erase("network.session.ivar3");
+    world.ifaceInts.erase("options.play.difficulty");
+    std::string error;
+    EXPECT_EQ(world.AddMapLine(r.line, &error), r.error[0] == '\0');
+    EXPECT_EQ(error, r.error);
+    const size_t set =
+        world.sessionInts.count("network.session.ivar3") + world.ifaceInts.count("options.play.difficulty");
+    EXPECT_EQ(set, r.error[0] == '\0' ? 1u : 0u);
+  }
+  EXPECT_EQ(world.ifaceInts["options.play.difficulty"], INT_MIN) << "the int range's end is a whole number";
+}

@@ -1,6 +1,6 @@
 // Restoring a saved game into a fresh copy of a module, as the game does: a
-// load the plug-in reports as failed goes no further, and bytes it leaves
-// unread are noted.
+// load the plug-in reports as failed goes no further, nor does one that left
+// bytes of the stream unread.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -39,12 +39,17 @@ TEST_F(RestoreTest, AnIntactSaveRestoresWithNothingNoted) {
   EXPECT_EQ(loaded.world().log.Count("ConvertHandles"), 2) << "AfterLoad ran: the engine's and the mission's";
 }
 
-TEST_F(RestoreTest, BytesLeftUnreadAreNoted) {
+// A plug-in that reads less than was saved has read the stream out of step:
+// the restore fails, says how much was left, and AfterLoad is not called.
+TEST_F(RestoreTest, BytesLeftUnreadFailTheRestore) {
   qxs::SavedGame saved = game.Save();
   const size_t size = saved.bytes.size();
   saved.bytes.resize(size + 8, 0xAB);
-  EXPECT_TRUE(Restore(saved)) << "the plug-in read what it expected";
+  std::string error;
+  EXPECT_FALSE(Restore(saved, &error)) << "the plug-in read only what it expected";
+  EXPECT_EQ(error, "LoadState(false) left saved bytes unread; the saved game is not restored");
   EXPECT_EQ(loaded.world().log.Count("~UnreadBytes", "8"), 1);
+  EXPECT_EQ(loaded.world().log.Count("ConvertHandles"), 0) << "no AfterLoad";
   ASSERT_FALSE(loaded.world().console.empty());
   EXPECT_EQ(loaded.world().console.back(),
             "load: the plug-in left 8 of the " + std::to_string(size + 8) + " saved bytes unread");

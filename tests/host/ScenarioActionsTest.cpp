@@ -118,11 +118,13 @@ TEST_F(ScenarioActionsTest, ScrapAndCapacity) {
   EXPECT_EQ(services.GetTeamScrapCapacity(2), 0) << "other teams keep theirs";
 }
 
+// Each value is the share of the range the draw asks, as the host's own
+// draws are: a draw can never come out beyond its range.
 TEST_F(ScenarioActionsTest, QueuedDrawsComeFirstInOrder) {
-  ASSERT_TRUE(Run("at 0 random 2.5 0.25\nat 0 random 7"));
+  ASSERT_TRUE(Run("at 0 random 0.25 0.5\nat 0 random 1"));
   EXPECT_EQ(GetRandomFloat(10), 2.5f);
-  EXPECT_EQ(GetRandomFloat(10), 0.25f);
-  EXPECT_EQ(GetRandomFloat(10), 7.0f);
+  EXPECT_EQ(GetRandomFloat(4), 2.0f);
+  EXPECT_EQ(GetRandomFloat(7), 7.0f);
   const float drawn = GetRandomFloat(1);
   EXPECT_GE(drawn, 0.0f);
   EXPECT_LT(drawn, 1.0f) << "then the seeded source";
@@ -131,8 +133,8 @@ TEST_F(ScenarioActionsTest, QueuedDrawsComeFirstInOrder) {
 TEST_F(ScenarioActionsTest, BadLinesSayWhyAndChangeNothing) {
   world().SetTeamScrap(1, 12);
   // Refused when the scenario is read, naming the line.
-  for (const char* line :
-       {"random", "random 1 x", "random 1e99", "scrap 1", "scrap 16 5", "scrap 1 x", "scrap 1 5 -2", "scrap 1 5 6 7"}) {
+  for (const char* line : {"random", "random 1 x", "random 1e99", "random 1e30", "random 1.5", "random -0.1",
+                           "random 0.5 2", "scrap 1", "scrap 16 5", "scrap 1 x", "scrap 1 5 -2", "scrap 1 5 6 7"}) {
     SCOPED_TRACE(line);
     qxs::Scenario scenario;
     std::string error;

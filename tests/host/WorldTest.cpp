@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 #include "Game.h"
@@ -179,8 +181,8 @@ TEST_F(StandInTest, RestoredWorldRenumbersHandlesAndConvertsSavedOnes) {
 }
 
 TEST_F(StandInTest, ScriptedRandomValuesComeFirstThenTheSeededSource) {
-  world.QueueRandom(0.5f);
-  EXPECT_EQ(GetRandomFloat(10.0f), 0.5f);
+  world.QueueRandom(0.25f);
+  EXPECT_EQ(GetRandomFloat(10.0f), 2.5f) << "a queued value is the share of the range drawn";
   qxs::World a, b;
   a.Seed(7);
   b.Seed(7);
@@ -365,4 +367,42 @@ TEST(ScenarioTest, EverySampleScenarioReads) {
     }
   }
   EXPECT_GT(read, 20);
+}
+
+// An object leaves in constant time: a map of many scrap pieces, whose
+// mission removes the oldest piece for each new one past the object limit,
+// plays at the pace of a small one. Half of 40,000 removed one by one, in a
+// world whose searches are in use, take a moment (a walk over the world per
+// removal took minutes), and every search still sees exactly who is left.
+TEST_F(StandInTest, RemovingObjectsFromAHugeWorldTakesConstantTime) {
+  world.Files().Add("npscrp.odf", "[GameObjectClass]\nclassLabel = scrap\n");
+  constexpr int kPieces = 40000;
+  std::vector<Handle> pieces;
+  pieces.reserve(kPieces);
+  for (int k = 0; k < kPieces; ++k) {
+    pieces.push_back(
+        world.Build("npscrp", 0, At(static_cast<float>(k % 400) * 5.0f, static_cast<float>(k / 400) * 5.0f)));
+  }
+  world.Find(pieces[1])->carrier = pieces[0];
+  ASSERT_EQ(world.TeamObjects(0).size(), static_cast<size_t>(kPieces));
+  world.AdvanceClock();  // every object is handed to the grids to look at again
+  const auto start = std::chrono::steady_clock::now();
+  for (int k = 0; k < kPieces; k += 2) world.Remove(pieces[static_cast<size_t>(k)]);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_LT(seconds, 5.0) << "20,000 removals";
+  EXPECT_EQ(world.ObjectCount(), kPieces / 2);
+  EXPECT_EQ(world.TeamObjects(0).size(), static_cast<size_t>(kPieces / 2));
+  const std::vector<Handle> left = world.Handles();
+  ASSERT_EQ(left.size(), static_cast<size_t>(kPieces / 2));
+  EXPECT_TRUE(std::is_sorted(left.begin(), left.end()));
+  EXPECT_EQ(left.front(), pieces[1]);
+  EXPECT_EQ(world.Find(pieces[1])->carrier, pieces[0]) << "kept, naming an object that is gone";
+  const HostServices services = qxs::MakeHostServices();
+  EXPECT_EQ(services.GetCarrier(pieces[1]), 0) << "a carrier that is gone carries nothing";
+  world.AfterFrame();
+  EXPECT_EQ(world.Find(pieces[1])->carrier, 0) << "let go as the frame ends";
+  Handle added = world.Build("npscrp", 0, At(2.0f, 0.0f));
+  EXPECT_EQ(world.Handles().back(), added);
+  EXPECT_EQ(services.FindNearestObject(pieces[1]), added)
+      << "the grid sees the new piece beside the one left at (5, 0)";
 }

@@ -339,8 +339,12 @@ TEST_F(BlankEditorTest, SaveWritesNothingAndALoadedMissionSurveysAgain) {
       if (garbage) load.bytes = {1, 2, 3, 4, 5, 6, 7};  // a saved game from elsewhere, or cut short
       qxs::Game loaded;
       Open(loaded);
-      ASSERT_TRUE(loaded.Restore(load));
+      // Bytes the mission never wrote are left unread: the host refuses them.
+      EXPECT_EQ(loaded.Restore(load), !garbage);
       EXPECT_EQ(loaded.world().stream.Calls(), 0) << "nothing is read";
+      if (garbage) {
+        EXPECT_EQ(loaded.world().console.back(), "load: the plug-in left 7 of the 7 saved bytes unread");
+      }
       size_t before = loaded.world().console.size();
       loaded.Frames(3);
       const auto& console = loaded.world().console;

@@ -1,13 +1,18 @@
 // Saved games of the missions damaged as a hostile modder or a failing disk
-// would damage them: the rules engine's record refuses what it cannot read in
-// step, naming the part, and the mission plays on without a fault.
+// would damage them. The stream carries no version or checksum: what gives a
+// damaged one away is a value outside its range, a record that is no game's
+// (a bool that is neither 0 nor 1, a frame count the engine did not count),
+// or bytes left over at the end. Each such load is refused with one line
+// naming what gave it away, and nothing breaks when the mission plays on.
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "MissionHarness.h"
+#include "ORLA17Slots.h"
 #include "Scenario.h"
 
 using namespace mission_harness;
@@ -25,6 +30,24 @@ bool ConsoleHas(qxs::World& w, const std::string& text) {
   return false;
 }
 
+void PlayScenarioTo(MissionRun& run, const std::string& map, int frame) {
+  qxs::Scenario win;
+  ASSERT_TRUE(win.Parse(SampleScenario(map, "win")));
+  while (run.world().Frame() < frame) {
+    win.ApplyDue(run.game());
+    run.Frame();
+  }
+}
+
+// Where mission int `index` sits in a saved game just taken: the ints are the
+// mission's last block, before `trailing` records a mission appends.
+size_t MissionIntOffset(MissionRun& run, int index, size_t trailing = 0) {
+  const auto& records = run.world().stream.Records();
+  size_t at = 0;
+  for (size_t r = 0; r + 1 + trailing < records.size(); ++r) at += records[r].bytes;
+  return at + sizeof(int) * static_cast<size_t>(index);
+}
+
 }  // namespace
 
 // ORLA01 saved in its fighter stream with a lava outline claiming -1, INT_MAX
@@ -34,12 +57,7 @@ TEST(DamagedSavesTest, Orla01LavaOutlineCountsOutOfBoundAreRefused) {
     SCOPED_TRACE(bad);
     MissionRun run(MissionSetup{Deliverable("ORLA01"), SampleMap("orla01"), {}});
     ASSERT_TRUE(run.Started()) << run.Error();
-    qxs::Scenario win;
-    ASSERT_TRUE(win.LoadFile(SampleMap("orla01") + "/win.scn"));
-    while (run.world().Frame() < 110) {
-      win.ApplyDue(run.game());
-      run.Frame();
-    }
+    PlayScenarioTo(run, "orla01", 110);
     qxs::SavedGame saved = run.game().Save();
     ASSERT_TRUE(saved.saveResult);
     int count = -2;
@@ -55,32 +73,15 @@ TEST(DamagedSavesTest, Orla01LavaOutlineCountsOutOfBoundAreRefused) {
   }
 }
 
-namespace {
-
-// Where mission int `index` sits in a saved game just taken: the ints are the
-// mission's last block, before `trailing` records a mission appends.
-size_t MissionIntOffset(MissionRun& run, int index, size_t trailing = 0) {
-  const auto& records = run.world().stream.Records();
-  size_t at = 0;
-  for (size_t r = 0; r + 1 + trailing < records.size(); ++r) at += records[r].bytes;
-  return at + sizeof(int) * static_cast<size_t>(index);
-}
-
-void PlayScenarioTo(MissionRun& run, const std::string& map, int frame) {
-  qxs::Scenario win;
-  ASSERT_TRUE(win.Parse(SampleScenario(map, "win")));
-  while (run.world().Frame() < frame) {
-    win.ApplyDue(run.game());
-    run.Frame();
-  }
-}
-
-}  // namespace
-
 // Saved ints that feed arithmetic or index a list, set to the ends of the int
-// range: the load brings the difficulty back into the options' range with a
-// line, Tran01's course-point index ends its course, and nothing overflows.
-TEST(DamagedSavesTest, SavedValuesAtTheIntLimitsAreMadeSafe) {
+// range. The difficulty is the options' (which may give any number): the load
+// brings it back into the options' range with a line, and nothing overflows.
+// A mission's list length, or an index into its list, is refused, naming it;
+// played on all the same (as a host that ignores the refusal would), the
+// lists are never read or written past their slots. ORLA17 keeps its unit
+// list as a member made before the load: its length is bounded wherever the
+// list reads or writes it.
+TEST(DamagedSavesTest, SavedIntsOutOfTheirRangesAreRefusedOrBounded) {
   struct Case {
     const char* module;
     const char* map;
@@ -88,11 +89,23 @@ TEST(DamagedSavesTest, SavedValuesAtTheIntLimitsAreMadeSafe) {
     int index;
     int value;
     size_t trailing;  // records after the blocks (Tran01's four course lists of four points)
-    const char* line;
+    bool loads;
+    const char* line;  // the console line the load gives
   } cases[] = {
-      {"ORLA01", "orla01", 60, 2, INT_MAX, 0, "saved game: the difficulty is out of range; 2 is used"},
-      {"ORLA01", "orla01", 60, 2, INT_MIN, 0, "saved game: the difficulty is out of range; 0 is used"},
-      {"Training01Editor", "tran01", 95, 6, INT_MAX, 20, nullptr},
+      {"ORLA01", "orla01", 60, 2, INT_MAX, 0, true, "saved game: the difficulty is out of range; 2 is used"},
+      {"ORLA01", "orla01", 60, 2, INT_MIN, 0, true, "saved game: the difficulty is out of range; 0 is used"},
+      {"ORLA17Editor", "orla17", 25, orla17::kUnitCount, -1, 0, false,
+       "the mission's blocks cannot be read at its unit list length, int 3 (-1, outside 0-128)"},
+      {"ORLA17Editor", "orla17", 25, orla17::kUnitCount, INT_MAX, 0, false,
+       "the mission's blocks cannot be read at its unit list length, int 3 (2147483647, outside 0-128)"},
+      {"ORLA17Editor", "orla17", 25, orla17::kUnitCount, 100000, 0, false,
+       "the mission's blocks cannot be read at its unit list length, int 3 (100000, outside 0-128)"},
+      {"ORLA02", "orla02", 300, 3, INT_MIN, 0, false,
+       "the mission's blocks cannot be read at its scavenger list length, int 3 (-2147483648, outside 0-128)"},
+      {"KOR08Editor", "kor08", 100, 3, 100000, 0, false,
+       "the mission's blocks cannot be read at its tank list length, int 3 (100000, outside 0-128)"},
+      {"Training01Editor", "tran01", 95, 6, INT_MAX, 20, false,
+       "Tran01's course lists cannot be read at its point index, int 6 (2147483647, outside 0-3)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.module) + " int " + std::to_string(c.index) + " = " + std::to_string(c.value));
@@ -107,14 +120,112 @@ TEST(DamagedSavesTest, SavedValuesAtTheIntLimitsAreMadeSafe) {
     std::memcpy(&found, saved.bytes.data() + at, sizeof(int));
     ASSERT_EQ(found, before) << "the offset is the slot's";
     std::memcpy(saved.bytes.data() + at, &c.value, sizeof(int));
-    ASSERT_TRUE(run.LoadSaved(saved));
-    if (c.line) {
-      EXPECT_TRUE(ConsoleHas(run.world(), c.line));
-    }
-    run.Frames(300);
+    EXPECT_EQ(run.LoadSaved(saved), c.loads);
+    EXPECT_TRUE(ConsoleHas(run.world(), c.line));
+    run.Frames(200);
     if (c.index == 2) {
       EXPECT_TRUE(run.Apply("build svfigh 2 path enemy1spawn"));
       EXPECT_EQ(run.Obj(run.Newest("svfigh"))->skill, c.value > 0 ? 3 : 1);
     }
+  }
+}
+
+namespace {
+
+// A saved game with `size` bytes of `fill` put in at `at`.
+qxs::SavedGame Inserted(qxs::SavedGame saved, size_t at, size_t size, std::uint8_t fill) {
+  saved.bytes.insert(saved.bytes.begin() + static_cast<std::ptrdiff_t>(at), size, fill);
+  return saved;
+}
+
+// A saved game with records r and s (r before s) exchanged.
+qxs::SavedGame Swapped(qxs::SavedGame saved, const std::vector<qxs::SaveStream::Record>& records, size_t r, size_t s) {
+  std::vector<size_t> at;
+  size_t offset = 0;
+  for (const auto& record : records) {
+    at.push_back(offset);
+    offset += record.bytes;
+  }
+  const auto& b = saved.bytes;
+  auto part = [&](size_t from, size_t to) {
+    return std::vector<std::uint8_t>(b.begin() + static_cast<std::ptrdiff_t>(from),
+                                     b.begin() + static_cast<std::ptrdiff_t>(to));
+  };
+  std::vector<std::uint8_t> out = part(0, at[r]);
+  for (const auto& piece : {part(at[s], at[s] + records[s].bytes), part(at[r] + records[r].bytes, at[s]),
+                            part(at[r], at[r] + records[r].bytes), part(at[s] + records[s].bytes, b.size())}) {
+    out.insert(out.end(), piece.begin(), piece.end());
+  }
+  saved.bytes = std::move(out);
+  return saved;
+}
+
+}  // namespace
+
+// A saved game read out of step: bytes put in inside the engine's record or
+// among the mission's blocks, two blocks of unequal size exchanged. The values
+// read from the wrong places are mostly within their ranges; the load is
+// refused all the same, by a bool that is no bool, a frame count the engine
+// never counted, or the bytes left over, and the opening is not played again.
+TEST(DamagedSavesTest, ASaveReadOutOfStepIsRefused) {
+  enum Damage { kInsertBeforeBlocks, kInsertInEngineInts, kInsertBeforeInts, kSwapBoolsAndInts, kSwapHandlesAndInts };
+  struct Case {
+    const char* module;
+    const char* map;
+    int frame;
+    Damage damage;
+    size_t blocks;    // the mission's blocks: the sandbox keeps no floats
+    size_t trailing;  // records after them (Tran01's course lists)
+  } cases[] = {
+      {"ORLA01", "orla01", 110, kInsertBeforeBlocks, 4, 0},
+      {"ORLA01", "orla01", 110, kInsertInEngineInts, 4, 0},
+      {"ORLA01", "orla01", 110, kSwapHandlesAndInts, 4, 0},
+      {"KOR01", "kor01", 200, kSwapBoolsAndInts, 4, 0},
+      {"KOR01", "kor01", 200, kInsertBeforeInts, 4, 0},
+      {"Sandbox01", "playground01", 30, kSwapBoolsAndInts, 3, 0},
+      {"Sandbox01", "playground01", 30, kInsertBeforeBlocks, 3, 0},
+      {"Training01Editor", "tran01", 95, kSwapHandlesAndInts, 4, 20},
+      {"ORLA17Editor", "orla17", 25, kInsertBeforeInts, 4, 0},
+      {"ORLA17Editor", "orla17", 25, kSwapBoolsAndInts, 4, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.module) + " damage " + std::to_string(c.damage));
+    MissionRun run(MissionSetup{Deliverable(c.module), SampleMap(c.map), {}});
+    ASSERT_TRUE(run.Started()) << run.Error();
+    PlayScenarioTo(run, c.map, c.frame);
+    const qxs::SavedGame saved = run.game().Save();
+    ASSERT_TRUE(saved.saveResult);
+    const auto records = run.world().stream.Records();
+    const size_t ints = records.size() - 1 - c.trailing;  // the mission's int block
+    const size_t bools = ints + 1 - c.blocks;
+    ASSERT_EQ(records[bools].type, 'b');
+    size_t blocksAt = 0;
+    for (size_t r = 0; r < bools; ++r) blocksAt += records[r].bytes;
+    size_t intsAt = blocksAt;
+    for (size_t r = bools; r < ints; ++r) intsAt += records[r].bytes;
+    const size_t engineIntsAt = records[0].bytes + records[1].bytes + records[2].bytes;
+    qxs::SavedGame damaged;
+    switch (c.damage) {
+      case kInsertBeforeBlocks:
+        damaged = Inserted(saved, blocksAt, 4, 0);
+        break;
+      case kInsertInEngineInts:
+        damaged = Inserted(saved, engineIntsAt + 100, 1, 0);
+        break;
+      case kInsertBeforeInts:
+        damaged = Inserted(saved, intsAt, 8, 0);
+        break;
+      case kSwapBoolsAndInts:
+        damaged = Swapped(saved, records, bools, ints);
+        break;
+      case kSwapHandlesAndInts:
+        damaged = Swapped(saved, records, ints - 1, ints);
+        break;
+    }
+    ASSERT_NE(damaged.bytes, saved.bytes) << "the blocks differ in size";
+    EXPECT_FALSE(run.LoadSaved(damaged));
+    EXPECT_TRUE(ConsoleHas(run.world(), "; it is not loaded.") || ConsoleHas(run.world(), "saved bytes unread"))
+        << "refused, with the line that says why";
+    EXPECT_EQ(run.log().Count("ConvertHandles"), 0) << "a refused load goes no further";
   }
 }

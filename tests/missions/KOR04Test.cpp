@@ -280,9 +280,10 @@ TEST_F(Kor04Test, TugsLostAfterTheWinCallTheLossWhichTheWinOutlasts) {
   EXPECT_EQ(run->log().Count("WinMission"), 1);
 }
 
-// A saved game whose tug counts lie outside the table is brought back into
-// it as it loads, before they index anything.
-TEST_F(Kor04Test, TugCountsOutsideTheTableAreBoundedOnLoad) {
+// A saved game whose tug counts lie outside the table was damaged: the load
+// is refused, naming the count, which is brought into the table all the same
+// (a host that plays on never indexes past it).
+TEST_F(Kor04Test, TugCountsOutsideTheTableRefuseTheLoad) {
   for (int k = 0; k < 3; ++k) NewTug();
   run->Frame();
   qxs::SavedGame saved = run->game().Save();
@@ -290,19 +291,24 @@ TEST_F(Kor04Test, TugCountsOutsideTheTableAreBoundedOnLoad) {
   auto intAt = [&](int index) {
     return saved.bytes.size() - sizeof(int) * static_cast<size_t>(kor04::kIntCount - index);
   };
-  const int registered = 1000, needed = -7;
-  std::memcpy(saved.bytes.data() + intAt(kor04::kTugsRegistered), &registered, sizeof(int));
-  std::memcpy(saved.bytes.data() + intAt(kor04::kTugsNeeded), &needed, sizeof(int));
-  ASSERT_TRUE(run->LoadSaved(saved));
-  EXPECT_EQ(Int(kor04::kTugsRegistered), 10);
-  EXPECT_EQ(Int(kor04::kTugsNeeded), 0);
-  std::vector<std::string> lines;
-  for (const std::string& line : run->world().console) {
-    if (line.rfind("saved game:", 0) == 0) lines.push_back(line);
+  struct Case {
+    int slot, value, bounded;
+    const char* part;
+  } cases[] = {
+      {kor04::kTugsRegistered, 1000, 10, "tug list length, int 4 (1000, outside 0-10)"},
+      {kor04::kTugsNeeded, -7, 0, "tugs needed, int 3 (-7, outside 0-10)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.part);
+    qxs::SavedGame damaged = saved;
+    std::memcpy(damaged.bytes.data() + intAt(c.slot), &c.value, sizeof(int));
+    EXPECT_FALSE(run->LoadSaved(damaged));
+    EXPECT_EQ(run->ConsoleLines("ERROR: saved game: the mission's blocks cannot be read at its "),
+              std::vector<std::string>{std::string("ERROR: saved game: the mission's blocks cannot be read at its ") +
+                                       c.part + "; it is not loaded."});
+    EXPECT_EQ(Int(c.slot), c.bounded);
+    NewTug();
+    run->Frames(5);
+    EXPECT_LE(Int(kor04::kTugsRegistered), 10) << "never past the table";
   }
-  EXPECT_EQ(lines, (std::vector<std::string>{"saved game: a unit list's length is out of range; 10 is used",
-                                             "saved game: the tugs needed are out of range; 0 is used"}));
-  NewTug();
-  run->Frames(5);
-  EXPECT_EQ(Int(kor04::kTugsRegistered), 10) << "the table is full";
 }

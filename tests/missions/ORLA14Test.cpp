@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -286,8 +287,9 @@ TEST_F(Orla14Test, AllAliensShareOneRouteFlag) {
 }
 
 // Difficulty 4 would allow 150 aliens in a list of 128; with no recycler the
-// target list is empty and an alien gets no order. A saved game whose counts
-// lie beyond the lists is brought back within them.
+// target list is empty and an alien gets no order. A saved game whose list
+// lengths lie beyond the lists is refused, naming the first; played on all
+// the same, the lists stay within their slots.
 TEST_F(Orla14Test, AnEmptyTargetListAndAnOverlargeCapRunClean) {
   Open([](qxs::World& w) {
     OneFrameASecond(w);
@@ -306,14 +308,17 @@ TEST_F(Orla14Test, AnEmptyTargetListAndAnOverlargeCapRunClean) {
   PutMissionInt(damaged, orla14::kAlienCap, 100000);
   PutMissionInt(damaged, orla14::kAliensSent, 100000);
   PutMissionInt(damaged, orla14::kTargetCount, -7);
-  ASSERT_TRUE(run->LoadSaved(damaged));
+  EXPECT_FALSE(run->LoadSaved(damaged));
+  EXPECT_EQ(
+      run->ConsoleLines("ERROR: saved game:"),
+      std::vector<std::string>{"ERROR: saved game: the mission's blocks cannot be read at its target list length, "
+                               "int 3 (-7, outside 0-128); it is not loaded."});
   const int loaded = run->world().Frame();
   run->Frames(250);
   saved = run->Peek();
   EXPECT_EQ(saved.Int(orla14::kAliensSent), 128);
   EXPECT_EQ(saved.Int(orla14::kTargetCount), 0);
   EXPECT_EQ(run->CountSince(loaded, "BuildObject", "hvsav"), 0) << "the list is full";
-  EXPECT_EQ(run->ConsoleLines("saved game: a unit list's length is out of range").size(), 2u);
 }
 
 // ---- saving ----
@@ -332,4 +337,30 @@ TEST_F(Orla14Test, TheSecondOpeningMessageWaitsForTheFirstAcrossALoad) {
   run->FinishAudio("Nmisn14-A.wav");
   run->Frame();
   EXPECT_TRUE(run->Started("Nmisn14-B.wav"));
+}
+
+// A host whose draw of a target lies outside the range asked, or is no
+// number, sends the alien at the nearest end of the target list.
+TEST_F(Orla14Test, ATargetDrawOutsideItsRangePicksAnEndOfTheList) {
+  struct Case {
+    float share;
+    bool last;  // the last target listed, else the first
+  } cases[] = {{1e30f, true}, {-1e30f, false}, {std::numeric_limits<float>::quiet_NaN(), false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.share);
+    Open(OneFrameASecond);
+    run->Frames(50);
+    ASSERT_TRUE(run->Apply("build avscav 1 near odf avrecy 60"));  // the recycler, then a scavenger
+    // The frame before the one whose time passes the first alien's.
+    const int landing = static_cast<int>(run->Peek().Float(orla14::kNextAlien)) + 1;
+    run->Frames(landing - 1 - run->world().Frame());
+    const SavedBlocks saved = run->Peek();
+    const int targets = saved.Int(orla14::kTargetCount);
+    ASSERT_GT(targets, 1);
+    const Handle expected = saved.HandleAt(orla14::kFirstTarget + (c.last ? targets - 1 : 0));
+    run->world().QueueRandom(c.share);
+    run->Frame();
+    ASSERT_EQ(run->Peek().Int(orla14::kAliensSent), 1) << "landed at frame " << landing;
+    EXPECT_EQ(run->OrderOf(run->Newest("hvsav")), std::to_string(qxs::kCmdAttack) + " " + std::to_string(expected));
+  }
 }

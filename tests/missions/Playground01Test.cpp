@@ -157,7 +157,7 @@ TEST_F(Playground01Test, TheScrapKindFollowsTheDrawUpToItsUpperBound) {
   const Draw kDraws[] = {{0.0f, "npscr1"},   {0.999f, "npscr1"}, {1.0f, "npscr2"},  {2.5f, "npscr3"},
                          {2.999f, "npscr3"}, {3.0f, "npscr3"},   {-1.0f, "npscr1"}, {1e9f, "npscr3"}};
   Open([&kDraws](qxs::World& w) {
-    for (const Draw& d : kDraws) w.QueueRandom(d.value);
+    for (const Draw& d : kDraws) w.QueueRandom(d.value / 3.0f);  // of the 3 kinds the draw asks
   });
   run->Frames(2);
   std::vector<std::string> built;

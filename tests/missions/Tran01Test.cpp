@@ -328,19 +328,36 @@ TEST_F(Tran01Test, CourseListsSurviveASaveAndLoadIncludingEmptyAndOnePointPaths)
   EXPECT_EQ(Saved(unusual).Int(kPointInt), 2) << "the point index still points into the same course";
 }
 
-TEST_F(Tran01Test, ImpossibleCourseCountsFailTheLoadSafely) {
-  for (int bad : {-1, -2147483647 - 1, 1 << 30, 4097}) {
-    SCOPED_TRACE(bad);
+// A course's point count changed in the saved game: one that no course can
+// have is refused, naming it, with the first list read and the rest empty;
+// one changed within the range reads the lists after it out of step, which
+// a later count, or the bytes left unread, gives away.
+TEST_F(Tran01Test, CourseCountsChangedInTheSavedGameFailTheLoadSafely) {
+  struct Case {
+    int count;
+    const char* line;  // the start of the line the load gives
+  } cases[] = {
+      {-1, "ERROR: saved game: Tran01's course lists cannot be read at its course 2 point count (-1, outside 0-4096)"},
+      {-2147483647 - 1, "ERROR: saved game: Tran01's course lists cannot be read at its course 2 point count"},
+      {1 << 30, "ERROR: saved game: Tran01's course lists cannot be read at its course 2 point count"},
+      {4097, "ERROR: saved game: Tran01's course lists cannot be read at its course 2 point count"},
+      {3, "ERROR: saved game: Tran01's course lists cannot be read at its course 3 point count"},
+      {5, "ERROR: saved game: Tran01's course lists cannot be read at its course 3 point count"},
+      {0, "ERROR: saved game: Tran01's course lists cannot be read at its course 4 point count"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.count);
     Open();
     StartCourse();
     qxs::SavedGame saved = run->game().Save();
     ASSERT_TRUE(saved.saveResult);
-    PutInt(saved, CountOffset(saved, kMapCourses, 1), bad);
+    PutInt(saved, CountOffset(saved, kMapCourses, 1), c.count);
     EXPECT_FALSE(run->LoadSaved(saved));
-    const auto& console = run->world().console;
-    EXPECT_TRUE(!console.empty() && console.back().find("impossible number of points") != std::string::npos);
-    const Courses left = {kMapCourses[0], {}, {}, {}};
-    EXPECT_EQ(ReadSavedCourses(Saved(left)), left) << "the first list read, the rest empty";
+    EXPECT_EQ(run->ConsoleLines(c.line).size(), 1u);
+    if (c.count < 0 || c.count > 4096) {
+      const Courses left = {kMapCourses[0], {}, {}, {}};
+      EXPECT_EQ(ReadSavedCourses(Saved(left)), left) << "the first list read, the rest empty";
+    }
     run->Frames(20);  // flies on without reading past a list
   }
 }
@@ -356,24 +373,33 @@ TEST_F(Tran01Test, TruncatedCourseListsFailTheLoadAndKeepWhatWasRead) {
   EXPECT_EQ(ReadSavedCourses(Saved(left)), left);
 }
 
-TEST_F(Tran01Test, SavedIndexesOutsideTheCoursesEndTheCourseInsteadOfReadingPastIt) {
-  for (int index : {-5, 3, 1000000}) {
-    SCOPED_TRACE(index);
+// A point index outside the course it indexes, or a course beyond the last,
+// is no game's: the load is refused, naming it. Played on all the same, the
+// course ends rather than reading past its list.
+TEST_F(Tran01Test, SavedIndexesOutsideTheCoursesRefuseTheLoad) {
+  struct Case {
+    int slot, value;
+    const char* part;
+  } cases[] = {
+      {kPointInt, -5, "point index, int 6 (-5, outside 0-3)"},
+      {kPointInt, 4, "point index, int 6 (4, outside 0-3)"},
+      {kPointInt, 1000000, "point index, int 6 (1000000, outside 0-3)"},
+      {kCourseInt, 77, "course, int 3 (77, outside 0-4)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.part);
     Open();
     StartCourse();
     qxs::SavedGame saved = run->game().Save();
-    PutInt(saved, MissionIntOffset(saved, kMapCourses, kPointInt), index);
-    ASSERT_TRUE(run->LoadSaved(saved));
-    run->Frame();
-    EXPECT_EQ(Saved().Int(kCourseInt), 1) << "course 1 is over";
+    PutInt(saved, MissionIntOffset(saved, kMapCourses, c.slot), c.value);
+    EXPECT_FALSE(run->LoadSaved(saved));
+    EXPECT_EQ(run->ConsoleLines(std::string("ERROR: saved game: ") +
+                                (c.slot == kCourseInt ? "the mission's blocks" : "Tran01's course lists") +
+                                " cannot be read at its " + c.part)
+                  .size(),
+              1u);
+    run->Frames(20);
   }
-  Open();
-  StartCourse();
-  qxs::SavedGame saved = run->game().Save();
-  PutInt(saved, MissionIntOffset(saved, kMapCourses, kCourseInt), 77);
-  ASSERT_TRUE(run->LoadSaved(saved));
-  run->Frames(20);
-  EXPECT_EQ(Saved().Int(kCourseInt), 77) << "no course is flown";
 }
 
 // A write of the mission's blocks that fails is a failed save, even when the

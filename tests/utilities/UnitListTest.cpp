@@ -2,6 +2,8 @@
 // bounded, with its flag columns moving with its entries.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <limits>
 
 #include "UnitList.h"
@@ -69,14 +71,25 @@ TEST_F(UnitListTest, PruningDropsWhatIsGoneAndKeepsTheOrder) {
   EXPECT_EQ(list[1], d);
 }
 
-TEST_F(UnitListTest, ALoadedLengthOutOfRangeIsBroughtBackWithOneLine) {
-  for (int loaded : {-1, kCapacity + 1, std::numeric_limits<int>::max(), std::numeric_limits<int>::min()}) {
+// A list made before a saved game is loaded (a mission's member) sees the
+// length the load puts in its slot: every use keeps within the capacity, and
+// nothing is written outside the entries.
+TEST_F(UnitListTest, ALengthChangedUnderTheListIsReadWithinTheCapacity) {
+  UnitList list(entries, kCapacity, count, {following});
+  const Handle kept = Unit();
+  for (int loaded : {-1, kCapacity + 1, 100000, std::numeric_limits<int>::max(), std::numeric_limits<int>::min()}) {
+    SCOPED_TRACE(loaded);
+    std::fill(std::begin(entries), std::end(entries), kept);
     count = loaded;
-    world.console.clear();
-    UnitList list(entries, kCapacity, count);
+    const int size = loaded < 0 ? 0 : kCapacity;
+    EXPECT_EQ(list.Size(), size);
+    EXPECT_EQ(list.Contains(kept), size > 0);
+    EXPECT_EQ(list.Append(Unit()), size < kCapacity);
+    EXPECT_EQ(count, size < kCapacity ? 1 : loaded) << "a full list is left as it is";
+    list.RemoveAt(kCapacity - 1);
+    list.PruneGone();
     EXPECT_GE(count, 0);
     EXPECT_LE(count, kCapacity);
-    EXPECT_EQ(world.console.size(), 1u) << loaded;
   }
 }
 
