@@ -6,13 +6,26 @@
 //                                 orla01::kHandleCount, orla01::kIntCount> { ... };
 //
 // The mission's own slot names live in its slots header (ORLA01Slots.h), with
-// the positions its saved game fixes written out, shared with its tests.
+// the positions its saved game fixes written out, shared with its tests. Each
+// block's names are an enum of their own, and the counts given here are those
+// enums' last names, so every step below takes a slot of the block it reads:
+// a handle, a number or another block's slot does not compile.
 #pragma once
 
 #include <cstddef>
+#include <tuple>
+#include <type_traits>
 
 #include "HostLink.h"
+#include "ObjectFacts.h"
+#include "OdfLookup.h"
+#include "Placement.h"
 #include "SPMission.h"
+#include "SetPieces.h"
+#include "SlotFiling.h"
+#include "SlotKinds.h"
+#include "TeamPlans.h"
+#include "UnitList.h"
 
 // The reserved slots of the campaign and training missions: bool 0 records
 // that the first frame's set-up ran; int 0 takes the tick rate, int 1 counts
@@ -34,40 +47,130 @@ struct SandboxSlots {
   static constexpr int kFirstFreeInt = 2;
 };
 
-template <int BoolCount, int FloatCount, int HandleCount, int IntCount, typename Reserved = CampaignSlots>
+template <auto BoolCount, auto FloatCount, auto HandleCount, auto IntCount, typename Reserved = CampaignSlots>
 class Mission : public SPMission {
-  static_assert(BoolCount > Reserved::kFirstFrameDone, "the mission's bools hold the first-frame bool");
-  static_assert(IntCount >= Reserved::kFirstFreeInt, "the mission's ints hold the reserved ints");
-  static_assert(FloatCount >= 0 && HandleCount >= 0, "slot counts are not negative");
-
  public:
+  using BoolSlot = decltype(BoolCount);
+  using FloatSlot = decltype(FloatCount);
+  using HandleSlot = decltype(HandleCount);
+  using IntSlot = decltype(IntCount);
   using Slots = Reserved;
+
+ private:
+  static_assert(BoolSlotEnum<BoolSlot> && BoolCount == BoolSlot::kBoolCount, "the first count is kBoolCount");
+  static_assert(FloatSlotEnum<FloatSlot> && FloatCount == FloatSlot::kFloatCount, "the second is kFloatCount");
+  static_assert(HandleSlotEnum<HandleSlot> && HandleCount == HandleSlot::kHandleCount, "the third is kHandleCount");
+  static_assert(IntSlotEnum<IntSlot> && IntCount == IntSlot::kIntCount, "the fourth is kIntCount");
+  static constexpr int kBools = static_cast<int>(BoolCount);
+  static constexpr int kFloats = static_cast<int>(FloatCount);
+  static constexpr int kHandles = static_cast<int>(HandleCount);
+  static constexpr int kInts = static_cast<int>(IntCount);
+  static_assert(kBools > Reserved::kFirstFrameDone, "the mission's bools hold the first-frame bool");
+  static_assert(kInts >= Reserved::kFirstFreeInt, "the mission's ints hold the reserved ints");
+  static_assert(kFloats >= 0 && kHandles >= 0, "slot counts are not negative");
 
  protected:
   Mission() {
     BindVariables(
-        VariableBlocks{bools_, BoolCount, floats_, FloatCount, handles_, HandleCount, ints_, IntCount},
+        VariableBlocks{bools_, kBools, floats_, kFloats, handles_, kHandles, ints_, kInts},
         ReservedSlots{Reserved::kFirstFrameDone, Reserved::kTickRate, Reserved::kFrameCount, Reserved::kDifficulty});
+    KeepDeclaredMessageIds();
+  }
+
+  // The handle slots that hold message ids rather than objects, declared in
+  // the slots header and found there by the block's type:
+  //
+  //   inline constexpr HandleSlotRun<HandleSlot> kMessageIdSlots[] = {{kIntroMessage, 1}};
+  //   constexpr const auto& DeclaredMessageIds(HandleSlot) { return kMessageIdSlots; }
+  //
+  // A loaded game keeps them as saved instead of converting them as handles.
+  void KeepDeclaredMessageIds() {
+    if constexpr (requires(HandleSlot s) { DeclaredMessageIds(s); }) {
+      for (const HandleSlotRun<HandleSlot>& run : DeclaredMessageIds(HandleSlot{})) {
+        KeepAudioIdsInHandles(run.first, run.count);
+      }
+    }
+  }
+
+  // The first steps for an object that enters the world: the engine's own
+  // bookkeeping, then the difficulty's skill for any team but the player's.
+  // Gives what the mission reads of it.
+  ObjectFacts EnterObject(Handle h) {
+    SPMission::ObjectAdded(h);
+    const ObjectFacts o = ReadObjectFacts(h);
+    ApplySkill(h);
+    return o;
   }
 
   // ---- reading slots ----
   // The host is handed the slots themselves: it takes handles by reference.
   // Whether the object in handle slot k is alive; false for an empty slot.
-  bool Alive(int k) { return IsAlive(handles_[k]); }
-  bool Around(int k) const { return IsAround(handles_[k]); }
+  bool Alive(HandleSlot k) { return IsAlive(handles_[k]); }
+  bool Around(HandleSlot k) const { return IsAround(handles_[k]); }
+  // Whether the object in handle slot k is of the class named (CLASS_...);
+  // false for an empty slot.
+  bool SlotIsClass(HandleSlot k, const char* className) {
+    char classText[kInfoTextSize] = {};
+    GetObjInfo(handles_[k], InfoClass, classText);
+    return ClassIs(classText, className);
+  }
   // The distance between the objects of two handle slots (far when either is
   // empty or gone), and from one to a point of a path.
-  float Distance(int a, int b) { return SlotDistance(handles_[a], handles_[b]); }
-  float DistanceTo(int k, Handle other) { return SlotDistance(handles_[k], other); }
-  float DistanceToPath(int k, const char* path, int point = 0) { return SlotPathDistance(handles_[k], path, point); }
+  float Distance(HandleSlot a, HandleSlot b) { return SlotDistance(handles_[a], handles_[b]); }
+  float DistanceTo(HandleSlot k, Handle other) { return SlotDistance(handles_[k], other); }
+  float DistanceToPath(HandleSlot k, const char* path, int point = 0) {
+    return SlotPathDistance(handles_[k], path, point);
+  }
   // Whether the game time is past the absolute time in float slot k.
-  bool Passed(int k) const { return GameTime() > floats_[k]; }
+  bool Passed(FloatSlot k) const { return GameTime() > floats_[k]; }
+  // Float slot k falls due `seconds` from now; a disarmed slot never does.
+  void ArmTimer(FloatSlot k, float seconds) { floats_[k] = GameTime() + seconds; }
+  void Disarm(FloatSlot k) { floats_[k] = kNever; }
   int TickRate() const { return ints_[Reserved::kTickRate]; }
+
+  // ---- filing units into the handles ----
+  bool FileInFirstEmpty(SlotRun run, Handle h) { return ::FileInFirstEmpty(handles_, kHandles, run, h); }
+  bool FileInFirstEmptyOf(const ScatteredSlots& slots, Handle h) {
+    return ::FileInFirstEmptyOf(handles_, kHandles, slots, h);
+  }
+  void FileOrRoam(SlotRun run, Handle h) { ::FileOrRoam(engine, handles_, kHandles, run, h); }
+
+  // The unit roams the map with the engine's other roamers, taking a new
+  // goal every kRoamerDelaySeconds.
+  void Roam(Handle h) { AddRoamer(engine, h, kRoamerDelaySeconds); }
+
+  // ---- placing units ----
+  // The placement routines (Placement.h) on this mission's engine.
+  Handle PlaceAtPath(const char* odf, int team, const char* path, Heading heading = {}, PlacementOptions options = {}) {
+    return BuildUnitAtPath(engine, odf, team, path, heading, options);
+  }
+  Handle PlaceAtPoint(const char* odf, int team, const Vector& point, Heading heading) {
+    return BuildUnitAtPoint(engine, odf, team, point, heading);
+  }
+  Handle PlaceNear(const char* odf, int team, Handle near) { return BuildUnitNearObject(engine, odf, team, near); }
+  // A table of set pieces, each row's unit into its slot.
+  template <size_t N>
+  void BuildPieces(const SetPiece (&rows)[N]) {
+    BuildSetPieces(engine, rows, handles_);
+  }
+
+  // ---- unit lists ----
+  // The list a slots header declares (UnitList.h's UnitListRun) over this
+  // mission's slots.
+  template <typename... B>
+  UnitList ListOf(const UnitListRun<HandleSlot, IntSlot, B...>& run) {
+    static_assert((std::is_same_v<B, BoolSlot> && ...), "flag columns are the mission's bool slots");
+    return std::apply(
+        [&](B... columns) {
+          return UnitList(&handles_[run.first], run.capacity, ints_[run.count], {&bools_[columns]...});
+        },
+        run.flags);
+  }
 
   // Zero-length arrays are not C++: a mission without floats keeps one
   // element that is never bound, so nothing of it is saved.
-  bool bools_[static_cast<size_t>(BoolCount)];
-  float floats_[static_cast<size_t>(FloatCount > 0 ? FloatCount : 1)];
-  Handle handles_[static_cast<size_t>(HandleCount > 0 ? HandleCount : 1)];
-  int ints_[static_cast<size_t>(IntCount)];
+  bool bools_[static_cast<size_t>(kBools)];
+  float floats_[static_cast<size_t>(kFloats > 0 ? kFloats : 1)];
+  Handle handles_[static_cast<size_t>(kHandles > 0 ? kHandles : 1)];
+  int ints_[static_cast<size_t>(kInts)];
 };

@@ -44,19 +44,19 @@ int PilotCostOf(const char* odf) {
   return cost;
 }
 
-void ChargePilots(RulesEngine& mission, int team, int cost) {
-  if (mission.updateCount() <= 1 || team < 0 || team >= kEngineTeams) return;
-  CountBy(mission.currentPilots(team), cost);
+void ChargePilots(RulesEngine& engine, int team, int cost) {
+  if (engine.updateCount() <= 1 || team < 0 || team >= kEngineTeams) return;
+  CountBy(engine.currentPilots(team), cost);
 }
 
-Handle BuildUnitAtPath(const char* odf, const char* path, RulesEngine& mission, int team, int heading, int group,
-                       bool noPilot) {
+Handle BuildUnitAtPath(RulesEngine& engine, const char* odf, int team, const char* path, Heading heading,
+                       PlacementOptions options) {
   if (!odf || !path) return 0;
   Handle marker = BuildObject(kPlacementMarker, kMarkerTeam, path);
   Matrix markerMatrix;
   GetPosition(marker, markerMatrix);
   bool placed = IsAround(marker);
-  Vector facing = RotateDirectionAboutVertical(0.0f, 0.0f, 1.0f, static_cast<float>(heading) * kRadiansPerHeadingUnit);
+  Vector facing = RotateDirectionAboutVertical(0.0f, 0.0f, 1.0f, heading.Radians());
 
   bool vehicle = IsVehicleOdf(odf);
   char variant[kNameSize];
@@ -67,25 +67,24 @@ Handle BuildUnitAtPath(const char* odf, const char* path, RulesEngine& mission, 
   RemoveObject(marker);
   if (!placed || !DoesODFExist(name)) return 0;
 
-  if (!noPilot) ChargePilots(mission, team, PilotCostOf(odf));
+  if (!options.noPilot) ChargePilots(engine, team, PilotCostOf(odf));
   Handle h = BuildObject(name, team, where);
   if (!h || !vehicle) return h;
 
   Vector standing;
   GetPosition(h, standing);
   SetPosition(h, OnTerrainFacing(standing, facing));
-  if (group < 0) SetBestGroup(h);
-  if (noPilot) RemovePilotAI(h);
+  if (options.group < 0) SetBestGroup(h);
+  if (options.noPilot) RemovePilotAI(h);
   return h;
 }
 
-Handle BuildUnitAtPoint(const char* odf, const Vector& point, RulesEngine& mission, int team, int heading) {
+Handle BuildUnitAtPoint(RulesEngine& engine, const char* odf, int team, const Vector& point, Heading heading) {
   if (!odf) return 0;
   const Handle marker = BuildObject(kPlacementMarker, kMarkerTeam, point);
   Matrix where;
   GetPosition(marker, where);
-  const Vector facing =
-      RotateDirectionAboutVertical(0.0f, 0.0f, 1.0f, static_cast<float>(heading) * kRadiansPerHeadingUnit);
+  const Vector facing = RotateDirectionAboutVertical(0.0f, 0.0f, 1.0f, heading.Radians());
 
   const bool vehicle = IsVehicleOdf(odf);
   char variant[kNameSize];
@@ -94,7 +93,7 @@ Handle BuildUnitAtPoint(const char* odf, const Vector& point, RulesEngine& missi
   RemoveObject(marker);
   if (!DoesODFExist(name)) return 0;
 
-  ChargePilots(mission, team, PilotCostOf(odf));
+  ChargePilots(engine, team, PilotCostOf(odf));
   const Handle h = BuildObject(name, team, where);
   if (!h || !vehicle) return h;
 
@@ -121,7 +120,7 @@ Handle BuildAtLabel(const char* odf, int team, const char* label) {
   return h;
 }
 
-Handle BuildUnitNearObject(const char* odf, RulesEngine& mission, int team, Handle near) {
+Handle BuildUnitNearObject(RulesEngine& engine, const char* odf, int team, Handle near) {
   // Nothing stands where a gone object stood: its position would be the origin.
   if (!odf || !IsAround(near)) return 0;
   Matrix nearMatrix;
@@ -141,7 +140,7 @@ Handle BuildUnitNearObject(const char* odf, RulesEngine& mission, int team, Hand
   }
   if (!DoesODFExist(name)) return 0;
 
-  ChargePilots(mission, team, PilotCostOf(odf));
+  ChargePilots(engine, team, PilotCostOf(odf));
   Handle h = BuildObject(name, team, where);
   if (h && vehicle) SetBestGroup(h);
   return h;

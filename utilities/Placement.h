@@ -3,34 +3,40 @@
 // has one, the unit's pilot cost is charged to its team from the engine's
 // second update on, and a vehicle joins the best free group.
 //
-// The forms the missions use are this one routine with trailing values left
-// at their defaults (the usual placement: best group, pilot kept; heading 0
-// when the mission gives none); the forms that fix a team, a heading or an ODF
-// pass it.
+// Every placement takes its arguments in one order: the engine, what to build
+// (the ODF), for whom (the team), where, then the heading and the options. A
+// call in another order does not compile.
 #pragma once
 
+#include "Heading.h"
 #include "HostFunctions.h"
 #include "HostLink.h"
 #include "RulesEngine.h"
 
 inline constexpr int kBestGroup = -1;  // any group below 0: the best free group
 
+// How a vehicle placed at a path joins its team: by default into the best
+// free group with its pilot; `noPilot` keeps the team's pilots and builds the
+// vehicle without its pilot AI.
+struct PlacementOptions {
+  int group = kBestGroup;
+  bool noPilot = false;
+};
+
 // A stand-in building that the host drops onto a path, at a point or next to
 // an object; its position tells where a unit placed there stands.
 inline constexpr const char* kPlacementMarker = "abstor";
 
-// A unit at the start of `path`, facing `heading` (hundredths of a degree; 0
-// faces +z), on the terrain. group < 0 puts a vehicle into the best free group;
-// noPilot keeps the team's pilots and builds the vehicle without its pilot AI.
-// Gives 0 when nothing was built (no such path or ODF).
-Handle BuildUnitAtPath(const char* odf, const char* path, RulesEngine& mission, int team, int heading = 0,
-                       int group = kBestGroup, bool noPilot = false);
+// A unit at the start of `path`, facing `heading`, on the terrain. Gives 0
+// when nothing was built (no such path or ODF).
+Handle BuildUnitAtPath(RulesEngine& engine, const char* odf, int team, const char* path, Heading heading = {},
+                       PlacementOptions options = {});
 
-// A unit at a point, facing `heading` (hundredths of a degree): a vehicle
-// stands where the host puts it at that point, a building is built turned at
-// the marker's height (no floor correction at a point). Pilots are charged
-// and a vehicle joins the best free group. Gives 0 when nothing was built.
-Handle BuildUnitAtPoint(const char* odf, const Vector& point, RulesEngine& mission, int team, int heading);
+// A unit at a point, facing `heading`: a vehicle stands where the host puts it
+// at that point, a building is built turned at the marker's height (no floor
+// correction at a point). Pilots are charged and a vehicle joins the best free
+// group. Gives 0 when nothing was built.
+Handle BuildUnitAtPoint(RulesEngine& engine, const char* odf, int team, const Vector& point, Heading heading);
 
 // Where an object stands, moved by (dx, dy, dz); the origin moved for 0 or a
 // gone object.
@@ -43,7 +49,7 @@ Handle BuildAtLabel(const char* odf, int team, const char* label);
 
 // A unit where `near` stands: a vehicle takes near's orientation, anything else
 // faces +z. Gives 0 when nothing was built (no such ODF, or `near` is 0 or gone).
-Handle BuildUnitNearObject(const char* odf, RulesEngine& mission, int team, Handle near);
+Handle BuildUnitNearObject(RulesEngine& engine, const char* odf, int team, Handle near);
 
 // ---- the rules shared with unit replacement ----
 
@@ -60,4 +66,4 @@ int PilotCostOf(const char* odf);
 
 // Adds the cost to the team's current pilots once the engine is past its first
 // update (the set-up update builds the map's starting units free).
-void ChargePilots(RulesEngine& mission, int team, int cost);
+void ChargePilots(RulesEngine& engine, int team, int cost);

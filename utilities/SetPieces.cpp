@@ -7,16 +7,17 @@ namespace {
 
 constexpr int kNoGroup = 0;
 
-Handle Place(const SetPiece& row, RulesEngine& mission) {
+Handle Place(RulesEngine& engine, const SetPiece& row) {
   switch (row.how) {
     case Placement::kPilotless:
-      return BuildUnitAtPath(row.odf, row.path, mission, row.team, row.heading, kNoGroup, true);
+      return BuildUnitAtPath(engine, row.odf, row.team, row.path, row.heading,
+                             PlacementOptions{.group = kNoGroup, .noPilot = true});
     case Placement::kObject:
       return BuildObject(row.odf, row.team, row.path);
     case Placement::kUnit:
       break;
   }
-  return BuildUnitAtPath(row.odf, row.path, mission, row.team, row.heading);
+  return BuildUnitAtPath(engine, row.odf, row.team, row.path, row.heading);
 }
 
 constexpr int kRowOrderPriority = 1;
@@ -36,8 +37,8 @@ void GiveOrder(Handle h, const Then& then) {
 
 }  // namespace
 
-Handle BuildSetPiece(const SetPiece& row, RulesEngine& mission) {
-  const Handle h = Place(row, mission);
+Handle BuildSetPiece(RulesEngine& engine, const SetPiece& row) {
+  const Handle h = Place(engine, row);
   if (!h) {
     ConsoleLine("ERROR: could not build \"%s\" for team %d at path \"%s\"", row.odf ? row.odf : "", row.team,
                 row.path ? row.path : "");
@@ -47,9 +48,10 @@ Handle BuildSetPiece(const SetPiece& row, RulesEngine& mission) {
   return h;
 }
 
-void BuildSetPieces(const SetPiece* rows, size_t count, RulesEngine& mission, Handle* handles, int handleCount) {
+void BuildSetPieceRows(RulesEngine& engine, const SetPiece* rows, size_t count, Handle* handles, int handleCount) {
   for (size_t k = 0; k < count; ++k) {
-    const Handle h = BuildSetPiece(rows[k], mission);
-    if (rows[k].slot >= 0 && rows[k].slot < handleCount) handles[rows[k].slot] = h;
+    const Handle h = BuildSetPiece(engine, rows[k]);
+    const int slot = rows[k].slot.index;
+    if (slot >= 0 && slot < handleCount) handles[slot] = h;
   }
 }

@@ -8,16 +8,18 @@
 //        .then = GotoObjectNamed("avmufgeyser")},
 //       {"abtowe", "abtowe1", kEnemy, Degrees(180)},
 //   };
-//   BuildSetPieces(kOutpost, engine, handles_);
+//   BuildSetPieces(kOutpost);  // a Mission's own; BuildSetPieces(engine, kOutpost, handles) elsewhere
+//
+// A row's heading is a Heading and its slot a handle slot's name, so a row
+// that gives them as bare numbers, or in each other's place, does not compile.
 #pragma once
 
 #include <cstddef>
 
+#include "Heading.h"
 #include "HostFunctions.h"
 #include "RulesEngine.h"
-
-// Headings are hundredths of a degree; a table gives them in degrees.
-constexpr int Degrees(int degrees) { return degrees * 100; }
+#include "SlotKinds.h"
 
 // How a row is placed.
 enum class Placement {
@@ -25,8 +27,6 @@ enum class Placement {
   kPilotless,  // a vehicle without its pilot (and its pilot AI), in no group
   kObject,     // the host's own build at the path, no heading
 };
-
-inline constexpr int kNoSlot = -1;
 
 // The order a row's unit takes as soon as it stands (priority 1).
 enum class RowOrder {
@@ -45,21 +45,21 @@ struct SetPiece {
   const char* odf;
   const char* path;
   int team;
-  int heading = 0;     // hundredths of a degree
-  int slot = kNoSlot;  // the handle slot that keeps the object, if any
+  Heading heading = {};
+  HandleSlotIndex slot = kNoSlot;  // the handle slot that keeps the object, if any
   Placement how = Placement::kUnit;
   Then then = {};
 };
 
 // Builds one row and gives its order; a row that builds nothing (no such ODF
 // or path) gives one "ERROR: " console line naming it and 0, and no order.
-Handle BuildSetPiece(const SetPiece& row, RulesEngine& mission);
+Handle BuildSetPiece(RulesEngine& engine, const SetPiece& row);
 
-// Builds the rows in order, each into its slot of `handles` (a slot outside
-// the block is left alone).
-void BuildSetPieces(const SetPiece* rows, size_t count, RulesEngine& mission, Handle* handles, int handleCount);
+// Builds the `count` rows in order, each into its slot of the `handleCount`
+// handles (a slot outside the block is left alone).
+void BuildSetPieceRows(RulesEngine& engine, const SetPiece* rows, size_t count, Handle* handles, int handleCount);
 
 template <size_t N, size_t H>
-void BuildSetPieces(const SetPiece (&rows)[N], RulesEngine& mission, Handle (&handles)[H]) {
-  BuildSetPieces(rows, N, mission, handles, static_cast<int>(H));
+void BuildSetPieces(RulesEngine& engine, const SetPiece (&rows)[N], Handle (&handles)[H]) {
+  BuildSetPieceRows(engine, rows, N, handles, static_cast<int>(H));
 }

@@ -5,10 +5,14 @@
 //
 // A run is `SlotRun{first, count}`; slots that are not one run are named as
 // `ScatteredSlots{a, b, c}` and filed by a function of their own name, so
-// that a bare brace pair can only ever mean a run:
+// that a bare brace pair can only ever mean a run. A Mission files into its
+// own handles:
 //
-//   FileInFirstEmpty(handles_, {kFirstScavenger, 3}, h);  // three slots from kFirstScavenger
-//   FileInFirstEmptyOf(handles_, ScatteredSlots{kTurret1, kTurret2}, h);  // those two slots
+//   FileInFirstEmpty({kFirstScavenger, 3}, h);  // three slots from kFirstScavenger
+//   FileInFirstEmptyOf(ScatteredSlots{kTurret1, kTurret2}, h);  // those two slots
+//
+// Slots are named by the mission's handle-slot enum: a handle given where a
+// slot is expected does not compile.
 #pragma once
 
 #include <concepts>
@@ -17,10 +21,11 @@
 
 #include "HostFunctions.h"
 #include "RulesEngine.h"
+#include "SlotKinds.h"
 
 // A run of handle slots: `count` slots from `first`.
 struct SlotRun {
-  int first;
+  HandleSlotIndex first;
   int count;
 };
 
@@ -30,7 +35,7 @@ class ScatteredSlots {
  public:
   static constexpr int kMaxSlots = 8;
 
-  template <std::convertible_to<int>... S>
+  template <HandleSlotEnum... S>
   explicit constexpr ScatteredSlots(S... slots) : slots_{static_cast<int>(slots)...}, count_(sizeof...(S)) {
     static_assert(sizeof...(S) >= 1 && sizeof...(S) <= kMaxSlots, "name between 1 and 8 slots");
   }
@@ -44,7 +49,7 @@ class ScatteredSlots {
 };
 
 // Files h into the first slot of the run that holds 0; false when every slot
-// is taken (or the run lies outside the block).
+// is taken (or the run lies outside the `handleCount` handles).
 bool FileInFirstEmpty(Handle* handles, int handleCount, SlotRun run, Handle h);
 
 // The same over slots that are not one run.
@@ -57,35 +62,31 @@ void FileOrRoam(RulesEngine& engine, Handle* handles, int handleCount, SlotRun r
 // How long a unit handed over this way waits between roaming goals.
 inline constexpr float kRoamerDelaySeconds = 15.0f;
 
-template <size_t H>
-bool FileInFirstEmpty(Handle (&handles)[H], SlotRun run, Handle h) {
-  return FileInFirstEmpty(handles, static_cast<int>(H), run, h);
-}
-
-template <size_t H>
-bool FileInFirstEmptyOf(Handle (&handles)[H], const ScatteredSlots& slots, Handle h) {
-  return FileInFirstEmptyOf(handles, static_cast<int>(H), slots, h);
-}
-
-template <size_t H>
-void FileOrRoam(RulesEngine& engine, Handle (&handles)[H], SlotRun run, Handle h) {
-  FileOrRoam(engine, handles, static_cast<int>(H), run, h);
-}
-
 // A brace pair reads as a run and nothing else: the run form takes no list
-// of slots, and the scattered form takes none that is not named.
+// of slots, and the scattered form takes none that is not named; a pair of
+// numbers, or a handle for the first slot, names no run.
 namespace slot_filing_checks {
-template <size_t H>
-concept BracePairFilesRun = requires(Handle (&handles)[H]) {
-  { FileInFirstEmpty(handles, {1, 2}, Handle{}) } -> std::same_as<bool>;
+enum CheckSlot : int { kCheckSlot = 1, kHandleCount = 8 };
+template <typename S>
+concept BracePairFilesRun = requires(Handle* handles) {
+  { FileInFirstEmpty(handles, S::kHandleCount, {S::kCheckSlot, 2}, Handle{}) } -> std::same_as<bool>;
 };
-template <size_t H>
-concept RunFormTakesAList = requires(Handle (&handles)[H], std::initializer_list<int> slots) {
-  FileInFirstEmpty(handles, slots, Handle{});
+template <typename S>
+concept RunFormTakesAList = requires(Handle* handles, std::initializer_list<S> slots) {
+  FileInFirstEmpty(handles, S::kHandleCount, slots, Handle{});
 };
-template <size_t H>
-concept BracePairFilesScattered = requires(Handle (&handles)[H]) {
-  FileInFirstEmptyOf(handles, {1, 2}, Handle{});
+template <typename S>
+concept BracePairFilesScattered = requires(Handle* handles) {
+  FileInFirstEmptyOf(handles, S::kHandleCount, {S::kCheckSlot, S::kCheckSlot}, Handle{});
 };
-static_assert(BracePairFilesRun<8> && !RunFormTakesAList<8> && !BracePairFilesScattered<8>);
+template <typename S>
+concept NumbersFileRun = requires(Handle* handles) {
+  FileInFirstEmpty(handles, S::kHandleCount, {1, 2}, Handle{});
+};
+template <typename S>
+concept HandleFilesRun = requires(Handle* handles, Handle h) {
+  FileInFirstEmpty(handles, S::kHandleCount, {h, 2}, h);
+};
+static_assert(BracePairFilesRun<CheckSlot> && !RunFormTakesAList<CheckSlot> && !BracePairFilesScattered<CheckSlot>);
+static_assert(!NumbersFileRun<CheckSlot> && !HandleFilesRun<CheckSlot>);
 }  // namespace slot_filing_checks

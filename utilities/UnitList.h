@@ -5,8 +5,10 @@
 #pragma once
 
 #include <initializer_list>
+#include <tuple>
 
 #include "HostFunctions.h"
+#include "SlotKinds.h"
 
 class UnitList {
  public:
@@ -38,4 +40,28 @@ class UnitList {
   int& count_;
   bool* flags_[kMaxFlagColumns] = {};
   int flagColumns_ = 0;
+};
+
+// Where a mission keeps a unit list, declared beside its slot names:
+//
+//   inline constexpr UnitListRun kTankList{kFirstListedTank, kTankListCapacity, kTankCount,
+//                                          kFirstTankFollows, kFirstTankAttacked};
+//
+// the run of handle slots, its capacity, the int slot that holds its length
+// and the first bool of each flag column. A run or a column that reaches past
+// its block does not compile; a Mission's ListOf(kTankList) gives the list.
+template <HandleSlotEnum H, IntSlotEnum I, BoolSlotEnum... B>
+struct UnitListRun {
+  consteval UnitListRun(H firstEntry, int entries, I length, B... flagColumns)
+      : first(firstEntry), capacity(entries), count(length), flags(flagColumns...) {
+    static_assert(sizeof...(B) <= UnitList::kMaxFlagColumns, "a unit list has at most three flag columns");
+    if (capacity < 1 || !RunFits(first, capacity) || !(RunFits(flagColumns, capacity) && ...)) {
+      DeclaredRunLiesOutsideItsBlock();
+    }
+  }
+
+  H first;
+  int capacity;
+  I count;
+  std::tuple<B...> flags;
 };

@@ -5,9 +5,6 @@
 
 #include "HostFunctions.h"
 
-// Headings are hundredths of a degree; this turns one into radians.
-inline constexpr float kRadiansPerHeadingUnit = 0.0001745329f;
-
 // v scaled to length 1. A zero vector (or one too short to scale) stays zero.
 Vector NormalizeVector(const Vector& v);
 

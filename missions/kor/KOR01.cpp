@@ -36,7 +36,6 @@ constexpr float kCavalryAtBase = 40.0f;
 // Seconds.
 constexpr float kConvoyDelay = 180.0f;
 constexpr float kCavalryDelay = 180.0f;
-constexpr float kRoamerDelay = 15.0f;
 
 // Timers that wait for an event to set them.
 constexpr float kConvoyNotYet = 1e10f;
@@ -77,12 +76,12 @@ constexpr SetPiece kOutpost[] = {
 // The escorts: three fighters and four tanks, of which the last two stay home.
 constexpr SetPiece kConvoy[] = {
     {"avfigh", "avfigh3", kEnemyTeam, Degrees(225), kFirstEscort},
-    {"avfigh", "avfigh4", kEnemyTeam, Degrees(225), kFirstEscort + 1},
-    {"avfigh", "avfigh5", kEnemyTeam, Degrees(225), kFirstEscort + 2},
-    {"avtank", "avtank5", kEnemyTeam, Degrees(225), kFirstEscort + 3},
-    {"avtank", "avtank6", kEnemyTeam, Degrees(225), kFirstEscort + 4},
-    {"avtank", "avtank7", kEnemyTeam, Degrees(225), kFirstEscort + 5},
-    {"avtank", "avtank8", kEnemyTeam, Degrees(225), kFirstEscort + 6},
+    {"avfigh", "avfigh4", kEnemyTeam, Degrees(225), Nth(kFirstEscort, 1)},
+    {"avfigh", "avfigh5", kEnemyTeam, Degrees(225), Nth(kFirstEscort, 2)},
+    {"avtank", "avtank5", kEnemyTeam, Degrees(225), Nth(kFirstEscort, 3)},
+    {"avtank", "avtank6", kEnemyTeam, Degrees(225), Nth(kFirstEscort, 4)},
+    {"avtank", "avtank7", kEnemyTeam, Degrees(225), Nth(kFirstEscort, 5)},
+    {"avtank", "avtank8", kEnemyTeam, Degrees(225), Nth(kFirstEscort, 6)},
 };
 constexpr SetPiece kHomeDefenders[] = {
     {"svtank", "tank1", kPlayerTeam},
@@ -92,11 +91,11 @@ constexpr SetPiece kHomeDefenders[] = {
     {"svturr", "turr2", kPlayerTeam},
 };
 constexpr SetPiece kNavCameras[] = {
-    {kNavCameraOdf, "apcamr0",      kPlayerTeam, 0, kNavHomeBase,    Placement::kObject},
-    {kNavCameraOdf, "walkcam1",     kPlayerTeam, 0, kNavWalkerCutOff, Placement::kObject},
-    {kNavCameraOdf, "hidcamupper",  kPlayerTeam, 0, kNavUpperExit,   Placement::kObject},
-    {kNavCameraOdf, "hidcammiddle", kPlayerTeam, 0, kNavMiddleExit,  Placement::kObject},
-    {kNavCameraOdf, "hidcamlower",  kPlayerTeam, 0, kNavLowerExit,   Placement::kObject},
+    {kNavCameraOdf, "apcamr0", kPlayerTeam, Degrees(0), kNavHomeBase, Placement::kObject},
+    {kNavCameraOdf, "walkcam1", kPlayerTeam, Degrees(0), kNavWalkerCutOff, Placement::kObject},
+    {kNavCameraOdf, "hidcamupper", kPlayerTeam, Degrees(0), kNavUpperExit, Placement::kObject},
+    {kNavCameraOdf, "hidcammiddle", kPlayerTeam, Degrees(0), kNavMiddleExit, Placement::kObject},
+    {kNavCameraOdf, "hidcamlower", kPlayerTeam, Degrees(0), kNavLowerExit, Placement::kObject},
 };
 struct NavName {
   int slot;
@@ -177,11 +176,9 @@ static_assert(kFirstEscort + kEscortCount + 1 < kSilo);
 
 // Turret tanks that team 2 turns out once its recycler has deployed roam.
 void KOR01::ObjectAdded(Handle h) {
-  SPMission::ObjectAdded(h);
-  const ObjectFacts o = ReadObjectFacts(h);
+  const ObjectFacts o = EnterObject(h);
   if (o.team == kPlayerTeam) return;
-  ApplySkill(h);
-  if (o.IsClass("CLASS_TURRETTANK") && bools_[kRecyclerDeployed]) AddRoamer(engine, h, kRoamerDelay);
+  if (o.IsClass("CLASS_TURRETTANK") && bools_[kRecyclerDeployed]) Roam(h);
 }
 
 // ---- the frame ----
@@ -217,7 +214,7 @@ void KOR01::BuildSetPieces() {
   BuildEnemyOutpost();
   BuildConvoyAndWalker();
   BuildNavCamerasAndDefenders();
-  floats_[kConvoyDeparture] = GameTime() + kConvoyDelay;
+  ArmTimer(kConvoyDeparture, kConvoyDelay);
   SetScrap(kPlayerTeam, kPlayerScrap);
   SetScrap(kEnemyTeam, kEnemyScrap);
   // Drawn back to back: both come from the same clock-seeded draw.
@@ -226,25 +223,25 @@ void KOR01::BuildSetPieces() {
   bools_[kRebuildObjectives] = true;
 }
 
-void KOR01::BuildEnemyOutpost() { ::BuildSetPieces(kOutpost, engine, handles_); }
+void KOR01::BuildEnemyOutpost() { BuildPieces(kOutpost); }
 
 void KOR01::BuildConvoyAndWalker() {
   Goto(handles_[kOwnRecycler], GetHandle("recygeyser"), 1);
   SetScrap(kEnemyTeam, kEnemyScrap);
   SetScrap(kPlayerTeam, kPlayerScrap);
-  ::BuildSetPieces(kConvoy, engine, handles_);
+  BuildPieces(kConvoy);
   handles_[kNavOutpost] = BuildObject(kNavCameraOdf, kPlayerTeam, "ambase");
-  handles_[kWalker] = BuildUnitAtPath("svwalk", "spawnwalker1", engine, kPlayerTeam, Degrees(180));
+  handles_[kWalker] = PlaceAtPath("svwalk", kPlayerTeam, "spawnwalker1", Degrees(180));
 }
 
 void KOR01::BuildNavCamerasAndDefenders() {
   // The cameras are named once all stand, the outpost's among them.
-  ::BuildSetPieces(kNavCameras, engine, handles_);
+  BuildPieces(kNavCameras);
   for (const NavName& nav : kNavNames) SetObjectiveName(handles_[nav.slot], nav.name);
   // The convoy leaves with two tanks only: the last two stay home.
   RemoveObject(handles_[kFirstEscort + kEscortCount]);
   RemoveObject(handles_[kFirstEscort + kEscortCount + 1]);
-  ::BuildSetPieces(kHomeDefenders, engine, handles_);
+  BuildPieces(kHomeDefenders);
 }
 
 // A replacement building counts as the same objective.
@@ -341,9 +338,7 @@ void KOR01::DeployRecyclerAtGeyser() {
   }
   if (!bools_[kRecyclerDeployed] || bools_[kDeployedRecyclerMarked]) return;
   // The building that the recycler unfolds into is a new object to mark.
-  char classText[kInfoTextSize] = {};
-  GetObjInfo(handles_[kEnemyRecycler], InfoClass, classText);
-  if (!ClassIs(classText, "CLASS_RECYCLER")) return;
+  if (!SlotIsClass(kEnemyRecycler, "CLASS_RECYCLER")) return;
   bools_[kDeployedRecyclerMarked] = true;
   SetObjectiveOn(handles_[kEnemyRecycler]);
 }
@@ -359,7 +354,7 @@ void KOR01::CheckRecyclerLostOnTheRoad() {
   bools_[kRecyclerLostOnTheRoad] = true;
   SetTeamPlan(engine, "misn14.aip");
   for (int k = 0; k < kScavengerCount; ++k) {
-    handles_[kFirstScavenger + k] = BuildUnitNearObject("avscav", engine, kEnemyTeam, handles_[kFactory]);
+    handles_[kFirstScavenger + k] = PlaceNear("avscav", kEnemyTeam, handles_[kFactory]);
   }
   SetObjectiveOn(handles_[kSilo]);
   SetObjectiveOn(handles_[kFactory]);
@@ -371,7 +366,7 @@ void KOR01::CheckRecyclerLostOnTheRoad() {
 void KOR01::ScheduleReinforcements(bool afterDeployment) {
   for (int k = 0; k < kReinforcementCount; ++k) {
     const Reinforcement& r = kReinforcements[k];
-    floats_[kFirstReinforcement + k] = GameTime() + (afterDeployment ? r.afterDeployment : r.afterRecyclerLost);
+    ArmTimer(Nth(kFirstReinforcement, k), (afterDeployment ? r.afterDeployment : r.afterRecyclerLost));
   }
 }
 
@@ -380,17 +375,17 @@ void KOR01::SendReinforcements() {
   for (int k = 0; k < kReinforcementCount; ++k) {
     const Reinforcement& r = kReinforcements[k];
     bool& sent = bools_[kFirstReinforcementSent + k];
-    if (sent || !Passed(kFirstReinforcement + k) || !Alive(kFactory)) continue;
+    if (sent || !Passed(Nth(kFirstReinforcement, k)) || !Alive(kFactory)) continue;
     if (r.needsSilo && !Alive(kSilo)) continue;
     sent = true;
-    BuildUnitNearObject(r.odf, engine, kEnemyTeam, handles_[kFactory]);
+    PlaceNear(r.odf, kEnemyTeam, handles_[kFactory]);
   }
 }
 
 void KOR01::CheckEnemyLosses() {
   if (!bools_[kEnemyRecyclerLost] && !Alive(kEnemyRecycler)) {
     bools_[kEnemyRecyclerLost] = true;
-    floats_[kCavalryArrival] = GameTime() + kCavalryDelay;
+    ArmTimer(kCavalryArrival, kCavalryDelay);
   }
   if (!bools_[kFactoryLost] && !Alive(kFactory)) {
     bools_[kFactoryLost] = true;
@@ -465,7 +460,7 @@ void KOR01::RunCavalry() {
     floats_[kCavalryArrival] = kNoReinforcement;
     const char* const kRiders[] = {"avfigh", "avtank", "avfigh"};
     for (int k = 0; k < 3; ++k)
-      handles_[kFirstCavalry + k] = BuildUnitAtPath(kRiders[k], "cavspawn", engine, kEnemyTeam, 0);
+      handles_[kFirstCavalry + k] = PlaceAtPath(kRiders[k], kEnemyTeam, "cavspawn", Degrees(0));
     AudioMessage("misns122.wav", false);
   }
   if (bools_[kCavalrySent] && !bools_[kCavalryOrdered]) {
@@ -492,7 +487,7 @@ void KOR01::SendCavalryAlong(int pathChoice) {
 
 bool KOR01::CavalryWithin(float distance, HandleSlot mark) {
   for (int k = 0; k < 3; ++k) {
-    if (Distance(kFirstCavalry + k, mark) < distance) return true;
+    if (Distance(Nth(kFirstCavalry, k), mark) < distance) return true;
   }
   return false;
 }

@@ -59,7 +59,7 @@ constexpr float kLanderHeight = 375.0f;
 constexpr int kRetreatPriority = 1000;
 // Every unit from this slot to the platoon's last falls back at the win (the
 // slots before the first attackers are never filled).
-constexpr int kFirstRetreating = 14;
+constexpr HandleSlot kFirstRetreating = Nth(kSecondAttacker, 1);
 
 // The intro follows the first APC along its path; the platoon scene the
 // platoon's first tank.
@@ -79,29 +79,29 @@ constexpr SetPiece kBase[] = {
     {"sbtowe", "sbtowe2", kPlayerTeam, Degrees(270)},
     {"sbtowe", "sbtowe3", kPlayerTeam, Degrees(180)},
     {"sbtowe", "sbtowe4", kPlayerTeam, Degrees(180)},
-    {"svfigh", "svfigh2", kPlayerTeam, Degrees(160), 2},
-    {kNavCameraOdf, "apcamr4", kPlayerTeam, 0, kNoSlot, Placement::kObject},
-    {kNavCameraOdf, "apcamr5", kPlayerTeam, 0, kNavApcamr5, Placement::kObject},
-    {kNavCameraOdf, "apcamr6", kPlayerTeam, 0, kNoSlot, Placement::kObject},
-    {kNavCameraOdf, "apcamr7", kPlayerTeam, 0, kNoSlot, Placement::kObject},
-    {kNavCameraOdf, "apcamr8", kPlayerTeam, 0, kNoSlot, Placement::kObject},
-    {kNavCameraOdf, "apcamr9", kPlayerTeam, 0, kNoSlot, Placement::kObject},
-    {"svfigh", "svfigh3", kPlayerTeam, Degrees(150), 3},
-    {"svfigh", "svfigh5", kPlayerTeam, Degrees(150), 6},
-    {"svfigh", "svfigh6", kPlayerTeam, Degrees(150), 7},
-    {"svtank", "svtank5", kPlayerTeam, Degrees(150), 5},
-    {"svtank", "svtank4", kPlayerTeam, Degrees(150), 4},
-    {"svtank", "svtank12", kPlayerTeam, Degrees(150), 8},
-    {"svapc2", "svapc0", kPlayerTeam, Degrees(135), kFirstApc},
-    {"svapc2", "svapc1", kPlayerTeam, Degrees(135), kFirstApc + 1},
-    {"svapc2", "svapc2", kPlayerTeam, Degrees(135), kFirstApc + 2},
+    {"svfigh", "svfigh2", kPlayerTeam, Degrees(160), kFighterTwo},
+    {kNavCameraOdf, "apcamr4", kPlayerTeam, Degrees(0), kNoSlot, Placement::kObject},
+    {kNavCameraOdf, "apcamr5", kPlayerTeam, Degrees(0), kNavApcamr5, Placement::kObject},
+    {kNavCameraOdf, "apcamr6", kPlayerTeam, Degrees(0), kNoSlot, Placement::kObject},
+    {kNavCameraOdf, "apcamr7", kPlayerTeam, Degrees(0), kNoSlot, Placement::kObject},
+    {kNavCameraOdf, "apcamr8", kPlayerTeam, Degrees(0), kNoSlot, Placement::kObject},
+    {kNavCameraOdf, "apcamr9", kPlayerTeam, Degrees(0), kNoSlot, Placement::kObject},
+    {"svfigh", "svfigh3",  kPlayerTeam, Degrees(150), kFighterThree},
+    {"svfigh", "svfigh5",  kPlayerTeam, Degrees(150), kFighterFive},
+    {"svfigh", "svfigh6",  kPlayerTeam, Degrees(150), kFighterSix},
+    {"svtank", "svtank5",  kPlayerTeam, Degrees(150), kTankFive},
+    {"svtank", "svtank4",  kPlayerTeam, Degrees(150), kTankFour},
+    {"svtank", "svtank12", kPlayerTeam, Degrees(150), kTankTwelve},
+    {"svapc2", "svapc0",   kPlayerTeam, Degrees(135), kFirstApc},
+    {"svapc2", "svapc1",   kPlayerTeam, Degrees(135), Nth(kFirstApc, 1)},
+    {"svapc2", "svapc2",   kPlayerTeam, Degrees(135), Nth(kFirstApc, 2)},
 };
 
 // Team 2's groups, each built at its path with heading 0 into consecutive
 // handle slots from the first.
 struct AmbushGroup {
   const char* path;
-  int firstSlot;
+  HandleSlot firstSlot;
   const char* odfs[kMaxAmbushUnits];
 };
 enum Group : int {
@@ -127,12 +127,12 @@ const char* const kEnemyCameraPaths[kEnemyCameraCount] = {"bdnet7",  "bdnet8",  
 const char* const kPlatoonPaths[kPlatoonSize] = {"100", "101", "102", "103", "104", "105",
                                                  "106", "107", "108", "109", "110"};
 // The platoon tanks that go for the APCs; the rest leave the scene.
-constexpr int kPlatoonAttackerOne = kFirstPlatoonTank + 3;
-constexpr int kPlatoonAttackerTwo = kFirstPlatoonTank + 4;
+constexpr HandleSlot kPlatoonAttackerOne = Nth(kFirstPlatoonTank, 3);
+constexpr HandleSlot kPlatoonAttackerTwo = Nth(kFirstPlatoonTank, 4);
 
 // An order of the script: the unit in a slot attacks an APC (1 to 3).
 struct ApcAttack {
-  int unit;
+  HandleSlot unit;
   int apc;
 };
 
@@ -181,14 +181,14 @@ class KOR02 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> {
   void BuildGroup(Group group);
   Handle Apc(int apc) { return handles_[kFirstApc + apc - 1]; }
   void AttackApcs(std::initializer_list<ApcAttack> orders, bool independentEach);
-  void MakeIndependent(int first, int count);
+  void MakeIndependent(HandleSlot first, int count);
   void SendArtilleryAtApcs();
   void LaunchAmbushThreeAtApcs();
   void SendMainGroupAtApcs();
   // Which object is nearest to the path's start, kept in `slot`, and
   // whether it is within `reach` of it.
-  bool NearestWithin(int slot, const char* path, float reach);
-  bool OnPlayerTeam(int slot) { return GetTeamNum(handles_[slot]) == kPlayerTeam; }
+  bool NearestWithin(HandleSlot slot, const char* path, float reach);
+  bool OnPlayerTeam(HandleSlot slot) { return GetTeamNum(handles_[slot]) == kPlayerTeam; }
   bool AnyApcWithin(const char* path, float reach);
   bool AnyApcAlive(bool alive);
   bool FirstAttackersDown() { return !Alive(kFirstAttacker) && !Alive(kSecondAttacker); }
@@ -230,13 +230,13 @@ void KOR02::Update() {
 void KOR02::BuildSetPieces() {
   if (bools_[kSetPiecesBuilt]) return;
   ints_[kIntroMessage] = AudioMessage("misns200.wav", false);
-  handles_[kPad] = BuildUnitAtPath("sblpadprop", "sblpad", engine, kPlayerTeam, Degrees(0));
+  handles_[kPad] = PlaceAtPath("sblpadprop", kPlayerTeam, "sblpad", Degrees(0));
   // The lander waits high above the pad's landing point, its tap 0.
   const Vector above = OffsetFrom(GetTap(handles_[kPad], 0), Vector{0.0f, kLanderHeight, 0.0f});
   handles_[kLander] = BuildObject("svtrans_lnto", kPlayerTeam, above);
-  ::BuildSetPieces(kBase, engine, handles_);
+  BuildPieces(kBase);
   bools_[kSetPiecesBuilt] = true;
-  floats_[kFirstAttack] = GameTime() + kFirstAttackDelay;
+  ArmTimer(kFirstAttack, kFirstAttackDelay);
   CameraReady();
   handles_[kNavLaunchPad] = BuildNavCamera("cam1", "Launch Pad");
 }
@@ -258,21 +258,21 @@ void KOR02::ShowObjectives() {
   if (!bools_[kRebuildObjectives]) return;
   ClearObjectives();
   for (int k = 0; k < kApcCount; ++k) {
-    if (!Alive(kFirstApc + k)) AddObjectiveLine(kApcObjectives[k], Goal::kFailed);
+    if (!Alive(Nth(kFirstApc, k))) AddObjectiveLine(kApcObjectives[k], Goal::kFailed);
   }
   for (int k = 0; k < kApcCount; ++k) {
-    if (Alive(kFirstApc + k) && !bools_[kFirstApcArrived + k]) AddObjectiveLine(kApcObjectives[k], Goal::kOpen);
+    if (Alive(Nth(kFirstApc, k)) && !bools_[kFirstApcArrived + k]) AddObjectiveLine(kApcObjectives[k], Goal::kOpen);
   }
   for (int k = 0; k < kApcCount; ++k) {
-    if (Alive(kFirstApc + k) && bools_[kFirstApcArrived + k]) AddObjectiveLine(kApcObjectives[k], Goal::kDone);
+    if (Alive(Nth(kFirstApc, k)) && bools_[kFirstApcArrived + k]) AddObjectiveLine(kApcObjectives[k], Goal::kDone);
   }
   bools_[kRebuildObjectives] = false;
 }
 
 void KOR02::LaunchFirstAttack() {
   if (Passed(kFirstAttack) && !bools_[kFirstAttackLaunched]) {
-    handles_[kFirstAttacker] = BuildUnitAtPath("bvtank", "bdsp1", engine, kEnemyTeam);
-    handles_[kSecondAttacker] = BuildUnitAtPath("bvraz", "bdsp1", engine, kEnemyTeam);
+    handles_[kFirstAttacker] = PlaceAtPath("bvtank", kEnemyTeam, "bdsp1");
+    handles_[kSecondAttacker] = PlaceAtPath("bvraz", kEnemyTeam, "bdsp1");
     AttackApcs({{kFirstAttacker, 1}, {kSecondAttacker, 3}}, false);
     MakeIndependent(kFirstAttacker, 2);
     bools_[kFirstAttackLaunched] = true;
@@ -281,7 +281,7 @@ void KOR02::LaunchFirstAttack() {
   if (!bools_[kFirstAttackLaunched] || !FirstAttackersDown() || bools_[kFirstAttackersDestroyed]) return;
   AudioMessage("misns203.wav", false);
   bools_[kFirstAttackersDestroyed] = true;
-  floats_[kPlatoonScene] = GameTime() + kPlatoonSceneDelay;
+  ArmTimer(kPlatoonScene, kPlatoonSceneDelay);
 }
 
 void KOR02::StartPlatoonScene() {
@@ -294,7 +294,7 @@ void KOR02::StartPlatoonScene() {
   bools_[kPlatoonSceneStarted] = true;
   CameraReady();
   for (int k = 0; k < kPlatoonSize; ++k) {
-    handles_[kFirstPlatoonTank + k] = BuildUnitAtPath("bvtank", kPlatoonPaths[k], engine, kEnemyTeam);
+    handles_[kFirstPlatoonTank + k] = PlaceAtPath("bvtank", kEnemyTeam, kPlatoonPaths[k]);
   }
 }
 
@@ -307,7 +307,7 @@ void KOR02::RunPlatoonScene() {
   StopAudioMessage(ints_[kSecondPlatoonMessage]);
   AudioMessage("misns206.wav", false);
   AttackApcs({{kPlatoonAttackerOne, 3}, {kPlatoonAttackerTwo, 2}}, false);
-  for (int k = kFirstPlatoonTank; k < kFirstPlatoonTank + kPlatoonSize; ++k) {
+  for (HandleSlot k : SlotsFrom(kFirstPlatoonTank, kPlatoonSize)) {
     if (k != kPlatoonAttackerOne && k != kPlatoonAttackerTwo) RemoveObject(handles_[k]);
   }
   bools_[kPlatoonSceneOver] = true;
@@ -318,13 +318,13 @@ void KOR02::CheckAmbushTwo() {
   if (bools_[kAmbushTwoLaunched]) return;
   if (NearestWithin(kNearestToAmbushTwo, "bdsp2", kAmbushTwoReach) && OnPlayerTeam(kNearestToAmbushTwo)) {
     BuildGroup(kGroupTwo);
-    AttackApcs({{kAmbushTwo, 3}, {kAmbushTwo + 1, 1}, {kAmbushTwo + 2, 3}, {kAmbushTwo + 3, 2}}, false);
+    AttackApcs({{kAmbushTwo, 3}, {Nth(kAmbushTwo, 1), 1}, {Nth(kAmbushTwo, 2), 3}, {Nth(kAmbushTwo, 3), 2}}, false);
     MakeIndependent(kAmbushTwo, 4);
     bools_[kAmbushTwoLaunched] = true;
   }
   if (bools_[kAmbushTwoLaunched] || !AnyApcWithin("nav1", kNavOneReach)) return;
   BuildGroup(kGroupTwo);
-  AttackApcs({{kAmbushTwo, 1}, {kAmbushTwo + 1, 2}, {kAmbushTwo + 2, 2}, {kAmbushTwo + 3, 3}}, false);
+  AttackApcs({{kAmbushTwo, 1}, {Nth(kAmbushTwo, 1), 2}, {Nth(kAmbushTwo, 2), 2}, {Nth(kAmbushTwo, 3), 3}}, false);
   MakeIndependent(kAmbushTwo, 4);
   bools_[kAmbushTwoLaunched] = true;
 }
@@ -336,7 +336,7 @@ void KOR02::CheckAmbushThree() {
   if (bools_[kAmbushThreeLaunched]) return;
   if (NearestWithin(kNearestToAmbushThree, "bdsp3", kAmbushThreeReach) && OnPlayerTeam(kNearestToAmbushThree)) {
     BuildGroup(kGroupThree);
-    MakeIndependent(kAmbushThree + 2, 1);
+    MakeIndependent(Nth(kAmbushThree, 2), 1);
     bools_[kAmbushThreeLaunched] = true;
   } else if (AnyApcWithin("nav3", kNavThreeArtilleryReach)) {
     BuildGroup(kGroupThree);
@@ -346,9 +346,9 @@ void KOR02::CheckAmbushThree() {
       BuildObject("QXRprox", kEnemyTeam, path);
     }
     SendArtilleryAtApcs();
-    MakeIndependent(kAmbushThree + 2, 1);
+    MakeIndependent(Nth(kAmbushThree, 2), 1);
     bools_[kAmbushThreeLaunched] = true;
-    floats_[kArtilleryMarking] = GameTime() + kArtilleryMarkDelay;
+    ArmTimer(kArtilleryMarking, kArtilleryMarkDelay);
   }
 }
 
@@ -366,13 +366,13 @@ void KOR02::CheckAmbushFour() {
   if (bools_[kAmbushFourLaunched]) return;
   if (NearestWithin(kNearestToAmbushFour, "bdsp4", kAmbushFourReach) && OnPlayerTeam(kNearestToAmbushFour)) {
     BuildGroup(kGroupFourFirstForm);
-    MakeIndependent(kAmbushFour + 2, 1);
+    MakeIndependent(Nth(kAmbushFour, 2), 1);
     bools_[kAmbushFourLaunched] = true;
   } else if (AnyApcWithin("nav3", kNavThreeAmbushFourReach)) {
     BuildGroup(kGroupFourSecondForm);
-    AttackApcs({{kAmbushFour, 1}, {kAmbushFour + 1, 2}}, false);
+    AttackApcs({{kAmbushFour, 1}, {Nth(kAmbushFour, 1), 2}}, false);
     Follow(handles_[kAmbushFour + 2], handles_[kAmbushFour], 1);
-    MakeIndependent(kAmbushFour + 2, 1);
+    MakeIndependent(Nth(kAmbushFour, 2), 1);
     bools_[kAmbushFourLaunched] = true;
   }
 }
@@ -380,21 +380,21 @@ void KOR02::CheckAmbushFour() {
 // Once the artillery of both groups is down, the main group comes out.
 void KOR02::SendMainGroupAfterArtillery() {
   if (!bools_[kAmbushFourLaunched] || !bools_[kAmbushThreeLaunched] || bools_[kMainGroupLaunched]) return;
-  for (int slot : {int{kAmbushThree}, kAmbushThree + 1, int{kAmbushFour}, kAmbushFour + 1}) {
+  for (HandleSlot slot : {kAmbushThree, Nth(kAmbushThree, 1), kAmbushFour, Nth(kAmbushFour, 1)}) {
     if (Alive(slot)) return;
   }
   BuildGroup(kMainSmall);
   bools_[kMainGroupLaunched] = true;
-  AttackApcs({{kMainGroup, 1}, {kMainGroup + 1, 1}, {kMainGroup + 2, 2}, {kMainGroup + 3, 2}}, false);
+  AttackApcs({{kMainGroup, 1}, {Nth(kMainGroup, 1), 1}, {Nth(kMainGroup, 2), 2}, {Nth(kMainGroup, 3), 2}}, false);
 }
 
 void KOR02::CheckAmbushFive() {
   if (bools_[kAmbushFiveLaunched]) return;
   bool near = Distance(kPlayer, kPad) < kPadApproach;
-  for (int k = 0; k < kApcCount; ++k) near = near || Distance(kFirstApc + k, kPad) < kPadApproach;
+  for (int k = 0; k < kApcCount; ++k) near = near || Distance(Nth(kFirstApc, k), kPad) < kPadApproach;
   if (!near) return;
   BuildGroup(kGroupFive);
-  AttackApcs({{kAmbushFive, 1}, {kAmbushFive + 1, 2}, {kAmbushFive + 2, 3}}, false);
+  AttackApcs({{kAmbushFive, 1}, {Nth(kAmbushFive, 1), 2}, {Nth(kAmbushFive, 2), 3}}, false);
   bools_[kAmbushFiveLaunched] = true;
 }
 
@@ -411,9 +411,13 @@ void KOR02::CheckMainGroupByPresence() {
 void KOR02::CheckNetFour() {
   if (DistanceToPath(kPlayer, "bdnet4") < kNetFourReach && !bools_[kNetFourLaunched]) {
     BuildGroup(kGroupNetFour);
-    AttackApcs(
-        {{kNetFour, 1}, {kNetFour + 1, 1}, {kNetFour + 2, 2}, {kNetFour + 3, 2}, {kNetFour + 4, 3}, {kNetFour + 5, 3}},
-        true);
+    AttackApcs({{kNetFour, 1},
+                {Nth(kNetFour, 1), 1},
+                {Nth(kNetFour, 2), 2},
+                {Nth(kNetFour, 3), 2},
+                {Nth(kNetFour, 4), 3},
+                {Nth(kNetFour, 5), 3}},
+               true);
     bools_[kNetFourLaunched] = true;
     BuildGroup(kGroupFourSecondForm);
     bools_[kAmbushThreeLaunched] = true;
@@ -449,13 +453,13 @@ void KOR02::RunEnemyCameras() {
   bool unitOnCamera = false;
   for (int k = 0; k < kEnemyCameraCount; ++k) {
     handles_[kFirstNearestToNet + k] = NearestToPath(kEnemyCameraPaths[k]);
-    unitOnCamera = unitOnCamera || DistanceToPath(kFirstNearestToNet + k, kEnemyCameraPaths[k]) < kOnEnemyCamera;
+    unitOnCamera = unitOnCamera || DistanceToPath(Nth(kFirstNearestToNet, k), kEnemyCameraPaths[k]) < kOnEnemyCamera;
   }
   if (unitOnCamera && !bools_[kAmbushThreeLaunched]) LaunchAmbushThreeAtApcs();
   bool cameraLost = false;
-  for (int k = 0; k < kEnemyCameraCount; ++k) cameraLost = cameraLost || !Alive(kFirstEnemyCamera + k);
+  for (int k = 0; k < kEnemyCameraCount; ++k) cameraLost = cameraLost || !Alive(Nth(kFirstEnemyCamera, k));
   if (!cameraLost || bools_[kEnemyCameraDestroyed]) return;
-  floats_[kFighterSortie] = GameTime() + kSortieDelay;
+  ArmTimer(kFighterSortie, kSortieDelay);
   bools_[kEnemyCameraDestroyed] = true;
   AudioMessage("misns208.wav", false);
 }
@@ -463,8 +467,8 @@ void KOR02::RunEnemyCameras() {
 void KOR02::RunFighterSortie() {
   if (!Passed(kFighterSortie)) return;
   if (!bools_[kFightersSent]) {
-    handles_[kFirstSortieFighter] = BuildUnitAtPath("svfigh", "bdspmain", engine, kEnemyTeam);
-    handles_[kSecondSortieFighter] = BuildUnitAtPath("svfigh", "bdspmain", engine, kEnemyTeam);
+    handles_[kFirstSortieFighter] = PlaceAtPath("svfigh", kEnemyTeam, "bdspmain");
+    handles_[kSecondSortieFighter] = PlaceAtPath("svfigh", kEnemyTeam, "bdspmain");
     bools_[kFightersSent] = true;
     Goto(handles_[kFirstSortieFighter], "bdnet9", 1);
     Goto(handles_[kSecondSortieFighter], "bdnet12", 1);
@@ -476,8 +480,8 @@ void KOR02::RunFighterSortie() {
     if (Distance(kEnemyNearSecondFighter, kFirstSortieFighter) < kFighterContact && !bools_[kAmbushThreeLaunched]) {
       LaunchAmbushThreeAtApcs();
       if (Alive(kAmbushThree)) Attack(handles_[kAmbushThree], target, 1);
-      if (Alive(kAmbushThree + 1)) Attack(handles_[kAmbushThree + 1], target, 1);
-      if (Alive(kAmbushThree + 2)) Follow(handles_[kAmbushThree + 2], handles_[kAmbushThree], 1);
+      if (Alive(Nth(kAmbushThree, 1))) Attack(handles_[kAmbushThree + 1], target, 1);
+      if (Alive(Nth(kAmbushThree, 2))) Follow(handles_[kAmbushThree + 2], handles_[kAmbushThree], 1);
     }
     // The same test again, as the script has it: the one above has latched
     // the group by now, so this one never finds it free.
@@ -487,8 +491,8 @@ void KOR02::RunFighterSortie() {
       Attack(handles_[kAmbushThree + 1], other, 1);
       Follow(handles_[kAmbushThree + 2], handles_[kAmbushThree], 1);
       if (Alive(kAmbushThree)) Attack(handles_[kAmbushThree], other, 1);
-      if (Alive(kAmbushThree + 1)) Attack(handles_[kAmbushThree + 1], other, 1);
-      if (Alive(kAmbushThree + 2)) Follow(handles_[kAmbushThree + 2], other, 1);
+      if (Alive(Nth(kAmbushThree, 1))) Attack(handles_[kAmbushThree + 1], other, 1);
+      if (Alive(Nth(kAmbushThree, 2))) Follow(handles_[kAmbushThree + 2], other, 1);
     }
   }
   const bool fightersAtTheirNavs = bools_[kFightersSent] && !bools_[kFightersClear] &&
@@ -502,8 +506,8 @@ void KOR02::RunFighterSortie() {
   if (!fightersAtTheirNavs) return;
   if (!bools_[kAmbushThreeLaunched]) LaunchAmbushThreeAtApcs();
   if (Alive(kAmbushThree)) Attack(handles_[kAmbushThree], Apc(3), 1);
-  if (Alive(kAmbushThree + 1)) Attack(handles_[kAmbushThree + 1], Apc(2), 1);
-  if (Alive(kAmbushThree + 2)) Follow(handles_[kAmbushThree + 2], handles_[kAmbushThree], 1);
+  if (Alive(Nth(kAmbushThree, 1))) Attack(handles_[kAmbushThree + 1], Apc(2), 1);
+  if (Alive(Nth(kAmbushThree, 2))) Follow(handles_[kAmbushThree + 2], handles_[kAmbushThree], 1);
   bools_[kAmbushThreeLaunched] = true;
 }
 
@@ -518,7 +522,7 @@ void KOR02::CheckApcLost() {
 
 void KOR02::CheckArrivals() {
   for (int k = 0; k < kApcCount; ++k) {
-    if (Distance(kFirstApc + k, kPad) >= kArrivalReach || bools_[kFirstApcArrived + k]) continue;
+    if (Distance(Nth(kFirstApc, k), kPad) >= kArrivalReach || bools_[kFirstApcArrived + k]) continue;
     AudioMessage(kArrivalMessages[k], false);
     bools_[kFirstApcArrived + k] = true;
     bools_[kRebuildObjectives] = true;
@@ -534,10 +538,10 @@ void KOR02::CheckWin() {
     ints_[kFirstWinMessage] = AudioMessage("misns213.wav", false);
     ints_[kSecondWinMessage] = AudioMessage("misns214.wav", false);
     ints_[kThirdWinMessage] = AudioMessage("misns215.wav", false);
-    for (int k = kFirstRetreating; k <= kFirstPlatoonTank + kPlatoonSize - 1; ++k) {
+    for (HandleSlot k : SlotsFromTo(kFirstRetreating, Nth(kFirstPlatoonTank, kPlatoonSize - 1))) {
       if (Alive(k)) Retreat(handles_[k], "bdspmain", kRetreatPriority);
     }
-    for (int k = kNetFour; k <= kSecondSortieFighter; ++k) {
+    for (HandleSlot k : SlotsFromTo(kNetFour, kSecondSortieFighter)) {
       if (Alive(k)) Retreat(handles_[k], "bdspmain", kRetreatPriority);
     }
   }
@@ -550,7 +554,7 @@ void KOR02::CheckWin() {
 void KOR02::BuildGroup(Group group) {
   const AmbushGroup& g = kGroups[group];
   for (int k = 0; k < kMaxAmbushUnits && g.odfs[k]; ++k) {
-    handles_[g.firstSlot + k] = BuildUnitAtPath(g.odfs[k], g.path, engine, kEnemyTeam);
+    handles_[g.firstSlot + k] = PlaceAtPath(g.odfs[k], kEnemyTeam, g.path);
   }
 }
 
@@ -561,12 +565,12 @@ void KOR02::AttackApcs(std::initializer_list<ApcAttack> orders, bool independent
   }
 }
 
-void KOR02::MakeIndependent(int first, int count) {
-  for (int k = first; k < first + count; ++k) SetIndependence(handles_[k], 1);
+void KOR02::MakeIndependent(HandleSlot first, int count) {
+  for (HandleSlot k : SlotsFrom(first, count)) SetIndependence(handles_[k], 1);
 }
 
 void KOR02::SendArtilleryAtApcs() {
-  AttackApcs({{kAmbushThree, 3}, {kAmbushThree + 1, 2}}, false);
+  AttackApcs({{kAmbushThree, 3}, {Nth(kAmbushThree, 1), 2}}, false);
   Follow(handles_[kAmbushThree + 2], handles_[kAmbushThree], 1);
 }
 
@@ -578,23 +582,23 @@ void KOR02::LaunchAmbushThreeAtApcs() {
 
 void KOR02::SendMainGroupAtApcs() {
   AttackApcs({{kMainGroup, 1},
-              {kMainGroup + 1, 1},
-              {kMainGroup + 2, 2},
-              {kMainGroup + 3, 2},
-              {kMainGroup + 4, 3},
-              {kMainGroup + 5, 3},
-              {kMainGroup + 6, 1}},
+              {Nth(kMainGroup, 1), 1},
+              {Nth(kMainGroup, 2), 2},
+              {Nth(kMainGroup, 3), 2},
+              {Nth(kMainGroup, 4), 3},
+              {Nth(kMainGroup, 5), 3},
+              {Nth(kMainGroup, 6), 1}},
              true);
 }
 
-bool KOR02::NearestWithin(int slot, const char* path, float reach) {
+bool KOR02::NearestWithin(HandleSlot slot, const char* path, float reach) {
   handles_[slot] = NearestToPath(path);
   return DistanceToPath(slot, path) < reach;
 }
 
 bool KOR02::AnyApcWithin(const char* path, float reach) {
   for (int k = 0; k < kApcCount; ++k) {
-    if (DistanceToPath(kFirstApc + k, path) < reach) return true;
+    if (DistanceToPath(Nth(kFirstApc, k), path) < reach) return true;
   }
   return false;
 }
@@ -602,7 +606,7 @@ bool KOR02::AnyApcWithin(const char* path, float reach) {
 // Whether any APC is alive (or, for false, not alive).
 bool KOR02::AnyApcAlive(bool alive) {
   for (int k = 0; k < kApcCount; ++k) {
-    if (Alive(kFirstApc + k) == alive) return true;
+    if (Alive(Nth(kFirstApc, k)) == alive) return true;
   }
   return false;
 }

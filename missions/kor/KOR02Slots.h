@@ -45,6 +45,13 @@ enum Float : int {  // absolute game times
 enum HandleSlot : int {
   kLander = 0,
   kPlayer = 1,
+  kFighterTwo = 2,  // 2 to 8: the player's starting fighters and tanks, by their paths
+  kFighterThree = 3,
+  kTankFour = 4,
+  kTankFive = 5,
+  kFighterFive = 6,
+  kFighterSix = 7,
+  kTankTwelve = 8,
   kFirstApc = 9,  // to 11
   kFirstAttacker = 12,
   kSecondAttacker = 13,

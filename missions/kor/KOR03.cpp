@@ -85,9 +85,9 @@ constexpr SetPiece kBases[] = {
 };
 constexpr SetPiece kBombers[kBomberCount] = {
     {"svhraz", "bomb1", kPlayerTeam, Degrees(0), kFirstBomber},
-    {"svhraz", "bomb2", kPlayerTeam, Degrees(0), kFirstBomber + 1},
-    {"svhraz", "bomb3", kPlayerTeam, Degrees(0), kFirstBomber + 2},
-    {"svhraz", "bomb4", kPlayerTeam, Degrees(0), kFirstBomber + 3},
+    {"svhraz", "bomb2", kPlayerTeam, Degrees(0), Nth(kFirstBomber, 1)},
+    {"svhraz", "bomb3", kPlayerTeam, Degrees(0), Nth(kFirstBomber, 2)},
+    {"svhraz", "bomb4", kPlayerTeam, Degrees(0), Nth(kFirstBomber, 3)},
 };
 
 // Each runner drives its own path and gains its own pair of escorts.
@@ -140,7 +140,7 @@ class KOR03 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> {
  public:
   void FirstFrameSetup() override {
     StandardFirstFrameSetup();
-    floats_[kDeadline] = kNever;
+    Disarm(kDeadline);
     for (int k = 0; k < kReminderCount; ++k) floats_[kFirstReminder + k] = kRemindersNotYet;
     floats_[kNextPatrolTriggerTest] = kPatrolTriggerNotYet;
     floats_[kNextPatrolContactTest] = kPatrolContactNotYet;
@@ -210,14 +210,14 @@ void KOR03::BuildSetPieces() {
   AudioMessage("misns301.wav", false);
   bools_[kRebuildObjectives] = true;
   bools_[kSetPiecesBuilt] = true;
-  ::BuildSetPieces(kBases, engine, handles_);
+  BuildPieces(kBases);
   const float now = GameTime();
   floats_[kDeadline] = now + kDeadlineDelay;
   for (int k = 0; k < kReminderCount; ++k) floats_[kFirstReminder + k] = now + kReminderDelays[k];
   floats_[kNextPatrolTriggerTest] = now + kFirstPatrolTestDelay;
   floats_[kNextPatrolContactTest] = now + kFirstPatrolTestDelay;
   floats_[kNextSquadOrders] = now + kFirstSquadOrdersDelay;
-  ::BuildSetPieces(kBombers, engine, handles_);
+  BuildPieces(kBombers);
   handles_[kNavHomeBase] = BuildNavCamera("basenav", "Home Base");
   handles_[kNavOutpost] = BuildNavCamera("avrecy", "Morvane Outpost");
 }
@@ -238,7 +238,8 @@ void KOR03::ShowObjectives() {
 void KOR03::PlayReminders() {
   if (RecyclerDestroyed()) return;
   for (int k = 0; k < kReminderCount; ++k) {
-    if (Passed(kFirstReminder + k) && FireOnce(bools_[kFirstReminderPlayed + k])) AudioMessage(kReminders[k], false);
+    if (Passed(Nth(kFirstReminder, k)) && FireOnce(bools_[kFirstReminderPlayed + k]))
+      AudioMessage(kReminders[k], false);
   }
 }
 
@@ -255,12 +256,12 @@ void KOR03::RunStrikeSquad() {
   if (!bools_[kAlarmRaised] || !Passed(kNextSquadOrders)) return;
   bool anyAlive = false;
   for (int k = 0; k < kSquadSize; ++k) {
-    if (!Alive(kFirstSquadMember + k)) continue;
+    if (!Alive(Nth(kFirstSquadMember, k))) continue;
     anyAlive = true;
     Attack(handles_[kFirstSquadMember + k], handles_[kPlayer], 1);
   }
   if (!anyAlive) BuildSquad(SquadOrders::kAtTheNextPass);
-  floats_[kNextSquadOrders] = GameTime() + kSquadOrdersInterval;
+  ArmTimer(kNextSquadOrders, kSquadOrdersInterval);
 }
 
 void KOR03::CheckKill() {
@@ -268,7 +269,7 @@ void KOR03::CheckKill() {
   AudioMessage("misns302.wav", false);
   if (!bools_[kRunnersReleased]) {
     for (int k = 0; k < kRunnerCount; ++k) {
-      handles_[kFirstRunner + k] = BuildUnitAtPath(kRunners[k].odf, "bdspawn1", engine, kEnemyTeam, Degrees(0));
+      handles_[kFirstRunner + k] = PlaceAtPath(kRunners[k].odf, kEnemyTeam, "bdspawn1", Degrees(0));
       Goto(handles_[kFirstRunner + k], kRunners[k].path, 1);
     }
     bools_[kRunnersReleased] = true;
@@ -284,14 +285,14 @@ void KOR03::CheckKill() {
 void KOR03::GiveEscorts() {
   for (int k = 0; k < kRunnerCount; ++k) {
     const Runner& runner = kRunners[k];
-    if (!bools_[kFirstRunnerMayGainEscorts + k] || Distance(kPlayer, kFirstRunner + k) >= kEscortReach ||
+    if (!bools_[kFirstRunnerMayGainEscorts + k] || Distance(kPlayer, Nth(kFirstRunner, k)) >= kEscortReach ||
         bools_[runner.escortBool]) {
       continue;
     }
     const Handle own = handles_[kFirstRunner + k];
     for (int e = 0; e < 2; ++e) {
       Handle& escort = handles_[kFirstEscort + 2 * k + e];
-      escort = BuildUnitNearObject(runner.escorts[e], engine, kEnemyTeam, own);
+      escort = PlaceNear(runner.escorts[e], kEnemyTeam, own);
       Follow(escort, own, 1);
     }
     bools_[runner.escortBool] = true;
@@ -338,19 +339,19 @@ void KOR03::ReleasePatrol() {
   for (const PatrolRoute& route : kPatrolRoutes) {
     bool reached = PlayerWithin(route.trigger, kPatrolTriggerReach);
     for (int k = 0; k < kBomberCount; ++k) {
-      reached = reached || DistanceToPath(kFirstBomber + k, route.trigger) < kPatrolTriggerReach;
+      reached = reached || DistanceToPath(Nth(kFirstBomber, k), route.trigger) < kPatrolTriggerReach;
     }
     if (!reached) continue;
-    handles_[kFirstPatrolUnit] = BuildUnitAtPath("bvfigh", route.spawn, engine, kEnemyTeam, Degrees(0));
-    handles_[kSecondPatrolUnit] = BuildUnitAtPath("bvfigh", route.spawn, engine, kEnemyTeam, Degrees(0));
+    handles_[kFirstPatrolUnit] = PlaceAtPath("bvfigh", kEnemyTeam, route.spawn, Degrees(0));
+    handles_[kSecondPatrolUnit] = PlaceAtPath("bvfigh", kEnemyTeam, route.spawn, Degrees(0));
     AudioMessage("misns219.wav", false);
-    for (int unit : {kFirstPatrolUnit, kSecondPatrolUnit}) {
+    for (HandleSlot unit : {kFirstPatrolUnit, kSecondPatrolUnit}) {
       Goto(handles_[unit], route.path, 1);
       SetIndependence(handles_[unit], 0);
     }
     bools_[kPatrolReleased] = true;
   }
-  floats_[kNextPatrolTriggerTest] = GameTime() + kPatrolTestInterval;
+  ArmTimer(kNextPatrolTriggerTest, kPatrolTestInterval);
 }
 
 // A patrol unit that sees an enemy raises the alarm (without the alarm's
@@ -366,7 +367,7 @@ void KOR03::CheckPatrolContact() {
   if (Distance(kSecondPatrolUnit, kEnemyNearSecondPatrolUnit) < kPatrolSight) {
     PatrolAttacks(handles_[kEnemyNearSecondPatrolUnit]);
   }
-  floats_[kNextPatrolContactTest] = GameTime() + kPatrolTestInterval;
+  ArmTimer(kNextPatrolContactTest, kPatrolTestInterval);
   if (bools_[kPatrolFoundEnemy] && FireOnce(bools_[kPatrolContactMessage])) AudioMessage("misns220.wav", false);
 }
 
@@ -390,7 +391,7 @@ void KOR03::LayMineFields() {
 void KOR03::BuildSquad(SquadOrders orders) {
   for (int k = 0; k < kSquadSize; ++k) {
     Handle& member = handles_[kFirstSquadMember + k];
-    member = BuildUnitAtPath(kSquad[k], "bdspawn1", engine, kEnemyTeam, Degrees(0));
+    member = PlaceAtPath(kSquad[k], kEnemyTeam, "bdspawn1", Degrees(0));
     if (orders == SquadOrders::kAttackAsTheyStand) Attack(member, handles_[kPlayer], 1);
   }
 }

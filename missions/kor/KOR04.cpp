@@ -15,7 +15,6 @@
 #include "Placement.h"
 #include "SetPieces.h"
 #include "TeamPlans.h"
-#include "UnitList.h"
 
 namespace {
 
@@ -37,7 +36,6 @@ constexpr float kFighterPairDelay = 30.0f;
 constexpr float kBridgeGroupDelay = 100.0f;
 constexpr float kTugInterval = 45.0f;
 constexpr float kCounterAttackDelay = 150.0f;
-constexpr float kRoamerDelay = 15.0f;
 constexpr float kWinDelay = 10.0f;
 constexpr float kLossDelay = 15.0f;
 
@@ -60,21 +58,21 @@ constexpr SetPiece kEnemyArtillery[] = {
 constexpr SetPiece kPlayerBase[] = {
     {"svrecy", "svrecy",  kPlayerTeam, Degrees(290)},
     {"svcnst", "svcnst",  kPlayerTeam, Degrees(0)},
-    {"sbspow", "sbspow1", kPlayerTeam, 0, kNoSlot, Placement::kObject},
-    {"sbspow", "sbspow2", kPlayerTeam, 0, kNoSlot, Placement::kObject},
-    {"sbtowe", "sbtowe1", kPlayerTeam, 0, kNoSlot, Placement::kObject},
-    {"sbtowe", "sbtowe2", kPlayerTeam, 0, kNoSlot, Placement::kObject},
+    {"sbspow", "sbspow1", kPlayerTeam, Degrees(0), kNoSlot, Placement::kObject},
+    {"sbspow", "sbspow2", kPlayerTeam, Degrees(0), kNoSlot, Placement::kObject},
+    {"sbtowe", "sbtowe1", kPlayerTeam, Degrees(0), kNoSlot, Placement::kObject},
+    {"sbtowe", "sbtowe2", kPlayerTeam, Degrees(0), kNoSlot, Placement::kObject},
 };
 constexpr SetPiece kEnemyDefences[] = {
-    {"abtowe", "tower1", kEnemyTeam, 0, kNoSlot, Placement::kObject},
-    {"abtowe", "tower2", kEnemyTeam, 0, kNoSlot, Placement::kObject},
-    {"ablpow", "power1", kEnemyTeam, 0, kNoSlot, Placement::kObject},
-    {"ablpow", "power2", kEnemyTeam, 0, kNoSlot, Placement::kObject},
+    {"abtowe", "tower1", kEnemyTeam, Degrees(0), kNoSlot, Placement::kObject},
+    {"abtowe", "tower2", kEnemyTeam, Degrees(0), kNoSlot, Placement::kObject},
+    {"ablpow", "power1", kEnemyTeam, Degrees(0), kNoSlot, Placement::kObject},
+    {"ablpow", "power2", kEnemyTeam, Degrees(0), kNoSlot, Placement::kObject},
 };
 constexpr SetPiece kBridgeGroup[kBridgeGroupSize] = {
     {"avtank", "sbridge", kEnemyTeam, Degrees(0), kFirstBridgeUnit},
-    {"avtank", "sbridge", kEnemyTeam, Degrees(0), kFirstBridgeUnit + 1},
-    {"avhraz", "sbridge", kEnemyTeam, Degrees(0), kFirstBridgeUnit + 2},
+    {"avtank", "sbridge", kEnemyTeam, Degrees(0), Nth(kFirstBridgeUnit, 1)},
+    {"avhraz", "sbridge", kEnemyTeam, Degrees(0), Nth(kFirstBridgeUnit, 2)},
 };
 // What team 2 brings out once the player is at the bridge.
 constexpr SetPiece kEnemyBase[] = {
@@ -84,15 +82,15 @@ constexpr SetPiece kEnemyBase[] = {
     {"avrecy", "spawn3", kEnemyTeam, Degrees(0)},
 };
 constexpr SetPiece kRocketTanks[kRocketTankCount] = {
-    {"avrckt", "counter", kEnemyTeam, Degrees(0), kFirstRocketTank, Placement::kUnit, GotoPath("sbridge")},
-    {"avrckt", "counter", kEnemyTeam, Degrees(0), kFirstRocketTank + 1, Placement::kUnit, GotoPath("sbridge")},
-    {"avrckt", "counter", kEnemyTeam, Degrees(0), kFirstRocketTank + 2, Placement::kUnit, GotoPath("sbridge")},
-    {"avrckt", "counter", kEnemyTeam, Degrees(0), kFirstRocketTank + 3, Placement::kUnit, GotoPath("sbridge")},
+    {"avrckt", "counter", kEnemyTeam, Degrees(0), kFirstRocketTank,         Placement::kUnit, GotoPath("sbridge")},
+    {"avrckt", "counter", kEnemyTeam, Degrees(0), Nth(kFirstRocketTank, 1), Placement::kUnit, GotoPath("sbridge")},
+    {"avrckt", "counter", kEnemyTeam, Degrees(0), Nth(kFirstRocketTank, 2), Placement::kUnit, GotoPath("sbridge")},
+    {"avrckt", "counter", kEnemyTeam, Degrees(0), Nth(kFirstRocketTank, 3), Placement::kUnit, GotoPath("sbridge")},
 };
 // clang-format on
 
 // The counter-attack waits on the third tug (place 2).
-constexpr int kCounterAttackTug = kFirstTug + 2;
+constexpr HandleSlot kCounterAttackTug = Nth(kFirstTug, 2);
 
 class KOR04 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> {
  public:
@@ -101,7 +99,7 @@ class KOR04 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> {
   void FirstFrameSetup() override {
     StandardFirstFrameSetup();
     ints_[kTugsNeeded] = kTugsNeededAtStart;
-    for (int k : {kFirstFighter, kNextTug, kSpareTimer, kFighterPair, kCounterAttack}) floats_[k] = kNever;
+    for (Float k : {kFirstFighter, kNextTug, kSpareTimer, kFighterPair, kCounterAttack}) Disarm(k);
     for (int k = 0; k < TugsNeeded(); ++k) bools_[kFirstTugCounted + k] = true;
   }
 
@@ -125,7 +123,7 @@ class KOR04 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> {
 
   void GiveRelic(Handle tug);
   void FollowTug(int k);
-  UnitList Tugs() { return UnitList(&handles_[kFirstTug], kTugPlaces, ints_[kTugsRegistered]); }
+  UnitList Tugs() { return ListOf(kTugList); }
   [[nodiscard]] int TugsNeeded() const { return std::clamp(ints_[kTugsNeeded], 0, kTugPlaces); }
 };
 
@@ -134,11 +132,9 @@ class KOR04 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> {
 // Turret tanks of the other teams roam from the first frame on; every tug of
 // the player's, the map's own included, takes a relic while the table has room.
 void KOR04::ObjectAdded(Handle h) {
-  SPMission::ObjectAdded(h);
-  const ObjectFacts o = ReadObjectFacts(h);
+  const ObjectFacts o = EnterObject(h);
   if (o.team != kPlayerTeam) {
-    ApplySkill(h);
-    if (o.IsClass("CLASS_TURRETTANK")) AddRoamer(engine, h, kRoamerDelay);
+    if (o.IsClass("CLASS_TURRETTANK")) Roam(h);
     return;
   }
   if (o.IsClass("CLASS_TUG")) GiveRelic(h);
@@ -194,9 +190,9 @@ void KOR04::BuildSetPieces() {
   const float now = GameTime();
   floats_[kNextTug] = now + kHoldTheBridge;
   floats_[kFirstFighter] = now + kFirstFighterDelay;
-  ::BuildSetPieces(kEnemyArtillery, engine, handles_);
+  BuildPieces(kEnemyArtillery);
   handles_[kNavBridge] = BuildNavCamera("camerapt", "Bridge");
-  ::BuildSetPieces(kPlayerBase, engine, handles_);
+  BuildPieces(kPlayerBase);
   floats_[kFighterPair] = now + kFighterPairDelay;
   floats_[kBridgeGroupArrival] = now + kBridgeGroupDelay;
   AddScrap(kPlayerTeam, kStartingScrap);
@@ -205,13 +201,13 @@ void KOR04::BuildSetPieces() {
   bools_[kRebuildObjectives] = true;
   AudioMessage("misns401.wav", false);
   StartCockpitTimer(kTimerSeconds, kTimerWarning, kTimerAlert);
-  ::BuildSetPieces(kEnemyDefences, engine, handles_);
+  BuildPieces(kEnemyDefences);
 }
 
 void KOR04::SendFirstFighter() {
   if (!Passed(kFirstFighter)) return;
-  Goto(BuildUnitAtPath("avfigh", "spawn4", engine, kEnemyTeam, Degrees(0)), "wakeup", 1);
-  floats_[kFirstFighter] = kNever;
+  Goto(PlaceAtPath("avfigh", kEnemyTeam, "spawn4", Degrees(0)), "wakeup", 1);
+  Disarm(kFirstFighter);
 }
 
 // The first tug ends the hold: the timer stops and goes. The tug registers
@@ -223,39 +219,39 @@ void KOR04::SendTug() {
     StopCockpitTimer();
     HideCockpitTimer();
   }
-  SetObjectiveOn(BuildUnitAtPath(kTugOdf, "spawn1", engine, kPlayerTeam, Degrees(0)));
+  SetObjectiveOn(PlaceAtPath(kTugOdf, kPlayerTeam, "spawn1", Degrees(0)));
   floats_[kNextTug] = ints_[kTugsRegistered] < ints_[kTugsNeeded] ? GameTime() + kTugInterval : kNever;
 }
 
 void KOR04::SendFighterPair() {
   if (!Passed(kFighterPair)) return;
-  BuildUnitAtPath("avfigh", "spawn4", engine, kEnemyTeam, Degrees(0));
-  BuildUnitAtPath("avfigh", "spawn4", engine, kEnemyTeam, Degrees(0));
-  floats_[kFighterPair] = kNever;
+  PlaceAtPath("avfigh", kEnemyTeam, "spawn4", Degrees(0));
+  PlaceAtPath("avfigh", kEnemyTeam, "spawn4", Degrees(0));
+  Disarm(kFighterPair);
 }
 
 void KOR04::SendBridgeGroup() {
   if (!Passed(kBridgeGroupArrival)) return;
-  ::BuildSetPieces(kBridgeGroup, engine, handles_);
-  floats_[kBridgeGroupArrival] = kNever;
+  BuildPieces(kBridgeGroup);
+  Disarm(kBridgeGroupArrival);
 }
 
 void KOR04::CheckBridgeReached(Handle player) {
   if (bools_[kBridgeReached] || PathPointDistance(player, "sbridge", 0) >= kBridgeReach) return;
   bools_[kBridgeReached] = true;
-  ::BuildSetPieces(kEnemyBase, engine, handles_);
+  BuildPieces(kEnemyBase);
 }
 
 void KOR04::CheckBridgeCleared() {
   if (bools_[kBridgeGroupDestroyed] || !bools_[kBridgeReached]) return;
   for (int k = 0; k < kBridgeGroupSize; ++k) {
-    if (Alive(kFirstBridgeUnit + k)) return;
+    if (Alive(Nth(kFirstBridgeUnit, k))) return;
   }
   AudioMessage("misns405.wav", false);
   bools_[kBridgeGroupDestroyed] = true;
   SetTeamPlan(engine, "misns4.aip");
   bools_[kRebuildObjectives] = true;
-  floats_[kCounterAttack] = GameTime() + kCounterAttackDelay;
+  ArmTimer(kCounterAttack, kCounterAttackDelay);
 }
 
 void KOR04::CheckWarning(Handle player) {
@@ -267,16 +263,16 @@ void KOR04::CheckWarning(Handle player) {
 void KOR04::LaunchCounterAttack() {
   if (!Alive(kCounterAttackTug) || bools_[kCounterAttackLaunched]) return;
   if (!Passed(kCounterAttack) && DistanceToPath(kCounterAttackTug, "warn1") >= kWarningReach) return;
-  ::BuildSetPieces(kRocketTanks, engine, handles_);
+  BuildPieces(kRocketTanks);
   bools_[kCounterAttackLaunched] = true;
-  floats_[kCounterAttack] = kNever;
+  Disarm(kCounterAttack);
 }
 
 // Places without a tug are measured too: an empty handle is far from the goal.
 void KOR04::FollowTugs() {
   for (int k = 0; k < TugsNeeded(); ++k) {
     if (handles_[kFirstTug + k] != 0) FollowTug(k);
-    if (DistanceToPath(kFirstTug + k, "goal") < kGoalReach && FireOnce(bools_[kFirstTugDelivered + k])) {
+    if (DistanceToPath(Nth(kFirstTug, k), "goal") < kGoalReach && FireOnce(bools_[kFirstTugDelivered + k])) {
       CountUp(ints_[kTugsDelivered]);
     }
   }
@@ -291,7 +287,7 @@ void KOR04::FollowTug(int k) {
     Goto(tug, "escort", 1);
     bools_[kFirstTugSentOn + k] = true;
   }
-  if (Alive(kFirstTug + k) || !bools_[kFirstTugCounted + k]) return;
+  if (Alive(Nth(kFirstTug, k)) || !bools_[kFirstTugCounted + k]) return;
   AudioMessage("misns403.wav", false);
   bools_[kFirstTugCounted + k] = false;
   CountUp(ints_[kTugsLost]);

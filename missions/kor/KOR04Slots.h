@@ -61,6 +61,9 @@ static_assert(kFirstTugSentOn + kTugPlaces <= kLost && kFirstTugCounted + kTugPl
               kFirstTugDelivered + kTugPlaces == kBoolCount);
 static_assert(kFirstRelic + kTugPlaces == kFirstTug && kFirstTug + kTugPlaces == kNavBridge);
 
+// The unit lists, kept in the runs above.
+inline constexpr UnitListRun kTugList{kFirstTug, kTugPlaces, kTugsRegistered};
+
 // The saved ints that have ranges: a load refuses a game outside them.
 inline constexpr SavedIntRange kSavedRanges[] = {
     {kTugsNeeded, 0, kTugPlaces, "tugs needed"},

@@ -30,7 +30,6 @@ constexpr float kWaveInterval = 180.0f;
 constexpr float kRaidIntervalBase = 50.0f;
 constexpr float kRaidIntervalStep = 10.0f;
 constexpr int kRaidIntervalChoices = 4;
-constexpr float kRoamerDelay = 15.0f;
 constexpr float kEndingDelay = 10.0f;
 
 constexpr float kApcAtFactory = 100.0f;
@@ -110,17 +109,15 @@ class KOR05 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> {
 // ---- filing new objects ----
 
 void KOR05::ObjectAdded(Handle h) {
-  SPMission::ObjectAdded(h);
-  const ObjectFacts o = ReadObjectFacts(h);
+  const ObjectFacts o = EnterObject(h);
   if (o.team == kPlayerTeam) return;
-  ApplySkill(h);
   if (o.team == kEnemyTeam && engine.updateCount() > 1) {
     if (o.IsClass("CLASS_WALKER")) handles_[kFiledWalker] = h;
     for (const char* hunter : kRecyclerHunters) {
       if (o.NameBegins(hunter)) Goto(h, handles_[kOwnRecycler], 1);
     }
   }
-  if (o.IsClass("CLASS_TURRETTANK")) AddRoamer(engine, h, kRoamerDelay);
+  if (o.IsClass("CLASS_TURRETTANK")) Roam(h);
 }
 
 // ---- the frame ----
@@ -145,12 +142,12 @@ void KOR05::Update() {
 
 void KOR05::BuildBase() {
   if (bools_[kSetPiecesBuilt]) return;
-  ::BuildSetPieces(kBase, engine, handles_);
+  BuildPieces(kBase);
   AddScrap(kPlayerTeam, kStartingScrap);
   bools_[kIntroCameraRunning] = true;
   bools_[kSetPiecesBuilt] = true;
-  floats_[kEnemyRecyclerArrival] = GameTime() + kEnemyRecyclerDelay;
-  ::BuildSetPieces(kHangarAndArtillery, engine, handles_);
+  ArmTimer(kEnemyRecyclerArrival, kEnemyRecyclerDelay);
+  BuildPieces(kHangarAndArtillery);
   CameraReady();
   ints_[kIntroMessage] = AudioMessage("misns501.wav", false);
 }
@@ -188,12 +185,12 @@ void KOR05::RunIntroCamera() {
 }
 
 void KOR05::EndIntro() {
-  floats_[kNextRaid] = GameTime() + kFirstRaidDelay;
+  ArmTimer(kNextRaid, kFirstRaidDelay);
   Goto(handles_[kOwnRecycler], GetHandle("eggeizr11"), 1);
   Goto(handles_[kOwnFactory], GetHandle("eggeizr12"), 1);
   Attack(handles_[kFirstArtillery], handles_[kPowerPlantThree], 1);
   Attack(handles_[kSecondArtillery], handles_[kPowerPlantTwo], 1);
-  floats_[kWalkerTime] = GameTime() + kWalkerDelay;
+  ArmTimer(kWalkerTime, kWalkerDelay);
   CameraFinish();
   bools_[kRebuildObjectives] = true;
   StopAudioMessage(ints_[kIntroMessage]);
@@ -216,7 +213,7 @@ void KOR05::RetargetArtillery() {
 void KOR05::LaunchWalker() {
   if (!Passed(kWalkerTime)) return;
   handles_[kWalker] = BuildEnemy("avwalk", "spawn3");
-  floats_[kWalkerTime] = kNever;
+  Disarm(kWalkerTime);
   engine.currentPilots(kEnemyTeam) = kWalkerPilots;
   bools_[kWalkerLaunched] = true;
 }
@@ -249,7 +246,7 @@ void KOR05::BringEnemyRecycler() {
   for (int k = 0; k < 2; ++k) Defend(BuildEnemy("bvtank", "spawn7"), 1);
   Attack(handles_[kFirstApc], handles_[kOwnFactory], 1);
   Attack(handles_[kSecondApc], handles_[kOwnFactory], 1);
-  floats_[kEnemyRecyclerArrival] = kNever;
+  Disarm(kEnemyRecyclerArrival);
   bools_[kEnemyRecyclerArrived] = true;
 }
 
@@ -258,13 +255,13 @@ void KOR05::BringEnemyRecycler() {
 void KOR05::StartWaveTimer() {
   if (!bools_[kWalkerLaunched] || Alive(kFiledWalker) || bools_[kWaveTimerStarted]) return;
   bools_[kWaveTimerStarted] = true;
-  floats_[kNextWave] = GameTime() + kFirstWaveDelay;
+  ArmTimer(kNextWave, kFirstWaveDelay);
 }
 
 void KOR05::SendWave() {
   if (!Passed(kNextWave)) return;
   CountUp(ints_[kWavesSent]);
-  floats_[kNextWave] = GameTime() + kWaveInterval;
+  ArmTimer(kNextWave, kWaveInterval);
   AudioMessage("misns505.wav", false);
   const bool first = ints_[kWavesSent] == 1;
   for (int k = 0; k < kWaveSize; ++k) {

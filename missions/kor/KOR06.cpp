@@ -52,15 +52,15 @@ constexpr SetPiece kMinelayers[] = {
     {"avmine", "m3", kEnemyTeam},
 };
 constexpr SetPiece kEnemyBase[] = {
-    {"abmbld", "abmbld",    kEnemyTeam,  0, kTarget},
-    {"avartl", "avartl3",   kEnemyTeam,  0, kFirstArtillery},
-    {"avartl", "avartl4",   kEnemyTeam,  0, kSecondArtillery},
-    {"avturr", "avturr0",   kEnemyTeam,  0, kFirstTurret},
-    {"avturr", "avturr1",   kEnemyTeam,  0, kFirstTurret + 1},
-    {"avturr", "defender1", kEnemyTeam,  0, kFirstTurret + 2},
-    {"avturr", "defender2", kEnemyTeam,  0, kFirstTurret + 3},
-    {"svrecy", "svrecy",    kPlayerTeam, 0, kOwnRecycler},
-    {"absilo", "absilo2",   kEnemyTeam,  0, kSilo},
+    {"abmbld", "abmbld",    kEnemyTeam,  Degrees(0), kTarget},
+    {"avartl", "avartl3",   kEnemyTeam,  Degrees(0), kFirstArtillery},
+    {"avartl", "avartl4",   kEnemyTeam,  Degrees(0), kSecondArtillery},
+    {"avturr", "avturr0",   kEnemyTeam,  Degrees(0), kFirstTurret},
+    {"avturr", "avturr1",   kEnemyTeam,  Degrees(0), Nth(kFirstTurret, 1)},
+    {"avturr", "defender1", kEnemyTeam,  Degrees(0), Nth(kFirstTurret, 2)},
+    {"avturr", "defender2", kEnemyTeam,  Degrees(0), Nth(kFirstTurret, 3)},
+    {"svrecy", "svrecy",    kPlayerTeam, Degrees(0), kOwnRecycler},
+    {"absilo", "absilo2",   kEnemyTeam,  Degrees(0), kSilo},
     {"absilo", "absilo1",   kEnemyTeam},
     {"ablpow", "ablpow1",   kEnemyTeam},
     {"ablpow", "ablpow2",   kEnemyTeam},
@@ -81,8 +81,8 @@ constexpr SetPiece kWalkers[] = {
 // clang-format on
 
 // The base's guns hold their ground, in this order.
-constexpr int kDefenders[] = {kFirstArtillery,  kSecondArtillery, kFirstTurret + 2,
-                              kFirstTurret + 3, kFirstTurret,     kFirstTurret + 1};
+constexpr HandleSlot kDefenders[] = {kFirstArtillery,      kSecondArtillery, Nth(kFirstTurret, 2),
+                                     Nth(kFirstTurret, 3), kFirstTurret,     Nth(kFirstTurret, 1)};
 constexpr const char* kCounterAttack[] = {"bvltnk", "bvltnk", "bvtank", "bvtank", "bvrckt"};
 
 // A reinforcement point sends two tanks and a turret tank whenever the player
@@ -91,17 +91,17 @@ constexpr const char* kCounterAttack[] = {"bvltnk", "bvltnk", "bvtank", "bvtank"
 enum class Rearm { kFromLastCheck, kFromNow };
 struct ReinforcementPoint {
   const char* path;
-  int closed;  // bool slot
-  int check;   // float slot
+  Bool closed;
+  Float check;
   float radius;
   Rearm rearm;
 };
 // clang-format off
 constexpr ReinforcementPoint kReinforcementPoints[] = {
-    {"counter2", kFirstReinforcementPointClosed,     kFirstReinforcementCheck,     320.0f, Rearm::kFromLastCheck},
-    {"counter3", kFirstReinforcementPointClosed + 1, kFirstReinforcementCheck + 1, 320.0f, Rearm::kFromLastCheck},
-    {"counter4", kFirstReinforcementPointClosed + 2, kFirstReinforcementCheck + 2, 160.0f, Rearm::kFromNow},
-    {"counter5", kFirstReinforcementPointClosed + 3, kFirstReinforcementCheck + 3, 160.0f, Rearm::kFromNow},
+    {"counter2", kFirstReinforcementPointClosed,         kFirstReinforcementCheck,         320.0f, Rearm::kFromLastCheck},
+    {"counter3", Nth(kFirstReinforcementPointClosed, 1), Nth(kFirstReinforcementCheck, 1), 320.0f, Rearm::kFromLastCheck},
+    {"counter4", Nth(kFirstReinforcementPointClosed, 2), Nth(kFirstReinforcementCheck, 2), 160.0f, Rearm::kFromNow},
+    {"counter5", Nth(kFirstReinforcementPointClosed, 3), Nth(kFirstReinforcementCheck, 3), 160.0f, Rearm::kFromNow},
 };
 // clang-format on
 constexpr const char* kReinforcementUnits[] = {"bvtank", "bvtank", "bvturr"};
@@ -110,7 +110,7 @@ class KOR06 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> {
  public:
   void FirstFrameSetup() override {
     StandardFirstFrameSetup();
-    floats_[kPlanChange] = kNever;
+    Disarm(kPlanChange);
   }
 
   void ObjectAdded(Handle h) override;
@@ -137,11 +137,9 @@ class KOR06 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> {
   void SendNextMinePath(Handle minelayer);
   void RunReinforcementPoint(const ReinforcementPoint& point);
 
-  Handle BuildEnemy(const char* odf, const char* path) {
-    return BuildUnitAtPath(odf, path, engine, kEnemyTeam, Degrees(0));
-  }
+  Handle BuildEnemy(const char* odf, const char* path) { return PlaceAtPath(odf, kEnemyTeam, path, Degrees(0)); }
   float PlayerTo(const char* path, int point) { return SlotPathDistance(player_, path, point); }
-  float PlayerToSlot(int k) { return DistanceTo(k, player_); }
+  float PlayerToSlot(HandleSlot k) { return DistanceTo(k, player_); }
 
   // Read afresh at the start of every frame's script, never saved.
   Handle player_ = 0;
@@ -150,10 +148,8 @@ class KOR06 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> {
 // ---- filing new objects ----
 
 void KOR06::ObjectAdded(Handle h) {
-  SPMission::ObjectAdded(h);
-  const ObjectFacts o = ReadObjectFacts(h);
+  const ObjectFacts o = EnterObject(h);
   if (o.team == kPlayerTeam) return;
-  ApplySkill(h);
   if (o.team == kEnemyTeam && o.IsClass("CLASS_MINELAYER")) FileMinelayer(h);
 }
 
@@ -205,14 +201,14 @@ void KOR06::ReadPlayer() { player_ = GetPlayerHandle(); }
 void KOR06::BuildBase() {
   if (bools_[kSetPiecesBuilt]) return;
   ints_[kNextMinePath] = 0;
-  floats_[kPlanChange] = GameTime() + kPlanChangeDelay;
-  ::BuildSetPieces(kMinelayers, engine, handles_);
-  ::BuildSetPieces(kEnemyBase, engine, handles_);
+  ArmTimer(kPlanChange, kPlanChangeDelay);
+  BuildPieces(kMinelayers);
+  BuildPieces(kEnemyBase);
   BuildObject(kNavCameraOdf, kPlayerTeam, "apcamr0");
-  ::BuildSetPieces(kWalkers, engine, handles_);
-  for (int slot : kDefenders) Defend(handles_[slot], 1);
+  BuildPieces(kWalkers);
+  for (HandleSlot slot : kDefenders) Defend(handles_[slot], 1);
   SetScrap(kPlayerTeam, kPlayerScrap);
-  floats_[kNextMinelayerCheck] = GameTime() + kFirstMinelayerCheckDelay;
+  ArmTimer(kNextMinelayerCheck, kFirstMinelayerCheckDelay);
   for (const ReinforcementPoint& point : kReinforcementPoints) floats_[point.check] = GameTime();
   AudioMessage("misns601.wav", false);
   bools_[kRebuildObjectives] = true;
@@ -234,18 +230,18 @@ void KOR06::WarnOfMinefield() {
 void KOR06::ChangePlan() {
   if (!Passed(kPlanChange)) return;
   SetTeamPlan(engine, kEnemyTeam, "misns6.aip");
-  floats_[kPlanChange] = kNever;
+  Disarm(kPlanChange);
 }
 
 void KOR06::WorkMinelayers() {
   if (!Passed(kNextMinelayerCheck)) return;
   for (int k = 0; k < kWorkingPaths; ++k) {
     const Handle minelayer = handles_[kFirstMinelayer + k];
-    if (!Alive(kFirstMinelayer + k)) continue;
+    if (!Alive(Nth(kFirstMinelayer, k))) continue;
     if (GetLastEnemyShot(minelayer) > 0.0f && !bools_[kInterceptorsSent]) SendInterceptors();
     if (GetCurrentCommand(minelayer) == kIdle) SendNextMinePath(minelayer);
   }
-  floats_[kNextMinelayerCheck] = GameTime() + kMinelayerCheckInterval;
+  ArmTimer(kNextMinelayerCheck, kMinelayerCheckInterval);
 }
 
 void KOR06::SendInterceptors() {

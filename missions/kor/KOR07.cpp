@@ -10,6 +10,7 @@
 // Built as the editor's KOR07Editor.
 #include <initializer_list>
 #include <new>
+#include <optional>
 
 #include "KOR07Slots.h"
 #include "MissionKit.h"
@@ -93,15 +94,15 @@ constexpr SetPiece kSupplyUnits[] = {
     {"svturr", "supply2", kPlayerTeam, Degrees(0), kSupplyTurret1},
     {"svturr", "supply3", kPlayerTeam, Degrees(0), kSupplyTurret2},
     {"svscav", "supply4", kPlayerTeam, Degrees(0), kSupplyScavenger2},
-    {"apammo", "supply5", kPlayerTeam, 0, kFirstAmmo,       Placement::kObject},
-    {"apammo", "supply6", kPlayerTeam, 0, kFirstAmmo + 1,   Placement::kObject},
-    {"apammo", "supply7", kPlayerTeam, 0, kFirstAmmo + 2,   Placement::kObject},
-    {"aprepa", "supply8", kPlayerTeam, 0, kFirstRepair,     Placement::kObject},
-    {"aprepa", "supply9", kPlayerTeam, 0, kFirstRepair + 1, Placement::kObject},
+    {"apammo", "supply5", kPlayerTeam, Degrees(0), kFirstAmmo,           Placement::kObject},
+    {"apammo", "supply6", kPlayerTeam, Degrees(0), Nth(kFirstAmmo, 1),   Placement::kObject},
+    {"apammo", "supply7", kPlayerTeam, Degrees(0), Nth(kFirstAmmo, 2),   Placement::kObject},
+    {"aprepa", "supply8", kPlayerTeam, Degrees(0), kFirstRepair,         Placement::kObject},
+    {"aprepa", "supply9", kPlayerTeam, Degrees(0), Nth(kFirstRepair, 1), Placement::kObject},
 };
 struct GeyserTap {
   const char* geyser;
-  int slot;
+  HandleSlot slot;
 };
 constexpr GeyserTap kGeyserTaps[] = {
     {"geyser2", kGeyser2Tap}, {"geyser3", kGeyser3Tap}, {"field_geyser1", kFieldGeyserTap}, {"con_geyser", kConGeyserTap},
@@ -118,16 +119,16 @@ using CaptureEffect = void (KOR07::*)();
 // camera watches it, and the building changes hands when he gets there (or
 // when the player cancels the camera).
 struct Capture {
-  int building;    // handle slot
-  int gate;        // a bool that must hold for the capture to run, kNoSlot for none
-  bool gateValue;  // the value the gate must hold
-  int underWay, camera, soldierOut, arrival, captured;  // bools
-  int timer;                                            // float: the next time the APC's distance is tested
-  float apcDistance;                                    // the APC this near the building starts it
-  float offsetX, offsetY, offsetZ;                      // the camera's offset from the building
-  int destination;                                      // handle slot the soldier retreats to, kNoSlot for the path
+  HandleSlot building;
+  std::optional<Bool> gate;  // a bool that must hold for the capture to run, if any
+  bool gateValue;            // the value the gate must hold
+  Bool underWay, camera, soldierOut, arrival, captured;
+  Float timer;                            // the next time the APC's distance is tested
+  float apcDistance;                      // the APC this near the building starts it
+  float offsetX, offsetY, offsetZ;        // the camera's offset from the building
+  std::optional<HandleSlot> destination;  // the slot the soldier retreats to; none: the path
   const char* destinationPath;
-  int arrivalObject;  // handle slot
+  HandleSlot arrivalObject;
   float arrivalDistance;
   bool arrivalWhileAlive;  // the arrival is tested only while the soldier lives
   CaptureEffect effect;
@@ -135,11 +136,6 @@ struct Capture {
 
 class KOR07 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> {
  public:
-  KOR07() {
-    // The rig's order flags sit in two handle slots: a load keeps them as saved.
-    KeepAudioIdsInHandles(kPowerOrdered, 2);
-  }
-
   void FirstFrameSetup() override;
   void ObjectAdded(Handle h) override;
   void Update() override;
@@ -188,8 +184,8 @@ class KOR07 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> {
   void RebuildPowerAndTower();
   void ChangePlan(const char* plan);
   void FileEnemyUnit(const ObjectFacts& o);
-  bool OnCourseAt(int slot, float seconds) {
-    floats_[slot] = GameTime() + seconds;
+  bool OnCourseAt(Float slot, float seconds) {
+    ArmTimer(slot, seconds);
     return true;
   }
   int CountMarks(int first) const {
@@ -197,14 +193,11 @@ class KOR07 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> {
     for (int k = 0; k < kSoldierCount; ++k) n += bools_[first + k] ? 1 : 0;
     return n;
   }
-  Handle BuildAt(const char* odf, const char* path, int team, int heading = 0) {
-    return BuildUnitAtPath(odf, path, engine, team, heading);
-  }
 };
 
 // clang-format off
 constexpr Capture kCaptures[] = {
-    {kNeutralRecycler, kNoSlot, true,
+    {kNeutralRecycler, std::nullopt, true,
      kRecyclerCaptureUnderWay, kRecyclerCamera, kRecyclerSoldierOut, kRecyclerSoldierArrived, kRecyclerCaptured,
      kRecyclerCaptureAt, 40.0f, -40.0f, 10.0f, 20.0f, kNeutralRecycler, nullptr, kNeutralRecycler, 20.0f, false,
      &KOR07::CaptureRecycler},
@@ -214,7 +207,7 @@ constexpr Capture kCaptures[] = {
      &KOR07::CaptureFactory},
     {kSupplyHangar, kFactoryCaptured, true,
      kHangarCaptureUnderWay, kHangarCamera, kHangarSoldierOut, kHangarSoldierArrived, kHangarCaptured,
-     kHangarCaptureAt, 56.0f, 10.0f, 10.0f, 80.0f, kNoSlot, "con_path", kConGeyserTap, 24.0f, true,
+     kHangarCaptureAt, 56.0f, 10.0f, 10.0f, 80.0f, std::nullopt, "con_path", kConGeyserTap, 24.0f, true,
      &KOR07::CaptureHangar},
 };
 // clang-format on
@@ -233,9 +226,7 @@ void KOR07::FirstFrameSetup() {
 // ---- filing new objects ----
 
 void KOR07::ObjectAdded(Handle h) {
-  SPMission::ObjectAdded(h);
-  const ObjectFacts o = ReadObjectFacts(h);
-  if (o.team != kPlayerTeam) ApplySkill(h);
+  const ObjectFacts o = EnterObject(h);
   if (o.team == kEnemyTeam && engine.updateCount() > 1) FileEnemyUnit(o);
   // A factory of the player's own while the neutral one stands.
   if (o.team == kPlayerTeam && o.NameBegins("svmuf") && Alive(kNeutralFactory) && handles_[kPlayerFactory] == 0 &&
@@ -246,17 +237,15 @@ void KOR07::ObjectAdded(Handle h) {
 
 void KOR07::FileEnemyUnit(const ObjectFacts& o) {
   if ((o.IsClass("CLASS_SCAVENGER") || o.IsClass("CLASS_SCAVENGERH")) && !o.HasProductionLabel()) {
-    FileInFirstEmpty(handles_, SlotRun{kEnemyScavenger1, 2}, o.handle);
+    FileInFirstEmpty(SlotRun{kEnemyScavenger1, 2}, o.handle);
   }
-  if (o.NameBegins("bvfigh")) FileInFirstEmpty(handles_, SlotRun{kFighter1, 2}, o.handle);
-  if (o.NameBegins("bvtank")) FileInFirstEmpty(handles_, SlotRun{kFirstTank, 2}, o.handle);
-  if (o.NameBegins("bvltnk")) FileInFirstEmpty(handles_, SlotRun{kFirstLightTank, 2}, o.handle);
-  if (o.IsClass("CLASS_WALKER")) FileInFirstEmpty(handles_, SlotRun{kWalker, 1}, o.handle);
-  if (o.IsClass("CLASS_TURRETTANK")) FileOrRoam(engine, handles_, SlotRun{kTurretTank1, 2}, o.handle);
-  if (o.IsClass("CLASS_TURRET"))
-    FileInFirstEmptyOf(handles_, ScatteredSlots{kTurretSlot1, kTurretSlot2, kTurretSlot3}, o.handle);
-  if (o.LabelBegins("power"))
-    FileInFirstEmptyOf(handles_, ScatteredSlots{kPowerSlot1, kPowerSlot2, kPowerSlot3}, o.handle);
+  if (o.NameBegins("bvfigh")) FileInFirstEmpty(SlotRun{kFighter1, 2}, o.handle);
+  if (o.NameBegins("bvtank")) FileInFirstEmpty(SlotRun{kFirstTank, 2}, o.handle);
+  if (o.NameBegins("bvltnk")) FileInFirstEmpty(SlotRun{kFirstLightTank, 2}, o.handle);
+  if (o.IsClass("CLASS_WALKER")) FileInFirstEmpty(SlotRun{kWalker, 1}, o.handle);
+  if (o.IsClass("CLASS_TURRETTANK")) FileOrRoam(SlotRun{kTurretTank1, 2}, o.handle);
+  if (o.IsClass("CLASS_TURRET")) FileInFirstEmptyOf(ScatteredSlots{kTurretSlot1, kTurretSlot2, kTurretSlot3}, o.handle);
+  if (o.LabelBegins("power")) FileInFirstEmptyOf(ScatteredSlots{kPowerSlot1, kPowerSlot2, kPowerSlot3}, o.handle);
 }
 
 // ---- the frame ----
@@ -300,20 +289,20 @@ void KOR07::Update() {
 
 void KOR07::ChangePlan(const char* plan) {
   SetTeamPlan(engine, kEnemyTeam, plan);
-  for (int slot : {kGunTower1, kGunTower2, kNeutralRecycler}) SetPerceivedTeam(handles_[slot], kEnemyTeam);
+  for (HandleSlot slot : {kGunTower1, kGunTower2, kNeutralRecycler}) SetPerceivedTeam(handles_[slot], kEnemyTeam);
 }
 
 void KOR07::BuildSetPieces() {
   if (!FireOnce(bools_[kSetPiecesBuilt])) return;
-  ::BuildSetPieces(kPrisonBreak, engine, handles_);
+  BuildPieces(kPrisonBreak);
   Goto(handles_[kEnemyRecycler], GetHandle("eggeizr10"), 1);
   handles_[kGeyser1] = GetHandle("geyser1");
   for (const GeyserTap& t : kGeyserTaps)
     handles_[t.slot] = BuildObject(kGeyserTapOdf, kNeutralTeam, GetHandle(t.geyser));
-  ::BuildSetPieces(kEnemyStorage, engine, handles_);
+  BuildPieces(kEnemyStorage);
   handles_[kGetumStarted] = GetHandle("getum_started");
-  ::BuildSetPieces(kEnemyBase, engine, handles_);
-  ::BuildSetPieces(kNeutralAndPlayerBase, engine, handles_);
+  BuildPieces(kEnemyBase);
+  BuildPieces(kNeutralAndPlayerBase);
   engine.currentPilots(kPlayerTeam) = kSetPilotsPlayer;
   SetScrap(kEnemyTeam, kEnemyScrap);
   engine.currentPilots(kEnemyTeam) = kSetPilotsEnemy;
@@ -321,18 +310,18 @@ void KOR07::BuildSetPieces() {
   SetObjectiveName(handles_[kPrison], "Military Prison");
   AudioMessage("misns700.wav", false);
   ShowObjectives({{"misns700.otf", Goal::kOpen}});
-  floats_[kScavengersAt] = GameTime() + 8.0f;
-  for (int slot : {kNeutralFactory, kRig, kEnemyTurret1, kEnemyTurret2}) Defend(handles_[slot], 1);
-  floats_[kTurretOrdersAt] = GameTime() + 60.0f;
-  for (int slot : {kGunTower1, kGunTower2, kNeutralRecycler}) SetPerceivedTeam(handles_[slot], kEnemyTeam);
-  floats_[kNeutralFactoryCheckAt] = GameTime() + 240.0f;
+  ArmTimer(kScavengersAt, 8.0f);
+  for (HandleSlot slot : {kNeutralFactory, kRig, kEnemyTurret1, kEnemyTurret2}) Defend(handles_[slot], 1);
+  ArmTimer(kTurretOrdersAt, 60.0f);
+  for (HandleSlot slot : {kGunTower1, kGunTower2, kNeutralRecycler}) SetPerceivedTeam(handles_[slot], kEnemyTeam);
+  ArmTimer(kNeutralFactoryCheckAt, 240.0f);
   Build(handles_[kRig], "abtowe", 1);
 }
 
 void KOR07::OrderTurrets() {
   if (!Passed(kTurretOrdersAt)) return;
-  floats_[kTurretOrdersAt] = GameTime() + 180.0f;
-  for (int slot : {kEnemyTurret1, kEnemyTurret2}) {
+  ArmTimer(kTurretOrdersAt, 180.0f);
+  for (HandleSlot slot : {kEnemyTurret1, kEnemyTurret2}) {
     if (Alive(slot)) Defend(handles_[slot], 1);
   }
 }
@@ -342,27 +331,27 @@ void KOR07::CheckPrisonApproach() {
     return;
   }
   AudioMessage("misns722.wav", false);
-  floats_[kAlarmAt] = GameTime() + 120.0f;
+  ArmTimer(kAlarmAt, 120.0f);
   bools_[kPlayerApproachedPrison] = true;
 }
 
 void KOR07::SendEnemyScavengers() {
   if (!bools_[kSetPiecesBuilt] || !Passed(kScavengersAt) || bools_[kScavengersSent]) return;
-  for (int slot : {kEnemyScavenger1, kEnemyScavenger2}) {
-    handles_[slot] = BuildAt("bvscav", kSpawnPoint, kEnemyTeam);
+  for (HandleSlot slot : {kEnemyScavenger1, kEnemyScavenger2}) {
+    handles_[slot] = PlaceAtPath("bvscav", kEnemyTeam, kSpawnPoint);
     Goto(handles_[slot], handles_[kGetumStarted], 0);
   }
-  floats_[kSiloCheckAt] = GameTime() + 10.0f;
+  ArmTimer(kSiloCheckAt, 10.0f);
   bools_[kScavengersSent] = true;
 }
 
 void KOR07::RaiseAlarmByDamage() {
   if (bools_[kPrisonDestroyed]) return;
   bool hurt = false;
-  for (int slot : {kEnemyScavenger1, kEnemyScavenger2}) {
+  for (HandleSlot slot : {kEnemyScavenger1, kEnemyScavenger2}) {
     hurt = hurt || (Alive(slot) && GetHealth(handles_[slot]) < kAlarmScavengerHealth);
   }
-  for (int slot : {kPowerSlot1, kEnemyRecycler, kRig}) {
+  for (HandleSlot slot : {kPowerSlot1, kEnemyRecycler, kRig}) {
     hurt = hurt || (Alive(slot) && GetHealth(handles_[slot]) < kAlarmBaseHealth);
   }
   if (hurt) bools_[kAlarm] = true;
@@ -381,23 +370,23 @@ void KOR07::RaiseAlarmByTime() {
 void KOR07::RespondToAlarm() {
   if (!bools_[kAlarm]) return;
   if (!bools_[kFirstFighterSent]) {
-    handles_[kFighter1] = BuildAt("bvfigh", kSpawnPoint, kEnemyTeam);
+    handles_[kFighter1] = PlaceAtPath("bvfigh", kEnemyTeam, kSpawnPoint);
     Attack(handles_[kFighter1], handles_[kPlayer], 1);
-    floats_[kSecondFighterAt] = GameTime() + 20.0f;
+    ArmTimer(kSecondFighterAt, 20.0f);
     bools_[kFirstFighterSent] = true;
   } else if (Passed(kSecondFighterAt) && !bools_[kSecondFighterSent]) {
-    handles_[kFighter2] = BuildAt("bvfigh", kSpawnPoint, kEnemyTeam);
+    handles_[kFighter2] = PlaceAtPath("bvfigh", kEnemyTeam, kSpawnPoint);
     Attack(handles_[kFighter2], handles_[kPlayer], 1);
-    floats_[kThirdFighterAt] = GameTime() + 20.0f;
+    ArmTimer(kThirdFighterAt, 20.0f);
     bools_[kSecondFighterSent] = true;
   } else if (bools_[kSecondFighterSent] && Passed(kThirdFighterAt) && !bools_[kThirdFighterSent]) {
-    handles_[kFighter3] = BuildAt("bvfigh", kSpawnPoint, kEnemyTeam);
+    handles_[kFighter3] = PlaceAtPath("bvfigh", kEnemyTeam, kSpawnPoint);
     Attack(handles_[kFighter3], handles_[Alive(kFighter2) ? kApc : kPlayer], 1);
     SetScrap(kEnemyTeam, kEnemyScrap);
     bools_[kThirdFighterSent] = true;
   }
   if (Alive(kFighter3) && !bools_[kPrisonDestroyed] && !bools_[kAlarmTurretBuilt]) {
-    handles_[kTurretTank1] = BuildAt("bvturr", kSpawnPoint, kEnemyTeam);
+    handles_[kTurretTank1] = PlaceAtPath("bvturr", kEnemyTeam, kSpawnPoint);
     bools_[kAlarmTurretBuilt] = true;
   }
 }
@@ -406,12 +395,12 @@ void KOR07::ShowPrisonDestroyed() {
   if (!bools_[kSetPiecesBuilt] || Alive(kPrison)) return;
   if (!bools_[kPrisonDestroyed]) {
     CameraReady();
-    floats_[kSoldiersAt] = GameTime() + 1.5f;
+    ArmTimer(kSoldiersAt, 1.5f);
     bools_[kPrisonDestroyed] = true;
   }
   if (!bools_[kPrisonCameraStarted]) {
     CameraObject(handles_[kGeyser1], -15.0f, 10.0f, -50.0f, handles_[kStorage]);
-    floats_[kPrisonCameraEnd] = GameTime() + 3.5f;
+    ArmTimer(kPrisonCameraEnd, 3.5f);
     bools_[kPrisonCameraStarted] = true;
   }
 }
@@ -430,7 +419,7 @@ void KOR07::BuildSoldiers() {
 void KOR07::EndPrisonCamera() {
   if (!bools_[kPrisonCameraStarted] || !Passed(kPrisonCameraEnd) || bools_[kPrisonCameraEnded]) return;
   CameraFinish();
-  floats_[kEnemyFactoryAt] = GameTime() + 5.0f;
+  ArmTimer(kEnemyFactoryAt, 5.0f);
   bools_[kPrisonCameraEnded] = true;
 }
 
@@ -446,11 +435,11 @@ void KOR07::RunAfterPrisonCamera() {
     bools_[kApcDamageMessagePlayed] = true;
   }
   if (Passed(kEnemyFactoryAt) && !bools_[kEnemyFactoryBuilt]) {
-    handles_[kEnemyFactory] = BuildAt("bvmuf", kSpawnPoint, kEnemyTeam);
+    handles_[kEnemyFactory] = PlaceAtPath("bvmuf", kEnemyTeam, kSpawnPoint);
     Defend(handles_[kEnemyFactory], 1);
     Goto(handles_[kEnemyFactory], handles_[kGeyser1], 1);
     handles_[kGeyser1] = BuildObject(kGeyserTapOdf, kNeutralTeam, handles_[kGeyser1]);
-    floats_[kEnemyFactoryFightersAt] = GameTime() + 30.0f;
+    ArmTimer(kEnemyFactoryFightersAt, 30.0f);
     bools_[kEnemyFactoryBuilt] = true;
   }
 }
@@ -458,13 +447,13 @@ void KOR07::RunAfterPrisonCamera() {
 void KOR07::SendFightersAfterEnemyFactory() {
   if (!bools_[kEnemyFactoryBuilt]) return;
   if (Passed(kEnemyFactoryFightersAt) && !bools_[kFirstFighterSent]) {
-    handles_[kFighter1] = BuildAt("bvfigh", kSpawnPoint, kEnemyTeam);
-    for (int slot : {kGunTower1, kGunTower2, kNeutralRecycler}) SetPerceivedTeam(handles_[slot], kEnemyTeam);
-    floats_[kSecondFighterAt] = GameTime() + 30.0f;
+    handles_[kFighter1] = PlaceAtPath("bvfigh", kEnemyTeam, kSpawnPoint);
+    for (HandleSlot slot : {kGunTower1, kGunTower2, kNeutralRecycler}) SetPerceivedTeam(handles_[slot], kEnemyTeam);
+    ArmTimer(kSecondFighterAt, 30.0f);
     bools_[kFirstFighterSent] = true;
   }
   if (bools_[kFirstFighterSent] && Passed(kSecondFighterAt) && !bools_[kSecondFighterSent]) {
-    handles_[kFighter2] = BuildAt("bvfigh", kSpawnPoint, kEnemyTeam);
+    handles_[kFighter2] = PlaceAtPath("bvfigh", kEnemyTeam, kSpawnPoint);
     if (Alive(kFighter1) && Distance(kApc, kStorage) < kStorageReach) Attack(handles_[kFighter2], handles_[kApc], 1);
     ChangePlan("misns7.aip");
     AddScrap(kEnemyTeam, kEnemyScrap);
@@ -498,19 +487,19 @@ void KOR07::CheckEnemyFactoryLost() {
 void KOR07::FollowSoldiers() {
   if (!bools_[kSoldiersBuilt]) return;
   for (int k = 0; k < kSoldierCount; ++k) {
-    if (!Alive(kFirstSoldier + k) && !bools_[kFirstSoldierReached + k]) bools_[kFirstSoldierDied + k] = true;
+    if (!Alive(Nth(kFirstSoldier, k)) && !bools_[kFirstSoldierReached + k]) bools_[kFirstSoldierDied + k] = true;
   }
   for (int k = 0; k < kSoldierCount; ++k) {
     bool& reached = bools_[kFirstSoldierReached + k];
-    if (!bools_[kFirstSoldierDied + k] && !reached && Distance(kFirstSoldier + k, kApc) < kSoldierAtApc) {
-      reached = OnCourseAt(kFirstSoldierAboardAt + k, 0.2f);
+    if (!bools_[kFirstSoldierDied + k] && !reached && Distance(Nth(kFirstSoldier, k), kApc) < kSoldierAtApc) {
+      reached = OnCourseAt(Nth(kFirstSoldierAboardAt, k), 0.2f);
     }
-    if (!reached || !Passed(kFirstSoldierAboardAt + k) || bools_[kFirstSoldierAboard + k]) continue;
+    if (!reached || !Passed(Nth(kFirstSoldierAboardAt, k)) || bools_[kFirstSoldierAboard + k]) continue;
     RemoveObject(handles_[kFirstSoldier + k]);
     CountUp(engine.currentPilots(kPlayerTeam));
     AudioMessage("misns702.wav", false);
     bools_[kSoldierBoarded] = true;
-    floats_[kStragglerCheckAt] = GameTime() + 5.0f;
+    ArmTimer(kStragglerCheckAt, 5.0f);
     bools_[kFirstSoldierAboard + k] = true;
   }
 }
@@ -528,34 +517,34 @@ void KOR07::AnnounceBreakOut() {
   else if (aboard == 1 && died == 2 && FireOnce(bools_[kOneAboard])) message = "misns706.wav";
   if (!message) return;
   AudioMessage(message, false);
-  floats_[kClearCheckAt] = GameTime() + 3.0f;
-  floats_[kRecyclerCaptureAt] = GameTime() + 1.0f;
-  floats_[kFactoryCaptureAt] = GameTime() + 2.0f;
-  floats_[kHangarCaptureAt] = GameTime() + 3.0f;
+  ArmTimer(kClearCheckAt, 3.0f);
+  ArmTimer(kRecyclerCaptureAt, 1.0f);
+  ArmTimer(kFactoryCaptureAt, 2.0f);
+  ArmTimer(kHangarCaptureAt, 3.0f);
   bools_[kEscapePhase] = true;
 }
 
 // Soldiers still on foot with no enemy about are taken as lost.
 void KOR07::RemoveStragglers() {
   if (!Alive(kApc) || !bools_[kSoldierBoarded] || !Passed(kStragglerCheckAt) || bools_[kEscapePhase]) return;
-  floats_[kStragglerCheckAt] = GameTime() + 5.0f;
+  ArmTimer(kStragglerCheckAt, 5.0f);
   ints_[kEnemiesNearApc] = CountUnitsNearObject(handles_[kApc], kEnemyReach, kEnemyTeam, nullptr);
   if (ints_[kEnemiesNearApc] != 0) return;
   for (int k = 0; k < kSoldierCount; ++k) {
-    if (Alive(kFirstSoldier + k)) RemoveObject(handles_[kFirstSoldier + k]);
+    if (Alive(Nth(kFirstSoldier, k))) RemoveObject(handles_[kFirstSoldier + k]);
   }
 }
 
 void KOR07::CheckClearOfEnemy() {
   if (Alive(kApc) && bools_[kEscapePhase] && Passed(kClearCheckAt) && !bools_[kClearOfEnemy]) {
-    floats_[kClearCheckAt] = GameTime() + 3.0f;
+    ArmTimer(kClearCheckAt, 3.0f);
     ints_[kEnemiesNearApcEscaping] = CountUnitsNearObject(handles_[kApc], kEnemyReach, kEnemyTeam, nullptr);
     if (ints_[kEnemiesNearApcEscaping] == 0) {
       AudioMessage("misns724.wav", false);
       if (bools_[kThreeAboard]) AudioMessage("misns717.wav", false);
       else if (bools_[kTwoAboard]) AudioMessage("misns718.wav", false);
       else if (bools_[kOneAboard]) AudioMessage("misns708.wav", false);
-      floats_[kClearCheckAt] = GameTime() + 30.0f;
+      ArmTimer(kClearCheckAt, 30.0f);
       ShowObjectives({{"misns703.otf", Goal::kDone}, {"misns701.otf", Goal::kOpen}});
       bools_[kClearOfEnemy] = true;
     }
@@ -584,14 +573,14 @@ bool KOR07::TakeSoldierForCapture() {
 }
 
 void KOR07::RunCapture(const Capture& c) {
-  if (c.gate != kNoSlot && bools_[c.gate] != c.gateValue) return;
+  if (c.gate && bools_[*c.gate] != c.gateValue) return;
   if (bools_[kEscapePhase] && !bools_[c.underWay] && Passed(c.timer) && Distance(kApc, c.building) < c.apcDistance) {
-    floats_[c.timer] = GameTime() + 3.0f;
+    ArmTimer(c.timer, 3.0f);
     if (!bools_[kNoSoldierLeft] && TakeSoldierForCapture()) {
       bools_[c.underWay] = true;
       CameraReady();
       Stop(handles_[kApc], 0);
-      floats_[kSoldierOutAt] = GameTime() + 2.0f;
+      ArmTimer(kSoldierOutAt, 2.0f);
     }
   }
   if (bools_[c.underWay] && !bools_[c.captured]) {
@@ -600,7 +589,7 @@ void KOR07::RunCapture(const Capture& c) {
   }
   if (bools_[c.camera] && Passed(kSoldierOutAt) && !bools_[c.soldierOut]) {
     handles_[kSoldierOnFoot] = BuildObject(kSoldierOdf, kPlayerTeam, handles_[kApc]);
-    if (c.destination != kNoSlot) Retreat(handles_[kSoldierOnFoot], handles_[c.destination], 1);
+    if (c.destination) Retreat(handles_[kSoldierOnFoot], handles_[*c.destination], 1);
     else Retreat(handles_[kSoldierOnFoot], c.destinationPath, 1);
     CountDown(engine.currentPilots(kPlayerTeam));
     bools_[c.soldierOut] = true;
@@ -656,12 +645,12 @@ void KOR07::CaptureHangar() {
   AddObjectiveLine("misns706.otf", Goal::kDone);
   if (!FireOnce(bools_[kHangarMessagePlayed])) return;
   AudioMessage("misns707.wav", false);
-  floats_[kSuppliesAt] = GameTime() + 15.0f;
+  ArmTimer(kSuppliesAt, 15.0f);
 }
 
 void KOR07::BuildSupplies() {
   if (!bools_[kFactoryMessagePlayed] || !Passed(kSuppliesAt) || bools_[kSuppliesBuilt]) return;
-  ::BuildSetPieces(kSupplyUnits, engine, handles_);
+  BuildPieces(kSupplyUnits);
   Stop(handles_[kSupplyScavenger1], 0);
   Stop(handles_[kSupplyScavenger2], 0);
   bools_[kSuppliesBuilt] = true;
@@ -683,12 +672,12 @@ void KOR07::CheckHangarSeen() {
 void KOR07::RegroupEnemy() {
   if (!(bools_[kPlayerSawHangar] || bools_[kFactoryCaptured]) || bools_[kEnemyRegrouped]) return;
   if (Alive(kEnemySilo)) {
-    for (int slot : {kEnemyScavenger1, kEnemyScavenger2}) {
+    for (HandleSlot slot : {kEnemyScavenger1, kEnemyScavenger2}) {
       if (Alive(slot)) Goto(handles_[slot], handles_[kEnemySilo], 1);
     }
     if (Alive(kTurretTank1)) Goto(handles_[kTurretTank1], "avsilo_spot1", 1);
     if (Alive(kTurretTank2)) Goto(handles_[kTurretTank2], "avsilo_spot2", 1);
-    for (int slot : {kFighter1, kFighter2}) {
+    for (HandleSlot slot : {kFighter1, kFighter2}) {
       if (Alive(slot)) Goto(handles_[slot], handles_[kEnemySilo], 0);
     }
   }
@@ -699,7 +688,7 @@ void KOR07::RegroupEnemy() {
 
 void KOR07::CheckEnemyNearNeutralFactory() {
   if (!Passed(kNeutralFactoryCheckAt) || bools_[kEnemyNearNeutralFactory]) return;
-  floats_[kNeutralFactoryCheckAt] = GameTime() + 3.0f;
+  ArmTimer(kNeutralFactoryCheckAt, 3.0f);
   if (!Alive(kNeutralFactory)) return;
   ints_[kEnemiesNearNeutralFactory] = CountUnitsNearObject(handles_[kNeutralFactory], kEnemyReach, kEnemyTeam, nullptr);
   if (ints_[kEnemiesNearNeutralFactory] > 0) bools_[kEnemyNearNeutralFactory] = true;
@@ -727,25 +716,25 @@ void KOR07::RunRigTowers() {
   if (Alive(kRig) && FireOnce(bools_[kFirstTowerDropoff])) Dropoff(handles_[kRig], "tower1_spot", 1);
   if (bools_[kFirstTowerDropoff] && Alive(kTurretSlot2) && handles_[kPowerOrdered] == 0 && Alive(kRig)) {
     Build(handles_[kRig], "abwpow", 1);
-    floats_[kPowerOrderedAt] = GameTime() + 5.0f;
+    ArmTimer(kPowerOrderedAt, 5.0f);
     handles_[kPowerOrdered] = 1;
   }
   if (handles_[kPowerOrdered] != 0 && Passed(kPowerOrderedAt) && !bools_[kPowerDropoff] && Alive(kRig)) {
     AddScrap(kEnemyTeam, kPowerPlantScrap);
     Dropoff(handles_[kRig], "power1_spot", 1);
-    floats_[kPowerDroppedAt] = GameTime() + 5.0f;
+    ArmTimer(kPowerDroppedAt, 5.0f);
     bools_[kPowerDropoff] = true;
   }
   if (bools_[kPowerDropoff] && !bools_[kPowerRebuildOrdered] && !bools_[kTowerRebuildOrdered] && Alive(kPowerSlot2) &&
       handles_[kSecondTowerOrdered] == 0 && Passed(kPowerDroppedAt) && Alive(kRig)) {
     Build(handles_[kRig], "abtowe", 1);
-    floats_[kSecondTowerOrderedAt] = GameTime() + 5.0f;
+    ArmTimer(kSecondTowerOrderedAt, 5.0f);
     handles_[kSecondTowerOrdered] = 1;
   }
   if (handles_[kSecondTowerOrdered] != 0 && Passed(kSecondTowerOrderedAt) && !bools_[kSecondTowerDropoff] &&
       Alive(kRig)) {
     Dropoff(handles_[kRig], "tower2_spot", 1);
-    floats_[kSecondTowerDroppedAt] = GameTime() + 5.0f;
+    ArmTimer(kSecondTowerDroppedAt, 5.0f);
     bools_[kSecondTowerDropoff] = true;
   }
 }
@@ -756,14 +745,14 @@ void KOR07::SendRigAway() {
     return;
   }
   RemoveObject(handles_[kRig]);
-  floats_[kBarracksCheckAt] = GameTime() + 10.0f;
+  ArmTimer(kBarracksCheckAt, 10.0f);
   bools_[kRigLeft] = true;
 }
 
 void KOR07::RebuildPowerAndTower() {
   if (Alive(kRig) && !Alive(kPowerSlot1) && !bools_[kPowerRebuildOrdered]) {
     Build(handles_[kRig], "abwpow", 1);
-    floats_[kRebuildAt] = GameTime() + 10.0f;
+    ArmTimer(kRebuildAt, 10.0f);
     bools_[kPowerRebuildOrdered] = true;
   }
   if (bools_[kPowerRebuildOrdered] && Passed(kRebuildAt) && !bools_[kPowerRebuildDropoff] && Alive(kRig)) {
@@ -776,7 +765,7 @@ void KOR07::RebuildPowerAndTower() {
   }
   if (Alive(kRig) && !Alive(kTurretSlot1) && !bools_[kPowerRebuildOrdered] && !bools_[kTowerRebuildOrdered]) {
     Build(handles_[kRig], "abtowe", 1);
-    floats_[kRebuildAt] = GameTime() + 10.0f;
+    ArmTimer(kRebuildAt, 10.0f);
     bools_[kTowerRebuildOrdered] = true;
   }
   if (bools_[kTowerRebuildOrdered] && !bools_[kTowerRebuildDropoff] && Passed(kRebuildAt) && Alive(kRig)) {
@@ -794,20 +783,20 @@ void KOR07::RebuildPowerAndTower() {
 void KOR07::RunBarracks() {
   if (bools_[kBarracksPhase]) RebuildPowerAndTower();
   if (!bools_[kBarracksPhase] && Passed(kBarracksCheckAt)) {
-    floats_[kBarracksCheckAt] = GameTime() + 5.0f;
+    ArmTimer(kBarracksCheckAt, 5.0f);
     if (Distance(kPlayer, kEnemyRecycler) < kBarracksApproach) {
-      handles_[kRig] = BuildAt("avcns7", "barrack_spot", kEnemyTeam);
+      handles_[kRig] = PlaceAtPath("avcns7", kEnemyTeam, "barrack_spot");
       Defend(handles_[kRig], 1);
       Build(handles_[kRig], "abbarr", 1);
-      floats_[kBarracksCheckAt] = GameTime() + 20.0f;
+      ArmTimer(kBarracksCheckAt, 20.0f);
       bools_[kBarracksPhase] = true;
     }
   }
   if (!bools_[kBarracksPhase] || !Alive(kRig) || !Passed(kBarracksCheckAt) || bools_[kBarracksDropoff]) return;
   Dropoff(handles_[kRig], "barrack_spot", 1);
-  handles_[kBarracksTurretTank] = BuildAt("bvturr", kSpawnPoint, kEnemyTeam);
+  handles_[kBarracksTurretTank] = PlaceAtPath("bvturr", kEnemyTeam, kSpawnPoint);
   Goto(handles_[kBarracksTurretTank], "base_turret_spot1", 1);
-  floats_[kBarracksTurretAt] = GameTime() + 60.0f;
+  ArmTimer(kBarracksTurretAt, 60.0f);
   bools_[kBarracksDropoff] = true;
 }
 
@@ -827,7 +816,7 @@ void KOR07::CheckPlayerFactory() {
 
 void KOR07::CheckSiloApproach() {
   if (bools_[kSiloMessagePlayed] || !Alive(kPlayerSilo) || !Passed(kSiloCheckAt)) return;
-  floats_[kSiloCheckAt] = GameTime() + 5.0f;
+  ArmTimer(kSiloCheckAt, 5.0f);
   if (Distance(kPlayer, kPlayerSilo) >= kSiloReach) return;
   AudioMessage("misns720.wav", false);
   bools_[kSiloMessagePlayed] = true;

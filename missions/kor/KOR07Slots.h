@@ -182,4 +182,8 @@ enum Int : int {
 static_assert(kFirstFrameDone == CampaignSlots::kFirstFrameDone && kTickRate == CampaignSlots::kTickRate &&
               kFrameCount == CampaignSlots::kFrameCount && kDifficulty == CampaignSlots::kDifficulty);
 
+// The rig's order flags sit in two handle slots: a load keeps them as saved.
+inline constexpr HandleSlotRun<HandleSlot> kMessageIdSlots[] = {{kPowerOrdered, 2}};
+constexpr const auto& DeclaredMessageIds(HandleSlot /*block*/) { return kMessageIdSlots; }
+
 }  // namespace kor07

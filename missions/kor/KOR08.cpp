@@ -19,7 +19,6 @@
 #include "SlotFiling.h"
 #include "TeamPlans.h"
 #include "TimeBase.h"
-#include "UnitList.h"
 
 namespace {
 
@@ -55,22 +54,22 @@ constexpr const char* kUndeployedClass = "CLASS_SCAVENGERH";
 
 // clang-format off
 constexpr SetPiece kBases[] = {
-    {"bvmuf",    "avmuf",     kEnemyTeam,  0,     kEnemyFactory},
-    {"bvrecy8",  "avrecycle", kEnemyTeam,  0,     kEnemyRecycler},
-    {"svrecy",   "svrecycle", kPlayerTeam, 26000, kPlayerRecycler},
-    {"svsavmuf", "svmuf",     kPlayerTeam, 4500,  kPlayerFactory},
+    {"bvmuf",    "avmuf",     kEnemyTeam,  Degrees(0),        kEnemyFactory},
+    {"bvrecy8",  "avrecycle", kEnemyTeam,  Degrees(0),        kEnemyRecycler},
+    {"svrecy",   "svrecycle", kPlayerTeam, Hundredths(26000), kPlayerRecycler},
+    {"svsavmuf", "svmuf",     kPlayerTeam, Hundredths(4500),  kPlayerFactory},
 };
 constexpr SetPiece kEnemyPowerAndTowers[] = {
-    {"abwpow", "powerplant1", kEnemyTeam, 23500, kEnemyPowerPlant1},
-    {"abwpow", "powerplant2", kEnemyTeam, 23500, kEnemyPowerPlant2},
-    {"abtowe", "basetower1",  kEnemyTeam, 9000,  kEnemyTower1},
-    {"abtowe", "basetower2",  kEnemyTeam, 27000, kEnemyTower2},
+    {"abwpow", "powerplant1", kEnemyTeam, Hundredths(23500), kEnemyPowerPlant1},
+    {"abwpow", "powerplant2", kEnemyTeam, Hundredths(23500), kEnemyPowerPlant2},
+    {"abtowe", "basetower1",  kEnemyTeam, Hundredths(9000),  kEnemyTower1},
+    {"abtowe", "basetower2",  kEnemyTeam, Hundredths(27000), kEnemyTower2},
 };
 constexpr SetPiece kEnemyScavengersAndFighter[] = {
-    {"bvscav", kEnemySpawn, kEnemyTeam, 0, kScavenger1},
-    {"bvscav", kEnemySpawn, kEnemyTeam, 0, kScavenger1 + 1},
-    {"bvscav", kEnemySpawn, kEnemyTeam, 0, kScavenger1 + 2},
-    {"bvfigh", kEnemySpawn, kEnemyTeam, 0, kStartFighter},
+    {"bvscav", kEnemySpawn, kEnemyTeam, Degrees(0), kScavenger1},
+    {"bvscav", kEnemySpawn, kEnemyTeam, Degrees(0), Nth(kScavenger1, 1)},
+    {"bvscav", kEnemySpawn, kEnemyTeam, Degrees(0), Nth(kScavenger1, 2)},
+    {"bvfigh", kEnemySpawn, kEnemyTeam, Degrees(0), kStartFighter},
 };
 // The geysers whose taps fill handles 275 to 284, in that order.
 constexpr const char* kTapGeysers[] = {
@@ -83,15 +82,15 @@ static_assert(kCentreTap + static_cast<int>(std::size(kTapGeysers)) == kAvmufGey
 // One rig's share of the base building: where it counts, what it has
 // counted, its marks and timers, and where it drops each building off.
 struct RigSite {
-  int rig;          // handle slot
-  int countAround;  // handle slot of the object counted around
+  HandleSlot rig;
+  HandleSlot countAround;  // the object counted around
   float radius;
-  int counts[3];           // ints: silos, power plants, towers
-  int buildingMarks;       // first of three bools: silo, power plant, tower
-  int dropoffMarks;        // first of three bools
-  int countAt, dropoffAt;  // floats
-  const char* paths[3];    // drop-off paths: silo, power plant, tower
-  bool sendsScavenger;     // a rig with nothing to build sends the scavenger once
+  Int counts[3];       // silos, power plants, towers
+  Bool buildingMarks;  // first of three: silo, power plant, tower
+  Bool dropoffMarks;   // first of three
+  Float countAt, dropoffAt;
+  const char* paths[3];  // drop-off paths: silo, power plant, tower
+  bool sendsScavenger;   // a rig with nothing to build sends the scavenger once
 };
 
 // Silo, power plant, tower: the ODF built, and the scrap a drop-off needs
@@ -110,7 +109,8 @@ constexpr RigSite kRigSites[] = {
 
 // The enemy buildings the escaping recycler (and the defector's arrival)
 // makes look like the player's.
-constexpr int kDisguisedBase[] = {kEnemyTower1, kEnemyTower2, kTurret1, kEnemyPowerPlant1, kEnemyPowerPlant2, kPower1};
+constexpr HandleSlot kDisguisedBase[] = {kEnemyTower1,      kEnemyTower2,      kTurret1,
+                                         kEnemyPowerPlant1, kEnemyPowerPlant2, kPower1};
 
 class KOR08 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> {
  public:
@@ -167,31 +167,23 @@ class KOR08 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> {
   void FileEnemyUnit(const ObjectFacts& o);
   void FilePlayerUnit(const ObjectFacts& o);
   void DisguiseBase(int team);
-  UnitList Tanks() {
-    return UnitList(&handles_[kFirstListedTank], kTankListCapacity, ints_[kTankCount],
-                    {&bools_[kFirstTankFollows], &bools_[kFirstTankAttacked], &bools_[kFirstTankConverted]});
-  }
+  UnitList Tanks() { return ListOf(kTankList); }
   void Plan(const char* plan) { SetTeamPlan(engine, kEnemyTeam, plan); }
-  void Arm(int timer, float seconds) { floats_[timer] = GameTime() + seconds; }
-  Handle BuildAt(const char* odf, const char* path, int team, int heading = 0) {
-    return BuildUnitAtPath(odf, path, engine, team, heading);
-  }
-  bool Undeployed(int slot) { return Alive(slot) && ClassOf(slot, kUndeployedClass); }
-  bool ClassOf(int slot, const char* className) { return ReadObjectFacts(handles_[slot]).IsClass(className); }
-  int Count(int around, float radius, const char* odf) {
+  bool Undeployed(HandleSlot slot) { return Alive(slot) && SlotIsClass(slot, kUndeployedClass); }
+  int Count(HandleSlot around, float radius, const char* odf) {
     return CountUnitsNearObject(handles_[around], radius, kEnemyTeam, odf);
   }
   int EnemyScrap() { return ints_[kLastEnemyScrap] = TeamScrap(kEnemyTeam); }
-  void BuildIfAlive(int rig, const char* odf) {
+  void BuildIfAlive(HandleSlot rig, const char* odf) {
     if (Alive(rig)) Build(handles_[rig], odf, 1);
   }
-  void DropoffIfAlive(int rig, const char* path) {
+  void DropoffIfAlive(HandleSlot rig, const char* path) {
     if (Alive(rig)) Dropoff(handles_[rig], path, 1);
   }
-  void GotoIfAlive(int unit, Handle where) {
+  void GotoIfAlive(HandleSlot unit, Handle where) {
     if (Alive(unit)) Goto(handles_[unit], where, 1);
   }
-  void DefendIfAlive(int unit) {
+  void DefendIfAlive(HandleSlot unit) {
     if (Alive(unit)) Defend(handles_[unit], 1);
   }
 };
@@ -207,7 +199,7 @@ void KOR08::FirstFrameSetup() {
   floats_[kRecyclerRegenAt] = 0.0f;
   floats_[kDefectorRegenAt] = 0.0f;
   ints_[kSetAtStart] = 1;
-  for (int k = kSilosNearTempTap; k <= kPowerNearLastTap; ++k) ints_[k] = 1;
+  for (Int k : SlotsFromTo(kSilosNearTempTap, kPowerNearLastTap)) ints_[k] = 1;
   ints_[kTowersNearRecycler] = 3;
   ints_[kPowerNearRecycler] = 3;
 }
@@ -215,9 +207,7 @@ void KOR08::FirstFrameSetup() {
 // ---- filing new objects ----
 
 void KOR08::ObjectAdded(Handle h) {
-  SPMission::ObjectAdded(h);
-  const ObjectFacts o = ReadObjectFacts(h);
-  if (o.team != kPlayerTeam) ApplySkill(h);
+  const ObjectFacts o = EnterObject(h);
   if (engine.updateCount() <= 1) return;
   if (o.team == kEnemyTeam) FileEnemyUnit(o);
   if (o.team == kPlayerTeam) FilePlayerUnit(o);
@@ -225,25 +215,24 @@ void KOR08::ObjectAdded(Handle h) {
 
 void KOR08::FileEnemyUnit(const ObjectFacts& o) {
   const Handle h = o.handle;
-  if (o.IsClass("CLASS_TURRETTANK") && !FileInFirstEmpty(handles_, SlotRun{kTurretTank1, 2}, h) &&
+  if (o.IsClass("CLASS_TURRETTANK") && !FileInFirstEmpty(SlotRun{kTurretTank1, 2}, h) &&
       handles_[kExtraTurretTankGate] == 0) {
     handles_[kExtraTurretTank] = h;
   }
-  if (o.NameBegins("bvfigh")) FileInFirstEmpty(handles_, SlotRun{kFighter1, 2}, h);
-  if (o.IsClass("CLASS_CONSTRUCTIONRIG")) FileInFirstEmpty(handles_, SlotRun{kRig1, 2}, h);
-  if (o.NameBegins("bvtavk")) FileInFirstEmpty(handles_, SlotRun{kFirstTavk, 3}, h);
+  if (o.NameBegins("bvfigh")) FileInFirstEmpty(SlotRun{kFighter1, 2}, h);
+  if (o.IsClass("CLASS_CONSTRUCTIONRIG")) FileInFirstEmpty(SlotRun{kRig1, 2}, h);
+  if (o.NameBegins("bvtavk")) FileInFirstEmpty(SlotRun{kFirstTavk, 3}, h);
   if (o.IsClass("CLASS_TURRET"))
-    FileInFirstEmptyOf(handles_, ScatteredSlots{kTurret1, kTurret2, kTurret3, kTurret4, kTurret5}, h);
-  if (o.LabelBegins("power"))
-    FileInFirstEmptyOf(handles_, ScatteredSlots{kPower1, kPower2, kPower3, kPower4, kPower5}, h);
-  if (o.NameBeginsPastRaceLetter("bsilo")) FileInFirstEmpty(handles_, SlotRun{kSilo1, 2}, h);
-  if (o.NameBegins("bvhraz")) FileInFirstEmpty(handles_, SlotRun{kRazor, 1}, h);
-  if (o.LabelBegins("apc") || o.IsClass("CLASS_APC")) FileInFirstEmpty(handles_, SlotRun{kApc, 1}, h);
-  if (o.IsClass("CLASS_WALKER")) FileInFirstEmpty(handles_, SlotRun{kWalker, 1}, h);
+    FileInFirstEmptyOf(ScatteredSlots{kTurret1, kTurret2, kTurret3, kTurret4, kTurret5}, h);
+  if (o.LabelBegins("power")) FileInFirstEmptyOf(ScatteredSlots{kPower1, kPower2, kPower3, kPower4, kPower5}, h);
+  if (o.NameBeginsPastRaceLetter("bsilo")) FileInFirstEmpty(SlotRun{kSilo1, 2}, h);
+  if (o.NameBegins("bvhraz")) FileInFirstEmpty(SlotRun{kRazor, 1}, h);
+  if (o.LabelBegins("apc") || o.IsClass("CLASS_APC")) FileInFirstEmpty(SlotRun{kApc, 1}, h);
+  if (o.IsClass("CLASS_WALKER")) FileInFirstEmpty(SlotRun{kWalker, 1}, h);
 }
 
 void KOR08::FilePlayerUnit(const ObjectFacts& o) {
-  if (o.LabelBegins("power")) FileInFirstEmpty(handles_, SlotRun{kPlayerPower1, 2}, o.handle);
+  if (o.LabelBegins("power")) FileInFirstEmpty(SlotRun{kPlayerPower1, 2}, o.handle);
   if (o.NameBegins("savtnk")) Tanks().Append(o.handle);
 }
 
@@ -288,12 +277,12 @@ void KOR08::ReadPlayerAndClearAttackOrders() {
 void KOR08::RegenerateRecycler() {
   if (!Alive(kEnemyRecycler) || bools_[kRecyclerEscaping] || !Passed(kRecyclerRegenAt)) return;
   AddHealth(handles_[kEnemyRecycler], kRecyclerRegen);
-  Arm(kRecyclerRegenAt, 1.0f);
+  ArmTimer(kRecyclerRegenAt, 1.0f);
 }
 
 void KOR08::BuildSetPieces() {
   if (!FireOnce(bools_[kSetPiecesBuilt])) return;
-  ::BuildSetPieces(kBases, engine, handles_);
+  BuildPieces(kBases);
   for (int k = 0; k < static_cast<int>(std::size(kTapGeysers)); ++k) {
     const Handle geyser = GetHandle(kTapGeysers[k]);
     if (kCentreTap + k == kLastGeyserTap) handles_[kLastGeyser] = geyser;
@@ -302,15 +291,15 @@ void KOR08::BuildSetPieces() {
   }
   handles_[kBaseNav] = BuildNavCamera("cam", "Morvane Base");
   handles_[kDropZoneNav] = BuildNavCamera("basecam", "Drop Zone");
-  ::BuildSetPieces(kEnemyPowerAndTowers, engine, handles_);
+  BuildPieces(kEnemyPowerAndTowers);
   SetScrap(kPlayerTeam, 25);
   SetScrap(kEnemyTeam, 40);
   engine.currentPilots(kPlayerTeam) = 10;
   engine.currentPilots(kEnemyTeam) = 60;
   AudioMessage("misns800.wav", false);
   ShowObjectives({{"misns800.otf", Goal::kOpen}});
-  ::BuildSetPieces(kEnemyScavengersAndFighter, engine, handles_);
-  Arm(kEnemyBaseCheckAt, 60.0f);
+  BuildPieces(kEnemyScavengersAndFighter);
+  ArmTimer(kEnemyBaseCheckAt, 60.0f);
   Plan("misns8.aip");
   floats_[kBasePhaseAfter] = kBasePhaseGameTime;
   bools_[kAttackArmed] = true;
@@ -327,7 +316,7 @@ void KOR08::RunRigsFirstWorks() {
   if (Alive(kRig1) && Alive(kRig2) && !bools_[kRigsFirstBuild]) {
     Build(handles_[kRig1], "abwpow", 1);
     Build(handles_[kRig2], "abtowe", 1);
-    Arm(kFirstDropoffAt, 10.0f);
+    ArmTimer(kFirstDropoffAt, 10.0f);
     Plan("misns8a.aip");
     bools_[kRigsFirstBuild] = true;
   }
@@ -338,24 +327,24 @@ void KOR08::RunRigsFirstWorks() {
     bools_[kRigsFirstDropoff] = true;
   }
   if (bools_[kRigsFirstDropoff] && Alive(kTurret1) && Alive(kPower1) && !bools_[kRigsOnCentrePath]) {
-    for (int rig : {kRig1, kRig2}) {
+    for (HandleSlot rig : {kRig1, kRig2}) {
       if (Alive(rig)) Goto(handles_[rig], "center_path", 1);
     }
     bools_[kRigsOnCentrePath] = true;
-    Arm(kSiloChainAt, 90.0f);
+    ArmTimer(kSiloChainAt, 90.0f);
   }
 }
 
 void KOR08::RunArtillery() {
   if (bools_[kRigsOnCentrePath] && FireOnce(bools_[kArtilleryBuilt])) {
-    handles_[kArtillery] = BuildAt("avartl8", kEnemySpawn, kEnemyTeam);
+    handles_[kArtillery] = PlaceAtPath("avartl8", kEnemyTeam, kEnemySpawn);
   }
   if (Alive(kArtillery) && FireOnce(bools_[kArtilleryOrdered])) Goto(handles_[kArtillery], handles_[kTempGeyserTap], 1);
 }
 
 void KOR08::RunSiloChain() {
   if (!bools_[kSiloChainBuild] && Passed(kSiloChainAt)) {
-    Arm(kSiloDropoffAt, 5.0f);
+    ArmTimer(kSiloDropoffAt, 5.0f);
     BuildIfAlive(kRig1, "absilo");
     BuildIfAlive(kRig2, "absilo");
     bools_[kSiloChainBuild] = true;
@@ -365,8 +354,8 @@ void KOR08::RunSiloChain() {
     BuildIfAlive(kRig1, "abwpow");
     BuildIfAlive(kRig2, "abtowe");
     Plan("misns8b.aip");
-    Arm(kSiloChainAt, 10.0f);
-    Arm(kFactoryAt, 10.0f);
+    ArmTimer(kSiloChainAt, 10.0f);
+    ArmTimer(kFactoryAt, 10.0f);
     bools_[kSiloChainRestock] = true;
   }
   if (bools_[kSiloChainRestock] && !bools_[kSiloChainDone] && Passed(kSiloChainAt)) RestockSilo();
@@ -374,7 +363,7 @@ void KOR08::RunSiloChain() {
 
 // Too little scrap: the rigs gather near the temporary geyser and wait.
 void KOR08::OrderSiloDropoff() {
-  Arm(kSiloDropoffAt, 5.0f);
+  ArmTimer(kSiloDropoffAt, 5.0f);
   const int scrap = EnemyScrap();
   if (Alive(kRig1)) {
     floats_[kRigToCentreTapDistance] = Distance(kRig1, kTempGeyserTap);
@@ -382,7 +371,7 @@ void KOR08::OrderSiloDropoff() {
     floats_[kRigToCentreTapDistance] = Distance(kRig2, kTempGeyserTap);
   }
   if (scrap < 9) {
-    for (int rig : {kRig1, kRig2}) {
+    for (HandleSlot rig : {kRig1, kRig2}) {
       if (floats_[kRigToCentreTapDistance] >= kFarFromTempTap) {
         GotoIfAlive(rig, handles_[kTempGeyserTap]);
       } else {
@@ -402,7 +391,7 @@ void KOR08::OrderSiloDropoff() {
 }
 
 void KOR08::RestockSilo() {
-  Arm(kSiloChainAt, 5.0f);
+  ArmTimer(kSiloChainAt, 5.0f);
   if (EnemyScrap() >= 15) {
     Plan("misns8g.aip");
     DropoffIfAlive(kRig1, "main_field2");
@@ -421,23 +410,23 @@ void KOR08::RestockSilo() {
 
 void KOR08::StartBasePhase() {
   if (!Alive(kTurret2) || !Alive(kPower2) || bools_[kBasePhase] || !Passed(kBasePhaseAfter)) return;
-  Arm(kBasePhaseStart, 20.0f);
+  ArmTimer(kBasePhaseStart, 20.0f);
   Plan("misns8b.aip");
-  Arm(kRig1CountAt, 5.0f);
+  ArmTimer(kRig1CountAt, 5.0f);
   bools_[kBasePhase] = true;
-  Arm(kRig2CountAt, 60.0f);
+  ArmTimer(kRig2CountAt, 60.0f);
 }
 
 void KOR08::RunTavks() {
-  if (Alive(kFirstTavk + 1) && !bools_[kTavksOrdered] && Alive(kEnemyFactory)) {
+  if (Alive(Nth(kFirstTavk, 1)) && !bools_[kTavksOrdered] && Alive(kEnemyFactory)) {
     Follow(handles_[kFirstTavk + 1], handles_[kEnemyFactory], 1);
     if (Alive(kFirstTavk)) Follow(handles_[kFirstTavk], handles_[kEnemyFactory], 1);
     bools_[kTavksOrdered] = true;
-    Arm(kTavkAt, 30.0f);
+    ArmTimer(kTavkAt, 30.0f);
   }
   if (bools_[kTavksOrdered] && Passed(kTavkAt) && !bools_[kThreeTavksSeen]) {
-    Arm(kTavkAt, 30.0f);
-    if (Alive(kFirstTavk + 2)) bools_[kThreeTavksSeen] = true;
+    ArmTimer(kTavkAt, 30.0f);
+    if (Alive(Nth(kFirstTavk, 2))) bools_[kThreeTavksSeen] = true;
   }
 }
 
@@ -465,11 +454,11 @@ void KOR08::RunAttackPhase() {
 // 2 is the factory's.
 void KOR08::UndeployFactory() {
   if (bools_[kFactoryUndeployOrdered] || !Alive(kEnemyFactory) || !Passed(kFactoryAt)) return;
-  Arm(kFactoryAt, 10.0f);
+  ArmTimer(kFactoryAt, 10.0f);
   if (EnemyScrap() <= 11) return;
   BuildObject("QXRundep2", kEnemyTeam, handles_[kEnemyFactory]);
   bools_[kFactoryUndeployOrdered] = true;
-  Arm(kFactoryAt, 10.0f);
+  ArmTimer(kFactoryAt, 10.0f);
 }
 
 void KOR08::DriveFactoryOnConvoy() {
@@ -479,9 +468,9 @@ void KOR08::DriveFactoryOnConvoy() {
   }
   Goto(handles_[kEnemyFactory], "convoy_path", 1);
   Plan("misns8d.aip");
-  Arm(kFactoryAt, 60.0f);
-  Arm(kChokePointAt, 10.0f);
-  for (int fighter : {kFighter1, kFighter2}) {
+  ArmTimer(kFactoryAt, 60.0f);
+  ArmTimer(kChokePointAt, 10.0f);
+  for (HandleSlot fighter : {kFighter1, kFighter2}) {
     if (Alive(fighter)) Follow(handles_[fighter], handles_[kEnemyFactory], 1);
   }
   bools_[kFactoryOnConvoy] = true;
@@ -491,7 +480,7 @@ void KOR08::CheckChokePoint() {
   if (!bools_[kFactoryOnConvoy] || bools_[kChokePointHandled] || !Alive(kEnemyFactory) || !Passed(kChokePointAt)) {
     return;
   }
-  Arm(kChokePointAt, 6.0f);
+  ArmTimer(kChokePointAt, 6.0f);
   if (Distance(kPlayer, kEnemyFactory) < kChokePointReach) {
     bools_[kChokePointHandled] = true;
   } else if (Distance(kEnemyFactory, kDisGeyser1Tap) < kChokePointReach) {
@@ -504,27 +493,27 @@ void KOR08::CheckChokePoint() {
 
 void KOR08::SendFactoryToCentre() {
   if (!bools_[kFactorySentToCentre] && bools_[kFactoryOnConvoy] && Alive(kEnemyFactory) && Passed(kFactoryAt)) {
-    Arm(kFactoryAt, 5.0f);
+    ArmTimer(kFactoryAt, 5.0f);
     if (Distance(kEnemyFactory, kCentreTap) < kCentreGeyserReach) {
       Goto(handles_[kEnemyFactory], handles_[kCentreTap], 1);
       bools_[kFactorySentToCentre] = true;
     }
   }
   if (bools_[kFactorySentToCentre] && !bools_[kFactoryRedeployed] && Alive(kEnemyFactory) &&
-      ClassOf(kEnemyFactory, "CLASS_FACTORY")) {
+      SlotIsClass(kEnemyFactory, "CLASS_FACTORY")) {
     bools_[kFactoryRedeployed] = true;
   }
 }
 
 void KOR08::ReplaceLostFactory() {
   if (!bools_[kFactoryOnConvoy] || Alive(kEnemyFactory) || bools_[kFactoryReplaced]) return;
-  handles_[kRaider1] = BuildAt("bvtank", "t1post", kEnemyTeam);
-  handles_[kRaider2] = BuildAt("bvtank", "t1post", kEnemyTeam);
+  handles_[kRaider1] = PlaceAtPath("bvtank", kEnemyTeam, "t1post");
+  handles_[kRaider2] = PlaceAtPath("bvtank", kEnemyTeam, "t1post");
   if (Alive(kPlayerRecycler)) {
     Attack(handles_[kRaider1], handles_[kPlayerRecycler], 1);
     Attack(handles_[kRaider2], handles_[kPlayerRecycler], 1);
   }
-  handles_[kEnemyFactory] = BuildAt("bvmuf", kEnemySpawn, kEnemyTeam);
+  handles_[kEnemyFactory] = PlaceAtPath("bvmuf", kEnemyTeam, kEnemySpawn);
   Goto(handles_[kEnemyFactory], handles_[kAvmufGeyser], 1);
   bools_[kFactoryRedeployed] = false;
   bools_[kFactoryReplaced] = true;
@@ -532,7 +521,9 @@ void KOR08::ReplaceLostFactory() {
 
 void KOR08::OrderAttackersOnRecycler() {
   struct Attacker {
-    int unit, ordered, priority;
+    HandleSlot unit;
+    Bool ordered;
+    int priority;
   };
   for (const Attacker& a :
        {Attacker{kRazor, kRazorOrdered, 1}, Attacker{kApc, kApcOrdered, 1}, Attacker{kWalker, kWalkerOrdered, 0}}) {
@@ -552,7 +543,7 @@ void KOR08::RunEnemyBaseFailing() {
     AddScrap(kEnemyTeam, 20);
     Plan("misns8c.aip");
     BuildObject("QXRundep1", kEnemyTeam, handles_[kEnemyRecycler]);
-    Arm(kRecyclerAt, 10.0f);
+    ArmTimer(kRecyclerAt, 10.0f);
     bools_[kRecyclerUndeployOrdered] = true;
   }
   EscapeWithRecycler();
@@ -566,7 +557,7 @@ void KOR08::RunEnemyBaseFailing() {
 // near it and team 2 is short of scrap.
 void KOR08::CheckEnemyBase() {
   if (!Around(kEnemyRecycler) || !Passed(kEnemyBaseCheckAt)) return;
-  Arm(kEnemyBaseCheckAt, 5.0f);
+  ArmTimer(kEnemyBaseCheckAt, 5.0f);
   ints_[kTowersNearRecycler] = Count(kEnemyRecycler, kEnemyBaseRadius, "abtowe");
   ints_[kPowerNearRecycler] = Count(kEnemyRecycler, kEnemyBaseRadius, "abwpow");
   const int scrap = EnemyScrap();
@@ -578,7 +569,7 @@ void KOR08::CheckEnemyBase() {
 }
 
 void KOR08::DisguiseBase(int team) {
-  for (int slot : kDisguisedBase) {
+  for (HandleSlot slot : kDisguisedBase) {
     if (Alive(slot)) SetPerceivedTeam(handles_[slot], team);
   }
   if (Alive(kEnemyFactory)) SetPerceivedTeam(handles_[kEnemyFactory], team);
@@ -588,7 +579,7 @@ void KOR08::EscapeWithRecycler() {
   if (bools_[kRecyclerUndeployOrdered] && !bools_[kRecyclerEscaping] && Passed(kRecyclerAt) &&
       Undeployed(kEnemyRecycler)) {
     Goto(handles_[kEnemyRecycler], "escape_route", 1);
-    Arm(kRecyclerAt, 60.0f);
+    ArmTimer(kRecyclerAt, 60.0f);
     SetPerceivedTeam(handles_[kEnemyRecycler], kPlayerTeam);
     DisguiseBase(kPlayerTeam);
     bools_[kRecyclerEscaping] = true;
@@ -597,7 +588,7 @@ void KOR08::EscapeWithRecycler() {
   // last geyser: re-armed every time, the redeploy check behind it would
   // never find the timer passed.
   if (bools_[kRecyclerEscaping] && !bools_[kRecyclerAtLastGeyser] && Alive(kEnemyRecycler) && Passed(kRecyclerAt)) {
-    Arm(kRecyclerAt, 10.0f);
+    ArmTimer(kRecyclerAt, 10.0f);
     if (Distance(kEnemyRecycler, kLastGeyserTap) < kLastGeyserReach) {
       Goto(handles_[kEnemyRecycler], handles_[kLastGeyser], 1);
       SetPerceivedTeam(handles_[kEnemyRecycler], kEnemyTeam);
@@ -605,8 +596,8 @@ void KOR08::EscapeWithRecycler() {
     }
   }
   if (bools_[kRecyclerAtLastGeyser] && !bools_[kRecyclerRedeployed] && Alive(kEnemyRecycler) && Passed(kRecyclerAt)) {
-    Arm(kRecyclerAt, 5.0f);
-    if (ClassOf(kEnemyRecycler, "CLASS_RECYCLER")) {
+    ArmTimer(kRecyclerAt, 5.0f);
+    if (SlotIsClass(kEnemyRecycler, "CLASS_RECYCLER")) {
       Plan("misns8a.aip");
       bools_[kRecyclerRedeployed] = true;
     }
@@ -629,9 +620,9 @@ void KOR08::RunRig2Base() {
   if (!bools_[kBasePhase] || !Alive(kRig2)) return;
   if (FireOnce(bools_[kRig2SiloOrdered])) Build(handles_[kRig2], "absilo", 1);
   if (Passed(kRig2CountAt) && !bools_[kRig2AtLastGeyser]) {
-    Arm(kRig2CountAt, 10.0f);
+    ArmTimer(kRig2CountAt, 10.0f);
     if (Distance(kRig2, kLastGeyserTap) < kRig2NearLastGeyser) {
-      Arm(kRig2DropoffAt, 5.0f);
+      ArmTimer(kRig2DropoffAt, 5.0f);
       bools_[kRig2AtLastGeyser] = true;
     }
   }
@@ -652,12 +643,12 @@ bool KOR08::ChooseBuilding(const RigSite& site) {
   for (int b = 0; b < 3; ++b) {
     if (bools_[site.buildingMarks + b]) return false;
   }
-  Arm(site.countAt, 10.0f);
+  ArmTimer(site.countAt, 10.0f);
   for (int b = 0; b < 3; ++b) ints_[site.counts[b]] = Count(site.countAround, site.radius, kBuildingOdfs[b]);
   for (int b = 0; b < 3; ++b) {
     if (ints_[site.counts[b]] != 0) continue;
     Build(handles_[site.rig], kBuildingOdfs[b], 1);
-    Arm(site.dropoffAt, 5.0f);
+    ArmTimer(site.dropoffAt, 5.0f);
     bools_[site.buildingMarks + b] = true;
     return true;
   }
@@ -669,7 +660,7 @@ bool KOR08::ChooseBuilding(const RigSite& site) {
 bool KOR08::DropOffBuilding(const RigSite& site) {
   for (int b = 0; b < 3; ++b) {
     if (!bools_[site.buildingMarks + b] || bools_[site.dropoffMarks + b] || !Passed(site.dropoffAt)) continue;
-    Arm(site.dropoffAt, 5.0f);
+    ArmTimer(site.dropoffAt, 5.0f);
     if (EnemyScrap() > kDropoffScrap[b]) {
       Dropoff(handles_[site.rig], site.paths[b], 1);
       bools_[site.dropoffMarks + b] = true;
@@ -682,7 +673,7 @@ bool KOR08::DropOffBuilding(const RigSite& site) {
 void KOR08::CheckBuildingDone(const RigSite& site) {
   for (int b = 0; b < 3; ++b) {
     if (!bools_[site.dropoffMarks + b] || !Passed(site.countAt)) continue;
-    Arm(site.countAt, 10.0f);
+    ArmTimer(site.countAt, 10.0f);
     ints_[site.counts[b]] = Count(site.countAround, site.radius, kBuildingOdfs[b]);
     if (ints_[site.counts[b]] == 1) {
       bools_[site.buildingMarks + b] = false;
@@ -705,17 +696,17 @@ void KOR08::RunDefector() {
     }
   }
   if (FireOnce(bools_[kDefectorPresent])) {
-    handles_[kDefector] = BuildAt("svtank", "tarvesk_spawn", kPlayerTeam);
+    handles_[kDefector] = PlaceAtPath("svtank", kPlayerTeam, "tarvesk_spawn");
     if (Alive(kEnemyRecycler)) {
       SetPerceivedTeam(handles_[kEnemyRecycler], kPlayerTeam);
       Follow(handles_[kDefector], handles_[kSvGeyserTap], 1);
     }
     DisguiseBase(kPlayerTeam);
-    Arm(kRevealAt, 5.0f);
-    Arm(kTankAttackAt, 10.0f);
+    ArmTimer(kRevealAt, 5.0f);
+    ArmTimer(kTankAttackAt, 10.0f);
   }
   if (bools_[kDefectorPresent] && !bools_[kDefectorRevealed] && Passed(kRevealAt)) {
-    Arm(kRevealAt, 2.0f);
+    ArmTimer(kRevealAt, 2.0f);
     if (Alive(kDefector) && Distance(kPlayer, kDefector) < kRevealReach) {
       SetObjectiveOn(handles_[kDefector]);
       SetObjectiveName(handles_[kDefector], "Tarvesk");
@@ -749,8 +740,8 @@ void KOR08::FollowDefector(int k) {
 // tests the first entry only.
 void KOR08::AttackDefector(int k) {
   if (!Passed(kTankAttackAt)) return;
-  Arm(kTankAttackAt, 10.0f);
-  const int slot = kFirstListedTank + k;
+  ArmTimer(kTankAttackAt, 10.0f);
+  const HandleSlot slot = Nth(kFirstListedTank, k);
   if (!Alive(slot) || !bools_[kFirstTankFollows + k] || bools_[kFirstTankAttacked + k] || !Alive(kDefector) ||
       Distance(slot, kDefector) >= kTankAttackReach) {
     return;
@@ -764,7 +755,7 @@ void KOR08::AttackDefector(int k) {
 bool KOR08::OnceAMinute() const { return ComesRoundEvery(ints_[kFrameCount], 60, TickRate()); }
 
 void KOR08::ConvertTank(int k) {
-  const int slot = kFirstListedTank + k;
+  const HandleSlot slot = Nth(kFirstListedTank, k);
   if (!bools_[kDefectorPresent] || (Alive(kDefector) && !bools_[kTankAttackedDefector]) ||
       bools_[kFirstTankConverted + k] || !Alive(slot) || !OnceAMinute() || GetRandomFloat(1.0f) >= kConversionChance) {
     return;
@@ -792,7 +783,7 @@ void KOR08::AnnounceFollowers() {
 void KOR08::RegenerateDefector() {
   if (!Alive(kDefector) || bools_[kDefectorRegenStopped] || !Passed(kDefectorRegenAt)) return;
   AddHealth(handles_[kDefector], kDefectorRegen);
-  Arm(kDefectorRegenAt, 1.0f);
+  ArmTimer(kDefectorRegenAt, 1.0f);
 }
 
 void KOR08::JudgeWhoHurtDefector() {
@@ -804,7 +795,7 @@ void KOR08::JudgeWhoHurtDefector() {
       bools_[kDefectorRegenStopped] = true;
       bools_[kPlayerShotDefector] = true;
     } else if (shooter != 0 && Tanks().Contains(shooter)) {
-      Arm(kDefectorFollowAt, 5.0f);
+      ArmTimer(kDefectorFollowAt, 5.0f);
       bools_[kDefectorRegenStopped] = true;
       bools_[kTankShotDefector] = true;
     }
@@ -816,7 +807,7 @@ void KOR08::JudgeWhoHurtDefector() {
     bools_[kDefectorHurtSaid] = true;
   }
   if (!bools_[kDefectorFollowsPlayer] && Passed(kDefectorFollowAt)) {
-    Arm(kDefectorFollowAt, 3.0f);
+    ArmTimer(kDefectorFollowAt, 3.0f);
     if (Alive(kDefector) && Distance(kDefector, kPlayer) < kDefectorFollowReach) {
       Follow(handles_[kDefector], handles_[kPlayer], 1);
       AudioMessage("misns810.wav", false);
@@ -828,7 +819,7 @@ void KOR08::JudgeWhoHurtDefector() {
 void KOR08::RunDefectorEnd() {
   if (Alive(kDefector) && !bools_[kDefectorDying] && GetHealth(handles_[kDefector]) < kDefectorDyingHealth) {
     AudioMessage("misns812.wav", false);
-    Arm(kDefectorDeathAt, 3.0f);
+    ArmTimer(kDefectorDeathAt, 3.0f);
     bools_[kDefectorDying] = true;
   }
   if (bools_[kDefectorDying] && Passed(kDefectorDeathAt) && FireOnce(bools_[kDefectorFinished])) {
@@ -840,7 +831,7 @@ void KOR08::CheckWin() {
   if (Alive(kEnemyRecycler) || !FireOnce(bools_[kMissionWon])) return;
   const int count = Tanks().Size();
   for (int k = 0; k < count; ++k) {
-    const int slot = kFirstListedTank + k;
+    const HandleSlot slot = Nth(kFirstListedTank, k);
     if (bools_[kFirstTankConverted + k] && Alive(slot)) Goto(handles_[slot], handles_[kFirstGeyserTap], 1);
   }
   if (Alive(kDefector)) {

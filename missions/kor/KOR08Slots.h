@@ -183,6 +183,10 @@ static_assert(kFirstListedTank + kTankListCapacity == 141);
 static_assert(kFirstFrameDone == CampaignSlots::kFirstFrameDone && kTickRate == CampaignSlots::kTickRate &&
               kFrameCount == CampaignSlots::kFrameCount && kDifficulty == CampaignSlots::kDifficulty);
 
+// The unit lists, kept in the runs above.
+inline constexpr UnitListRun kTankList{kFirstListedTank,  kTankListCapacity,  kTankCount,
+                                       kFirstTankFollows, kFirstTankAttacked, kFirstTankConverted};
+
 // The saved ints that have ranges: a load refuses a game outside them.
 inline constexpr SavedIntRange kSavedRanges[] = {
     {kTankCount, 0, kTankListCapacity, "tank list length"},

@@ -64,28 +64,26 @@ constexpr SetPiece kBunkerAndHangar[] = {
     {"abhang", "abhang", kPlayerTeam, Degrees(90), kHangar},
 };
 constexpr SetPiece kPowerAndTowers[] = {
-    {"abspow",   "abspow1", kPlayerTeam, 0, kNoSlot, Placement::kObject},
-    {"abspow",   "abspow2", kPlayerTeam, 0, kNoSlot, Placement::kObject},
-    {"abspow",   "abspow3", kPlayerTeam, 0, kNoSlot, Placement::kObject},
+    {"abspow",   "abspow1", kPlayerTeam, Degrees(0),   kNoSlot, Placement::kObject},
+    {"abspow",   "abspow2", kPlayerTeam, Degrees(0),   kNoSlot, Placement::kObject},
+    {"abspow",   "abspow3", kPlayerTeam, Degrees(0),   kNoSlot, Placement::kObject},
     {"abtowe",   "abtowe1", kPlayerTeam, Degrees(180)},
     {"abtowe",   "abtowe2", kPlayerTeam, Degrees(180)},
-    {"spabtowe", "abtowe3", kPlayerTeam, 0, kNoSlot, Placement::kObject},
+    {"spabtowe", "abtowe3", kPlayerTeam, Degrees(0),   kNoSlot, Placement::kObject},
     {"abmbld",   "abmbld",  kPlayerTeam, Degrees(180), kMbld},
 };
 constexpr SetPiece kArrivals[] = {
     {"avlandart",  "landerspawn", kPlayerTeam, Degrees(45), kLander},
-    {"avslowtank", "dummyspawn",  kPlayerTeam, 0, kIntroTank, Placement::kObject},
+    {"avslowtank", "dummyspawn",  kPlayerTeam, Degrees(0),  kIntroTank, Placement::kObject},
 };
 // clang-format on
 
 class ORLA01 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> {
  public:
-  ORLA01() { KeepAudioIdInHandle(kWaitedMessage); }
-
   void FirstFrameSetup() override {
     StandardFirstFrameSetup();
-    floats_[kNextHealing] = kNever;
-    floats_[kAmbushAt] = kNever;
+    Disarm(kNextHealing);
+    Disarm(kAmbushAt);
   }
 
   void ObjectAdded(Handle h) override;
@@ -117,9 +115,7 @@ class ORLA01 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> 
 // ---- filing new objects ----
 
 void ORLA01::ObjectAdded(Handle h) {
-  SPMission::ObjectAdded(h);
-  const ObjectFacts o = ReadObjectFacts(h);
-  ApplySkill(h);
+  const ObjectFacts o = EnterObject(h);
   // The map's own objects are left alone.
   if (engine.updateCount() <= 1) return;
 
@@ -169,21 +165,21 @@ void ORLA01::Update() {
 
 void ORLA01::BuildSetPieces() {
   if (bools_[kSetPiecesBuilt]) return;
-  ::BuildSetPieces(kIntroVehicles, engine, handles_);
+  BuildPieces(kIntroVehicles);
 
   handles_[kGeyser] = BuildObject("QXRgysr", kNeutralTeam, "abrecy");
-  handles_[kRecycler] = BuildUnitAtPoint(kRecyclerOdf, OffsetFrom(handles_[kGeyser], kRecyclerFromGeyser), engine,
-                                         kNeutralTeam, Degrees(90));
+  handles_[kRecycler] =
+      PlaceAtPoint(kRecyclerOdf, kNeutralTeam, OffsetFrom(handles_[kGeyser], kRecyclerFromGeyser), Degrees(90));
   Goto(handles_[kRecycler], handles_[kGeyser], 1);
   handles_[kNavOutpost] = BuildNavCameraAt(OffsetFrom(handles_[kGeyser], kNavFromGeyser), "Outpost 3");
   handles_[kNavScrapField] = BuildNavCamera("scrapfield", "Scrap Field");
   handles_[kMarkedScrap] = GetHandle("specialscrap1");
 
-  ::BuildSetPieces(kBunkerAndHangar, engine, handles_);
+  BuildPieces(kBunkerAndHangar);
   BuildObject("apQXRpopg", kNeutralTeam, OffsetFrom(handles_[kHangar], kPowerUpFromHangar));
-  ::BuildSetPieces(kPowerAndTowers, engine, handles_);
+  BuildPieces(kPowerAndTowers);
   BuildObject("apQXRtech", kNeutralTeam, OffsetFrom(handles_[kMbld], kTechFromMbld));
-  ::BuildSetPieces(kArrivals, engine, handles_);
+  BuildPieces(kArrivals);
 
   bools_[kSetPiecesBuilt] = true;
   bools_[kFirstIntroCamera] = true;
@@ -221,7 +217,7 @@ void ORLA01::RunSecondIntroCamera() {
   SetTeamNum(handles_[kRecycler], kPlayerTeam);
   AudioMessage("Nmisn01-B.wav", false);
   bools_[kRecyclerHandedOver] = true;
-  floats_[kNextFighter] = GameTime() + kFirstStreamFighterDelay;
+  ArmTimer(kNextFighter, kFirstStreamFighterDelay);
 }
 
 // The scrap waits for team 1 to hold some: its capacity comes with the
@@ -260,11 +256,11 @@ void ORLA01::RunFighterStream() {
   if (bools_[kFighterPhase] && !bools_[kRepeatingFighters] && DistanceToScrapField() < kScrapFieldReach) {
     BuildFighterAt("enemy2spawn");
     bools_[kRepeatingFighters] = true;
-    floats_[kNextFighter] = GameTime() + kFirstStreamFighterDelay;
+    ArmTimer(kNextFighter, kFirstStreamFighterDelay);
   }
   if (bools_[kRepeatingFighters] && Passed(kNextFighter)) {
     BuildFighterAt("enemy2spawn");
-    floats_[kNextFighter] = GameTime() + kStreamFighterInterval;
+    ArmTimer(kNextFighter, kStreamFighterInterval);
   }
 }
 
@@ -297,28 +293,28 @@ void ORLA01::SendSecondScavenger() {
     return;
   }
   Follow(handles_[kFirstScavenger], handles_[kBunker], 1);
-  floats_[kNextFighter] = GameTime() + kStreamFighterInterval;
+  ArmTimer(kNextFighter, kStreamFighterInterval);
   CountUp(engine.currentPilots(kPlayerTeam));
-  handles_[kSecondScavenger] = BuildUnitAtPath("avscav", "scav2spawn", engine, kPlayerTeam);
+  handles_[kSecondScavenger] = PlaceAtPath("avscav", kPlayerTeam, "scav2spawn");
   Retreat(handles_[kSecondScavenger], "scav2retreat", 1);
   SetObjectiveOn(handles_[kSecondScavenger]);
   AudioMessage("Nmisn01-E.wav", false);
-  floats_[kAmbushAt] = GameTime() + kAmbushDelay;
+  ArmTimer(kAmbushAt, kAmbushDelay);
   bools_[kSecondScavengerSent] = true;
-  floats_[kNextHealing] = GameTime() + kHealingInterval;
+  ArmTimer(kNextHealing, kHealingInterval);
 }
 
 void ORLA01::HealFirstScavenger() {
   if (!Alive(kFirstScavenger) || !bools_[kSecondScavengerSent] || !Passed(kNextHealing)) return;
   AddHealth(handles_[kFirstScavenger], kHealingAmount);
-  floats_[kNextHealing] = GameTime() + kHealingInterval;
+  ArmTimer(kNextHealing, kHealingInterval);
 }
 
 void ORLA01::SendAmbush() {
   if (!Passed(kAmbushAt)) return;
   Handle fighter = BuildFighterAt("enemy3spawn");
   Attack(fighter, handles_[kSecondScavenger], 1);
-  floats_[kAmbushAt] = kNever;
+  Disarm(kAmbushAt);
 }
 
 void ORLA01::CheckWin() {
@@ -332,7 +328,7 @@ void ORLA01::CheckWin() {
   EndAfterMessages(bools_[kWon], {handles_[kWaitedMessage]}, Ending::kWin, "ORLA01wn.des");
 }
 
-Handle ORLA01::BuildFighterAt(const char* path) { return BuildUnitAtPath("svfigh", path, engine, kEnemyTeam); }
+Handle ORLA01::BuildFighterAt(const char* path) { return PlaceAtPath("svfigh", kEnemyTeam, path); }
 
 }  // namespace
 

@@ -19,7 +19,6 @@
 #include "ObjectFacts.h"
 #include "Placement.h"
 #include "SetPieces.h"
-#include "UnitList.h"
 
 namespace {
 
@@ -100,28 +99,28 @@ constexpr const char* kEnemySpawn = "spawn_scrap1";
 
 // clang-format off
 constexpr SetPiece kBase[] = {
-    {"abhqcp", "ORLAHQ", kPlayerTeam, 0,             kCommandTower,     Placement::kObject},
-    {"abspow", "SOLAR1", kPlayerTeam, 0,             kSolarArray,       Placement::kObject},
-    {"abspow", "SOLAR2", kPlayerTeam, 0,             kSecondSolar,      Placement::kObject},
-    {"abspow", "SOLAR3", kPlayerTeam, 0,             kThirdSolar,       Placement::kObject},
-    {"absupp", "SUPPLY", kPlayerTeam, 0,             kSupply,           Placement::kObject},
-    {"abcafe", "CAFE1",  kPlayerTeam, Degrees(180),  kCafe},
-    {"abbarr", "BARR1",  kPlayerTeam, Degrees(90),   kFirstBarracks},
-    {"abbarr", "BARR2",  kPlayerTeam, Degrees(90),   kSecondBarracks},
-    {"abhang", "HANGAR", kPlayerTeam, Degrees(180),  kHangar},
-    {"abstor", "STOR1",  kPlayerTeam, Degrees(0),    kFirstStorage},
-    {"abstor", "STOR2",  kPlayerTeam, Degrees(1),    kFirstStorage + 1},
-    {"abstor", "STOR3",  kPlayerTeam, Degrees(1),    kFirstStorage + 2},
-    {"abstor", "STOR4",  kPlayerTeam, Degrees(260),  kFourthStorage},
+    {"abhqcp", "ORLAHQ", kPlayerTeam, Degrees(0),   kCommandTower, Placement::kObject},
+    {"abspow", "SOLAR1", kPlayerTeam, Degrees(0),   kSolarArray,   Placement::kObject},
+    {"abspow", "SOLAR2", kPlayerTeam, Degrees(0),   kSecondSolar,  Placement::kObject},
+    {"abspow", "SOLAR3", kPlayerTeam, Degrees(0),   kThirdSolar,   Placement::kObject},
+    {"absupp", "SUPPLY", kPlayerTeam, Degrees(0),   kSupply,       Placement::kObject},
+    {"abcafe", "CAFE1",  kPlayerTeam, Degrees(180), kCafe},
+    {"abbarr", "BARR1",  kPlayerTeam, Degrees(90),  kFirstBarracks},
+    {"abbarr", "BARR2",  kPlayerTeam, Degrees(90),  kSecondBarracks},
+    {"abhang", "HANGAR", kPlayerTeam, Degrees(180), kHangar},
+    {"abstor", "STOR1",  kPlayerTeam, Degrees(0),   kFirstStorage},
+    {"abstor", "STOR2",  kPlayerTeam, Degrees(1),   Nth(kFirstStorage, 1)},
+    {"abstor", "STOR3",  kPlayerTeam, Degrees(1),   Nth(kFirstStorage, 2)},
+    {"abstor", "STOR4",  kPlayerTeam, Degrees(260), kFourthStorage},
     {"abstor", "STOR5",  kPlayerTeam, Degrees(280)},
 };
 constexpr SetPiece kOutpostPadAndScavengers[] = {
-    {"sbbarr",          "sbarrspawn", kEnemyTeam,  0,            kNoSlot,             Placement::kObject},
-    {"QXRrecyclepoint", "sbarrspawn", kEnemyTeam,  0,            kNoSlot,             Placement::kObject},
-    {"svfigh",          "svfigh1",    kEnemyTeam,  0,            kStartingFighterOne, Placement::kObject},
-    {"svfigh",          "svfigh2",    kEnemyTeam,  0,            kStartingFighterTwo, Placement::kObject},
+    {"sbbarr",          "sbarrspawn", kEnemyTeam,  Degrees(0),   kNoSlot,             Placement::kObject},
+    {"QXRrecyclepoint", "sbarrspawn", kEnemyTeam,  Degrees(0),   kNoSlot,             Placement::kObject},
+    {"svfigh",          "svfigh1",    kEnemyTeam,  Degrees(0),   kStartingFighterOne, Placement::kObject},
+    {"svfigh",          "svfigh2",    kEnemyTeam,  Degrees(0),   kStartingFighterTwo, Placement::kObject},
     {"ablpadprop",      "LPAD",       kPlayerTeam, Degrees(180), kLaunchPad},
-    {"abhqcp",          "HQ2",        kPlayerTeam, 0,            kNoSlot,             Placement::kObject},
+    {"abhqcp",          "HQ2",        kPlayerTeam, Degrees(0),   kNoSlot,             Placement::kObject},
     {"avscav",          "scavspawn",  kPlayerTeam},
     {"avscav",          "scavspawn",  kPlayerTeam},
 };
@@ -129,49 +128,50 @@ constexpr SetPiece kAlliedRecyclerPiece[] = {
     {"avrecy2", "RecySpawn", kAlliedTeam, Degrees(270), kAlliedRecycler},
 };
 constexpr SetPiece kTurrets[] = {
-    {"svturr", "turrspawn", kEnemyTeam, 0, kFirstTurret},
-    {"svturr", "turrspawn", kEnemyTeam, 0, kFirstTurret + 1},
-    {"svturr", "turrspawn", kEnemyTeam, 0, kFirstTurret + 2},
-    {"svturr", "turrspawn", kEnemyTeam, 0, kFirstTurret + 3},
+    {"svturr", "turrspawn", kEnemyTeam, Degrees(0), kFirstTurret},
+    {"svturr", "turrspawn", kEnemyTeam, Degrees(0), Nth(kFirstTurret, 1)},
+    {"svturr", "turrspawn", kEnemyTeam, Degrees(0), Nth(kFirstTurret, 2)},
+    {"svturr", "turrspawn", kEnemyTeam, Degrees(0), Nth(kFirstTurret, 3)},
 };
 // The enemy base the cut-scene shows.
 constexpr SetPiece kEnemyBase[] = {
-    {"svrecy", "recy_spawn",     kEnemyTeam, 0, kBaseRecycler},
-    {"svmuf",  "muf_spawn",      kEnemyTeam, 0, kBaseFactory},
-    {"svtank", "tank1_spawn",    kEnemyTeam, 0, kBaseTankOne},
-    {"svtank", "tank2_spawn",    kEnemyTeam, 0, kBaseTankTwo},
-    {"svfigh", "fighter1_spawn", kEnemyTeam, 0, kBaseFighter},
-    {"sssold", "guy1_spawn",     kEnemyTeam, 0, kBaseSoldierOne, Placement::kObject},
-    {"sssold", "guy2_spawn",     kEnemyTeam, 0, kBaseSoldierTwo, Placement::kObject},
+    {"svrecy", "recy_spawn",     kEnemyTeam, Degrees(0), kBaseRecycler},
+    {"svmuf",  "muf_spawn",      kEnemyTeam, Degrees(0), kBaseFactory},
+    {"svtank", "tank1_spawn",    kEnemyTeam, Degrees(0), kBaseTankOne},
+    {"svtank", "tank2_spawn",    kEnemyTeam, Degrees(0), kBaseTankTwo},
+    {"svfigh", "fighter1_spawn", kEnemyTeam, Degrees(0), kBaseFighter},
+    {"sssold", "guy1_spawn",     kEnemyTeam, Degrees(0), kBaseSoldierOne, Placement::kObject},
+    {"sssold", "guy2_spawn",     kEnemyTeam, Degrees(0), kBaseSoldierTwo, Placement::kObject},
 };
 constexpr SetPiece kTransports[] = {
-    {"avapc", "apc1_spawn", kPlayerTeam, 0, kTransportOne},
-    {"avapc", "apc2_spawn", kPlayerTeam, 0, kTransportTwo},
+    {"avapc", "apc1_spawn", kPlayerTeam, Degrees(0), kTransportOne},
+    {"avapc", "apc2_spawn", kPlayerTeam, Degrees(0), kTransportTwo},
 };
 constexpr SetPiece kFinaleTankPieces[] = {
-    {"svtank", "spawna", kEnemyTeam, 0, kFinaleTanks},
-    {"svtank", "spawnb", kEnemyTeam, 0, kFinaleTanks + 1},
-    {"svtank", "spawnc", kEnemyTeam, 0, kFinaleTanks + 2},
+    {"svtank", "spawna", kEnemyTeam, Degrees(0), kFinaleTanks},
+    {"svtank", "spawnb", kEnemyTeam, Degrees(0), Nth(kFinaleTanks, 1)},
+    {"svtank", "spawnc", kEnemyTeam, Degrees(0), Nth(kFinaleTanks, 2)},
 };
 // clang-format on
 
 // The geyser taps are built on the map's geysers, found by label.
 struct GeyserTap {
   const char* geyser;
-  int slot;
+  HandleSlot slot;
 };
 constexpr GeyserTap kGeyserTaps[] = {
     {"cam_geyser", kCamGeyserTap}, {"shot_geyser", kShotGeyserTap}, {"geyser1", kGeyserTap}};
 
 // The third wave's carrier goes for the first of these that stands.
-constexpr int kApcTargets[] = {kAlliedRecycler, kSecondSolar, kThirdSolar};
+constexpr HandleSlot kApcTargets[] = {kAlliedRecycler, kSecondSolar, kThirdSolar};
 // The cut-scene's units that are removed only while alive.
-constexpr int kCutSceneExtras[] = {kCutSceneFighters, kCutSceneFighters + 1, kBaseSoldierOne, kBaseSoldierTwo};
+constexpr HandleSlot kCutSceneExtras[] = {kCutSceneFighters, Nth(kCutSceneFighters, 1), kBaseSoldierOne,
+                                          kBaseSoldierTwo};
 // What team 3 takes over in the finale, and the stores it loses last.
-constexpr int kAbandonedBuildings[] = {kCommandTower,     kSolarArray,      kSecondSolar,   kThirdSolar,
-                                       kHangar,           kSupply,          kFourthStorage, kFirstStorage,
-                                       kFirstStorage + 1, kFirstStorage + 2};
-constexpr int kStores[] = {kFourthStorage, kSupply, kFirstStorage, kFirstStorage + 1, kFirstStorage + 2};
+constexpr HandleSlot kAbandonedBuildings[] = {
+    kCommandTower, kSolarArray,    kSecondSolar,  kThirdSolar,           kHangar,
+    kSupply,       kFourthStorage, kFirstStorage, Nth(kFirstStorage, 1), Nth(kFirstStorage, 2)};
+constexpr HandleSlot kStores[] = {kFourthStorage, kSupply, kFirstStorage, Nth(kFirstStorage, 1), Nth(kFirstStorage, 2)};
 
 constexpr const char* kTurretPosts[kTurretCount] = {"pak1A", "pak2A", "pak3A", "pak4A"};
 constexpr const char* kTurretSecondPosts[kTurretCount] = {"turret_path1", "turret_path2", "turret_path3", "base"};
@@ -179,17 +179,14 @@ constexpr const char* kFinaleLines[kFinaleTankCount] = {"line1", "line2", "line3
 
 class ORLA02 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> {
  public:
-  ORLA02() {
-    KeepAudioIdInHandle(kTrackedMessage);
-    CheckOnLoad(kSavedRanges);
-  }
+  ORLA02() { CheckOnLoad(kSavedRanges); }
 
   void FirstFrameSetup() override {
     StandardFirstFrameSetup();
     ints_[kFinaleCameraHeight] = kFinaleCameraStartHeight;
     ints_[kFightersNear] = 1;
     ints_[kUnitsCounted] = 1;
-    for (int k = kFirstWaveAt; k < kFloatCount; ++k) floats_[k] = kNever;
+    for (Float k : SlotsFrom(kFirstWaveAt, kFloatCount - kFirstWaveAt)) Disarm(k);
   }
 
   void ObjectAdded(Handle h) override;
@@ -232,7 +229,7 @@ class ORLA02 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> 
   void SendFirstWave();
   void SendSecondWave();
   void SendThirdWave();
-  void StopReinforcementAtSolarArray(int unit, bool& stopped);
+  void StopReinforcementAtSolarArray(HandleSlot unit, bool& stopped);
   void ResendReinforcementNearPlayer();
   void BeginEnemyBaseCutScene();
   void BuildLander();
@@ -240,19 +237,19 @@ class ORLA02 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> 
   void ClearBaseForFinale();
   void LoseDefence(const char* message, int latch, const char* debriefing);
 
-  UnitList Scavengers() { return UnitList(&handles_[kScavengers], kListCapacity, ints_[kScavengerCount]); }
-  UnitList TurretTanks() { return UnitList(&handles_[kTurretTanks], kListCapacity, ints_[kTurretTankCount]); }
-  void AttackRandomScavenger(int unit);
+  UnitList Scavengers() { return ListOf(kScavengerList); }
+  UnitList TurretTanks() { return ListOf(kTurretTankList); }
+  void AttackRandomScavenger(HandleSlot unit);
   // An enemy unit the script orders: alive, its pilot aboard, not captured.
-  bool EnemyCanAct(int slot) { return IsAliveAndPilot2(handles_[slot]) && GetTeamNum(handles_[slot]) != kPlayerTeam; }
-  Handle BuildEnemy(const char* odf, const char* path) {
-    return BuildUnitAtPath(odf, path, engine, kEnemyTeam, Degrees(0));
+  bool EnemyCanAct(HandleSlot slot) {
+    return IsAliveAndPilot2(handles_[slot]) && GetTeamNum(handles_[slot]) != kPlayerTeam;
   }
+  Handle BuildEnemy(const char* odf, const char* path) { return PlaceAtPath(odf, kEnemyTeam, path, Degrees(0)); }
   void PlayTracked(const char* file) { handles_[kTrackedMessage] = AudioMessage(file, false); }
-  void RemoveIfAround(int slot) {
+  void RemoveIfAround(HandleSlot slot) {
     if (Around(slot)) RemoveObject(handles_[slot]);
   }
-  void DamageIfAround(int slot, int amount) {
+  void DamageIfAround(HandleSlot slot, int amount) {
     if (Around(slot)) Damage(handles_[slot], amount);
   }
 };
@@ -321,12 +318,12 @@ void ORLA02::PruneUnitLists() {
 
 void ORLA02::BuildSetPieces() {
   if (!FireOnce(bools_[kSetPiecesBuilt])) return;
-  ::BuildSetPieces(kBase, engine, handles_);
+  BuildPieces(kBase);
   BuildGeyserTaps();
-  ::BuildSetPieces(kOutpostPadAndScavengers, engine, handles_);
+  BuildPieces(kOutpostPadAndScavengers);
   Ally(kPlayerTeam, kAlliedTeam);
-  ::BuildSetPieces(kAlliedRecyclerPiece, engine, handles_);
-  ::BuildSetPieces(kTurrets, engine, handles_);
+  BuildPieces(kAlliedRecyclerPiece);
+  BuildPieces(kTurrets);
   OrderSetPieces();
 
   const float now = GameTime();
@@ -373,7 +370,7 @@ void ORLA02::DamageLanderWithoutPad() {
 void ORLA02::RegenerateTower() {
   if (!Around(kCommandTower) || bools_[kBaseAttacked] || !Passed(kNextTowerRegeneration)) return;
   AddHealth(handles_[kCommandTower], kTowerRegeneration);
-  floats_[kNextTowerRegeneration] = GameTime() + kTowerRegenerationInterval;
+  ArmTimer(kNextTowerRegeneration, kTowerRegenerationInterval);
 }
 
 void ORLA02::PlayOpeningMessage() {
@@ -392,7 +389,7 @@ void ORLA02::TakeOverAlliedRecycler() {
 // falls back, and a message follows.
 void ORLA02::RunStartingFighters() {
   if (FireOnce(bools_[kStartingFightersSent])) {
-    for (int fighter : {kStartingFighterOne, kStartingFighterTwo}) {
+    for (HandleSlot fighter : {kStartingFighterOne, kStartingFighterTwo}) {
       if (EnemyCanAct(fighter)) Attack(handles_[fighter], handles_[kCommandTower], 1);
     }
   }
@@ -410,7 +407,7 @@ void ORLA02::RunStartingFighters() {
       bools_[kStartingFighterDied] = true;
       // A survivor the player has captured is his to command.
       if (GetTeamNum(handles_[survivor]) != kPlayerTeam) Retreat(handles_[survivor], "retreat_path", 1);
-      floats_[kFighterDeathMessageAt] = GameTime() + messageDelay;
+      ArmTimer(kFighterDeathMessageAt, messageDelay);
     }
   }
   if (Passed(kFighterDeathMessageAt) && FireOnce(bools_[kFighterDeathMessagePlayed])) {
@@ -423,7 +420,7 @@ void ORLA02::RunStartingFighters() {
 // the count is taken every five seconds from the first minute on.
 void ORLA02::CheckTurretObjective() {
   if (bools_[kTurretObjectiveMet] || !Around(kCommandTower) || !Passed(kNextTurretTest)) return;
-  floats_[kNextTurretTest] = GameTime() + kTurretTestInterval;
+  ArmTimer(kNextTurretTest, kTurretTestInterval);
   ints_[kUnitsCounted] = CountUnitsNearObject(handles_[kCommandTower], kTurretObjectiveRange, kPlayerTeam, "avturr:1");
   if (ints_[kUnitsCounted] < kTurretsForObjective) return;
   ShowObjectives({{"misn0302.otf", Goal::kDone}, {"misn0301.otf", Goal::kOpen}});
@@ -434,7 +431,7 @@ void ORLA02::SendWaves() {
   if (Passed(kFirstWaveAt) && FireOnce(bools_[kFirstWaveSent])) SendFirstWave();
   if (Passed(kSecondWaveAt) && FireOnce(bools_[kSecondWaveSent])) SendSecondWave();
   if (bools_[kSecondWaveSent] && FireOnce(bools_[kStartingFightersAtScavengers])) {
-    for (int fighter : {kStartingFighterOne, kStartingFighterTwo}) {
+    for (HandleSlot fighter : {kStartingFighterOne, kStartingFighterTwo}) {
       if (EnemyCanAct(fighter)) AttackRandomScavenger(fighter);
     }
   }
@@ -467,7 +464,7 @@ void ORLA02::SendThirdWave() {
   handles_[kWaveTank] = BuildEnemy("svtank", kEnemySpawn);
   handles_[kWaveFighter] = BuildEnemy("svfigh", kEnemySpawn);
   Handle target = handles_[kPlayer];
-  for (int slot : kApcTargets) {
+  for (HandleSlot slot : kApcTargets) {
     if (Around(slot)) {
       target = handles_[slot];
       break;
@@ -478,7 +475,7 @@ void ORLA02::SendThirdWave() {
 }
 
 // A unit sent at a random scavenger; with none listed it keeps its orders.
-void ORLA02::AttackRandomScavenger(int unit) {
+void ORLA02::AttackRandomScavenger(HandleSlot unit) {
   const UnitList scavengers = Scavengers();
   const int n = scavengers.Size();
   if (n == 0) return;
@@ -492,8 +489,8 @@ void ORLA02::RunReinforcements() {
   if (!bools_[kReinforcementsBuilt]) {
     if (!Passed(kReinforcementsAt)) return;
     bools_[kReinforcementsBuilt] = true;
-    handles_[kReinforcementFighter] = BuildUnitAtPath("avfigh", "spawn_scrap2", engine, kPlayerTeam, Degrees(180));
-    handles_[kReinforcementTank] = BuildUnitAtPath("avtank", "spawn_scrap2", engine, kPlayerTeam, Degrees(180));
+    handles_[kReinforcementFighter] = PlaceAtPath("avfigh", kPlayerTeam, "spawn_scrap2", Degrees(180));
+    handles_[kReinforcementTank] = PlaceAtPath("avtank", kPlayerTeam, "spawn_scrap2", Degrees(180));
     AudioMessage("Nmisn02-C.wav", false);
     Goto(handles_[kReinforcementFighter], handles_[kSolarArray], 0);
     Goto(handles_[kReinforcementTank], handles_[kSolarArray], 0);
@@ -503,7 +500,7 @@ void ORLA02::RunReinforcements() {
   ResendReinforcementNearPlayer();
 }
 
-void ORLA02::StopReinforcementAtSolarArray(int unit, bool& stopped) {
+void ORLA02::StopReinforcementAtSolarArray(HandleSlot unit, bool& stopped) {
   if (!Alive(unit) || !Alive(kSolarArray) || Distance(unit, kSolarArray) >= kReinforcementAtSolarArray) return;
   if (FireOnce(stopped)) Stop(handles_[unit], 0);
 }
@@ -512,7 +509,7 @@ void ORLA02::StopReinforcementAtSolarArray(int unit, bool& stopped) {
 // solar array, once for both.
 void ORLA02::ResendReinforcementNearPlayer() {
   if (bools_[kReinforcementResent]) return;
-  for (int unit : {kReinforcementFighter, kReinforcementTank}) {
+  for (HandleSlot unit : {kReinforcementFighter, kReinforcementTank}) {
     if (Distance(unit, kPlayer) >= kReinforcementNearPlayer) continue;
     Goto(handles_[unit], handles_[kSolarArray], 0);
     bools_[kReinforcementResent] = true;
@@ -524,7 +521,7 @@ void ORLA02::ResendReinforcementNearPlayer() {
 // player. Units of other ODFs do not count.
 void ORLA02::CheckAllClear() {
   if (bools_[kAllClear] || !Passed(kNextAllClearTest)) return;
-  floats_[kNextAllClearTest] = GameTime() + kAllClearInterval;
+  ArmTimer(kNextAllClearTest, kAllClearInterval);
   ints_[kUnitsCounted] = CountUnitsNearObject(handles_[kPlayer], kAllClearRange, kEnemyTeam, "svtank");
   ints_[kFightersNear] = CountUnitsNearObject(handles_[kPlayer], kAllClearRange, kEnemyTeam, "svfigh");
   if (ints_[kUnitsCounted] != 0 || ints_[kFightersNear] != 0) return;
@@ -548,9 +545,9 @@ void ORLA02::RunEnemyBaseCutScene() {
 
 void ORLA02::BeginEnemyBaseCutScene() {
   CameraReady();
-  floats_[kBaseCutSceneEndsAt] = GameTime() + kBaseCutSceneLength;
-  floats_[kBaseFightersAt] = GameTime() + kBaseFightersDelay;
-  ::BuildSetPieces(kEnemyBase, engine, handles_);
+  ArmTimer(kBaseCutSceneEndsAt, kBaseCutSceneLength);
+  ArmTimer(kBaseFightersAt, kBaseFightersDelay);
+  BuildPieces(kEnemyBase);
   Defend(handles_[kBaseRecycler], 1);
   Goto(handles_[kBaseFactory], "tank1_spawn", 1);
   Goto(handles_[kBaseTankOne], "that_path", 1);
@@ -565,9 +562,9 @@ void ORLA02::EndEnemyBaseCutScene() {
   if (!CameraCancelled() && Around(kBaseRecycler) && !Passed(kBaseCutSceneEndsAt)) return;
   CameraFinish();
   StopAudioMessage(handles_[kTrackedMessage]);
-  ::BuildSetPieces(kTransports, engine, handles_);
-  floats_[kTransportsDepartAt] = GameTime() + kTransportsDepartureDelay;
-  floats_[kTurretsSecondOrdersAt] = GameTime() + kTurretsSecondOrdersDelay;
+  BuildPieces(kTransports);
+  ArmTimer(kTransportsDepartAt, kTransportsDepartureDelay);
+  ArmTimer(kTurretsSecondOrdersAt, kTurretsSecondOrdersDelay);
   SetObjectiveOff(handles_[kCommandTower]);
   SetObjectiveOff(handles_[kSolarArray]);
   SetObjectiveOn(handles_[kTransportOne]);
@@ -592,8 +589,8 @@ void ORLA02::BuildLander() {
 void ORLA02::RemoveEnemyBaseUnits() {
   if (!bools_[kBaseCutSceneEnded] || !FireOnce(bools_[kBaseUnitsRemoved])) return;
   PlayTracked("Nmisn02-E.wav");
-  for (int slot = kBaseRecycler; slot <= kBaseFighter; ++slot) RemoveIfAround(slot);
-  for (int slot : kCutSceneExtras) {
+  for (HandleSlot slot : SlotsFromTo(kBaseRecycler, kBaseFighter)) RemoveIfAround(slot);
+  for (HandleSlot slot : kCutSceneExtras) {
     if (Alive(slot)) RemoveObject(handles_[slot]);
   }
 }
@@ -603,7 +600,7 @@ void ORLA02::RunEvacuation() {
   if (Passed(kTransportsDepartAt) && FireOnce(bools_[kTransportsSent])) {
     Retreat(handles_[kTransportOne], "rescue_path", 1);
     Retreat(handles_[kTransportTwo], "rescue_path", 1);
-    floats_[kDepartureWaveAt] = GameTime() + kDepartureWaveDelay;
+    ArmTimer(kDepartureWaveAt, kDepartureWaveDelay);
   }
   if (Passed(kTurretsSecondOrdersAt) && FireOnce(bools_[kTurretsSecondOrders])) {
     for (int k = 0; k < kTurretCount; ++k) Goto(handles_[kFirstTurret + k], kTurretSecondPosts[k], 1);
@@ -621,7 +618,7 @@ void ORLA02::RunEvacuation() {
 }
 
 void ORLA02::SendFightersAtTransports() {
-  for (int fighter : {kStartingFighterOne, kStartingFighterTwo}) {
+  for (HandleSlot fighter : {kStartingFighterOne, kStartingFighterTwo}) {
     if (EnemyCanAct(fighter)) Attack(handles_[fighter], handles_[kTransportOne], 1);
   }
   if (EnemyCanAct(kWaveFighter)) Attack(handles_[kWaveFighter], handles_[kTransportTwo], 1);
@@ -632,7 +629,7 @@ void ORLA02::CheckTransportsAtPad() {
   if (Distance(kTransportOne, kLaunchPad) >= kPadReach || Distance(kTransportTwo, kLaunchPad) >= kPadReach) return;
   bools_[kTransportsAtPad] = true;
   AudioMessage("Nmisn02-Win1.wav", false);
-  for (int transport : {kTransportOne, kTransportTwo}) {
+  for (HandleSlot transport : {kTransportOne, kTransportTwo}) {
     if (Alive(transport)) SetObjectiveOff(handles_[transport]);
   }
   ShowObjectives({{"misn0313.otf", Goal::kDone}, {"misn0304.otf", Goal::kOpen}});
@@ -640,7 +637,7 @@ void ORLA02::CheckTransportsAtPad() {
     handles_[kPadTanks + k] = BuildEnemy("svtank", kEnemySpawn);
     Goto(handles_[kPadTanks + k], "base", 1);
   }
-  floats_[kPadDeadline] = GameTime() + kPadWait;
+  ArmTimer(kPadDeadline, kPadWait);
 }
 
 // Two reminders, 120 s apart; meanwhile tanks keep coming in pairs while
@@ -661,7 +658,7 @@ void ORLA02::AwaitPlayerAtPad() {
 }
 
 void ORLA02::RemindPlayerOfPad() {
-  floats_[kPadDeadline] = GameTime() + kPadWait;
+  ArmTimer(kPadDeadline, kPadWait);
   ShowObjectives({{"misn0313.otf", Goal::kDone}, {"misn0304.otf", Goal::kOpen}});
   AudioMessage("Nmisn02-Win1.wav", false);
 }
@@ -675,10 +672,10 @@ void ORLA02::BeginFinale() {
   if (bools_[kFinaleRunning] || bools_[kWon]) return;
   bools_[kFinaleRunning] = true;
   ClearBaseForFinale();
-  floats_[kInBaseCameraAt] = GameTime() + kInBaseCameraDelay;
-  floats_[kBaseFightersAt] = GameTime() + kLineUpDelay;
+  ArmTimer(kInBaseCameraAt, kInBaseCameraDelay);
+  ArmTimer(kBaseFightersAt, kLineUpDelay);
   PlayTracked("Nmisn02-Win2.wav");
-  ::BuildSetPieces(kFinaleTankPieces, engine, handles_);
+  BuildPieces(kFinaleTankPieces);
   RemoveIfAround(kTransportOne);
   RemoveIfAround(kTransportTwo);
   Deploy(handles_[kLander]);
@@ -695,10 +692,10 @@ void ORLA02::ClearBaseForFinale() {
       if (IsAround(list[k])) RemoveObject(list[k]);
     }
   }
-  for (int slot : {kReinforcementFighter, kReinforcementTank, kWaveApc, kWaveTank}) RemoveIfAround(slot);
-  for (int slot = kDepartureFighter; slot < kPadPairTanks + kPadPairCount; ++slot) RemoveIfAround(slot);
-  for (int slot = kFirstTurret; slot < kFirstTurret + kTurretCount; ++slot) RemoveIfAround(slot);
-  for (int slot : kAbandonedBuildings) {
+  for (HandleSlot slot : {kReinforcementFighter, kReinforcementTank, kWaveApc, kWaveTank}) RemoveIfAround(slot);
+  for (HandleSlot slot : SlotsFromTo(kDepartureFighter, Nth(kPadPairTanks, kPadPairCount - 1))) RemoveIfAround(slot);
+  for (HandleSlot slot : SlotsFrom(kFirstTurret, kTurretCount)) RemoveIfAround(slot);
+  for (HandleSlot slot : kAbandonedBuildings) {
     if (Around(slot)) SetTeamNum(handles_[slot], kAbandonedBaseTeam);
   }
 }
@@ -737,8 +734,8 @@ void ORLA02::AttackTheBase() {
     bools_[kBaseAttacked] = true;
     Attack(handles_[kFinaleTanks], handles_[kCommandTower], 1);
     Attack(handles_[kFinaleTanks + 1], handles_[kCommandTower], 1);
-    for (int slot : {kSolarArray, kSecondSolar, kThirdSolar}) DamageIfAround(slot, kSolarPlantDamage);
-    floats_[kTowerDestructionAt] = GameTime() + kTowerDestructionDelay;
+    for (HandleSlot slot : {kSolarArray, kSecondSolar, kThirdSolar}) DamageIfAround(slot, kSolarPlantDamage);
+    ArmTimer(kTowerDestructionAt, kTowerDestructionDelay);
   }
   if (bools_[kBaseAttacked] && Passed(kTowerDestructionAt) && Around(kCommandTower) &&
       FireOnce(bools_[kTowerDestroyed])) {
@@ -752,7 +749,7 @@ void ORLA02::WithdrawTanks() {
   Retreat(handles_[kFinaleTanks], "climax_path1", 1);
   Retreat(handles_[kFinaleTanks + 1], kEnemySpawn, 1);
   Retreat(handles_[kFinaleTanks + 2], kEnemySpawn, 1);
-  floats_[kNextFinaleStepAt] = GameTime() + kWithdrawalStepDelay;
+  ArmTimer(kNextFinaleStepAt, kWithdrawalStepDelay);
   PlayTracked("Nmisn02-Win4.wav");
 }
 
@@ -761,7 +758,7 @@ void ORLA02::WreckCafeAndHangar() {
   if (!bools_[kTanksWithdrawn]) return;
   if (Passed(kNextFinaleStepAt) && FireOnce(bools_[kGeyserTankBuilt])) {
     DamageIfAround(kCafe, kBuildingDamage);
-    handles_[kGeyserTank] = BuildUnitNearObject("svtank", engine, kEnemyTeam, handles_[kCamGeyserTap]);
+    handles_[kGeyserTank] = PlaceNear("svtank", kEnemyTeam, handles_[kCamGeyserTap]);
     Retreat(handles_[kGeyserTank], "climax_path2", 1);
   }
   if (Distance(kFinaleTanks, kCamGeyserTap) < kTankAtCamGeyser && FireOnce(bools_[kLeadTankPastGeyser])) {
@@ -771,14 +768,14 @@ void ORLA02::WreckCafeAndHangar() {
       Retreat(handles_[kCutSceneFighters + k], "camera_pass", 1);
     }
     Damage(handles_[kHangar], kBuildingDamage);
-    floats_[kNextFinaleStepAt] = GameTime() + kStoresDelay;
+    ArmTimer(kNextFinaleStepAt, kStoresDelay);
   }
 }
 
 // F8
 void ORLA02::WreckStoresAndPower() {
   if (bools_[kLeadTankPastGeyser] && Passed(kNextFinaleStepAt) && FireOnce(bools_[kBuildingsDestroyed])) {
-    for (int slot : kStores) {
+    for (HandleSlot slot : kStores) {
       DamageIfAround(slot, kBuildingDamage);
     }
     Retreat(handles_[kFinaleTanks + 1], "solar_spot", 1);
@@ -788,7 +785,7 @@ void ORLA02::WreckStoresAndPower() {
   if (bools_[kBuildingsDestroyed] && Distance(kFinaleTanks, kFinalePowerPlant) < kTankAtPowerPlant &&
       FireOnce(bools_[kPowerPlantAttacked])) {
     Attack(handles_[kFinaleTanks], handles_[kFinalePowerPlant], 1);
-    floats_[kFinaleEndsAt] = GameTime() + kFinaleEndDelay;
+    ArmTimer(kFinaleEndsAt, kFinaleEndDelay);
   }
 }
 

@@ -158,6 +158,14 @@ static_assert(kFirstFrameDone == CampaignSlots::kFirstFrameDone && kTickRate == 
               kFrameCount == CampaignSlots::kFrameCount && kDifficulty == CampaignSlots::kDifficulty);
 static_assert(kScavengers + kListCapacity == kTurretTanks && kTurretTanks + kListCapacity == kHandleCount);
 
+// The unit lists, kept in the runs above.
+inline constexpr UnitListRun kScavengerList{kScavengers, kListCapacity, kScavengerCount};
+inline constexpr UnitListRun kTurretTankList{kTurretTanks, kListCapacity, kTurretTankCount};
+
+// Handle slots that hold audio-message ids: a load keeps them as saved.
+inline constexpr HandleSlotRun<HandleSlot> kMessageIdSlots[] = {{kTrackedMessage, 1}};
+constexpr const auto& DeclaredMessageIds(HandleSlot /*block*/) { return kMessageIdSlots; }
+
 // The saved ints that have ranges: a load refuses a game outside them.
 inline constexpr SavedIntRange kSavedRanges[] = {
     {kScavengerCount, 0, kListCapacity, "scavenger list length"},

@@ -18,7 +18,6 @@
 #include "Placement.h"
 #include "Random.h"
 #include "SetPieces.h"
-#include "UnitList.h"
 
 namespace {
 
@@ -59,30 +58,30 @@ constexpr int kEnemyTugCameraSpeed = 6000;
 
 // clang-format off
 constexpr SetPiece kNavCameras[] = {
-    {kNavCameraOdf, "swgeyser",   kPlayerTeam, 0, kNavSouthWestGeyser, Placement::kObject},
-    {kNavCameraOdf, "nwgeyser",   kPlayerTeam, 0, kNavNorthWestGeyser, Placement::kObject},
-    {kNavCameraOdf, "negeyser",   kPlayerTeam, 0, kNavNorthEastGeyser, Placement::kObject},
-    {kNavCameraOdf, "sovbasecam", kPlayerTeam, 0, kNavEnemyBase,       Placement::kObject},
+    {kNavCameraOdf, "swgeyser", kPlayerTeam, Degrees(0), kNavSouthWestGeyser, Placement::kObject},
+    {kNavCameraOdf, "nwgeyser", kPlayerTeam, Degrees(0), kNavNorthWestGeyser, Placement::kObject},
+    {kNavCameraOdf, "negeyser", kPlayerTeam, Degrees(0), kNavNorthEastGeyser, Placement::kObject},
+    {kNavCameraOdf, "sovbasecam", kPlayerTeam, Degrees(0), kNavEnemyBase, Placement::kObject},
 };
 constexpr SetPiece kBases[] = {
-    {"svrecy",  "sovrecy",     kEnemyTeam,   0, kEnemyRecycler},
-    {"svmuf",   "sovmuf",      kEnemyTeam,   0, kEnemyFactory},
+    {"svrecy",  "sovrecy",     kEnemyTeam,   Degrees(0), kEnemyRecycler},
+    {"svmuf",   "sovmuf",      kEnemyTeam,   Degrees(0), kEnemyFactory},
     {"svturr",  "turrspawn1",  kEnemyTeam},
     {"svturr",  "turrspawn2",  kEnemyTeam},
     {"svturr",  "turrspawn3",  kEnemyTeam},
     {"svturr",  "turrspawn4",  kEnemyTeam},
-    {"avrecy3", "recyspawn",   kPlayerTeam,  0, kPlayerRecycler},
+    {"avrecy3", "recyspawn",   kPlayerTeam,  Degrees(0), kPlayerRecycler},
     {"avmuf3",  "mufspawn",    kPlayerTeam},
-    {"obdata",  "relicstart1", kNeutralTeam, 0, kRelic, Placement::kObject},
-    {"svfigh",  "figh1spawn",  kEnemyTeam,   0, kEnemyFighterOne},
-    {"svfigh",  "figh2spawn",  kEnemyTeam,   0, kEnemyFighterTwo},
-    {"svfigh",  "figh3spawn",  kEnemyTeam,   0, kEnemyFighterThree},
-    {"svfigh",  "figh4spawn",  kEnemyTeam,   0, kEnemyFighterFour},
+    {"obdata",  "relicstart1", kNeutralTeam, Degrees(0), kRelic, Placement::kObject},
+    {"svfigh",  "figh1spawn",  kEnemyTeam,   Degrees(0), kEnemyFighterOne},
+    {"svfigh",  "figh2spawn",  kEnemyTeam,   Degrees(0), kEnemyFighterTwo},
+    {"svfigh",  "figh3spawn",  kEnemyTeam,   Degrees(0), kEnemyFighterThree},
+    {"svfigh",  "figh4spawn",  kEnemyTeam,   Degrees(0), kEnemyFighterFour},
 };
 // clang-format on
 
 struct NavName {
-  int slot;
+  HandleSlot slot;
   const char* name;
 };
 constexpr NavName kNavNames[] = {{kNavSouthWestGeyser, "SW Geyser"},
@@ -91,7 +90,7 @@ constexpr NavName kNavNames[] = {{kNavSouthWestGeyser, "SW Geyser"},
                                  {kNavEnemyBase, "KOR Base"}};
 
 struct PatrolOrder {
-  int slot;
+  HandleSlot slot;
   const char* path;
 };
 constexpr PatrolOrder kFighterPatrols[] = {{kEnemyFighterOne, "innerpatrol"},
@@ -110,7 +109,7 @@ struct WaveUnit {
   Source source;
 };
 struct Wave {
-  int firstSlot;
+  HandleSlot firstSlot;
   int size;
   WaveUnit units[4];
   bool needsRecycler;       // the whole wave waits for the enemy recycler
@@ -141,18 +140,25 @@ constexpr int kStateAfterLastWave = kWaveCount + 1;
 // When the enemy is beaten by the fifth wave's end while its recycler
 // stands, everything it still has pulls back.
 struct RetreatOrder {
-  int slot;
+  HandleSlot slot;
   const char* path;
 };
 constexpr RetreatOrder kRetreats[] = {
-    {kFirstEscort, "retreatpoint1"},          {kFirstEscort + 1, "retreatpoint28"},
-    {kEnemyFighterFour, "retreatpoint20"},    {kFirstRelicGuard, "retreatpoint19"},
-    {kFirstRelicGuard + 1, "retreatpoint18"}, {kFirstRelicGuard + 2, "retreatpoint17"},
-    {kFirstRelicGuard + 3, "retreatpoint16"}, {kFirstRelicGuard + 4, "retreatpoint15"},
-    {kFirstRelicGuard + 5, "retreatpoint14"}, {kFirstLateGuard, "retreatpoint9"},
-    {kFirstLateGuard + 1, "retreatpoint8"},   {kFirstEnemyTurret, "retreatpoint2"},
-    {kFirstEnemyTurret + 1, "retreatpoint3"}, {kFirstEnemyTurret + 2, "retreatpoint4"},
-    {kFirstEnemyTurret + 3, "retreatpoint5"},
+    {kFirstEscort, "retreatpoint1"},
+    {Nth(kFirstEscort, 1), "retreatpoint28"},
+    {kEnemyFighterFour, "retreatpoint20"},
+    {kFirstRelicGuard, "retreatpoint19"},
+    {Nth(kFirstRelicGuard, 1), "retreatpoint18"},
+    {Nth(kFirstRelicGuard, 2), "retreatpoint17"},
+    {Nth(kFirstRelicGuard, 3), "retreatpoint16"},
+    {Nth(kFirstRelicGuard, 4), "retreatpoint15"},
+    {Nth(kFirstRelicGuard, 5), "retreatpoint14"},
+    {kFirstLateGuard, "retreatpoint9"},
+    {Nth(kFirstLateGuard, 1), "retreatpoint8"},
+    {kFirstEnemyTurret, "retreatpoint2"},
+    {Nth(kFirstEnemyTurret, 1), "retreatpoint3"},
+    {Nth(kFirstEnemyTurret, 2), "retreatpoint4"},
+    {Nth(kFirstEnemyTurret, 3), "retreatpoint5"},
 };
 
 constexpr const char* kTugHomeMessageFiles[kTugHomeMessages] = {"Nmisn03-fail3a.wav", "Nmisn03-fail3b.wav",
@@ -173,7 +179,7 @@ class ORLA03 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> 
 
   void FirstFrameSetup() override {
     StandardFirstFrameSetup();
-    for (int k = 1; k < kWaveCount; ++k) floats_[kWaveAt + k] = kNever;
+    for (int k = 1; k < kWaveCount; ++k) Disarm(Nth(kWaveAt, k));
     floats_[kNextReminder] = kReminderNotYet;
     floats_[kEnemyTugAt] = kEnemyTugNotYet;
     floats_[kDiscoveryCameraEndsAt] = kDiscoveryCameraNotYet;
@@ -212,32 +218,30 @@ class ORLA03 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> 
   void CheckRelicDestroyed();  // loss 4
   void CheckLastWaveWithRecyclerGone();
 
-  void GuardRelic(int slot, const char* patrol);
+  void GuardRelic(HandleSlot slot, const char* patrol);
   void SendWave(int wave);
   Handle BuildWaveUnit(const WaveUnit& unit);
   bool WaveDead(int wave);
   bool AnyWaveUnitAlive();
   bool AnyWaveUnitNearPlayerRecycler(int wave);
 
-  UnitList Tugs() { return UnitList(&handles_[kTugs], kTugCapacity, ints_[kTugCount]); }
+  UnitList Tugs() { return ListOf(kTugList); }
   // The site's digit, 1 to 4; a saved game's stray value counts as site 1.
   [[nodiscard]] int Site() const {
     const int index = ints_[kRelicSite];
     return index >= 0 && index < kRelicSites ? index + 1 : 1;
   }
   // An escort acts while it is alive, its pilot aboard, and not captured.
-  bool EscortCanAct(int slot) { return IsAliveAndPilot2(handles_[slot]) && GetTeamNum(handles_[slot]) != kPlayerTeam; }
-  Handle BuildEnemyNear(const char* odf, int slot) {
-    return BuildUnitNearObject(odf, engine, kEnemyTeam, handles_[slot]);
+  bool EscortCanAct(HandleSlot slot) {
+    return IsAliveAndPilot2(handles_[slot]) && GetTeamNum(handles_[slot]) != kPlayerTeam;
   }
+  Handle BuildEnemyNear(const char* odf, HandleSlot slot) { return PlaceNear(odf, kEnemyTeam, handles_[slot]); }
 };
 
 // ---- filing new objects ----
 
 void ORLA03::ObjectAdded(Handle h) {
-  SPMission::ObjectAdded(h);
-  const ObjectFacts o = ReadObjectFacts(h);
-  ApplySkill(h);
+  const ObjectFacts o = EnterObject(h);
   if (o.LabelBegins("recy")) SetObjectiveName(h, "Wyoming");
   if (o.team == kPlayerTeam && o.IsClass("CLASS_TUG")) Tugs().Append(h);
 }
@@ -285,8 +289,8 @@ void ORLA03::BuildSetPieces() {
   AudioMessage("Nmisn03-A.wav", true);
   handles_[kRecyclerGeyser] = GetHandle("sovrecgeyser");
   handles_[kFactoryGeyser] = GetHandle("sovmufgeyser");
-  ::BuildSetPieces(kNavCameras, engine, handles_);
-  ::BuildSetPieces(kBases, engine, handles_);
+  BuildPieces(kNavCameras);
+  BuildPieces(kBases);
 
   for (const NavName& nav : kNavNames) SetObjectiveName(handles_[nav.slot], nav.name);
   Goto(handles_[kEnemyRecycler], handles_[kRecyclerGeyser], 1);
@@ -309,7 +313,7 @@ void ORLA03::BuildSetPieces() {
 void ORLA03::FollowPlayerAndRecycler() {
   handles_[kPlayer] = GetPlayerHandle();
   handles_[kPlayerRecycler] = engine.recycler(kPlayerTeam);
-  for (int nav : {kNavSouthWestGeyser, kNavNorthWestGeyser, kNavNorthEastGeyser}) {
+  for (HandleSlot nav : {kNavSouthWestGeyser, kNavNorthWestGeyser, kNavNorthEastGeyser}) {
     AddHealth(handles_[nav], kNavCameraHealing);
   }
 }
@@ -326,7 +330,7 @@ void ORLA03::PlaceRelicGuards() {
   const SitePath patrolB("relicpatrolpath", Site(), "b");
   if (Distance(kPlayer, kRelic) < kGuardRange) {
     for (int k = 0; k < kRelicGuards; ++k) {
-      GuardRelic(kFirstRelicGuard + k, k < kRelicGuards / 2 ? patrolA.name : patrolB.name);
+      GuardRelic(Nth(kFirstRelicGuard, k), k < kRelicGuards / 2 ? patrolA.name : patrolB.name);
     }
     bools_[kRelicGuardsPlaced] = true;
     bools_[kSixGuardsPlaced] = true;
@@ -334,13 +338,13 @@ void ORLA03::PlaceRelicGuards() {
   }
   if (Passed(kLateGuardsAt) && !bools_[kRelicGuardsPlaced]) {
     GuardRelic(kFirstLateGuard, patrolA.name);
-    GuardRelic(kFirstLateGuard + 1, patrolB.name);
+    GuardRelic(Nth(kFirstLateGuard, 1), patrolB.name);
     bools_[kRelicGuardsPlaced] = true;
-    floats_[kRevealAt] = GameTime() + kLateGuardsRevealDelay;
+    ArmTimer(kRevealAt, kLateGuardsRevealDelay);
   }
 }
 
-void ORLA03::GuardRelic(int slot, const char* patrol) {
+void ORLA03::GuardRelic(HandleSlot slot, const char* patrol) {
   handles_[slot] = BuildEnemyNear("svfigh", kRelic);
   Patrol(handles_[slot], patrol, 1);
   SetIndependence(handles_[slot], 1);
@@ -348,7 +352,8 @@ void ORLA03::GuardRelic(int slot, const char* patrol) {
 
 void ORLA03::PlaceEnemyTurrets() {
   for (int k = 0; k < kEnemyTurrets; ++k) {
-    if (!Passed(kFirstEnemyTurretAt + k) || !Alive(kEnemyRecycler) || !FireOnce(bools_[kFirstEnemyTurretPlaced + k])) {
+    if (!Passed(Nth(kFirstEnemyTurretAt, k)) || !Alive(kEnemyRecycler) ||
+        !FireOnce(bools_[kFirstEnemyTurretPlaced + k])) {
       continue;
     }
     handles_[kFirstEnemyTurret + k] = BuildEnemyNear("svturr", kEnemyRecycler);
@@ -363,7 +368,7 @@ void ORLA03::RevealRelicSite() {
     ints_[kRevealMessage] = AudioMessage("Nmisn03-F.wav", true);
     handles_[kNavRelic] = BuildObject(kNavCameraOdf, kPlayerTeam, SitePath("reliccam", Site()).name);
     bools_[kAwaitingRevealMessage] = true;
-    floats_[kNextReminder] = GameTime() + kFirstReminderDelay;
+    ArmTimer(kNextReminder, kFirstReminderDelay);
   }
   if (bools_[kAwaitingRevealMessage] && IsAudioMessageDone(ints_[kRevealMessage])) {
     SetObjectiveName(handles_[kNavRelic], "Investigate KOR");
@@ -381,7 +386,7 @@ void ORLA03::CheckPlayerTugTakesRelic() {
     if (carrier != tugs[k]) continue;
     AudioMessage("Nmisn03-Tug1.wav", true);
     SetObjectiveOff(handles_[kRelic]);
-    for (int e = kFirstEscort; e < kFirstEscort + kEscorts; ++e) {
+    for (HandleSlot e : SlotsFrom(kFirstEscort, kEscorts)) {
       if (EscortCanAct(e)) Attack(handles_[e], tugs[k], 1);
     }
     bools_[kPlayerTugHasRelic] = true;
@@ -441,7 +446,7 @@ void ORLA03::RemindOfRelic() {
   if (bools_[kRelicDiscovered] || !bools_[kRelicRevealed] || bools_[kEnemyTugCarriesRelic]) return;
   if (ints_[kRemindersGiven] >= kReminders || !Passed(kNextReminder)) return;
   AudioMessage("Nmisn03-O.wav", true);
-  floats_[kNextReminder] = GameTime() + kReminderInterval;
+  ArmTimer(kNextReminder, kReminderInterval);
   CountUp(ints_[kRemindersGiven]);
 }
 
@@ -467,9 +472,9 @@ void ORLA03::CheckDiscovery() {
   ints_[kDiscoveryMessageA] = AudioMessage("Nmisn03-Ga.wav", true);
   ints_[kDiscoveryMessageB] = AudioMessage("Nmisn03-Gb.wav", true);
   bools_[kDeliveryObjectiveShown] = true;
-  floats_[kEnemyTugAt] = GameTime() + kEnemyTugDelay;
+  ArmTimer(kEnemyTugAt, kEnemyTugDelay);
   CameraReady();
-  floats_[kDiscoveryCameraEndsAt] = GameTime() + kDiscoveryCameraLength;
+  ArmTimer(kDiscoveryCameraEndsAt, kDiscoveryCameraLength);
 }
 
 void ORLA03::RunDiscoveryCamera() {
@@ -510,9 +515,9 @@ void ORLA03::RunWaves() {
   const int next = state - 1;
   if (next > 0 && WaveDead(next - 1) && FireOnce(bools_[kFirstWaveDestroyed + next - 1])) {
     bools_[kFirstWaveDestroyedMessage + next - 1] = true;
-    floats_[kWaveAt + next] = GameTime() + kWaves[next - 1].nextWaveDelay;
+    ArmTimer(Nth(kWaveAt, next), kWaves[next - 1].nextWaveDelay);
   }
-  if (!Passed(kWaveAt + next) || (kWaves[next].needsRecycler && !Alive(kEnemyRecycler))) return;
+  if (!Passed(Nth(kWaveAt, next)) || (kWaves[next].needsRecycler && !Alive(kEnemyRecycler))) return;
   SendWave(next);
 }
 
@@ -530,7 +535,7 @@ void ORLA03::SendWave(int wave) {
   }
   ints_[kWaveState] = wave + 2;
   bools_[kFirstWaveApproach + wave] = false;
-  if (wave > 0) floats_[kWaveAt + wave] = kNever;
+  if (wave > 0) Disarm(Nth(kWaveAt, wave));
 }
 
 // A unit whose building is down is not sent. A unit that comes near the
@@ -538,13 +543,13 @@ void ORLA03::SendWave(int wave) {
 Handle ORLA03::BuildWaveUnit(const WaveUnit& unit) {
   if (unit.source == Source::kFactory && !Alive(kEnemyFactory)) return 0;
   if (unit.source == Source::kRecycler && !Alive(kEnemyRecycler)) return 0;
-  if (unit.path) return BuildUnitAtPath(unit.odf, unit.path, engine, kEnemyTeam);
+  if (unit.path) return PlaceAtPath(unit.odf, kEnemyTeam, unit.path);
   return BuildEnemyNear(unit.odf, Alive(kEnemyRecycler) ? kEnemyRecycler : kEnemyFactory);
 }
 
 bool ORLA03::WaveDead(int wave) {
   for (int k = 0; k < kWaves[wave].size; ++k) {
-    if (Alive(kWaves[wave].firstSlot + k)) return false;
+    if (Alive(Nth(kWaves[wave].firstSlot, k))) return false;
   }
   return true;
 }
@@ -558,7 +563,7 @@ bool ORLA03::AnyWaveUnitAlive() {
 
 bool ORLA03::AnyWaveUnitNearPlayerRecycler(int wave) {
   for (int k = 0; k < kWaves[wave].size; ++k) {
-    if (Distance(kWaves[wave].firstSlot + k, kPlayerRecycler) < kApproachRange) return true;
+    if (Distance(Nth(kWaves[wave].firstSlot, k), kPlayerRecycler) < kApproachRange) return true;
   }
   return false;
 }

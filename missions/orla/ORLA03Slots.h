@@ -119,6 +119,9 @@ static_assert(kFirstFrameDone == CampaignSlots::kFirstFrameDone && kTickRate == 
               kFrameCount == CampaignSlots::kFrameCount && kDifficulty == CampaignSlots::kDifficulty);
 static_assert(kTugs + kTugCapacity == kHandleCount);
 
+// The unit lists, kept in the runs above.
+inline constexpr UnitListRun kTugList{kTugs, kTugCapacity, kTugCount};
+
 // The saved ints that have ranges: a load refuses a game outside them.
 inline constexpr SavedIntRange kSavedRanges[] = {
     {kRelicSite, 0, kRelicSites - 1, "relic site"},

@@ -56,7 +56,6 @@ constexpr float kArrivalCheckInterval = 3.0f;
 constexpr float kDefenceWaveDelays[kDefenceWaves] = {10.0f, 90.0f, 130.0f, 190.0f};
 constexpr float kAttackWaveDelays[kAttackWaves] = {10.0f, 50.0f, 100.0f, 140.0f};
 constexpr float kEndingDelay = 15.0f;
-constexpr float kRoamerDelay = 15.0f;
 
 // Timers that wait for an event to set them.
 constexpr float kNotYet = 1e8f;
@@ -96,7 +95,7 @@ constexpr SetPiece kBase[] = {
     {"svmuf",      "sovmuf",   kEnemyTeam,   Degrees(180), kEnemyFactory},
     {"svturr",     "sovturr1", kEnemyTeam},
     {"svturr",     "sovturr2", kEnemyTeam},
-    {"avrecy4",    "avrecy",   kPlayerTeam,  0,            kRecycler},
+    {"avrecy4",    "avrecy",   kPlayerTeam,  Degrees(0),   kRecycler},
     {"avslf4",     "avslf",    kPlayerTeam},
 };
 // clang-format on
@@ -106,26 +105,26 @@ constexpr SetPiece kBase[] = {
 struct TurretSlot {
   HandleSlot turret;
   HandleSlot escort;
-  int arrivalPending;
+  Bool arrivalPending;
   const char* post;
 };
 // clang-format off
 constexpr TurretSlot kTurretSlotTable[kTurretSlots] = {
-    {kWave1Turret1, kWave1Fighter1, kFirstTurretArrivalPending,     "defendrim2"},
-    {kWave1Turret2, kWave1Fighter2, kFirstTurretArrivalPending + 1, "defendrim1"},
-    {kWave2Turret1, kWave2Tank1,    kFirstTurretArrivalPending + 2, "defendrim3"},
-    {kWave2Turret2, kWave2Tank2,    kFirstTurretArrivalPending + 3, "defendrim4"},
+    {kWave1Turret1, kWave1Fighter1, kFirstTurretArrivalPending,         "defendrim2"},
+    {kWave1Turret2, kWave1Fighter2, Nth(kFirstTurretArrivalPending, 1), "defendrim1"},
+    {kWave2Turret1, kWave2Tank1,    Nth(kFirstTurretArrivalPending, 2), "defendrim3"},
+    {kWave2Turret2, kWave2Tank2,    Nth(kFirstTurretArrivalPending, 3), "defendrim4"},
 };
 // clang-format on
 
 // Every unit of the defence waves, in wave order.
-constexpr int kDefenceUnits[] = {kWave1Fighter1, kWave1Fighter2, kWave1Turret1,  kWave1Turret2,
-                                 kWave2Tank1,    kWave2Tank2,    kWave2Turret1,  kWave2Turret2,
-                                 kWave3Fighter1, kWave3Fighter2, kWave4Fighter1, kWave4Fighter2};
+constexpr HandleSlot kDefenceUnits[] = {kWave1Fighter1, kWave1Fighter2, kWave1Turret1,  kWave1Turret2,
+                                        kWave2Tank1,    kWave2Tank2,    kWave2Turret1,  kWave2Turret2,
+                                        kWave3Fighter1, kWave3Fighter2, kWave4Fighter1, kWave4Fighter2};
 // The raiders and the units of the attack waves on the structure.
-constexpr int kRaidersAndAttackers[] = {kFirstRaider,     kFirstRaider + 1, kFirstRaider + 2,
-                                        kAttack1Fighter,  kAttack2Tank,     kAttack3Fighter1,
-                                        kAttack3Fighter2, kAttack4Fighter,  kAttack4Tank};
+constexpr HandleSlot kRaidersAndAttackers[] = {kFirstRaider,     Nth(kFirstRaider, 1), Nth(kFirstRaider, 2),
+                                               kAttack1Fighter,  kAttack2Tank,         kAttack3Fighter1,
+                                               kAttack3Fighter2, kAttack4Fighter,      kAttack4Tank};
 
 // A unit of an attack wave on the structure: what it is, the enemy building
 // it comes from, and the bool of its attack order.
@@ -133,34 +132,32 @@ struct AttackUnit {
   HandleSlot unit;
   const char* odf;
   HandleSlot source;
-  int orderGiven;
+  Bool orderGiven;
 };
 // An attack wave: its time, its sent bool and its units. A wave that waits
 // for its source is sent only while that building stands; the last wave is
 // sent with whatever of its units can be built.
 struct AttackWave {
-  int time;
-  int sent;
+  Float time;
+  Bool sent;
   bool waitsForSource;
   int unitCount;
   AttackUnit units[2];
 };
 // clang-format off
 constexpr AttackWave kAttackWaveTable[kAttackWaves] = {
-    {kAttackWave1Time, kFirstAttackWaveSent,     true,  1, {{kAttack1Fighter,  "svfigh", kEnemyRecycler, kFirstAttackOrder + 1}}},
-    {kAttackWave2Time, kFirstAttackWaveSent + 1, true,  1, {{kAttack2Tank,     "svtank", kEnemyFactory,  kFirstAttackOrder + 3}}},
-    {kAttackWave3Time, kFirstAttackWaveSent + 2, true,  2, {{kAttack3Fighter1, "svfigh", kEnemyRecycler, kFirstAttackOrder + 4},
-                                                            {kAttack3Fighter2, "svfigh", kEnemyRecycler, kFirstAttackOrder + 5}}},
-    {kAttackWave4Time, kFirstAttackWaveSent + 3, false, 2, {{kAttack4Fighter,  "svfigh", kEnemyRecycler, kFirstAttackOrder + 7},
-                                                            {kAttack4Tank,     "svtank", kEnemyFactory,  kFirstAttackOrder + 8}}},
+    {kAttackWave1Time, kFirstAttackWaveSent,         true,  1, {{kAttack1Fighter,  "svfigh", kEnemyRecycler, Nth(kFirstAttackOrder, 1)}}},
+    {kAttackWave2Time, Nth(kFirstAttackWaveSent, 1), true,  1, {{kAttack2Tank,     "svtank", kEnemyFactory,  Nth(kFirstAttackOrder, 3)}}},
+    {kAttackWave3Time, Nth(kFirstAttackWaveSent, 2), true,  2, {{kAttack3Fighter1, "svfigh", kEnemyRecycler, Nth(kFirstAttackOrder, 4)},
+                                                                {kAttack3Fighter2, "svfigh", kEnemyRecycler, Nth(kFirstAttackOrder, 5)}}},
+    {kAttackWave4Time, Nth(kFirstAttackWaveSent, 3), false, 2, {{kAttack4Fighter,  "svfigh", kEnemyRecycler, Nth(kFirstAttackOrder, 7)},
+                                                                {kAttack4Tank,     "svtank", kEnemyFactory,  Nth(kFirstAttackOrder, 8)}}},
 };
 // clang-format on
 constexpr int kAttackOrders = 9;
 
 class ORLA04 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> {
  public:
-  ORLA04() { KeepAudioIdInHandle(kIntroMessage); }
-
   void FirstFrameSetup() override;
   void ObjectAdded(Handle h) override;
   void Update() override;
@@ -204,15 +201,15 @@ class ORLA04 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> 
   void BuildConvoy();
   bool FinalCameraOver();
 
-  Handle BuildNear(const char* odf, HandleSlot source) {
-    return BuildUnitNearObject(odf, engine, kEnemyTeam, handles_[source]);
-  }
+  Handle BuildNear(const char* odf, HandleSlot source) { return PlaceNear(odf, kEnemyTeam, handles_[source]); }
   // A defence turret placed while this is held stays off the roamer list:
   // the turret is filed before its handle slot is written.
   Handle BuildDefenceTurret();
   bool ActiveEnemy(int k) { return IsAliveAndPilot2(handles_[k]) && GetTeamNum(handles_[k]) != kPlayerTeam; }
-  bool AnyAlive(std::initializer_list<int> slots);
-  bool AnyAlive(const int* slots, int count);
+  template <size_t N>
+  bool AnyAlive(const HandleSlot (&slots)[N]) {
+    return std::any_of(std::begin(slots), std::end(slots), [this](HandleSlot k) { return Alive(k); });
+  }
   bool WaveSourcesGone(const AttackWave& wave);
   [[nodiscard]] const char* RaiderDestination() const;
 
@@ -225,7 +222,7 @@ void ORLA04::FirstFrameSetup() {
   floats_[kStructureCameraStart] = kNotYet;
   floats_[kFirstHarassAt] = kNotYet;
   floats_[kStructureCameraEnd] = kCameraNotYet;
-  for (int k : {kAttackWave1Time, kAttackWave2Time, kAttackWave3Time, kAttackWave4Time, kInspectionMessageAt}) {
+  for (Float k : {kAttackWave1Time, kAttackWave2Time, kAttackWave3Time, kAttackWave4Time, kInspectionMessageAt}) {
     floats_[k] = kAttackNotYet;
   }
   floats_[kRaiderWindowEnd] = kWindowNotYet;
@@ -236,15 +233,13 @@ void ORLA04::FirstFrameSetup() {
 // ---- filing new objects ----
 
 void ORLA04::ObjectAdded(Handle h) {
-  SPMission::ObjectAdded(h);
-  ApplySkill(h);
-  const ObjectFacts o = ReadObjectFacts(h);
+  const ObjectFacts o = EnterObject(h);
   if (o.LabelBegins("recy")) SetObjectiveName(h, "Wyoming");
   if (o.team == kPlayerTeam || !o.IsClass("CLASS_TURRETTANK") || placingDefenceTurret_) return;
   for (const TurretSlot& slot : kTurretSlotTable) {
     if (handles_[slot.turret] == h) return;
   }
-  AddRoamer(engine, h, kRoamerDelay);
+  Roam(h);
 }
 
 Handle ORLA04::BuildDefenceTurret() {
@@ -319,14 +314,14 @@ void ORLA04::BuildBase() {
   if (bools_[kBaseBuilt]) return;
   engine.useQX1Pilots(kPlayerTeam) = true;
   engine.useQX1Pilots(kEnemyTeam) = true;
-  ::BuildSetPieces(kBase, engine, handles_);
+  BuildPieces(kBase);
   SetTeamPlan(engine, kEnemyTeam, "misn05.aip");
   bools_[kBaseBuilt] = true;
-  for (int n = 0; n < kMineSpots; ++n) floats_[kFirstMineRearm + n] = GameTime() + kFirstMinesDelay;
+  for (int n = 0; n < kMineSpots; ++n) ArmTimer(Nth(kFirstMineRearm, n), kFirstMinesDelay);
   handles_[kNavVolcano] = BuildNavCamera("navvalcano", "Volcano");
   AudioMessage("Nmisn04-A.wav", false);
   bools_[kRebuildObjectives] = true;
-  floats_[kFirstHarassAt] = GameTime() + kFirstHarassDelay;
+  ArmTimer(kFirstHarassAt, kFirstHarassDelay);
   SetScrap(kPlayerTeam, kStartingScrap);
   SetScrap(kEnemyTeam, kStartingScrap);
 }
@@ -423,7 +418,7 @@ void ORLA04::SendWave1() {
 }
 
 void ORLA04::SendWave2() {
-  if (!Passed(kFirstDefenceWaveTime + 1) || bools_[kFirstDefenceWaveSent + 1]) return;
+  if (!Passed(Nth(kFirstDefenceWaveTime, 1)) || bools_[kFirstDefenceWaveSent + 1]) return;
   EscortTurrets(2, "svtank", kEnemyFactory);
 }
 
@@ -462,7 +457,8 @@ void ORLA04::GuideTurrets() {
 
 // Waves 3 and 4: two fighters from the enemy recycler on patrol.
 void ORLA04::SendFighterPatrol(int wave, HandleSlot first, HandleSlot second) {
-  if (!Passed(kFirstDefenceWaveTime + wave) || bools_[kFirstDefenceWaveSent + wave] || !Alive(kEnemyRecycler)) return;
+  if (!Passed(Nth(kFirstDefenceWaveTime, wave)) || bools_[kFirstDefenceWaveSent + wave] || !Alive(kEnemyRecycler))
+    return;
   handles_[first] = BuildNear("svfigh", kEnemyRecycler);
   handles_[second] = BuildNear("svfigh", kEnemyRecycler);
   bools_[kFirstDefenceWaveSent + wave] = true;
@@ -481,9 +477,9 @@ void ORLA04::ApproachStructure() {
     AudioMessage("Nmisn04-D.wav", false);
     bools_[kStructureReached] = true;
     bools_[kRebuildObjectives] = true;
-    floats_[kInspectionDeadline] = GameTime() + kInspectionWait;
+    ArmTimer(kInspectionDeadline, kInspectionWait);
     floats_[kStructureCameraStart] = GameTime() - 1.0f;
-    floats_[kStructureCameraEnd] = GameTime() + kStructureCameraLength;
+    ArmTimer(kStructureCameraEnd, kStructureCameraLength);
   }
 }
 
@@ -515,7 +511,7 @@ void ORLA04::RunStructureCamera() {
 void ORLA04::InspectStructure() {
   if (bools_[kStructureReached] && !bools_[kHarassmentOver] && (IsInfo("oblemnos") || Passed(kInspectionDeadline))) {
     bools_[kHarassmentOver] = true;
-    floats_[kInspectionMessageAt] = GameTime() + kInspectionMessageDelay;
+    ArmTimer(kInspectionMessageAt, kInspectionMessageDelay);
   }
   if (!bools_[kInspectionMessagePlayed] && Passed(kInspectionMessageAt)) {
     bools_[kInspectionMessagePlayed] = true;
@@ -549,10 +545,10 @@ void ORLA04::CheckDefenceBeaten() {
   for (int wave = 0; wave < kDefenceWaves; ++wave) {
     if (!bools_[kFirstDefenceWaveSent + wave]) return;
   }
-  if (bools_[kDefenceBeaten] || AnyAlive(kDefenceUnits, static_cast<int>(std::size(kDefenceUnits)))) return;
+  if (bools_[kDefenceBeaten] || AnyAlive(kDefenceUnits)) return;
   AudioMessage("Nmisn04-F.wav", false);
   bools_[kDefenceBeaten] = true;
-  floats_[kRaiderWindowEnd] = GameTime() + kRaiderWindow;
+  ArmTimer(kRaiderWindowEnd, kRaiderWindow);
   bools_[kRaidersEnabled] = true;
 }
 
@@ -560,7 +556,7 @@ void ORLA04::CheckDefenceBeaten() {
 // three are dead before the window closes; the attack waves follow them.
 void ORLA04::SendRaiders() {
   const bool windowOpen = floats_[kRaiderWindowEnd] > GameTime();
-  if (AnyAlive({kFirstRaider, kFirstRaider + 1, kFirstRaider + 2}) || !windowOpen || !bools_[kRaidersEnabled] ||
+  if (AnyAlive({kFirstRaider, Nth(kFirstRaider, 1), Nth(kFirstRaider, 2)}) || !windowOpen || !bools_[kRaidersEnabled] ||
       !Alive(kEnemyFactory)) {
     return;
   }
@@ -573,7 +569,7 @@ void ORLA04::SendRaiders() {
     Goto(handles_[kFirstRaider + k], RaiderDestination(), 1);
   }
   bools_[kRaiderArrived] = false;
-  floats_[kNextRaiderArrivalCheck] = GameTime() + kFirstArrivalCheck;
+  ArmTimer(kNextRaiderArrivalCheck, kFirstArrivalCheck);
   for (int k = 0; k < kAttackWaves; ++k) floats_[kAttackWaveTable[k].time] = GameTime() + kAttackWaveDelays[k];
 }
 
@@ -587,7 +583,7 @@ const char* ORLA04::RaiderDestination() const {
 void ORLA04::CheckRaiderArrival() {
   if (bools_[kRaiderArrived] || !Passed(kNextRaiderArrivalCheck)) return;
   for (int k = 0; k < kRaiders; ++k) {
-    const int raider = kFirstRaider + k;
+    const HandleSlot raider = Nth(kFirstRaider, k);
     bool arrived = false;
     for (const char* path : kRaiderArrivalPaths)
       arrived = arrived || DistanceToPath(raider, path) < kRaiderAtDestination;
@@ -596,7 +592,7 @@ void ORLA04::CheckRaiderArrival() {
     SetIndependence(handles_[raider], 1);
     bools_[kRaiderArrived] = true;
   }
-  floats_[kNextRaiderArrivalCheck] = GameTime() + kArrivalCheckInterval;
+  ArmTimer(kNextRaiderArrivalCheck, kArrivalCheckInterval);
 }
 
 // The loss has a latch of its own, apart from the win's: the host keeps
@@ -615,7 +611,7 @@ void ORLA04::CheckLosses() {
 void ORLA04::HandOverStructure() {
   if (bools_[kStructureHandedOver]) return;
   for (int k = 0; k < kRaiders; ++k) {
-    if (Distance(kFirstRaider + k, kStructure) >= kHandOverRange) continue;
+    if (Distance(Nth(kFirstRaider, k), kStructure) >= kHandOverRange) continue;
     AudioMessage("Nmisn04-I.wav", false);
     bools_[kStructureHandedOver] = true;
     SetTeamNum(handles_[kStructure], kPlayerTeam);
@@ -676,7 +672,7 @@ void ORLA04::CheckEnemyRecyclerDestroyed() {
   AudioMessage("Nmisn04-K.wav", false);
   for (int k = 0; k < kAttackOrders; ++k) bools_[kFirstAttackOrder + k] = true;
   for (int k = 0; k < kDefenceWaves; ++k) bools_[kFirstDefenceWaveSent + k] = true;
-  if (AnyAlive(kRaidersAndAttackers, static_cast<int>(std::size(kRaidersAndAttackers)))) {
+  if (AnyAlive(kRaidersAndAttackers)) {
     AudioMessage("Nmisn04-L.wav", false);
   }
 }
@@ -686,10 +682,10 @@ void ORLA04::CheckVictory() {
     if (!bools_[kFirstAttackWaveSent + k] || !bools_[kFirstDefenceWaveSent + k]) return;
   }
   if (bools_[kWon] || bools_[kVictory]) return;
-  for (int k : kRaidersAndAttackers) {
+  for (HandleSlot k : kRaidersAndAttackers) {
     if (ActiveEnemy(k)) return;
   }
-  for (int k : kDefenceUnits) {
+  for (HandleSlot k : kDefenceUnits) {
     if (ActiveEnemy(k)) return;
   }
   bools_[kVictory] = true;
@@ -716,7 +712,7 @@ void ORLA04::RunConvoyAndFinish() {
 
 void ORLA04::BuildConvoy() {
   for (int k = 0; k < kConvoyTanks; ++k) {
-    handles_[kFirstConvoyTank + k] = BuildUnitAtPath("avtank", "fennick", engine, kPlayerTeam);
+    handles_[kFirstConvoyTank + k] = PlaceAtPath("avtank", kPlayerTeam, "fennick");
   }
   Goto(handles_[kFirstConvoyTank], handles_[kRecycler], 1);
   for (int k = 1; k < kConvoyTanks; ++k) Follow(handles_[kFirstConvoyTank + k], handles_[kFirstConvoyTank + k - 1], 1);
@@ -734,21 +730,10 @@ bool ORLA04::FinalCameraOver() {
 // Once the enemy recycler is gone, what is left of the defence goes for the structure.
 void ORLA04::OrderSurvivors() {
   if (Alive(kEnemyRecycler) || bools_[kSurvivorsOrdered]) return;
-  for (int k : kDefenceUnits) {
+  for (HandleSlot k : kDefenceUnits) {
     if (ActiveEnemy(k)) Attack(handles_[k], handles_[kStructure], 1);
   }
   bools_[kSurvivorsOrdered] = true;
-}
-
-bool ORLA04::AnyAlive(std::initializer_list<int> slots) {
-  return AnyAlive(slots.begin(), static_cast<int>(slots.size()));
-}
-
-bool ORLA04::AnyAlive(const int* slots, int count) {
-  for (int k = 0; k < count; ++k) {
-    if (Alive(slots[k])) return true;
-  }
-  return false;
 }
 
 }  // namespace

@@ -116,4 +116,8 @@ static_assert(kFirstMine + kMineSpots == kFirstRaider);
 static_assert(kFirstDefenceWaveSent + kDefenceWaves == kRaidersEnabled);
 static_assert(kFirstAttackWaveSent + kAttackWaves == kFirstAttackOrder);
 
+// Handle slots that hold audio-message ids: a load keeps them as saved.
+inline constexpr HandleSlotRun<HandleSlot> kMessageIdSlots[] = {{kIntroMessage, 1}};
+constexpr const auto& DeclaredMessageIds(HandleSlot /*block*/) { return kMessageIdSlots; }
+
 }  // namespace orla04

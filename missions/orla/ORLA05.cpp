@@ -128,52 +128,52 @@ constexpr SetPiece kObjectAndRecyclers[] = {
 constexpr SetPiece kEnemyBase[] = {
     {"avtank",     "avtank1", kPlayerTeam, Degrees(180)},
     {"avtank",     "avtank2", kPlayerTeam, Degrees(180)},
-    {"sblpadprop", "sblpad",  kEnemyTeam,  0,            kEnemyPad},
+    {"sblpadprop", "sblpad",  kEnemyTeam,  Degrees(0), kEnemyPad},
     {"sbbarr",     "sbbarr1", kEnemyTeam,  Degrees(180)},
     {"sbbarr",     "sbbarr2", kEnemyTeam,  Degrees(180)},
-    {"sbbarr",     "sbbarr3", kEnemyTeam,  0},
-    {"sbbarr",     "sbbarr4", kEnemyTeam,  0},
+    {"sbbarr",     "sbbarr3", kEnemyTeam,  Degrees(0)},
+    {"sbbarr",     "sbbarr4", kEnemyTeam,  Degrees(0)},
     {"sbcafe",     "sbcafe1", kEnemyTeam,  Degrees(90)},
     {"sbhqcp",     "sbhqcp1", kEnemyTeam,  Degrees(180)},
     {"sbwpow",     "sbwpow1", kEnemyTeam,  Degrees(270)},
-    {"sbtowe",     "sbtowe1", kEnemyTeam,  0},
+    {"sbtowe",     "sbtowe1", kEnemyTeam,  Degrees(0)},
     {"sbtowe",     "sbtowe2", kEnemyTeam,  Degrees(180)},
-    {"svturr",     "svturr1", kEnemyTeam,  0},
-    {"svturr",     "svturr2", kEnemyTeam,  0},
-    {"svturr",     "svturr4", kEnemyTeam,  0},
-    {"svfigh",     "svfigh1", kEnemyTeam,  0,            kAmbushFighter1},
-    {"svfigh",     "svfigh2", kEnemyTeam,  0,            kAmbushFighter2},
-    {"svturr",     "svturr3", kEnemyTeam,  0,            kAlarmTurret},
+    {"svturr",     "svturr1", kEnemyTeam,  Degrees(0)},
+    {"svturr",     "svturr2", kEnemyTeam,  Degrees(0)},
+    {"svturr",     "svturr4", kEnemyTeam,  Degrees(0)},
+    {"svfigh",     "svfigh1", kEnemyTeam,  Degrees(0), kAmbushFighter1},
+    {"svfigh",     "svfigh2", kEnemyTeam,  Degrees(0), kAmbushFighter2},
+    {"svturr",     "svturr3", kEnemyTeam,  Degrees(0), kAlarmTurret},
 };
 constexpr SetPiece kStampsAndOpening[] = {
     {"obstp02",  "obstp2",    kNeutralTeam, Degrees(180), kStamp02},
     {"obstp01",  "obstp1",    kNeutralTeam, Degrees(240), kStamp01},
     {"obstp03",  "obstp3",    kNeutralTeam, Degrees(150), kStamp03},
-    {"svturr",   "svturr5",   kEnemyTeam,   0,            kWarningTurret},
-    {"svtank05", "SCar1",     kEnemyTeam,   0,            kFirstAttacker},
-    {"svfigh05", "SFlanker1", kEnemyTeam,   0,            kFirstAttacker + 1},
-    {"svfigh05", "SFlanker2", kEnemyTeam,   0,            kFirstAttacker + 2},
-    {"svfigh05", "SFlanker3", kEnemyTeam,   0,            kFirstAttacker + 3},
-    {"avtank05", "Dunmarrow", kAlliedTeam,  0,            kPlatoonTank1},
-    {"avtank05", "SGrizzly2", kAlliedTeam,  0,            kPlatoonTank2},
-    {"avtank05", "SGrizzly3", kAlliedTeam,  0,            kPlatoonTank3},
-    {"avfigh05", "SRazor1",   kAlliedTeam,  0,            kPlatoonFighter1},
-    {"avfigh05", "SRazor2",   kAlliedTeam,  0,            kPlatoonFighter2},
-    {"avrecy",   "Minnesota", kAlliedTeam,  0,            kAlliedRecycler, Placement::kObject},
+    {"svturr",   "svturr5",   kEnemyTeam,   Degrees(0),   kWarningTurret},
+    {"svtank05", "SCar1",     kEnemyTeam,   Degrees(0),   kFirstAttacker},
+    {"svfigh05", "SFlanker1", kEnemyTeam,   Degrees(0),   Nth(kFirstAttacker, 1)},
+    {"svfigh05", "SFlanker2", kEnemyTeam,   Degrees(0),   Nth(kFirstAttacker, 2)},
+    {"svfigh05", "SFlanker3", kEnemyTeam,   Degrees(0),   Nth(kFirstAttacker, 3)},
+    {"avtank05", "Dunmarrow", kAlliedTeam,  Degrees(0),   kPlatoonTank1},
+    {"avtank05", "SGrizzly2", kAlliedTeam,  Degrees(0),   kPlatoonTank2},
+    {"avtank05", "SGrizzly3", kAlliedTeam,  Degrees(0),   kPlatoonTank3},
+    {"avfigh05", "SRazor1",   kAlliedTeam,  Degrees(0),   kPlatoonFighter1},
+    {"avfigh05", "SRazor2",   kAlliedTeam,  Degrees(0),   kPlatoonFighter2},
+    {"avrecy",   "Minnesota", kAlliedTeam,  Degrees(0),   kAlliedRecycler, Placement::kObject},
 };
-constexpr SetPiece kArtilleryPiece[] = {{"svartl", "svartl1", kEnemyTeam, 0, kArtillery}};
+constexpr SetPiece kArtilleryPiece[] = {{"svartl", "svartl1", kEnemyTeam, Degrees(0), kArtillery}};
 // The simulation: tanks and fighters of the allied side, shown as a drill.
 constexpr SetPiece kSimulationUnits[] = {
-    {"avtank", "sim1",  kAlliedTeam, 0, kFirstSimulationTank},
-    {"avtank", "sim2",  kAlliedTeam, 0, kFirstSimulationTank + 1},
-    {"avtank", "sim3",  kAlliedTeam, 0, kFirstSimulationTank + 2},
-    {"avtank", "sim4",  kAlliedTeam, 0, kFirstSimulationTank + 3},
-    {"avtank", "sim5",  kAlliedTeam, 0, kFirstSimulationTank + 4},
-    {"avfigh", "sim6",  kAlliedTeam, 0, kFirstSimulationFighter},
-    {"avfigh", "sim7",  kAlliedTeam, 0, kFirstSimulationFighter + 1},
-    {"avfigh", "sim8",  kAlliedTeam, 0, kFirstSimulationFighter + 2},
-    {"avfigh", "sim9",  kAlliedTeam, 0, kFirstSimulationFighter + 3},
-    {"avfigh", "sim10", kAlliedTeam, 0, kFirstSimulationFighter + 4},
+    {"avtank", "sim1",  kAlliedTeam, Degrees(0), kFirstSimulationTank},
+    {"avtank", "sim2",  kAlliedTeam, Degrees(0), Nth(kFirstSimulationTank, 1)},
+    {"avtank", "sim3",  kAlliedTeam, Degrees(0), Nth(kFirstSimulationTank, 2)},
+    {"avtank", "sim4",  kAlliedTeam, Degrees(0), Nth(kFirstSimulationTank, 3)},
+    {"avtank", "sim5",  kAlliedTeam, Degrees(0), Nth(kFirstSimulationTank, 4)},
+    {"avfigh", "sim6",  kAlliedTeam, Degrees(0), kFirstSimulationFighter},
+    {"avfigh", "sim7",  kAlliedTeam, Degrees(0), Nth(kFirstSimulationFighter, 1)},
+    {"avfigh", "sim8",  kAlliedTeam, Degrees(0), Nth(kFirstSimulationFighter, 2)},
+    {"avfigh", "sim9",  kAlliedTeam, Degrees(0), Nth(kFirstSimulationFighter, 3)},
+    {"avfigh", "sim10", kAlliedTeam, Degrees(0), Nth(kFirstSimulationFighter, 4)},
 };
 // clang-format on
 
@@ -184,9 +184,9 @@ constexpr HandleSlot kStamps[] = {kStamp02, kStamp01, kStamp03};
 constexpr const char* kStampMessageFiles[] = {"Nmisn05-Ja.wav", "Nmisn05-Jb.wav", "Nmisn05-Jc.wav"};
 constexpr const char* kSimulationMessageFiles[kSimulationMessages] = {
     "Nmisn05-U.wav", "Nmisn05-Qa.wav", "Nmisn05-Qb.wav", "Nmisn05-Qc.wav", "Nmisn05-Qd.wav"};
-constexpr int kSimulationMessageDone[kSimulationMessages] = {kFirstSimulationMessageDone, kSecondSimulationMessageDone,
-                                                             kThirdSimulationMessageDone, kFourthSimulationMessageDone,
-                                                             kFifthSimulationMessageDone};
+constexpr Bool kSimulationMessageDone[kSimulationMessages] = {kFirstSimulationMessageDone, kSecondSimulationMessageDone,
+                                                              kThirdSimulationMessageDone, kFourthSimulationMessageDone,
+                                                              kFifthSimulationMessageDone};
 // The simulation's second moves, given once "Nmisn05-Qc.wav" is over.
 struct SimulationMove {
   const char* point;
@@ -206,21 +206,21 @@ constexpr SimulationMove kSimulationMoves[] = {
 // comes when it calls for help.
 struct PatrolGroup {
   int number;  // 1 to 3, as its spawn paths name it
-  int spawnChoice;
+  Int spawnChoice;
   HandleSlot leader;
   HandleSlot reinforcement;
-  int placed;
-  int ordered;
-  int reinforced;
-  int nextTest;
+  Bool placed;
+  Bool ordered;
+  Bool reinforced;
+  Float nextTest;
   const char* route;
   const char* reinforcementOdf;
 };
 // clang-format off
 constexpr PatrolGroup kPatrolTable[kPatrols] = {
-    {1, kFirstPatrolSpawn,     kPatrol1Leader, kPatrol1Reinforcement, kFirstPatrolPlaced,     kFirstPatrolOrdered,     kFirstReinforcementSent,  kFirstReinforcementTest,     "patrol1", "svtank"},
-    {2, kFirstPatrolSpawn + 1, kPatrol2Leader, kPatrol2Reinforcement, kFirstPatrolPlaced + 1, kFirstPatrolOrdered + 1, kSecondReinforcementSent, kFirstReinforcementTest + 1, "patrol2", "svfigh"},
-    {3, kFirstPatrolSpawn + 2, kPatrol3Leader, kPatrol3Reinforcement, kFirstPatrolPlaced + 2, kFirstPatrolOrdered + 2, kThirdReinforcementSent,  kFirstReinforcementTest + 2, "patrol3", "svfigh"},
+    {1, kFirstPatrolSpawn,         kPatrol1Leader, kPatrol1Reinforcement, kFirstPatrolPlaced,         kFirstPatrolOrdered,         kFirstReinforcementSent,  kFirstReinforcementTest,         "patrol1", "svtank"},
+    {2, Nth(kFirstPatrolSpawn, 1), kPatrol2Leader, kPatrol2Reinforcement, Nth(kFirstPatrolPlaced, 1), Nth(kFirstPatrolOrdered, 1), kSecondReinforcementSent, Nth(kFirstReinforcementTest, 1), "patrol2", "svfigh"},
+    {3, Nth(kFirstPatrolSpawn, 2), kPatrol3Leader, kPatrol3Reinforcement, Nth(kFirstPatrolPlaced, 2), Nth(kFirstPatrolOrdered, 2), kThirdReinforcementSent,  Nth(kFirstReinforcementTest, 2), "patrol3", "svfigh"},
 };
 // clang-format on
 // A patrol spawned at choice 2 is a tank; any other, a fighter.
@@ -232,14 +232,7 @@ constexpr const char* kCounterAttackOdfs[] = {"svfigh", "svtank", "svfigh"};
 
 class ORLA05 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> {
  public:
-  ORLA05() {
-    CheckOnLoad(kSavedRanges);
-    KeepAudioIdsInHandles(kFirstSimulationMessage, kSimulationMessages + 2);  // and C, D
-    KeepAudioIdInHandle(kAmbushMessage);
-    KeepAudioIdsInHandles(kApproachMessage, kCountdownMessageO - kApproachMessage + 1);
-    KeepAudioIdsInHandles(kLoss5MessageA, 2);
-    KeepAudioIdsInHandles(kAmbushOverMessageL, kLoss6Message - kAmbushOverMessageL + 1);
-  }
+  ORLA05() { CheckOnLoad(kSavedRanges); }
 
   void FirstFrameSetup() override;
   void ObjectAdded(Handle h) override;
@@ -303,31 +296,29 @@ class ORLA05 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> 
   void BuildSimulation();
   void EndSimulationCamera();
   void StartLoss4(const char* first);
-  Handle BuildNear(const char* odf, HandleSlot near) {
-    return BuildUnitNearObject(odf, engine, kEnemyTeam, handles_[near]);
-  }
+  Handle BuildNear(const char* odf, HandleSlot near) { return PlaceNear(odf, kEnemyTeam, handles_[near]); }
   bool AllAmbushFightersDown() { return !Alive(kAmbushFighter1) && !Alive(kAmbushFighter2); }
   [[nodiscard]] int DustOffPoint() const;
 };
 
 void ORLA05::FirstFrameSetup() {
   StandardFirstFrameSetup();
-  static constexpr int kSoonestTimers[] = {kIdentificationMessageAt,
-                                           kCountdownDeadline,
-                                           kMessageVAt,
-                                           kSimulationAt,
-                                           kMessageWAt,
-                                           kMessageXAt,
-                                           kOpeningEnd,
-                                           kFirstCounterAttackAt,
-                                           kFirstCounterAttackAt + 1,
-                                           kFirstCounterAttackAt + 2};
-  static constexpr int kTimersAt1e8[] = {kNextAmbushTest, kFirstReinforcementTest, kFirstReinforcementTest + 1,
-                                         kFirstReinforcementTest + 2};
-  for (int k : kSoonestTimers) floats_[k] = kSoonest;
-  floats_[kNextMessagesAt] = kNever;
-  for (int k : kTimersAt1e8) floats_[k] = kNotYet8;
-  for (int k : {kPadMessagesAt, kNextCloseReminder, kAmbushMessageNotBefore}) floats_[k] = kNotYet9;
+  static constexpr Float kSoonestTimers[] = {kIdentificationMessageAt,
+                                             kCountdownDeadline,
+                                             kMessageVAt,
+                                             kSimulationAt,
+                                             kMessageWAt,
+                                             kMessageXAt,
+                                             kOpeningEnd,
+                                             kFirstCounterAttackAt,
+                                             Nth(kFirstCounterAttackAt, 1),
+                                             Nth(kFirstCounterAttackAt, 2)};
+  static constexpr Float kTimersAt1e8[] = {kNextAmbushTest, kFirstReinforcementTest, Nth(kFirstReinforcementTest, 1),
+                                           Nth(kFirstReinforcementTest, 2)};
+  for (Float k : kSoonestTimers) floats_[k] = kSoonest;
+  Disarm(kNextMessagesAt);
+  for (Float k : kTimersAt1e8) floats_[k] = kNotYet8;
+  for (Float k : {kPadMessagesAt, kNextCloseReminder, kAmbushMessageNotBefore}) floats_[k] = kNotYet9;
   floats_[kNextObjectReminder] = kNotYet10;
   floats_[kNextStampReminder] = kNotYet11;
   floats_[kLateMessageAdAt] = kNotYet12;
@@ -346,9 +337,7 @@ void ORLA05::FirstFrameSetup() {
 // ---- filing new objects ----
 
 void ORLA05::ObjectAdded(Handle h) {
-  SPMission::ObjectAdded(h);
-  ApplySkill(h);
-  if (ReadObjectFacts(h).LabelBegins("recy")) SetObjectiveName(h, "Wyoming");
+  if (EnterObject(h).LabelBegins("recy")) SetObjectiveName(h, "Wyoming");
 }
 
 // ---- the frame ----
@@ -410,25 +399,25 @@ void ORLA05::BuildSetPieces() {
   ints_[kOpeningMessage] = AudioMessage("Nmisn05-A.wav", false);
   handles_[kGeyser] = GetHandle("BeaconGeyser");
   SetObjectiveName(handles_[kGeyser], "5th Platoon");
-  ::BuildSetPieces(kObjectAndRecyclers, engine, handles_);
+  BuildPieces(kObjectAndRecyclers);
   Goto(handles_[kEnemyRecycler], GetHandle("sovrecgeyser"), 1);
-  ::BuildSetPieces(kEnemyBase, engine, handles_);
+  BuildPieces(kEnemyBase);
   // The enemy's lander comes down onto its pad.
   const Handle padTap = GetTap(handles_[kEnemyPad], 0);
   handles_[kEnemyLander] =
       BuildObject("svtrans_lnto", kEnemyTeam, OffsetFrom(padTap, {0.0f, kEnemyLanderHeight, 0.0f}));
-  ::BuildSetPieces(kStampsAndOpening, engine, handles_);
+  BuildPieces(kStampsAndOpening);
   SetMaxHealth(handles_[kAlliedRecycler], kAlliedRecyclerHealth);
   for (int k = 0; k < 4; ++k) Attack(handles_[kFirstAttacker + k], handles_[kAlliedRecycler], 1);
-  for (const PatrolGroup& patrol : kPatrolTable) floats_[patrol.nextTest] = GameTime() + kFirstReinforcementDelay;
+  for (const PatrolGroup& patrol : kPatrolTable) ArmTimer(patrol.nextTest, kFirstReinforcementDelay);
   SetObjectiveOn(handles_[kGeyser]);
   CameraReady();
-  floats_[kOpeningEnd] = GameTime() + kOpeningLength;
+  ArmTimer(kOpeningEnd, kOpeningLength);
   bools_[kOpening] = true;
   SetScrap(kPlayerTeam, kStartingScrap);
-  ::BuildSetPieces(kArtilleryPiece, engine, handles_);
+  BuildPieces(kArtilleryPiece);
   Defend(handles_[kArtillery], 1);
-  floats_[kNextAmbushTest] = GameTime() + kFirstAmbushTest;
+  ArmTimer(kNextAmbushTest, kFirstAmbushTest);
 }
 
 // A replacement recycler counts as the same objective; the stamps cannot be
@@ -457,7 +446,7 @@ void ORLA05::PlacePatrol(const PatrolGroup& patrol) {
     char spawn[kNameSize];
     std::snprintf(spawn, sizeof spawn, "pat%dsp%d", patrol.number, choice + 1);
     const char* odf = choice == kTankSpawn ? "svtank" : "svfigh";
-    handles_[patrol.leader] = BuildSetPiece(SetPiece{odf, spawn, kEnemyTeam}, engine);
+    handles_[patrol.leader] = BuildSetPiece(engine, SetPiece{odf, spawn, kEnemyTeam});
   }
   if (FireOnce(bools_[patrol.ordered])) Patrol(handles_[patrol.leader], patrol.route, 1);
 }
@@ -470,7 +459,7 @@ void ORLA05::ReinforcePatrols() {
 // Every 2 s a patrol leader with an enemy in sight calls one reinforcement.
 void ORLA05::ReinforcePatrol(const PatrolGroup& patrol) {
   if (!Passed(patrol.nextTest) || bools_[patrol.reinforced]) return;
-  floats_[patrol.nextTest] = GameTime() + kReinforcementTestInterval;
+  ArmTimer(patrol.nextTest, kReinforcementTestInterval);
   if (!Alive(patrol.leader)) return;
   if (DistanceTo(patrol.leader, NearestEnemy(handles_[patrol.leader])) >= kReinforcementCall) return;
   handles_[patrol.reinforcement] = BuildNear(patrol.reinforcementOdf, patrol.leader);
@@ -504,7 +493,7 @@ void ORLA05::EndOpening() {
   CameraFinish();
   bools_[kOpening] = false;
   for (int k = 0; k < 4; ++k) {
-    if (Around(kFirstAttacker + k)) RemoveObject(handles_[kFirstAttacker + k]);
+    if (Around(Nth(kFirstAttacker, k))) RemoveObject(handles_[kFirstAttacker + k]);
   }
   for (HandleSlot k : kAlliedPlatoon) {
     if (Around(k)) RemoveObject(handles_[k]);
@@ -555,7 +544,7 @@ void ORLA05::ApproachObject() {
   if (!bools_[kObjectApproached] && Distance(kObject, kPlayer) < kObjectInSight) {
     bools_[kObjectApproached] = true;
     handles_[kApproachMessage] = AudioMessage("Nmisn05-B.wav", false);
-    floats_[kNextObjectReminder] = GameTime() + kFirstObjectReminder;
+    ArmTimer(kNextObjectReminder, kFirstObjectReminder);
   }
   if (bools_[kObjectApproached] && IsAudioMessageDone(handles_[kApproachMessage]) && FireOnce(bools_[kObjectMarked])) {
     SetObjectiveOn(handles_[kObject]);
@@ -570,7 +559,7 @@ void ORLA05::RemindToApproach() {
   if (bools_[kObjectApproached] && !bools_[kObjectReached] && !bools_[kObjectIdentified] &&
       Passed(kNextObjectReminder) && ints_[kObjectRemindersGiven] < kObjectReminders) {
     AudioMessage("Nmisn05-S.wav", false);
-    floats_[kNextObjectReminder] = GameTime() + kObjectReminderInterval;
+    ArmTimer(kNextObjectReminder, kObjectReminderInterval);
     CountUp(ints_[kObjectRemindersGiven]);
   }
   if (ints_[kObjectRemindersGiven] == kObjectReminders && Passed(kNextObjectReminder) &&
@@ -588,7 +577,7 @@ void ORLA05::CloseOnObject() {
   SetObjectiveOff(handles_[kObject]);
   CameraReady();
   bools_[kObjectCamera] = true;
-  floats_[kNextCloseReminder] = GameTime() + kFirstCloseReminder;
+  ArmTimer(kNextCloseReminder, kFirstCloseReminder);
 }
 
 // Loss 2: two reminders to identify the object; the loss comes 10 s after
@@ -597,7 +586,7 @@ void ORLA05::RemindToLookCloser() {
   if (!bools_[kObjectIdentified] && Passed(kNextCloseReminder) && ints_[kCloseRemindersGiven] < kCloseReminders) {
     AudioMessage("Nmisn05-E.wav", false);
     CountUp(ints_[kCloseRemindersGiven]);
-    floats_[kNextCloseReminder] = GameTime() + kCloseReminderInterval;
+    ArmTimer(kNextCloseReminder, kCloseReminderInterval);
   }
   if (ints_[kCloseRemindersGiven] == kCloseReminders && Passed(kNextCloseReminder) && !bools_[kObjectIdentified] &&
       FireOnce(bools_[kLoss2Started])) {
@@ -609,7 +598,7 @@ void ORLA05::RemindToLookCloser() {
 void ORLA05::IdentifyObject() {
   if (!bools_[kObjectIdentified] && IsInfo("obheph")) {
     bools_[kObjectIdentified] = true;
-    floats_[kIdentificationMessageAt] = GameTime() + kIdentificationMessageDelay;
+    ArmTimer(kIdentificationMessageAt, kIdentificationMessageDelay);
     bools_[kObjectReached] = true;
     SetObjectiveOff(handles_[kObject]);
     bools_[kRebuildObjectives] = true;
@@ -618,7 +607,7 @@ void ORLA05::IdentifyObject() {
     handles_[kIdentificationMessage] = AudioMessage("Nmisn05-F.wav", false);
     bools_[kInitialObjective] = false;
     bools_[kAwaitIdentificationMessage] = true;
-    floats_[kNextStampReminder] = GameTime() + kFirstStampReminder;
+    ArmTimer(kNextStampReminder, kFirstStampReminder);
   }
   if (bools_[kAwaitIdentificationMessage] && IsAudioMessageDone(handles_[kIdentificationMessage])) {
     bools_[kAwaitIdentificationMessage] = false;
@@ -653,7 +642,7 @@ void ORLA05::RemindOfStamps() {
   if (!bools_[kAllStampsIdentified] && !bools_[kLoss6Started] && Passed(kNextTReminder) &&
       floats_[kTRemindersGiven] < kTReminders) {
     AudioMessage("Nmisn05-T.wav", false);
-    floats_[kNextTReminder] = GameTime() + kTReminderInterval;
+    ArmTimer(kNextTReminder, kTReminderInterval);
     floats_[kTRemindersGiven] += 1.0f;
   }
 }
@@ -664,7 +653,7 @@ void ORLA05::CheckAllStamps() {
     bools_[kAllStampsIdentified] = true;
     for (int k = 0; k < 3; ++k) handles_[kFirstStampMessage + k] = AudioMessage(kStampMessageFiles[k], true);
     bools_[kStampRemindersStopped] = true;
-    floats_[kAmbushMessageNotBefore] = GameTime() + kAmbushMessageDelay;
+    ArmTimer(kAmbushMessageNotBefore, kAmbushMessageDelay);
   }
   if (bools_[kAllStampsIdentified] &&
       MessagesDone(
@@ -678,7 +667,7 @@ void ORLA05::NearThirdStamp() {
   if (bools_[kStampRemindersStopped] || Distance(kStamp03, kPlayer) >= kThirdStampReach) return;
   AudioMessage("Nmisn05-I.wav", false);
   bools_[kStampRemindersStopped] = true;
-  floats_[kNextTReminder] = GameTime() + kFirstTReminder;
+  ArmTimer(kNextTReminder, kFirstTReminder);
 }
 
 // Loss 3: three reminders to look for the stamps; 40 s after the third the
@@ -687,7 +676,7 @@ void ORLA05::RemindToFindStamps() {
   if (bools_[kIdentificationMessagePlayed] && !bools_[kStampRemindersStopped] && Passed(kNextStampReminder) &&
       ints_[kStampRemindersGiven] < kStampReminders) {
     AudioMessage("Nmisn05-H.wav", false);
-    floats_[kNextStampReminder] = GameTime() + kStampReminderInterval;
+    ArmTimer(kNextStampReminder, kStampReminderInterval);
     CountUp(ints_[kStampRemindersGiven]);
   }
   if (ints_[kStampRemindersGiven] == kStampReminders && Passed(kNextStampReminder) && FireOnce(bools_[kLoss3Started])) {
@@ -708,7 +697,7 @@ void ORLA05::SpringAmbush() {
       bools_[kAmbushEngaged] = true;
       floats_[kAmbushMessageNotBefore] = GameTime() - 1.0f;
     }
-    floats_[kNextAmbushTest] = GameTime() + kAmbushTestInterval;
+    ArmTimer(kNextAmbushTest, kAmbushTestInterval);
   }
   if (bools_[kAllStampsIdentified] && !bools_[kAmbushEngaged]) {
     AmbushFightersAttack(handles_[kPlayer]);
@@ -771,16 +760,17 @@ void ORLA05::AnswerAmbushDestroyed() {
   bools_[kAmbushDestroyedHeard] = true;
   handles_[kAmbushOverMessageL] = AudioMessage("Nmisn05-L.wav", false);
   handles_[kAmbushOverMessageM] = AudioMessage("Nmisn05-M.wav", false);
-  floats_[kNextMessagesAt] = GameTime() + kNextMessagesDelay;
+  ArmTimer(kNextMessagesAt, kNextMessagesDelay);
   bools_[kNextMessagesPending] = true;
   bools_[kAmbushDestroyed] = true;
-  for (int k = 0; k < kCounterAttacks; ++k) floats_[kFirstCounterAttackAt + k] = GameTime() + kCounterAttackDelays[k];
+  for (int k = 0; k < kCounterAttacks; ++k) ArmTimer(Nth(kFirstCounterAttackAt, k), kCounterAttackDelays[k]);
 }
 
 // Each counter-attack waits for a frame on which the enemy recycler stands.
 void ORLA05::SendCounterAttacks() {
   for (int k = 0; k < kCounterAttacks; ++k) {
-    if (!Passed(kFirstCounterAttackAt + k) || bools_[kFirstCounterAttackSent + k] || !Alive(kEnemyRecycler)) continue;
+    if (!Passed(Nth(kFirstCounterAttackAt, k)) || bools_[kFirstCounterAttackSent + k] || !Alive(kEnemyRecycler))
+      continue;
     bools_[kFirstCounterAttackSent + k] = true;
     for (int u = 0; u < 3; ++u) {
       const int unit = kCounterAttackUnits[k] + u;
@@ -802,7 +792,7 @@ void ORLA05::StartCountdown() {
   floats_[kMessageVAt] = now + kMessageVDelay;
   floats_[kMessageWAt] = now + kMessageWDelay;
   floats_[kMessageXAt] = now + kMessageXDelay;
-  for (int k : {kSimulationPending, kMessageVPending, kMessageWPending, kMessageXPending, kCountdownRunning}) {
+  for (Bool k : {kSimulationPending, kMessageVPending, kMessageWPending, kMessageXPending, kCountdownRunning}) {
     bools_[k] = true;
   }
   bools_[kRebuildObjectives] = true;
@@ -851,8 +841,8 @@ void ORLA05::StartSimulation() {
 }
 
 void ORLA05::BuildSimulation() {
-  ::BuildSetPieces(kSimulationUnits, engine, handles_);
-  for (const SetPiece& unit : kSimulationUnits) Goto(handles_[unit.slot], "simpoint5", 1);
+  BuildPieces(kSimulationUnits);
+  for (const SetPiece& unit : kSimulationUnits) Goto(handles_[unit.slot.index], "simpoint5", 1);
 }
 
 void ORLA05::RunSimulation() {
@@ -873,7 +863,7 @@ void ORLA05::RunSimulation() {
     if (allDone || CameraCancelled()) EndSimulationCamera();
   }
   if (bools_[kSimulationOver] && FireOnce(bools_[kSimulationUnitsRemoved])) {
-    for (const SetPiece& unit : kSimulationUnits) RemoveObject(handles_[unit.slot]);
+    for (const SetPiece& unit : kSimulationUnits) RemoveObject(handles_[unit.slot.index]);
     StopCockpitTimer();
     HideCockpitTimer();
   }
@@ -889,8 +879,8 @@ void ORLA05::EndSimulationCamera() {
 void ORLA05::PlayTimedMessages() {
   if (bools_[kPadIdentified] || bools_[kEnemyRecyclerApproached]) return;
   struct Timed {
-    int at;
-    int pending;
+    Float at;
+    Bool pending;
     const char* file;
   };
   static constexpr Timed kTimed[] = {{kMessageVAt, kMessageVPending, "Nmisn05-V.wav"},
@@ -912,7 +902,7 @@ void ORLA05::ApproachEnemyRecycler() {
   }
   bools_[kEnemyRecyclerApproached] = true;
   AudioMessage("Nmisn05-Z.wav", false);
-  floats_[kRecyclerApproachDeadline] = GameTime() + kRecyclerApproachLeash;
+  ArmTimer(kRecyclerApproachDeadline, kRecyclerApproachLeash);
 }
 
 void ORLA05::CheckStrayFromPad() {
@@ -927,7 +917,7 @@ void ORLA05::CheckStrayFromPad() {
 void ORLA05::IdentifyPad() {
   if (bools_[kPadIdentified] || !IsInfo("sblpadprop")) return;
   bools_[kPadIdentified] = true;
-  floats_[kPadMessagesAt] = GameTime() + kPadMessagesDelay;
+  ArmTimer(kPadMessagesAt, kPadMessagesDelay);
   bools_[kPadKnown] = true;
   HideCockpitTimer();
   SetObjectiveOff(handles_[kEnemyPad]);
@@ -949,7 +939,7 @@ void ORLA05::PlayPadMessages() {
     SetIndependence(handles_[kEnemyPlatoonLeader], 1);
     bools_[kLatePadMessages] = true;
     CloseCountdown();
-    floats_[kLateMessageAdAt] = GameTime() + kLateMessageAdDelay;
+    ArmTimer(kLateMessageAdAt, kLateMessageAdDelay);
   }
 }
 
@@ -957,7 +947,7 @@ void ORLA05::PlayPadMessages() {
 void ORLA05::CloseCountdown() {
   bools_[kCountdownRunning] = false;
   bools_[kDustOffDue] = true;
-  for (int k : {kCountdownDeadline, kMessageXAt, kMessageVAt, kMessageWAt}) floats_[k] = kNotYet12;
+  for (Float k : {kCountdownDeadline, kMessageXAt, kMessageVAt, kMessageWAt}) floats_[k] = kNotYet12;
   bools_[kRebuildObjectives] = true;
 }
 
@@ -965,7 +955,7 @@ void ORLA05::CloseCountdown() {
 // player's recycler.
 void ORLA05::SendPlatoonFighter(bool independent) {
   if (!Around(kEnemyPlatoonLeader)) {
-    handles_[kEnemyPlatoonLeader] = BuildSetPiece(SetPiece{"svfigh", "korplatoonspawn", kEnemyTeam}, engine);
+    handles_[kEnemyPlatoonLeader] = BuildSetPiece(engine, SetPiece{"svfigh", "korplatoonspawn", kEnemyTeam});
   }
   if (!Fighting(kEnemyPlatoonLeader)) return;
   Attack(handles_[kEnemyPlatoonLeader], handles_[kRecycler], 1);
@@ -1032,7 +1022,7 @@ void ORLA05::RunEnemyPlatoon() {
     handles_[kPlatoonTarget] = NearestEnemy(handles_[kEnemyPlatoonLeader]);
     if (Distance(kEnemyPlatoonLeader, kPlatoonTarget) < kPlatoonRange && FireOnce(bools_[kPlatoonSent])) {
       for (int k = 0; k < kPlatoonFighters + kPlatoonTanks; ++k) {
-        const int unit = kFirstEnemyPlatoonFighter + k;
+        const HandleSlot unit = Nth(kFirstEnemyPlatoonFighter, k);
         handles_[unit] = BuildNear(k < kPlatoonFighters ? "svfigh" : "svtank", kEnemyPlatoonLeader);
         Attack(handles_[unit], handles_[kRecycler], 1);
         SetIndependence(handles_[unit], 1);
@@ -1041,10 +1031,10 @@ void ORLA05::RunEnemyPlatoon() {
   }
   if (!bools_[kCountdownRunning] || bools_[kSecondPlatoonFighter] || Alive(kEnemyPlatoonLeader)) return;
   for (int k = 0; k < kPlatoonFighters + kPlatoonTanks; ++k) {
-    if (Alive(kFirstEnemyPlatoonFighter + k)) return;
+    if (Alive(Nth(kFirstEnemyPlatoonFighter, k))) return;
   }
   bools_[kSecondPlatoonFighter] = true;
-  handles_[kEnemyPlatoonLeader] = BuildSetPiece(SetPiece{"svfigh", "korplatoonspawn", kEnemyTeam}, engine);
+  handles_[kEnemyPlatoonLeader] = BuildSetPiece(engine, SetPiece{"svfigh", "korplatoonspawn", kEnemyTeam});
   bools_[kPlatoonSent] = false;
 }
 

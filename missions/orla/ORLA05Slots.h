@@ -198,6 +198,16 @@ static_assert(kFirstSimulationMessage + kSimulationMessages == kCloseMessageC);
 static_assert(kFirstEnemyPlatoonFighter + kPlatoonFighters == kFirstEnemyPlatoonTank);
 static_assert(kFirstLoss4Message + 3 == kLoss1Message);
 
+// Handle slots that hold audio-message ids: a load keeps them as saved.
+inline constexpr HandleSlotRun<HandleSlot> kMessageIdSlots[] = {
+    {kFirstSimulationMessage, kSimulationMessages + 2},  // and C, D
+    {kAmbushMessage, 1},
+    {kApproachMessage, kCountdownMessageO - kApproachMessage + 1},
+    {kLoss5MessageA, 2},
+    {kAmbushOverMessageL, kLoss6Message - kAmbushOverMessageL + 1},
+};
+constexpr const auto& DeclaredMessageIds(HandleSlot /*block*/) { return kMessageIdSlots; }
+
 // The saved ints that have ranges: a load refuses a game outside them.
 inline constexpr SavedIntRange kSavedRanges[] = {
     {kFirstPatrolSpawn, 0, kSpawnPoints - 1, "first patrol's spawn point"},

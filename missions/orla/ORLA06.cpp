@@ -11,6 +11,7 @@
 //
 // Built as the game's ORLA06 and the editor's ORLA06Editor.
 #include <new>
+#include <optional>
 #include <utility>
 
 #include "CameraMoves.h"
@@ -63,7 +64,6 @@ constexpr float kSecondCameraPathDelay = 10.0f;
 constexpr float kArrivalDelay = 7.5f;
 constexpr float kRadarCameraLength = 20.0f;
 constexpr float kEndingDelay = 15.0f;
-constexpr float kRoamerDelay = 15.0f;
 
 constexpr int kStartingScrap = 10;
 constexpr int kArrivalScrap = 30;
@@ -104,25 +104,25 @@ constexpr LabelledTap kGeyserTaps[] = {
 
 // clang-format off
 constexpr SetPiece kEnemyBuildings[] = {
-    {"sbtowe", "sbtowe1",  kEnemyTeam,   0,            kTowerOne},
-    {"sbtowe", "sbtowe2",  kEnemyTeam,   0,            kTowerTwo},
-    {"sbcomm", "sbradar1", kEnemyTeam,   0,            kRadar},
-    {"sblpow", "sblpow1",  kEnemyTeam,   0,            kPowerPlant},
+    {"sbtowe", "sbtowe1",  kEnemyTeam,   Degrees(0),   kTowerOne},
+    {"sbtowe", "sbtowe2",  kEnemyTeam,   Degrees(0),   kTowerTwo},
+    {"sbcomm", "sbradar1", kEnemyTeam,   Degrees(0),   kRadar},
+    {"sblpow", "sblpow1",  kEnemyTeam,   Degrees(0),   kPowerPlant},
     {"sbcafe", "sbcafe1",  kEnemyTeam,   Degrees(225), kCafeOne},
     {"sbcafe", "sbcafe2",  kEnemyTeam,   Degrees(225), kCafeTwo},
-    {"abstor", "storage1", kNeutralTeam, 0},
+    {"abstor", "storage1", kNeutralTeam, Degrees(0)},
     {"abstor", "storage2", kNeutralTeam, Degrees(85)},
-    {"abstor", "storage3", kNeutralTeam, 0},
+    {"abstor", "storage3", kNeutralTeam, Degrees(0)},
     {"abstor", "storage4", kNeutralTeam, Degrees(180)},
 };
 constexpr SetPiece kAlliesAndEnemyProduction[] = {
     {"avfigh", "avfigh1",     kPlayerTeam, Degrees(180), kAlliedFighter},
-    {"avtank", "avtank1",     kPlayerTeam, 0,            kAlliedTank},
+    {"avtank", "avtank1",     kPlayerTeam, Degrees(0),   kAlliedTank},
     {"avtank", "fennoch",     kEnemyTeam,  Degrees(180), kRendezvousTankOne},
     {"avtank", "fennochwing", kEnemyTeam,  Degrees(180), kRendezvousTankTwo},
-    {"avturr", "avturr1",     kPlayerTeam, 0,            kAlliedTurretOne},
-    {"avturr", "avturr2",     kPlayerTeam, 0,            kAlliedTurretTwo},
-    {"avslf6", "avslf1",      kPlayerTeam, 0,            kAlliedSlf},
+    {"avturr", "avturr1",     kPlayerTeam, Degrees(0),   kAlliedTurretOne},
+    {"avturr", "avturr2",     kPlayerTeam, Degrees(0),   kAlliedTurretTwo},
+    {"avslf6", "avslf1",      kPlayerTeam, Degrees(0),   kAlliedSlf},
     {"svrecy", "svrecy1",     kEnemyTeam,  Degrees(90),  kEnemyRecycler},
     {"svmuf",  "svmuf1",      kEnemyTeam,  Degrees(270), kEnemyFactory},
 };
@@ -130,22 +130,22 @@ constexpr SetPiece kEnemyBase[] = {
     {"sbbarr",    "sbbarr1",         kEnemyTeam,   Degrees(180)},
     {"sbbarr",    "sbbarr2",         kEnemyTeam,   Degrees(180)},
     {"sbbarr",    "sbbarr3",         kEnemyTeam,   Degrees(180)},
-    {"sblpow",    "sblpow3",         kEnemyTeam,   0,            kEnemyPowerThree, Placement::kObject},
-    {"sblpow",    "sblpow4",         kEnemyTeam,   0,            kEnemyPowerFour,  Placement::kObject},
-    {"svfigh",    "svfigh1",         kEnemyTeam,   0,            kFighterOne},
-    {"svfigh",    "svfigh2",         kEnemyTeam,   0,            kFighterTwo},
-    {"svfigh",    "svpatrol1_1",     kEnemyTeam,   0,            kFirstPatrolOne},
-    {"svfigh",    "svpatrol1_2",     kEnemyTeam,   0,            kFirstPatrolTwo},
-    {"svfigh",    "svpatrol2_1",     kEnemyTeam,   0,            kSecondPatrolOne},
-    {"svfigh",    "svpatrol2_2",     kEnemyTeam,   0,            kSecondPatrolTwo},
-    {"svfigh",    "svpatrol3_1",     kEnemyTeam,   0,            kThirdPatrolOne},
-    {"svfigh",    "svpatrol3_2",     kEnemyTeam,   0,            kThirdPatrolTwo},
-    {"svfigh",    "svpatrol4_1",     kEnemyTeam,   0,            kFourthPatrolOne},
-    {"svfigh",    "svpatrol4_2",     kEnemyTeam,   0,            kFourthPatrolTwo},
-    {"svturr",    "svturr1",         kEnemyTeam,   0,            kEnemyTurretOne},
-    {"svturr",    "svturr2",         kEnemyTeam,   0,            kEnemyTurretTwo},
-    {"svturr",    "svturr3",         kEnemyTeam,   0},
-    {"svturr",    "svturr4",         kEnemyTeam,   0},
+    {"sblpow",    "sblpow3",         kEnemyTeam,   Degrees(0),   kEnemyPowerThree, Placement::kObject},
+    {"sblpow",    "sblpow4",         kEnemyTeam,   Degrees(0),   kEnemyPowerFour,  Placement::kObject},
+    {"svfigh",    "svfigh1",         kEnemyTeam,   Degrees(0),   kFighterOne},
+    {"svfigh",    "svfigh2",         kEnemyTeam,   Degrees(0),   kFighterTwo},
+    {"svfigh",    "svpatrol1_1",     kEnemyTeam,   Degrees(0),   kFirstPatrolOne},
+    {"svfigh",    "svpatrol1_2",     kEnemyTeam,   Degrees(0),   kFirstPatrolTwo},
+    {"svfigh",    "svpatrol2_1",     kEnemyTeam,   Degrees(0),   kSecondPatrolOne},
+    {"svfigh",    "svpatrol2_2",     kEnemyTeam,   Degrees(0),   kSecondPatrolTwo},
+    {"svfigh",    "svpatrol3_1",     kEnemyTeam,   Degrees(0),   kThirdPatrolOne},
+    {"svfigh",    "svpatrol3_2",     kEnemyTeam,   Degrees(0),   kThirdPatrolTwo},
+    {"svfigh",    "svpatrol4_1",     kEnemyTeam,   Degrees(0),   kFourthPatrolOne},
+    {"svfigh",    "svpatrol4_2",     kEnemyTeam,   Degrees(0),   kFourthPatrolTwo},
+    {"svturr",    "svturr1",         kEnemyTeam,   Degrees(0),   kEnemyTurretOne},
+    {"svturr",    "svturr2",         kEnemyTeam,   Degrees(0),   kEnemyTurretTwo},
+    {"svturr",    "svturr3",         kEnemyTeam,   Degrees(0)},
+    {"svturr",    "svturr4",         kEnemyTeam,   Degrees(0)},
     {"svtank",    "psvtank1",        kEnemyTeam,   Degrees(230), kParkedTankOne,   Placement::kPilotless},
     {"svtank",    "psvtank2",        kEnemyTeam,   Degrees(230), kParkedTankTwo,   Placement::kPilotless},
     {"svfigh",    "psvfigh1",        kEnemyTeam,   Degrees(320), kParkedFighter,   Placement::kPilotless},
@@ -155,21 +155,21 @@ constexpr SetPiece kEnemyBase[] = {
     {"svapc6",    "svapc1",          kEnemyTeam,   Degrees(60)},
     {"svhaul",    "svhaul1",         kEnemyTeam,   Degrees(60)},
     {"svcnst",    "svcnst1",         kEnemyTeam,   Degrees(60)},
-    {"apQXRrepa", "aprepa1",         kNeutralTeam, 0,            kNoSlot,          Placement::kObject},
-    {"apQXRrepa", "aprepa2",         kNeutralTeam, 0,            kNoSlot,          Placement::kObject},
-    {"apQXRrepa", "aprepa3",         kNeutralTeam, 0,            kNoSlot,          Placement::kObject},
-    {"apQXRrepa", "aprepa4",         kNeutralTeam, 0,            kNoSlot,          Placement::kObject},
-    {"apQXRrepa", "aprepa5",         kNeutralTeam, 0,            kNoSlot,          Placement::kObject},
-    {"apQXRammo", "apammo1",         kNeutralTeam, 0,            kNoSlot,          Placement::kObject},
-    {"apQXRammo", "apammo2",         kNeutralTeam, 0,            kNoSlot,          Placement::kObject},
-    {"apQXRammo", "apammo3",         kNeutralTeam, 0,            kNoSlot,          Placement::kObject},
-    {"svtank7",   "test_tank_spawn", kEnemyTeam,   0,            kTestTank},
-    {"svturr",    "test_turr_spawn", kEnemyTeam,   0,            kTestTurret},
+    {"apQXRrepa", "aprepa1",         kNeutralTeam, Degrees(0),   kNoSlot,          Placement::kObject},
+    {"apQXRrepa", "aprepa2",         kNeutralTeam, Degrees(0),   kNoSlot,          Placement::kObject},
+    {"apQXRrepa", "aprepa3",         kNeutralTeam, Degrees(0),   kNoSlot,          Placement::kObject},
+    {"apQXRrepa", "aprepa4",         kNeutralTeam, Degrees(0),   kNoSlot,          Placement::kObject},
+    {"apQXRrepa", "aprepa5",         kNeutralTeam, Degrees(0),   kNoSlot,          Placement::kObject},
+    {"apQXRammo", "apammo1",         kNeutralTeam, Degrees(0),   kNoSlot,          Placement::kObject},
+    {"apQXRammo", "apammo2",         kNeutralTeam, Degrees(0),   kNoSlot,          Placement::kObject},
+    {"apQXRammo", "apammo3",         kNeutralTeam, Degrees(0),   kNoSlot,          Placement::kObject},
+    {"svtank7",   "test_tank_spawn", kEnemyTeam,   Degrees(0),   kTestTank},
+    {"svturr",    "test_turr_spawn", kEnemyTeam,   Degrees(0),   kTestTurret},
 };
 // The player's recycler and factory, which arrive once the radar has fallen.
 constexpr SetPiece kArrival[] = {
-    {"avrecy6", "recycle_spawn", kPlayerTeam, 0, kRecycler},
-    {"avmuf6",  "muf_spawn",     kPlayerTeam, 0, kFactory},
+    {"avrecy6", "recycle_spawn", kPlayerTeam, Degrees(0), kRecycler},
+    {"avmuf6",  "muf_spawn",     kPlayerTeam, Degrees(0), kFactory},
 };
 // clang-format on
 
@@ -188,15 +188,15 @@ constexpr PatrolOrder kOpeningPatrols[] = {
 struct PatrolPair {
   HandleSlot first;
   HandleSlot second;
-  int running;  // bool slot; kNoSlot for a pair that sends no runner
-  int firstMark;
-  int secondMark;
+  std::optional<Bool> running;  // none for a pair that sends no runner
+  std::optional<Bool> firstMark;
+  std::optional<Bool> secondMark;
   const char* path;  // where the rebuilt pair patrols
 };
 constexpr PatrolPair kPatrolPairs[] = {
     {kFirstPatrolOne, kFirstPatrolTwo, kRunnerOfFirstPair, kFirstPairMarkOne, kFirstPairMarkTwo, "patrol_path1"},
     {kThirdPatrolOne, kThirdPatrolTwo, kRunnerOfSecondPair, kSecondPairMarkOne, kSecondPairMarkTwo, "patrol_path1"},
-    {kFourthPatrolOne, kFourthPatrolTwo, kNoSlot, kNoSlot, kNoSlot, "patrol_path2"},
+    {kFourthPatrolOne, kFourthPatrolTwo, std::nullopt, std::nullopt, std::nullopt, "patrol_path2"},
 };
 constexpr int kRunnerPairCount = 2;
 
@@ -219,17 +219,17 @@ constexpr CrewMember kCrewWithSoldiers[kCrewSize] = {{"sspilo", "hut2_spawn"},
                                                      {"sssold", "hut1_spawn"}};
 enum class CrewOrder { kAttackPlayer, kGuardRadar, kBackToTurretSpot };
 struct Boarding {
-  int crew;
+  HandleSlot crew;
   HandleSlot vehicle;
   CrewOrder order;
 };
 constexpr Boarding kPilotBoardings[] = {{kFirstHutCrew, kParkedTankOne, CrewOrder::kAttackPlayer},
-                                        {kFirstHutCrew + 1, kParkedTankTwo, CrewOrder::kAttackPlayer},
-                                        {kFirstHutCrew + 2, kParkedFighter, CrewOrder::kAttackPlayer}};
+                                        {Nth(kFirstHutCrew, 1), kParkedTankTwo, CrewOrder::kAttackPlayer},
+                                        {Nth(kFirstHutCrew, 2), kParkedFighter, CrewOrder::kAttackPlayer}};
 constexpr Boarding kSoldierBoardings[] = {{kFirstHutCrew, kParkedTankOne, CrewOrder::kGuardRadar},
-                                          {kFirstHutCrew + 1, kParkedTankTwo, CrewOrder::kGuardRadar},
-                                          {kFirstHutCrew + 3, kParkedTurretOne, CrewOrder::kBackToTurretSpot}};
-constexpr int kSoldiers[] = {kFirstHutCrew + 2, kFirstHutCrew + 4};
+                                          {Nth(kFirstHutCrew, 1), kParkedTankTwo, CrewOrder::kGuardRadar},
+                                          {Nth(kFirstHutCrew, 3), kParkedTurretOne, CrewOrder::kBackToTurretSpot}};
+constexpr HandleSlot kSoldiers[] = {Nth(kFirstHutCrew, 2), Nth(kFirstHutCrew, 4)};
 
 constexpr HandleSlot kParkedVehicles[] = {kParkedTankOne, kParkedTankTwo, kParkedFighter, kParkedTurretOne,
                                           kParkedTurretTwo};
@@ -246,8 +246,6 @@ constexpr HandleSlot kRadarDefenders[] = {kFirstPatrolTwo, kThirdPatrolOne, kFou
 
 class ORLA06 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> {
  public:
-  ORLA06() { KeepAudioIdInHandle(kIntroMessage); }
-
   void FirstFrameSetup() override {
     StandardFirstFrameSetup();
     for (float& timer : floats_) timer = kNever;
@@ -312,7 +310,6 @@ class ORLA06 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> 
   bool RunnerMayStart(HandleSlot runner, HandleSlot partner);
   bool RebuildPair(const PatrolPair& pair, const char* odf, const char* path);
   void BoardParkedVehicles(const Boarding (&boardings)[3]);
-  static float FromNow(float seconds) { return GameTime() + seconds; }
 };
 
 // ---- mission-local routines ----
@@ -331,12 +328,10 @@ void ORLA06::FaceAlongX(Handle h) {
 // Recyclers are "Utah" to the player, whichever side holds them; turret tanks
 // not of the player's side roam once the player's recycler has arrived.
 void ORLA06::ObjectAdded(Handle h) {
-  SPMission::ObjectAdded(h);
-  const ObjectFacts o = ReadObjectFacts(h);
-  ApplySkill(h);
+  const ObjectFacts o = EnterObject(h);
   if (o.LabelBegins("recy")) SetObjectiveName(h, "Utah");
   if (o.team != kPlayerTeam && o.IsClass("CLASS_TURRETTANK") && bools_[kRecyclerArrived]) {
-    AddRoamer(engine, h, kRoamerDelay);
+    Roam(h);
   }
 }
 
@@ -403,18 +398,18 @@ void ORLA06::BuildBase() {
   engine.useQX1Pilots(kEnemyTeam) = true;
   for (const LabelledTap& tap : kGeyserTaps) handles_[tap.slot] = BuildAtLabel(kGeyserTapOdf, kNeutralTeam, tap.label);
 
-  ::BuildSetPieces(kEnemyBuildings, engine, handles_);
+  BuildPieces(kEnemyBuildings);
   handles_[kNavRendezvous] = BuildNavCamera("navfennoch", "Rendezvous Point");
-  ::BuildSetPieces(kAlliesAndEnemyProduction, engine, handles_);
+  BuildPieces(kAlliesAndEnemyProduction);
   FaceAlongX(GetHandle("sovrecgeyser"));
   Goto(handles_[kEnemyRecycler], GetHandle("sovrecgeyser"), 1);
   Goto(handles_[kEnemyFactory], GetHandle("sovmufgeyser"), 1);
-  ::BuildSetPieces(kEnemyBase, engine, handles_);
+  BuildPieces(kEnemyBase);
 
   GiveOpeningOrders();
-  floats_[kNextRendezvousCheck] = FromNow(kOpeningDelay);
-  floats_[kPairReleaseAt] = FromNow(kPairReleaseDelay);
-  floats_[kNextRadarApproachCheck] = FromNow(kFirstRadarApproachDelay);
+  ArmTimer(kNextRendezvousCheck, kOpeningDelay);
+  ArmTimer(kPairReleaseAt, kPairReleaseDelay);
+  ArmTimer(kNextRadarApproachCheck, kFirstRadarApproachDelay);
   SetScrap(kPlayerTeam, kStartingScrap);
   bools_[kBaseBuilt] = true;
 }
@@ -439,7 +434,7 @@ void ORLA06::GiveOpeningOrders() {
 
 void ORLA06::ShowOpeningMessage() {
   if (bools_[kOpeningShown] || !Passed(kNextRendezvousCheck)) return;
-  floats_[kNextRendezvousCheck] = FromNow(kFirstRendezvousDelay);
+  ArmTimer(kNextRendezvousCheck, kFirstRendezvousDelay);
   AudioMessage("Nmisn06-A.wav", false);
   ShowObjectives({{"misn0700.otf", Goal::kOpen}});
   bools_[kOpeningShown] = true;
@@ -471,18 +466,18 @@ void ORLA06::RunRendezvous() {
 
 void ORLA06::CheckJoin() {
   if (!Passed(kNextRendezvousCheck) || bools_[kTanksJoined] || bools_[kBaseAlerted]) return;
-  floats_[kNextRendezvousCheck] = FromNow(kRendezvousInterval);
+  ArmTimer(kNextRendezvousCheck, kRendezvousInterval);
   auto nearPlayer = [this](HandleSlot tank) { return Alive(tank) && Distance(tank, kPlayer) < kJoinRange; };
   if (!nearPlayer(kRendezvousTankOne) && !nearPlayer(kRendezvousTankTwo)) return;
   ints_[kLongVoice] = AudioMessage("Nmisn06-B.wav", false);
   JoinTank(kRendezvousTankOne, kJoinedTankOne);
   JoinTank(kRendezvousTankTwo, kJoinedTankTwo);
   ShowObjectives({{"misn0700.otf", Goal::kDone}, {"misn0701.otf", Goal::kOpen}});
-  floats_[kNextGiftCheck] = FromNow(kGiftDelay);
-  floats_[kPairReleaseAt] = FromNow(kPairAttackDelay);
+  ArmTimer(kNextGiftCheck, kGiftDelay);
+  ArmTimer(kPairReleaseAt, kPairAttackDelay);
   handles_[kNavOutpost] = BuildNavCamera("cam1_spawn", "KOR Outpost");
   bools_[kTanksJoined] = true;
-  floats_[kNextOutpostCheck] = FromNow(kFirstOutpostDelay);
+  ArmTimer(kNextOutpostCheck, kFirstOutpostDelay);
 }
 
 void ORLA06::JoinTank(HandleSlot tank, HandleSlot joined) {
@@ -500,7 +495,7 @@ void ORLA06::SendPairToAttack() {
 
 void ORLA06::CheckOutpost() {
   if (!Around(kNavOutpost) || !Passed(kNextOutpostCheck) || bools_[kOutpostMessage]) return;
-  floats_[kNextOutpostCheck] = FromNow(kOutpostInterval);
+  ArmTimer(kNextOutpostCheck, kOutpostInterval);
   if (Distance(kPlayer, kNavOutpost) >= kOutpostRange) return;
   AudioMessage("Nmisn06-B2.wav", false);
   bools_[kOutpostMessage] = true;
@@ -510,32 +505,32 @@ void ORLA06::CheckOutpost() {
 // and no enemy fighter is near him.
 void ORLA06::PlaceGiftFighter() {
   if (!bools_[kTanksJoined] || bools_[kGiftPlaced] || !(Passed(kNextGiftCheck) || bools_[kOutpostMessage])) return;
-  floats_[kNextGiftCheck] = FromNow(kGiftInterval);
+  ArmTimer(kNextGiftCheck, kGiftInterval);
   ints_[kFightersNearPlayer] = CountUnitsNearObject(handles_[kPlayer], kGiftEscortRange, kEnemyTeam, "svfighV");
   if (Distance(kPlayer, kVolcanoTapOne) <= kAwayFromVolcano || ints_[kFightersNearPlayer] != 0) return;
   AudioMessage("Nmisn06-C.wav", false);
   handles_[kNavVolcanoPeak] = BuildNavCamera("jump_cam_spawn", "Volcano Peak");
-  handles_[kGiftFighter] = BuildUnitNearObject("avfigh", engine, kPlayerTeam, handles_[kVolcanoTapOne]);
+  handles_[kGiftFighter] = PlaceNear("avfigh", kPlayerTeam, handles_[kVolcanoTapOne]);
   Stop(handles_[kGiftFighter], 1);
   SetIndependence(handles_[kGiftFighter], 0);
   bools_[kGiftPlaced] = true;
-  floats_[kGiftStageAt] = FromNow(kGiftStage);
+  ArmTimer(kGiftStageAt, kGiftStage);
 }
 
 void ORLA06::OpenGiftApproach() {
   if (!bools_[kGiftPlaced] || !Passed(kGiftStageAt) || bools_[kGiftApproachOpen]) return;
   bools_[kGiftApproachOpen] = true;
-  floats_[kNextGiftApproachCheck] = FromNow(kGiftStage);
+  ArmTimer(kNextGiftApproachCheck, kGiftStage);
 }
 
 void ORLA06::WarnGiftPilot() {
   if (!bools_[kGiftApproachOpen] || !Passed(kNextGiftApproachCheck) || bools_[kPilotWarned]) return;
-  floats_[kNextGiftApproachCheck] = FromNow(kGiftApproachInterval);
+  ArmTimer(kNextGiftApproachCheck, kGiftApproachInterval);
   if (!Alive(kGiftFighter) || Distance(kGiftFighter, kPlayer) >= kGiftPickUpRange) return;
   Stop(handles_[kGiftFighter], 1);
   AudioMessage("Nmisn06-C2.wav", false);
   bools_[kPilotWarned] = true;
-  floats_[kNextGiftApproachCheck] = FromNow(kGiftStage);
+  ArmTimer(kNextGiftApproachCheck, kGiftStage);
 }
 
 // The fighter's pilot climbs out and leaves the craft to the player.
@@ -557,7 +552,7 @@ void ORLA06::MarkRadar() {
 
 void ORLA06::CheckRadarApproach() {
   if (!Passed(kNextRadarApproachCheck) || bools_[kBaseAlerted]) return;
-  floats_[kNextRadarApproachCheck] = FromNow(kRadarApproachInterval);
+  ArmTimer(kNextRadarApproachCheck, kRadarApproachInterval);
   if (bools_[kRadarSpotted] || DistanceToPath(kPlayer, kTurretSpot) >= kTurretSpotAlarm) return;
   AudioMessage("Nmisn06-F.wav", false);
   MarkRadar();
@@ -570,7 +565,7 @@ void ORLA06::RunAlertedBase() {
   if (bools_[kRadarDestroyed] || !bools_[kBaseAlerted]) return;
   SoundKlaxon();
   CallTurretsBack();
-  if (FireOnce(bools_[kCrewTimerStarted])) floats_[kCrewOutAt] = FromNow(kCrewDelay);
+  if (FireOnce(bools_[kCrewTimerStarted])) ArmTimer(kCrewOutAt, kCrewDelay);
   SendHutCrews();
   OrderCrews();
   CallRadarDefenders();
@@ -581,7 +576,7 @@ void ORLA06::SoundKlaxon() {
   if (Around(kRadar) && Distance(kRadar, kPlayer) < kKlaxonRange && !bools_[kKlaxonPlaying]) {
     AudioMessage("s_klaxxon.wav", false);
     bools_[kKlaxonPlaying] = true;
-    floats_[kKlaxonRearmAt] = FromNow(kKlaxonInterval);
+    ArmTimer(kKlaxonRearmAt, kKlaxonInterval);
   }
   if (bools_[kKlaxonPlaying] && Passed(kKlaxonRearmAt)) bools_[kKlaxonPlaying] = false;
 }
@@ -602,7 +597,7 @@ void ORLA06::SendHutCrews() {
   const CrewMember(&crew)[kCrewSize] = soldiers ? kCrewWithSoldiers : kPilotCrew;
   for (int k = 0; k < kCrewSize; ++k) handles_[kFirstHutCrew + k] = BuildObject(crew[k].odf, kEnemyTeam, crew[k].hut);
   if (soldiers) {
-    for (int soldier : kSoldiers) Attack(handles_[soldier], handles_[kPlayer], 1);
+    for (HandleSlot soldier : kSoldiers) Attack(handles_[soldier], handles_[kPlayer], 1);
     BoardParkedVehicles(kSoldierBoardings);
   } else {
     CrewParkedTurrets();
@@ -728,8 +723,8 @@ void ORLA06::StartRunner() {
       Retreat(handles_[runner], handles_[kEnemyRecycler], 1);
       SetObjectiveOn(handles_[runner]);
       SetObjectiveName(handles_[runner], "Runner");
-      floats_[kRunnerWarningAt] = FromNow(kRunnerWarningDelay);
-      bools_[pair.running] = true;
+      ArmTimer(kRunnerWarningAt, kRunnerWarningDelay);
+      bools_[*pair.running] = true;
     }
   }
 }
@@ -744,16 +739,17 @@ void ORLA06::FollowRunners() {
   }
   for (int p = 0; p < kRunnerPairCount; ++p) {
     const PatrolPair& pair = kPatrolPairs[p];
-    if (!bools_[pair.running]) continue;
-    if (Alive(pair.first)) bools_[pair.firstMark] = true;
-    if (Alive(pair.second)) bools_[pair.secondMark] = true;
+    if (!bools_[*pair.running]) continue;
+    if (Alive(pair.first)) bools_[*pair.firstMark] = true;
+    if (Alive(pair.second)) bools_[*pair.secondMark] = true;
   }
   for (int p = 0; p < kRunnerPairCount; ++p) {
     const PatrolPair& pair = kPatrolPairs[p];
-    for (const auto& [unit, mark] : {std::pair{pair.first, pair.firstMark}, std::pair{pair.second, pair.secondMark}}) {
-      if (!bools_[pair.running] || !bools_[mark] || Alive(unit) || !AllyAlive()) continue;
+    for (const auto& [unit, mark] :
+         {std::pair{pair.first, *pair.firstMark}, std::pair{pair.second, *pair.secondMark}}) {
+      if (!bools_[*pair.running] || !bools_[mark] || Alive(unit) || !AllyAlive()) continue;
       AudioMessage("Nmisn06-E.wav", false);
-      bools_[pair.running] = false;
+      bools_[*pair.running] = false;
       bools_[mark] = false;
       bools_[kRunnerWarningPlayed] = false;
     }
@@ -764,7 +760,8 @@ void ORLA06::CheckRunnerArrival() {
   if (bools_[kRunnerArrived] || bools_[kBaseAlerted] || !Around(kEnemyRecycler)) return;
   for (int p = 0; p < kRunnerPairCount; ++p) {
     const PatrolPair& pair = kPatrolPairs[p];
-    for (const auto& [unit, mark] : {std::pair{pair.first, pair.firstMark}, std::pair{pair.second, pair.secondMark}}) {
+    for (const auto& [unit, mark] :
+         {std::pair{pair.first, *pair.firstMark}, std::pair{pair.second, *pair.secondMark}}) {
       if (!bools_[mark] || Distance(unit, kEnemyRecycler) >= kRunnerAtRecycler) continue;
       SetObjectiveOff(handles_[unit]);
       bools_[kRunnerArrived] = true;
@@ -787,7 +784,7 @@ void ORLA06::RebuildRunnerPairs() {
 bool ORLA06::RebuildPair(const PatrolPair& pair, const char* odf, const char* path) {
   if (Alive(pair.first) || Alive(pair.second) || !Around(kEnemyRecycler)) return false;
   for (HandleSlot unit : {pair.first, pair.second}) {
-    handles_[unit] = BuildUnitNearObject(odf, engine, kEnemyTeam, handles_[kEnemyRecycler]);
+    handles_[unit] = PlaceNear(odf, kEnemyTeam, handles_[kEnemyRecycler]);
     Patrol(handles_[unit], path, 1);
   }
   return true;
@@ -799,8 +796,8 @@ bool ORLA06::RebuildPair(const PatrolPair& pair, const char* odf, const char* pa
 void ORLA06::ReplacePatrols() {
   if (bools_[kRadarDestroyed]) return;
   for (const PatrolPair& pair : kPatrolPairs) {
-    if (!RebuildPair(pair, "svfigh", pair.path) || pair.running == kNoSlot) continue;
-    for (int flag : {pair.running, static_cast<int>(kRunnerWarningPlayed), pair.firstMark, pair.secondMark}) {
+    if (!RebuildPair(pair, "svfigh", pair.path) || !pair.running) continue;
+    for (Bool flag : {*pair.running, kRunnerWarningPlayed, *pair.firstMark, *pair.secondMark}) {
       bools_[flag] = false;
     }
   }
@@ -811,12 +808,12 @@ void ORLA06::ReplacePatrols() {
 void ORLA06::CheckRadarDestroyed() {
   if (Around(kRadar) || bools_[kRadarDestroyed]) return;
   ints_[kLongVoice] = AudioMessage("Nmisn06-H.wav", false);
-  floats_[kSecondCameraPathAt] = FromNow(kSecondCameraPathDelay);
-  floats_[kRecyclerArrivalAt] = FromNow(kArrivalDelay);
+  ArmTimer(kSecondCameraPathAt, kSecondCameraPathDelay);
+  ArmTimer(kRecyclerArrivalAt, kArrivalDelay);
   bools_[kRadarDestroyed] = true;
   CameraReady();
   bools_[kFirstCameraPath] = true;
-  floats_[kRadarCameraEndAt] = FromNow(kRadarCameraLength);
+  ArmTimer(kRadarCameraEndAt, kRadarCameraLength);
 }
 
 void ORLA06::RunRadarCamera() {
@@ -851,7 +848,7 @@ void ORLA06::EndRadarCamera(bool cancelled) {
 
 void ORLA06::BringRecycler() {
   if (!bools_[kRadarDestroyed] || bools_[kRecyclerArrived] || !Passed(kRecyclerArrivalAt)) return;
-  ::BuildSetPieces(kArrival, engine, handles_);
+  BuildPieces(kArrival);
   Goto(handles_[kRecycler], "recycle_path", 0);
   Goto(handles_[kFactory], "muf_path", 0);
   handles_[kNavUtah] = BuildNavCamera("recycle_cam_spawn", "Utah Rendezvous");
@@ -872,9 +869,7 @@ void ORLA06::WatchRecycler() {
   handles_[kRecycler] = engine.recycler(kPlayerTeam);
   if (!Around(kEnemyRecycler)) bools_[kEnemyRecyclerGone] = true;
   if (!bools_[kDeployedRecyclerSeen] && Around(kRecycler)) {
-    char classText[kInfoTextSize] = {};
-    GetObjInfo(handles_[kRecycler], InfoClass, classText);
-    if (ClassIs(classText, "CLASS_RECYCLER")) {
+    if (SlotIsClass(kRecycler, "CLASS_RECYCLER")) {
       ShowObjectives({{"misn0703.otf", Goal::kDone}, {"misn0702.otf", Goal::kOpen}});
       bools_[kDeployedRecyclerSeen] = true;
     }

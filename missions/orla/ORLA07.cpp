@@ -79,7 +79,6 @@ constexpr float kCrippledVoiceDelay = 6.0f;
 constexpr float kRelicCheckInterval = 3.0f;
 constexpr float kEndingDelay = 30.0f;
 constexpr float kLossDelay = 15.0f;
-constexpr float kRoamerDelay = 15.0f;
 
 constexpr int kHealAmount = 500;
 constexpr int kTeamThreeDamage = 20000;
@@ -101,34 +100,34 @@ constexpr Vector kCloudPositions[kCloudCount] = {
 
 // clang-format off
 constexpr SetPiece kBases[] = {
-    {"avrecy7", "avrecy", kPlayerTeam, 0,            kRecycler},
-    {"avcnst7", "avcnst", kPlayerTeam, 0},
+    {"avrecy7", "avrecy", kPlayerTeam, Degrees(0),   kRecycler},
+    {"avcnst7", "avcnst", kPlayerTeam, Degrees(0)},
     {"svrecy",  "svrecy", kEnemyTeam,  Degrees(180), kEnemyRecycler},
     {"svmuf",   "svmuf",  kEnemyTeam,  Degrees(90),  kEnemyFactory},
 };
 constexpr SetPiece kEnemyDefences[] = {
-    {"sblpow", "sblpow1",  kEnemyTeam, 0, kNoSlot, Placement::kObject},
-    {"sblpow", "sblpow2",  kEnemyTeam, 0, kNoSlot, Placement::kObject},
-    {"sblpow", "sblpow3",  kEnemyTeam, 0, kNoSlot, Placement::kObject},
-    {"sbtowe", "sbtowe1",  kEnemyTeam, 0, kNoSlot, Placement::kObject},
-    {"sbtowe", "sbtowe2",  kEnemyTeam, 0, kNoSlot, Placement::kObject},
-    {"sbtowe", "sbtowe3",  kEnemyTeam, 0, kNoSlot, Placement::kObject},
-    {"svwalk", "sovgech1", kEnemyTeam, 0, kWalkerOne},
-    {"svwalk", "sovgech2", kEnemyTeam, 0, kWalkerTwo},
-    {kNavCameraOdf, "cam1", kPlayerTeam, 0, kNavDropZone,     Placement::kObject},
-    {kNavCameraOdf, "cam2", kPlayerTeam, 0, kNavKorMainBase,  Placement::kObject},
-    {kNavCameraOdf, "cam5", kPlayerTeam, 0, kNavColoradoBase, Placement::kObject},
+    {"sblpow", "sblpow1",  kEnemyTeam, Degrees(0), kNoSlot, Placement::kObject},
+    {"sblpow", "sblpow2",  kEnemyTeam, Degrees(0), kNoSlot, Placement::kObject},
+    {"sblpow", "sblpow3",  kEnemyTeam, Degrees(0), kNoSlot, Placement::kObject},
+    {"sbtowe", "sbtowe1",  kEnemyTeam, Degrees(0), kNoSlot, Placement::kObject},
+    {"sbtowe", "sbtowe2",  kEnemyTeam, Degrees(0), kNoSlot, Placement::kObject},
+    {"sbtowe", "sbtowe3",  kEnemyTeam, Degrees(0), kNoSlot, Placement::kObject},
+    {"svwalk", "sovgech1", kEnemyTeam, Degrees(0), kWalkerOne},
+    {"svwalk", "sovgech2", kEnemyTeam, Degrees(0), kWalkerTwo},
+    {kNavCameraOdf, "cam1", kPlayerTeam, Degrees(0), kNavDropZone, Placement::kObject},
+    {kNavCameraOdf, "cam2", kPlayerTeam, Degrees(0), kNavKorMainBase, Placement::kObject},
+    {kNavCameraOdf, "cam5", kPlayerTeam, Degrees(0), kNavColoradoBase, Placement::kObject},
 };
 constexpr SetPiece kTeamThreeRecyclerPiece[] = {
     {"avrecy", "avrecy2", kTeamThree, Degrees(270), kTeamThreeRecycler},
 };
 constexpr SetPiece kPatrolsAndRelics[] = {
-    {"svtank",     "svpatrol1_1", kEnemyTeam,   0,            kFirstPatrolTank},
-    {"svfigh",     "svpatrol1_2", kEnemyTeam,   0,            kFirstPatrolFighterOne},
-    {"svfigh",     "svpatrol1_3", kEnemyTeam,   0,            kFirstPatrolFighterTwo},
-    {"svtank",     "svpatrol2_1", kEnemyTeam,   0,            kSecondPatrolTank},
-    {"svfigh",     "svpatrol2_2", kEnemyTeam,   0,            kSecondPatrolFighterOne},
-    {"svfigh",     "svpatrol2_3", kEnemyTeam,   0,            kSecondPatrolFighterTwo},
+    {"svtank",     "svpatrol1_1", kEnemyTeam,   Degrees(0),   kFirstPatrolTank},
+    {"svfigh",     "svpatrol1_2", kEnemyTeam,   Degrees(0),   kFirstPatrolFighterOne},
+    {"svfigh",     "svpatrol1_3", kEnemyTeam,   Degrees(0),   kFirstPatrolFighterTwo},
+    {"svtank",     "svpatrol2_1", kEnemyTeam,   Degrees(0),   kSecondPatrolTank},
+    {"svfigh",     "svpatrol2_2", kEnemyTeam,   Degrees(0),   kSecondPatrolFighterOne},
+    {"svfigh",     "svpatrol2_3", kEnemyTeam,   Degrees(0),   kSecondPatrolFighterTwo},
     {"hbrelic01",  "hbrelic01",   kNeutralTeam, Degrees(135), kRelicOne},
     {"hbrelic02",  "hbrelic02a",  kNeutralTeam, Degrees(135)},
     {"hbrelic02",  "hbrelic02b",  kNeutralTeam, Degrees(315)},
@@ -213,8 +212,6 @@ constexpr HandleSlot kCarrierTargets[] = {kTurretOne, kTurretTwo, kFactory, kRec
 
 class ORLA07 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> {
  public:
-  ORLA07() { KeepAudioIdInHandle(kIntroMessage); }
-
   void FirstFrameSetup() override;
   void ObjectAdded(Handle h) override;
   void Update() override;
@@ -260,7 +257,6 @@ class ORLA07 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> 
   void Win();
 
   bool ActiveEnemy(int k) { return IsAliveAndPilot2(handles_[k]) && GetTeamNum(handles_[k]) != kPlayerTeam; }
-  static float FromNow(float seconds) { return GameTime() + seconds; }
 };
 
 // ---- set-up and filing ----
@@ -296,7 +292,7 @@ void ORLA07::ObjectAdded(Handle h) {
       handles_[kCarrier] = h;
     }
   }
-  if (o.team != kPlayerTeam && o.IsClass("CLASS_TURRETTANK")) AddRoamer(engine, h, kRoamerDelay);
+  if (o.team != kPlayerTeam && o.IsClass("CLASS_TURRETTANK")) Roam(h);
 }
 
 // ---- the frame ----
@@ -337,7 +333,7 @@ bool ORLA07::RunIntro() {
   if (GlideIntroStep(kGlideStart, handles_[kIntroMarker], kGlideEnd, kGlideSpeed, handles_[kIntroMessage])) {
     bools_[kIntroOver] = true;
     CameraFinish();
-    for (int k = kIntroMarker; k < kFirstCloud + kCloudCount; ++k) {
+    for (HandleSlot k : SlotsFromTo(kIntroMarker, Nth(kFirstCloud, kCloudCount - 1))) {
       if (Around(k)) RemoveObject(handles_[k]);
     }
   }
@@ -364,22 +360,22 @@ void ORLA07::BuildBase() {
   handles_[kDeathScrapTwo] = GetHandle("death_scrap2");
   handles_[kDeathScrapThree] = GetHandle("death_scrap3");
 
-  ::BuildSetPieces(kBases, engine, handles_);
+  BuildPieces(kBases);
   Goto(handles_[kEnemyRecycler], GetHandle("korrecycle_geyser"), 1);
   Goto(handles_[kEnemyFactory], GetHandle("sovmufgeyser"), 1);
-  ::BuildSetPieces(kEnemyDefences, engine, handles_);
+  BuildPieces(kEnemyDefences);
   for (const NavName& nav : kNavNames) SetObjectiveName(handles_[nav.nav], nav.name);
   BuildTaps(kWalkerTaps);
-  ::BuildSetPieces(kTeamThreeRecyclerPiece, engine, handles_);
+  BuildPieces(kTeamThreeRecyclerPiece);
   Goto(handles_[kTeamThreeRecycler], GetHandle("attack_geyser"), 1);
   BuildTaps(kBaseTaps);
-  ::BuildSetPieces(kPatrolsAndRelics, engine, handles_);
+  BuildPieces(kPatrolsAndRelics);
 
   AudioMessage("Nmisn07-A.wav", false);
   ShowObjectives({{"misn0800.otf", Goal::kOpen}, {"misn0801.otf", Goal::kOpen}});
   GiveBaseOrders();
   bools_[kBaseBuilt] = true;
-  floats_[kNextFactoryCheck] = FromNow(kFirstFactoryCheckDelay);
+  ArmTimer(kNextFactoryCheck, kFirstFactoryCheckDelay);
   SetScrap(kPlayerTeam, kStartingScrap);
 }
 
@@ -392,14 +388,14 @@ void ORLA07::BuildTaps(const LabelledTap* taps, size_t count) {
 void ORLA07::GiveBaseOrders() {
   Defend(handles_[kWalkerOne], 1);
   Defend(handles_[kWalkerTwo], 1);
-  floats_[kWalkersDepartAt] = FromNow(kWalkersDepartDelay);
-  floats_[kNextAllianceCheck] = FromNow(kFirstAllianceCheckDelay);
+  ArmTimer(kWalkersDepartAt, kWalkersDepartDelay);
+  ArmTimer(kNextAllianceCheck, kFirstAllianceCheckDelay);
   floats_[kFightersAt] = kFightersAtTime;
-  floats_[kNextTapCheck] = FromNow(kFirstTapCheckDelay);
-  floats_[kNextWalkerCheck] = FromNow(kFirstWalkerCheckDelay);
-  floats_[kSecondPatrolAt] = FromNow(kSecondPatrolDelay);
-  floats_[kTeamThreeHealAt] = FromNow(kHealInterval);
-  floats_[kRuinHealAt] = FromNow(kHealInterval);
+  ArmTimer(kNextTapCheck, kFirstTapCheckDelay);
+  ArmTimer(kNextWalkerCheck, kFirstWalkerCheckDelay);
+  ArmTimer(kSecondPatrolAt, kSecondPatrolDelay);
+  ArmTimer(kTeamThreeHealAt, kHealInterval);
+  ArmTimer(kRuinHealAt, kHealInterval);
   SetWeaponMask(handles_[kWalkerOne], kWalkerWeapons);
   SetWeaponMask(handles_[kWalkerTwo], kWalkerWeapons);
 }
@@ -430,7 +426,7 @@ void ORLA07::RunAlliance() {
   if (bools_[kAllianceBroken]) return;
   if (Passed(kFightersAt) && FireOnce(bools_[kFightersSent])) {
     for (int k = 0; k < 3; ++k) {
-      handles_[kFirstRaider + k] = BuildUnitNearObject("svfigh", engine, kEnemyTeam, handles_[kEnemyRecycler]);
+      handles_[kFirstRaider + k] = PlaceNear("svfigh", kEnemyTeam, handles_[kEnemyRecycler]);
       Goto(handles_[kFirstRaider + k], "gech_path2", 1);
     }
   }
@@ -441,7 +437,7 @@ void ORLA07::RunAlliance() {
 
 void ORLA07::CheckAlliance() {
   if (!Passed(kNextAllianceCheck)) return;
-  floats_[kNextAllianceCheck] = FromNow(kAllianceInterval);
+  ArmTimer(kNextAllianceCheck, kAllianceInterval);
   if (Distance(kPlayer, kNavColoradoBase) > kAllianceRange) BreakAlliance();
 }
 
@@ -451,13 +447,13 @@ void ORLA07::BreakAlliance() {
   UnAlly(kTeamThree, kEnemyTeam);
   UnAlly(kEnemyTeam, kTeamThree);
   SetTeamNum(handles_[kTeamThreeRecycler], kTeamThree);
-  handles_[kSecondPatrolFighterOne] = BuildUnitNearObject("svfigh", engine, kEnemyTeam, handles_[kEnemyRecycler]);
-  handles_[kSecondPatrolFighterOne] = BuildUnitNearObject("svltnk", engine, kEnemyTeam, handles_[kEnemyRecycler]);
+  handles_[kSecondPatrolFighterOne] = PlaceNear("svfigh", kEnemyTeam, handles_[kEnemyRecycler]);
+  handles_[kSecondPatrolFighterOne] = PlaceNear("svltnk", kEnemyTeam, handles_[kEnemyRecycler]);
   handles_[kWalkerThree] = BuildObject("svwalk", kEnemyTeam, "gech_spawn");
   SetWeaponMask(handles_[kWalkerThree], kWalkerWeapons);
   Attack(handles_[kWalkerThree], handles_[kTeamThreeRecycler], 1);
   AudioMessage("Nmisn07-C.wav", false);
-  floats_[kVoiceDAt] = FromNow(kVoiceDDelay);
+  ArmTimer(kVoiceDAt, kVoiceDDelay);
   for (HandleSlot unit : kSecondPatrol) {
     if (Alive(unit)) Goto(handles_[unit], handles_[kNavDropZone], 1);
   }
@@ -468,9 +464,9 @@ void ORLA07::BreakAlliance() {
 // the patrols go for him and his recycler.
 void ORLA07::CheckProximity() {
   if (!Passed(kNextProximityCheck)) return;
-  floats_[kNextProximityCheck] = FromNow(kProximityInterval);
+  ArmTimer(kNextProximityCheck, kProximityInterval);
   if (Distance(kPlayer, kNavColoradoBase) >= kProximityRange) return;
-  floats_[kNextAllianceCheck] = FromNow(kAllianceInterval);
+  ArmTimer(kNextAllianceCheck, kAllianceInterval);
   for (HandleSlot unit : kFirstPatrol) {
     if (ActiveEnemy(unit)) Attack(handles_[unit], handles_[kPlayer], 1);
   }
@@ -484,12 +480,12 @@ void ORLA07::CheckProximity() {
 void ORLA07::PlayBreakVoices() {
   if (bools_[kAllianceBroken] && Passed(kVoiceDAt) && FireOnce(bools_[kVoiceDPlayed])) {
     AudioMessage("Nmisn07-D.wav", false);
-    floats_[kVoiceEAt] = FromNow(kVoiceEDelay);
+    ArmTimer(kVoiceEAt, kVoiceEDelay);
   }
   if (bools_[kVoiceDPlayed] && Passed(kVoiceEAt) && FireOnce(bools_[kVoiceEPlayed])) {
     AudioMessage("Nmisn07-Ea.wav", false);
     AudioMessage("Nmisn07-Eb.wav", false);
-    floats_[kReprieveEndsAt] = FromNow(kReprieveDelay);
+    ArmTimer(kReprieveEndsAt, kReprieveDelay);
   }
   if (Passed(kReprieveEndsAt)) bools_[kReprieveOver] = true;
 }
@@ -499,13 +495,13 @@ void ORLA07::PlayBreakVoices() {
 void ORLA07::RunTeamThreeRecycler() {
   if (Alive(kTeamThreeRecycler) && !bools_[kReprieveOver] && Passed(kTeamThreeHealAt)) {
     AddHealth(handles_[kTeamThreeRecycler], kHealAmount);
-    floats_[kTeamThreeHealAt] = FromNow(kHealInterval);
+    ArmTimer(kTeamThreeHealAt, kHealInterval);
   }
   if (!bools_[kVoiceEPlayed] || !bools_[kReprieveOver]) return;
   DestroyTeamThreeRecycler();
   if (bools_[kTeamThreeRecyclerRemoved] && Passed(kVoiceFGAt) && FireOnce(bools_[kVoiceFPlayed])) {
     AudioMessage("Nmisn07-F.wav", false);
-    floats_[kVoiceFGAt] = FromNow(kVoiceGDelay);
+    ArmTimer(kVoiceFGAt, kVoiceGDelay);
   }
   if (bools_[kVoiceFPlayed] && Passed(kVoiceFGAt) && FireOnce(bools_[kVoiceGPlayed])) {
     AudioMessage("Nmisn07-G.wav", false);
@@ -516,12 +512,12 @@ void ORLA07::RunTeamThreeRecycler() {
 void ORLA07::DestroyTeamThreeRecycler() {
   if (FireOnce(bools_[kTeamThreeRecyclerDamaged])) {
     if (Alive(kTeamThreeRecycler)) Damage(handles_[kTeamThreeRecycler], kTeamThreeDamage);
-    floats_[kTeamThreeRemovalAt] = FromNow(kRemovalDelay);
+    ArmTimer(kTeamThreeRemovalAt, kRemovalDelay);
   }
   if (!Passed(kTeamThreeRemovalAt) || !FireOnce(bools_[kTeamThreeRecyclerRemoved])) return;
   if (Around(kTeamThreeRecycler)) RemoveObject(handles_[kTeamThreeRecycler]);
   RemoveObject(handles_[kNavColoradoBase]);
-  floats_[kVoiceFGAt] = FromNow(kVoiceFDelay);
+  ArmTimer(kVoiceFGAt, kVoiceFDelay);
 }
 
 void ORLA07::GiveNewPlan() {
@@ -529,7 +525,7 @@ void ORLA07::GiveNewPlan() {
   SetTeamPlan(engine, kEnemyTeam, "misn08.aip");
   SetScrap(kEnemyTeam, kEnemyScrap);
   engine.currentPilots(kEnemyTeam) = kEnemyPilots;
-  floats_[kNextPlanChoice] = FromNow(kPlanInterval);
+  ArmTimer(kNextPlanChoice, kPlanInterval);
   if (Alive(kWalkerThree)) Goto(handles_[kWalkerThree], "gech_path2", 1);
   for (HandleSlot unit : kFirstPatrol) {
     if (ActiveEnemy(unit)) Goto(handles_[unit], "cam3_spawn", 1);
@@ -544,15 +540,15 @@ void ORLA07::ArmStopChecks() {
 
 void ORLA07::CheckWalkerApproach() {
   if (!bools_[kWalkerApproached] && !bools_[kWalkerAtTap] && Passed(kNextWalkerCheck)) {
-    floats_[kNextWalkerCheck] = FromNow(kWalkerCheckInterval);
+    ArmTimer(kNextWalkerCheck, kWalkerCheckInterval);
     for (const WalkerApproach& a : kApproaches) {
       if (bools_[a.first] || Distance(kPlayer, a.walker) >= kWalkerApproach) continue;
       AudioMessage("Nmisn07-N.wav", false);
-      floats_[kVoiceOAt] = FromNow(a.voiceODelay);
-      floats_[kNextApproachPlayerCheck] = FromNow(a.playerCheckDelay);
+      ArmTimer(kVoiceOAt, a.voiceODelay);
+      ArmTimer(kNextApproachPlayerCheck, a.playerCheckDelay);
       ArmStopChecks();
       bools_[a.first] = true;
-      floats_[kNextApproachTapCheck] = FromNow(kApproachTapDelay);
+      ArmTimer(kNextApproachTapCheck, kApproachTapDelay);
       bools_[kWalkerApproached] = true;
       break;
     }
@@ -566,10 +562,8 @@ void ORLA07::CheckWalkerApproach() {
 
 void ORLA07::CheckFactoryObjective() {
   if (!Passed(kNextFactoryCheck) || bools_[kFactoryObjectiveDone]) return;
-  floats_[kNextFactoryCheck] = FromNow(kFactoryCheckInterval);
-  char classText[kInfoTextSize] = {};
-  GetObjInfo(handles_[kFactory], InfoClass, classText);
-  if (!Alive(kFactory) || !ClassIs(classText, "CLASS_FACTORY")) return;
+  ArmTimer(kNextFactoryCheck, kFactoryCheckInterval);
+  if (!Alive(kFactory) || !SlotIsClass(kFactory, "CLASS_FACTORY")) return;
   ShowObjectives({{"misn0800.otf", Goal::kDone}, {"misn0801.otf", Goal::kOpen}});
   bools_[kFactoryObjectiveDone] = true;
 }
@@ -585,14 +579,14 @@ void ORLA07::TrackAfterApproach() {
                                 : bools_[kWalkerTwoApproachedFirst] ? &kWalkerOneRoute
                                                                     : nullptr;
   if (Passed(kNextApproachPlayerCheck) && !bools_[kTrackingNavPlaced] && !bools_[kVoiceRApproachPlayed]) {
-    floats_[kNextApproachPlayerCheck] = FromNow(kApproachPlayerInterval);
+    ArmTimer(kNextApproachPlayerCheck, kApproachPlayerInterval);
     if (followed && Distance(kPlayer, followed->walker) < kNearWalker) {
       AudioMessage("Nmisn07-R.wav", false);
       bools_[kVoiceRApproachPlayed] = true;
     }
   }
   if (Passed(kNextApproachTapCheck) && !bools_[kVoiceRApproachPlayed] && !bools_[kTrackingNavPlaced]) {
-    floats_[kNextApproachTapCheck] = FromNow(kApproachTapInterval);
+    ArmTimer(kNextApproachTapCheck, kApproachTapInterval);
     if (followed && Distance(followed->walker, followed->tap) < kWalkerAtTapRange) {
       AudioMessage(followed->atTapAfterApproach, false);
       PlaceNav(*followed);
@@ -606,11 +600,11 @@ void ORLA07::TrackAfterApproach() {
 void ORLA07::TrackWithoutApproach() {
   if (!bools_[kAllianceBroken] || bools_[kWalkerApproached]) return;
   if (Passed(kNextTapCheck) && !bools_[kWalkerAtTap]) {
-    floats_[kNextTapCheck] = FromNow(kTapCheckInterval);
+    ArmTimer(kNextTapCheck, kTapCheckInterval);
     for (const WalkerRoute* route : {&kWalkerTwoRoute, &kWalkerOneRoute}) {
       if (Distance(route->walker, route->tap) >= kWalkerAtTapRange) continue;
       AudioMessage(route->reachedTapFirst, false);
-      floats_[kTapNavAt] = FromNow(kTapNavDelay);
+      ArmTimer(kTapNavAt, kTapNavDelay);
       ArmStopChecks();
       bools_[kWalkerAtTap] = true;
       bools_[route->atTap] = true;
@@ -621,14 +615,14 @@ void ORLA07::TrackWithoutApproach() {
     if (!bools_[route->atTap] || !Passed(kTapNavAt) || bools_[kTapNavPlaced]) continue;
     AudioMessage(route->navPlaced, false);
     PlaceNav(*route);
-    floats_[kNextSecondTapCheck] = FromNow(kSecondTapInterval);
-    floats_[kNextTapWalkerCheck] = FromNow(kTapPlayerDelay);
+    ArmTimer(kNextSecondTapCheck, kSecondTapInterval);
+    ArmTimer(kNextTapWalkerCheck, kTapPlayerDelay);
     bools_[kTapNavPlaced] = true;
   }
   if (!bools_[kTapNavPlaced]) return;
   const WalkerRoute& other = bools_[kWalkerTwoAtTap] ? kWalkerOneRoute : kWalkerTwoRoute;
   if (Passed(kNextSecondTapCheck) && !bools_[kTrackingNavPlaced] && !bools_[kVoiceRTapPlayed]) {
-    floats_[kNextSecondTapCheck] = FromNow(kSecondTapInterval);
+    ArmTimer(kNextSecondTapCheck, kSecondTapInterval);
     if (Distance(other.walker, other.tap) < kWalkerNearTap) {
       AudioMessage(other.reachedTapSecond, false);
       PlaceNav(other);
@@ -636,7 +630,7 @@ void ORLA07::TrackWithoutApproach() {
     }
   }
   if (Passed(kNextTapWalkerCheck) && !bools_[kTrackingNavPlaced] && !bools_[kVoiceRTapPlayed]) {
-    floats_[kNextTapWalkerCheck] = FromNow(kTapPlayerInterval);
+    ArmTimer(kNextTapWalkerCheck, kTapPlayerInterval);
     if (Distance(kPlayer, other.walker) < kNearWalker) {
       AudioMessage("Nmisn07-R.wav", false);
       bools_[kVoiceRTapPlayed] = true;
@@ -656,7 +650,7 @@ void ORLA07::RunStopGeyser() {
 // is asked again 30 s later.
 void ORLA07::AttackAtStopGeyser(const Walker& w) {
   if (!Passed(w.stopCheck) || bools_[w.attacked]) return;
-  floats_[w.stopCheck] = FromNow(kStopCheckInterval);
+  ArmTimer(w.stopCheck, kStopCheckInterval);
   if (!Alive(w.unit) || Distance(w.unit, kStopTapThree) >= kWalkerAtStopGeyser) return;
   if (!Alive(kRecycler) && !Alive(kFactory)) return;
   Attack(handles_[w.unit], handles_[Alive(kRecycler) ? kRecycler : kFactory], 1);
@@ -673,7 +667,7 @@ void ORLA07::AttackAtStopGeyser(const Walker& w) {
 // fighters.
 void ORLA07::ChooseEnemyPlan() {
   if (!Passed(kNextPlanChoice)) return;
-  floats_[kNextPlanChoice] = FromNow(kPlanInterval);
+  ArmTimer(kNextPlanChoice, kPlanInterval);
   ints_[kFightersCounted] = CountUnitsNearObject(handles_[kStopTapTwo], kPlanCountRange, kPlayerTeam, "avfighV:1");
   ints_[kTanksCounted] = CountUnitsNearObject(handles_[kStopTapTwo], kPlanCountRange, kPlayerTeam, "avtankV:1");
   SetTeamPlan(engine, kEnemyTeam, ints_[kTanksCounted] < ints_[kFightersCounted] ? "misn08b.aip" : "misn08a.aip");
@@ -697,7 +691,7 @@ void ORLA07::CheckCrippledWalkers() {
   for (const Walker& w : kWalkers) {
     if (!Alive(w.unit) || bools_[w.crippled] || !(GetHealth(handles_[w.unit]) < kCrippledHealth)) continue;
     SetWeaponMask(handles_[w.unit], kCrippledWeapons);
-    floats_[kVoiceKAt] = FromNow(kCrippledVoiceDelay);
+    ArmTimer(kVoiceKAt, kCrippledVoiceDelay);
     bools_[w.crippled] = true;
   }
 }
@@ -717,7 +711,7 @@ void ORLA07::CheckRelicSite() {
     bools_[kRelicInspected] = true;
   }
   if (!Passed(kNextRelicCheck)) return;
-  floats_[kNextRelicCheck] = FromNow(kRelicCheckInterval);
+  ArmTimer(kNextRelicCheck, kRelicCheckInterval);
   if (Distance(kPlayer, kRuin) >= kRelicSiteRange) return;
   if (bools_[kEnemyBaseDestroyed]) {
     Win();
@@ -730,7 +724,7 @@ void ORLA07::CheckRelicSite() {
 void ORLA07::HealRuin() {
   if (!Alive(kRuin) || !Passed(kRuinHealAt)) return;
   AddHealth(handles_[kRuin], kHealAmount);
-  floats_[kRuinHealAt] = FromNow(kHealInterval);
+  ArmTimer(kRuinHealAt, kHealInterval);
 }
 
 void ORLA07::CheckEnemyBase() {

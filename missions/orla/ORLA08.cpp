@@ -124,10 +124,10 @@ constexpr HandleSlot kIntroObjects[] = {
 };
 constexpr SetPiece kEnemyBase[] = {
     {"svartl8", "artil1", kEnemyTeam, Degrees(0), kFirstArtillery},
-    {"svartl8", "artil2", kEnemyTeam, Degrees(0), kFirstArtillery + 1},
-    {"svartl8", "artil3", kEnemyTeam, Degrees(0), kFirstArtillery + 2},
-    {"svartl8", "artil4", kEnemyTeam, Degrees(0), kFirstArtillery + 3},
-    {"svartl8", "artil5", kEnemyTeam, Degrees(0), kFirstArtillery + 4},
+    {"svartl8", "artil2", kEnemyTeam, Degrees(0), Nth(kFirstArtillery, 1)},
+    {"svartl8", "artil3", kEnemyTeam, Degrees(0), Nth(kFirstArtillery, 2)},
+    {"svartl8", "artil4", kEnemyTeam, Degrees(0), Nth(kFirstArtillery, 3)},
+    {"svartl8", "artil5", kEnemyTeam, Degrees(0), Nth(kFirstArtillery, 4)},
     {"svartl8", "artil6", kEnemyTeam, Degrees(0), kArtillery6},
     {"svrecy",  "svrecy", kEnemyTeam, Degrees(0), kEnemyRecycler},
     {"svmuf",   "svmuf",  kEnemyTeam, Degrees(0), kEnemyFactory},
@@ -152,15 +152,15 @@ constexpr SetPiece kPowerAndTowers[] = {
 constexpr SetPiece kPodConvoy[] = {
     {"svhaul", "spawn1", kEnemyTeam, Degrees(0), kHauler},
     {"svfigh", "spawn2", kEnemyTeam, Degrees(0), kFirstEscort},
-    {"svfigh", "spawn2", kEnemyTeam, Degrees(0), kFirstEscort + 1},
-    {"svfigh", "spawn2", kEnemyTeam, Degrees(0), kFirstEscort + 2},
-    {"svfigh", "spawn3", kEnemyTeam, Degrees(0), kFirstEscort + 3},
-    {"svtank", "spawn3", kEnemyTeam, Degrees(0), kFirstEscort + 4},
-    {"svtank", "spawn3", kEnemyTeam, Degrees(0), kFirstEscort + 5},
-    {"svtank", "spawn4", kEnemyTeam, Degrees(0), kFirstEscort + 6},
-    {"svtank", "spawn4", kEnemyTeam, Degrees(0), kFirstEscort + 7},
-    {"svapc",  "spawn4", kEnemyTeam, Degrees(0), kFirstEscort + 8},
-    {"svapc",  "spawn4", kEnemyTeam, Degrees(0), kFirstEscort + 9},
+    {"svfigh", "spawn2", kEnemyTeam, Degrees(0), Nth(kFirstEscort, 1)},
+    {"svfigh", "spawn2", kEnemyTeam, Degrees(0), Nth(kFirstEscort, 2)},
+    {"svfigh", "spawn3", kEnemyTeam, Degrees(0), Nth(kFirstEscort, 3)},
+    {"svtank", "spawn3", kEnemyTeam, Degrees(0), Nth(kFirstEscort, 4)},
+    {"svtank", "spawn3", kEnemyTeam, Degrees(0), Nth(kFirstEscort, 5)},
+    {"svtank", "spawn4", kEnemyTeam, Degrees(0), Nth(kFirstEscort, 6)},
+    {"svtank", "spawn4", kEnemyTeam, Degrees(0), Nth(kFirstEscort, 7)},
+    {"svapc",  "spawn4", kEnemyTeam, Degrees(0), Nth(kFirstEscort, 8)},
+    {"svapc",  "spawn4", kEnemyTeam, Degrees(0), Nth(kFirstEscort, 9)},
 };
 
 // The convoy arrives damaged: each of these keeps that share of its health.
@@ -182,12 +182,10 @@ constexpr const char* kTurretTankPosts[kTurretTankCount] = {"post1", "post2", "p
 
 class ORLA08 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> {
  public:
-  ORLA08() { KeepAudioIdInHandle(kWaitedMessage); }
-
   void FirstFrameSetup() override {
     StandardFirstFrameSetup();
-    for (int k = 0; k < kFloatCount; ++k) {
-      if (k != kUnusedTimer) floats_[k] = kNever;
+    for (Float k : SlotsFrom(Float{}, kFloatCount)) {
+      if (k != kUnusedTimer) Disarm(k);
     }
     ints_[kIntroCameraHeight] = kIntroCameraStart;
     ints_[kArtilleryCameraHeight] = kArtilleryCameraStart;
@@ -231,9 +229,10 @@ class ORLA08 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> 
   void EndIntro();
   void FileEnemyUnit(const ObjectFacts& o);
   void FilePlayerUnit(const ObjectFacts& o);
-  bool IsActiveEnemy(int slot) { return IsAliveAndPilot2(handles_[slot]) && GetTeamNum(handles_[slot]) != kPlayerTeam; }
-  bool FactoryStands() { return Alive(kConvoyFactory) && HasClass(handles_[kConvoyFactory], kFactoryClass); }
-  static bool HasClass(Handle h, const char* classSig);
+  bool IsActiveEnemy(HandleSlot slot) {
+    return IsAliveAndPilot2(handles_[slot]) && GetTeamNum(handles_[slot]) != kPlayerTeam;
+  }
+  bool FactoryStands() { return Alive(kConvoyFactory) && SlotIsClass(kConvoyFactory, kFactoryClass); }
   void StopConvoyScavengers();
   // Ends the mission once, with the voice that tells why.
   void EndOnce(Ending ending, const char* voice, const char* debriefing, float delay = kEndDelay);
@@ -242,9 +241,7 @@ class ORLA08 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> 
 // ---- filing new objects ----
 
 void ORLA08::ObjectAdded(Handle h) {
-  SPMission::ObjectAdded(h);
-  const ObjectFacts o = ReadObjectFacts(h);
-  ApplySkill(h);
+  const ObjectFacts o = EnterObject(h);
   // The map's own objects are left alone.
   if (engine.updateCount() <= 1) return;
   if (o.team == kEnemyTeam) FileEnemyUnit(o);
@@ -253,25 +250,19 @@ void ORLA08::ObjectAdded(Handle h) {
 
 // Every test applies: a unit may be filed under more than one kind.
 void ORLA08::FileEnemyUnit(const ObjectFacts& o) {
-  if (o.IsClass("CLASS_TURRETTANK")) FileOrRoam(engine, handles_, kTurretTanks, o.handle);
-  if (o.NameBegins("svfigh")) FileInFirstEmpty(handles_, kFighters, o.handle);
-  if (o.NameBegins("svtank")) FileInFirstEmpty(handles_, kTanks, o.handle);
+  if (o.IsClass("CLASS_TURRETTANK")) FileOrRoam(kTurretTanks, o.handle);
+  if (o.NameBegins("svfigh")) FileInFirstEmpty(kFighters, o.handle);
+  if (o.NameBegins("svtank")) FileInFirstEmpty(kTanks, o.handle);
   if ((o.IsClass("CLASS_SCAVENGER") || o.IsClass("CLASS_SCAVENGERH")) && !o.HasProductionLabel()) {
-    FileInFirstEmpty(handles_, kScavengers, o.handle);
+    FileInFirstEmpty(kScavengers, o.handle);
   }
-  if (o.IsClass("CLASS_TUG")) FileInFirstEmpty(handles_, kHaulerSlot, o.handle);
+  if (o.IsClass("CLASS_TUG")) FileInFirstEmpty(kHaulerSlot, o.handle);
 }
 
 // The silo is any race's: its ODF name reads "bsilo" from the second letter on.
 void ORLA08::FilePlayerUnit(const ObjectFacts& o) {
-  if (o.IsClass("CLASS_WALKER")) FileInFirstEmpty(handles_, kWalkerSlot, o.handle);
-  if (o.NameBeginsPastRaceLetter("bsilo")) FileInFirstEmpty(handles_, kSiloSlot, o.handle);
-}
-
-bool ORLA08::HasClass(Handle h, const char* classSig) {
-  char text[kInfoTextSize] = {};
-  GetObjInfo(h, InfoClass, text);
-  return ClassIs(text, classSig);
+  if (o.IsClass("CLASS_WALKER")) FileInFirstEmpty(kWalkerSlot, o.handle);
+  if (o.NameBeginsPastRaceLetter("bsilo")) FileInFirstEmpty(kSiloSlot, o.handle);
 }
 
 // ---- the frame ----
@@ -330,7 +321,7 @@ void ORLA08::RunIntro() {
 }
 
 void ORLA08::StartIntro() {
-  ::BuildSetPieces(kIntroCast, engine, handles_);
+  BuildPieces(kIntroCast);
   for (HandleSlot walker : {kIntroWalker1, kIntroWalker2}) {
     SetMaxHealth(handles_[walker], 0);
     SetMaxAmmo(handles_[walker], 0);
@@ -366,19 +357,19 @@ void ORLA08::BuildBase() {
     Ally(b, a);
   }
 
-  ::BuildSetPieces(kEnemyBase, engine, handles_);
-  ::BuildSetPieces(kConvoy, engine, handles_);
+  BuildPieces(kEnemyBase);
+  BuildPieces(kConvoy);
   for (const HealthShare& d : kConvoyDamage) {
     const Handle unit = handles_[d.unit];
     SetCurHealth(unit, static_cast<int>(GetMaxHealth(unit) * d.share));
   }
   handles_[kConvoyGeyserTap] = BuildObject(kGeyserTapOdf, kNeutralTeam, GetHandle("convoy_geyser"));
-  handles_[kLaunchPad] = BuildSetPiece(kLaunchPadPiece, engine);
+  handles_[kLaunchPad] = BuildSetPiece(engine, kLaunchPadPiece);
   handles_[kNavChokePoint] = BuildNavCamera("cam1", "Choke Point");
-  handles_[kAlienObject] = BuildSetPiece(kAlienObjectPiece, engine);
+  handles_[kAlienObject] = BuildSetPiece(engine, kAlienObjectPiece);
   handles_[kCutOffGeyserTap] = BuildObject(kGeyserTapOdf, kNeutralTeam, GetHandle("cut_off_geyser"));
   handles_[kKeyScrap] = GetHandle("key_scrap");
-  ::BuildSetPieces(kPowerAndTowers, engine, handles_);
+  BuildPieces(kPowerAndTowers);
   handles_[kTransport] = BuildObject(
       "svtrans_lnto", kEnemyTeam, OffsetFrom(GetTap(handles_[kLaunchPad], 0), Vector{0.0f, kTransportAbovePad, 0.0f}));
 
@@ -474,7 +465,7 @@ void ORLA08::MeetConvoy() {
     bools_[kFactorySentHome] = true;
   }
   if (bools_[kFactorySentHome] && !bools_[kConvoyJoined] && Passed(kNextMeetingCheck)) {
-    floats_[kNextMeetingCheck] = GameTime() + kMeetingCheckInterval;
+    ArmTimer(kNextMeetingCheck, kMeetingCheckInterval);
     if (Distance(kPlayer, kConvoyFactory) < kMeetingReach) {
       Stop(handles_[kConvoyFactory], 0);
       Defend(handles_[kConvoyArmory], 0);
@@ -484,7 +475,7 @@ void ORLA08::MeetConvoy() {
       engine.currentPilots(kPlayerTeam) = kPlayerPilots;
       AudioMessage("Nmisn08-B.wav", false);
       bools_[kConvoyJoined] = true;
-      floats_[kArtilleryCameraAt] = GameTime() + kArtilleryCameraDelay;
+      ArmTimer(kArtilleryCameraAt, kArtilleryCameraDelay);
     }
   }
   // The scrap waits for the joined convoy's capacity to count for team 1.
@@ -496,9 +487,9 @@ void ORLA08::MeetConvoy() {
 
 void ORLA08::GuardArtillery() {
   if (bools_[kArtilleryDestroyed] || !Passed(kNextArtilleryGuard)) return;
-  floats_[kNextArtilleryGuard] = GameTime() + kArtilleryGuardInterval;
+  ArmTimer(kNextArtilleryGuard, kArtilleryGuardInterval);
   for (int k = 0; k < kArtilleryCount; ++k) {
-    if (Alive(kFirstArtillery + k)) Defend(handles_[kFirstArtillery + k], 1);
+    if (Alive(Nth(kFirstArtillery, k))) Defend(handles_[kFirstArtillery + k], 1);
   }
 }
 
@@ -506,7 +497,7 @@ void ORLA08::GuardArtillery() {
 // of the player's, stops the scavengers following it about.
 void ORLA08::CheckFactoryDeployed() {
   if (!bools_[kFactoryDeployed] && Passed(kNextFactoryCheck)) {
-    floats_[kNextFactoryCheck] = GameTime() + kFactoryCheckInterval;
+    ArmTimer(kNextFactoryCheck, kFactoryCheckInterval);
     if (FactoryStands()) bools_[kFactoryDeployed] = true;
   }
   if (!bools_[kScavengersStopped] && (bools_[kFactoryDeployed] || Alive(kSilo)) && !bools_[kArtilleryDestroyed]) {
@@ -533,7 +524,7 @@ void ORLA08::RunArtilleryCamera() {
   }
   if (bools_[kConvoyJoined] && Passed(kArtilleryCameraAt) && FireOnce(bools_[kArtilleryCameraStarted])) {
     CameraReady();
-    floats_[kArtilleryCameraEnd] = GameTime() + kArtilleryCameraSeconds;
+    ArmTimer(kArtilleryCameraEnd, kArtilleryCameraSeconds);
   }
   if (!bools_[kArtilleryCameraStarted] || bools_[kArtilleryCameraOver]) return;
   CameraPath("camera_path", ints_[kArtilleryCameraHeight], kArtilleryCameraSpeed, handles_[kArtillery6]);
@@ -544,18 +535,18 @@ void ORLA08::RunArtilleryCamera() {
   Stop(handles_[kConvoyConstructor], 0);
   SetTeamPlan(engine, "misn09.aip");
   bools_[kArtilleryCameraOver] = true;
-  floats_[kVoiceCNCheck] = GameTime() + kVoiceCDelay;
+  ArmTimer(kVoiceCNCheck, kVoiceCDelay);
 }
 
 // A minute after the camera: voice C, then voice N once the player is at the
 // "Choke Point" camera or an enemy fighter comes near.
 void ORLA08::PlayVoicesCAndN() {
   if (Passed(kVoiceCNCheck) && FireOnce(bools_[kVoiceCPlayed])) {
-    floats_[kVoiceCNCheck] = GameTime() + kVoiceCInterval;
+    ArmTimer(kVoiceCNCheck, kVoiceCInterval);
     AudioMessage("Nmisn08-C.wav", false);
   }
   if (!Passed(kVoiceCNCheck) || bools_[kVoiceNPlayed]) return;
-  floats_[kVoiceCNCheck] = GameTime() + kVoiceNInterval;
+  ArmTimer(kVoiceCNCheck, kVoiceNInterval);
   const bool atNav = Alive(kNavChokePoint) && Distance(kNavChokePoint, kPlayer) < kNavReach;
   const bool fighterNear = (IsActiveEnemy(kFirstFighter) && Distance(kFirstFighter, kPlayer) < kFighterSighting) ||
                            (IsActiveEnemy(kFighter2) && Distance(kFighter2, kPlayer) < kFighterSighting);
@@ -568,7 +559,7 @@ void ORLA08::PlayVoicesCAndN() {
 // Each turret tank goes to its post once, then is told to hold it.
 void ORLA08::PostTurretTanks() {
   for (int k = 0; k < kTurretTankCount; ++k) {
-    const int tank = kFirstTurretTank + k;
+    const HandleSlot tank = Nth(kFirstTurretTank, k);
     bool& sent = bools_[kFirstTurretTankSent + k];
     float& nextOrder = floats_[kFirstTurretTankOrder + k];
     if (Alive(tank) && FireOnce(sent)) {
@@ -585,7 +576,7 @@ void ORLA08::PostTurretTanks() {
 void ORLA08::CheckArtilleryDestroyed() {
   if (bools_[kArtilleryDestroyed]) return;
   for (int k = 0; k < kArtilleryCount; ++k) {
-    if (Alive(kFirstArtillery + k)) return;
+    if (Alive(Nth(kFirstArtillery, k))) return;
   }
   AudioMessage("Nmisn08-D.wav", false);
   StopConvoyScavengers();
@@ -603,16 +594,16 @@ void ORLA08::PlayTimedVoices() {
 // hauler and its escorts to collect it.
 void ORLA08::PlaceDataPod() {
   if (bools_[kPodPlaced] || !Passed(kNextPodCheck)) return;
-  floats_[kNextPodCheck] = GameTime() + kPodCheckInterval;
+  ArmTimer(kNextPodCheck, kPodCheckInterval);
   if (!(Distance(kPlayer, kConvoyGeyserTap) > kPodPlacementGap)) return;
   handles_[kPod] = BuildObject("obdata", kPodHaulerTeam, handles_[kConvoyGeyserTap]);
-  ::BuildSetPieces(kPodConvoy, engine, handles_);
+  BuildPieces(kPodConvoy);
   for (int k = 0; k < kEscortCount; ++k) Defend(handles_[kFirstEscort + k], 1);
   Pickup(handles_[kHauler], handles_[kPod], 1);
   if (!bools_[kArtilleryDestroyed]) {
     ShowObjectives({{"misn0901.otf", Goal::kFailed}, {"misn0902.otf", Goal::kOpen}, {"misn0903.otf", Goal::kOpen}});
   }
-  floats_[kNextVictoryCheck] = GameTime() + kFirstVictoryCheck;
+  ArmTimer(kNextVictoryCheck, kFirstVictoryCheck);
   SetTeamPlan(engine, "misn09b.aip");
   bools_[kPodFree] = true;
   bools_[kPodPlaced] = true;
@@ -624,14 +615,14 @@ void ORLA08::SendEnemyConvoy() {
   SetObjectiveName(handles_[kPod], "Alien Relic");
   Goto(handles_[kHauler], "soviet_path", 1);
   for (int k = 0; k < kEscortCount; ++k) Follow(handles_[kFirstEscort + k], handles_[kHauler], 1);
-  floats_[kConvoyCameraTime] = GameTime() + kConvoyCameraDelay;
+  ArmTimer(kConvoyCameraTime, kConvoyCameraDelay);
 }
 
 void ORLA08::RunConvoyCamera() {
   if (bools_[kEnemyTookPod] && Passed(kConvoyCameraTime) && FireOnce(bools_[kConvoyCameraStarted])) {
     AudioMessage("Nmisn08-M.wav", false);
     CameraReady();
-    floats_[kConvoyCameraTime] = GameTime() + kConvoyCameraSeconds;
+    ArmTimer(kConvoyCameraTime, kConvoyCameraSeconds);
   }
   if (!bools_[kConvoyCameraStarted] || bools_[kConvoyCameraOver]) return;
   CameraPath("convoy_cam_path", ints_[kConvoyCameraHeight], kConvoyCameraSpeed, handles_[kHauler]);
@@ -644,7 +635,7 @@ void ORLA08::RunConvoyCamera() {
 
 void ORLA08::VisitAlienObject() {
   if (Alive(kAlienObject) && !bools_[kPlayerAtAlienObject] && Passed(kNextAlienObjectCheck)) {
-    floats_[kNextAlienObjectCheck] = GameTime() + kAlienObjectCheckInterval;
+    ArmTimer(kNextAlienObjectCheck, kAlienObjectCheckInterval);
     if (Distance(kPlayer, kAlienObject) < kAlienObjectReach) {
       AudioMessage("Nmisn08-E.wav", false);
       bools_[kPlayerAtAlienObject] = true;
@@ -661,7 +652,7 @@ void ORLA08::VisitAlienObject() {
 void ORLA08::CheckCutOffGeyser() {
   if (!(bools_[kArtilleryDestroyed] || bools_[kPodPlaced]) || bools_[kCutOffGeyserReached]) return;
   if (!Passed(kNextFactoryCheck)) return;
-  floats_[kNextFactoryCheck] = GameTime() + kFactoryCheckInterval;
+  ArmTimer(kNextFactoryCheck, kFactoryCheckInterval);
   if (!FactoryStands() || !(Distance(kConvoyFactory, kCutOffGeyserTap) < kCutOffGeyserReach)) return;
   ShowObjectives({{"misn0901.otf", bools_[kArtilleryDestroyed] ? Goal::kDone : Goal::kFailed},
                   {"misn0902.otf", Goal::kDone},
@@ -726,7 +717,7 @@ void ORLA08::CheckPodAtPad() {
 
 void ORLA08::CheckEnemyConvoyEnd() {
   if (!bools_[kEnemyTookPod] || !Passed(kNextConvoyEndCheck) || bools_[kSecondVoiceOPlayed]) return;
-  floats_[kNextConvoyEndCheck] = GameTime() + kConvoyEndInterval;
+  ArmTimer(kNextConvoyEndCheck, kConvoyEndInterval);
   ints_[kEnemiesNearConvoyGeyser] =
       CountUnitsNearObject(handles_[kConvoyGeyserTap], kConvoyEndRadius, kEnemyTeam, nullptr);
   if (ints_[kEnemiesNearConvoyGeyser] == 0) {
@@ -737,7 +728,7 @@ void ORLA08::CheckEnemyConvoyEnd() {
 
 void ORLA08::CheckVictory() {
   if (!Alive(kPod) || bools_[kPodCarriedByEnemy] || !Passed(kNextVictoryCheck) || bools_[kMissionEnded]) return;
-  floats_[kNextVictoryCheck] = GameTime() + kVictoryCheckInterval;
+  ArmTimer(kNextVictoryCheck, kVictoryCheckInterval);
   if (Alive(kConvoyFactory) && Distance(kConvoyFactory, kPod) < kVictoryReach) {
     EndOnce(Ending::kWin, "Nmisn08-Win1.wav", "ORLA08wn.des");
   }

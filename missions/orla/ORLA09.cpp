@@ -75,7 +75,7 @@ constexpr SetPiece kEnemyBase[] = {
     {"svcnst", "svcnst",  kEnemyTeam, Degrees(110)},
     {"sbsilo", "sbsilo",  kEnemyTeam, Degrees(0)},
 };
-constexpr SetPiece kFlashCannon = {"apQXRflsh", "FlashCannonSpawn", kNeutralTeam, 0, kNoSlot, Placement::kObject};
+constexpr SetPiece kFlashCannon = {"apQXRflsh", "FlashCannonSpawn", kNeutralTeam, Degrees(0), kNoSlot, Placement::kObject};
 
 // The seven posts, and the bools of the route each post chooses (1 to 7).
 constexpr HandleSlot Post(int route) { return HandleSlot(kFirstPost + route - 1); }
@@ -159,16 +159,13 @@ constexpr HandleSlot kHowitzers[] = {kHowitzer1, kHowitzer2};
 
 class ORLA09 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> {
  public:
-  ORLA09() {
-    KeepAudioIdInHandle(kWaitedMessage);
-    SetOpeningVectors();
-  }
+  ORLA09() { SetOpeningVectors(); }
 
   void FirstFrameSetup() override {
     StandardFirstFrameSetup();
     floats_[kRelicTakenCameraEnd] = kRelicTakenCameraNotYet;
     for (Float unused : {kUnusedTimer1, kUnusedTimer2, kUnusedTimer3, kUnusedTimer5, kUnusedTimer6}) {
-      floats_[unused] = kNever;
+      Disarm(unused);
     }
     floats_[kUnusedFour] = kUnusedFourValue;
     floats_[kNextArtilleryStrike] = kFirstStrikeAt;
@@ -210,7 +207,9 @@ class ORLA09 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> 
   void SendTugOut(int route);
   void OrderTugHome();
   void SendTugToPost(const TugRoute& r);
-  bool Hostile(int slot) { return IsAliveAndPilot2(handles_[slot]) && GetTeamNum(handles_[slot]) != kPlayerTeam; }
+  bool Hostile(HandleSlot slot) {
+    return IsAliveAndPilot2(handles_[slot]) && GetTeamNum(handles_[slot]) != kPlayerTeam;
+  }
   void EndWith(Ending ending, const char* voice, const char* debriefing);
 
   // The opening's spinner position and glide offsets; a load mid-glide
@@ -223,17 +222,15 @@ class ORLA09 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> 
 // ---- filing new objects ----
 
 void ORLA09::ObjectAdded(Handle h) {
-  SPMission::ObjectAdded(h);
-  const ObjectFacts o = ReadObjectFacts(h);
-  ApplySkill(h);
+  const ObjectFacts o = EnterObject(h);
   if (o.LabelBegins("recy")) SetObjectiveName(h, "Wyoming");
   // The map's own objects are left alone.
   if (engine.updateCount() <= 1 || o.team != kEnemyTeam) return;
   if (o.IsClass("CLASS_TUG") && !Around(kTug)) handles_[kTug] = h;
-  if (o.IsClass("CLASS_HOWITZER") || o.IsClass("CLASS_ARTILLERY")) FileOrRoam(engine, handles_, kArtillery, h);
-  if (o.IsClass("CLASS_TURRETTANK")) FileOrRoam(engine, handles_, kTurretTanks, h);
-  if (o.NameBegins("svfigh")) FileInFirstEmpty(handles_, kFighters, h);
-  if (o.NameBegins("svltnk")) FileInFirstEmpty(handles_, kLightTanks, h);
+  if (o.IsClass("CLASS_HOWITZER") || o.IsClass("CLASS_ARTILLERY")) FileOrRoam(kArtillery, h);
+  if (o.IsClass("CLASS_TURRETTANK")) FileOrRoam(kTurretTanks, h);
+  if (o.NameBegins("svfigh")) FileInFirstEmpty(kFighters, h);
+  if (o.NameBegins("svltnk")) FileInFirstEmpty(kLightTanks, h);
 }
 
 // ---- the frame ----
@@ -340,7 +337,7 @@ void ORLA09::RunRelicTakenCamera() {
   if (bools_[kEnemyCarries] && FireOnce(bools_[kRelicTakenAnnounced])) {
     AudioMessage("Nmisn09-B.wav", false);
     bools_[kRelicTakenCamera] = true;
-    floats_[kRelicTakenCameraEnd] = GameTime() + kRelicTakenCameraSeconds;
+    ArmTimer(kRelicTakenCameraEnd, kRelicTakenCameraSeconds);
     CameraReady();
   }
   if (!bools_[kRelicTakenCamera]) return;
@@ -390,17 +387,17 @@ void ORLA09::BuildBase() {
   if (!FireOnce(bools_[kBaseBuilt])) return;
   engine.useQX1Pilots(kPlayerTeam) = true;
   engine.useQX1Pilots(kEnemyTeam) = true;
-  handles_[kRelic] = BuildSetPiece(kRelicPiece, engine);
+  handles_[kRelic] = BuildSetPiece(engine, kRelicPiece);
   handles_[kNavRelicSite] = BuildNavCamera("cam1", "Relic Site");
   handles_[kNavKorBase] = BuildNavCamera("cam2", "KOR Base");
   handles_[kNavDropZone] = BuildNavCamera("cam3", "Drop Zone");
-  ::BuildSetPieces(kRecyclers, engine, handles_);
+  BuildPieces(kRecyclers);
   for (const GeyserTap& tap : kGeyserTaps) {
     handles_[tap.slot] = BuildObject(kGeyserTapOdf, kNeutralTeam, GetHandle(tap.label));
   }
-  ::BuildSetPieces(kEnemyBase, engine, handles_);
+  BuildPieces(kEnemyBase);
   SetPosition(handles_[kPlayer], "PlayerSpawn");
-  BuildSetPiece(kFlashCannon, engine);
+  BuildSetPiece(engine, kFlashCannon);
   AudioMessage("Nmisn09-A.wav", false);
   ShowObjectives({{"misn1000.otf", Goal::kOpen}});
   for (HandleSlot howitzer : kHowitzers) SetIndependence(handles_[howitzer], 1);
@@ -450,7 +447,7 @@ void ORLA09::OrderEnemyUnits() {
 void ORLA09::GuardPost(const PostGuard& g) {
   if (Alive(g.unit) && FireOnce(bools_[g.sent])) Goto(handles_[g.unit], g.path, 1);
   if (!bools_[g.sent] || bools_[g.defending] || !Passed(g.nextCheck)) return;
-  floats_[g.nextCheck] = GameTime() + kArrivalCheckInterval;
+  ArmTimer(g.nextCheck, kArrivalCheckInterval);
   if (Alive(g.unit) && Distance(g.unit, g.post) < g.reach) {
     Defend(handles_[g.unit], 1);
     bools_[g.defending] = true;
@@ -531,7 +528,7 @@ void ORLA09::AttackCarrier() {
 // relic's carrier is under attack.
 void ORLA09::StrikeWithArtillery() {
   if (!Passed(kNextArtilleryStrike) || bools_[kCarrierAttacked]) return;
-  floats_[kNextArtilleryStrike] = GameTime() + kStrikeInterval;
+  ArmTimer(kNextArtilleryStrike, kStrikeInterval);
   const Handle target = Distance(kPlayer, Post(1)) < kStrikeAtPlayerRange ? handles_[kPlayer] : handles_[Post(1)];
   for (HandleSlot howitzer : kHowitzers) {
     if (Hostile(howitzer)) Attack(handles_[howitzer], target, 1);
@@ -541,7 +538,7 @@ void ORLA09::StrikeWithArtillery() {
 void ORLA09::RepairRelic() {
   if (!Alive(kRelic) || !Passed(kNextRelicRepair)) return;
   AddHealth(handles_[kRelic], kRelicRepair);
-  floats_[kNextRelicRepair] = GameTime() + kRepairInterval;
+  ArmTimer(kNextRelicRepair, kRepairInterval);
 }
 
 void ORLA09::EndWith(Ending ending, const char* voice, const char* debriefing) {

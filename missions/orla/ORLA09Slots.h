@@ -112,4 +112,8 @@ static_assert(kFirstFrameDone == CampaignSlots::kFirstFrameDone && kTickRate == 
 static_assert(kFirstNearestPost + kRouteCount <= kEnemyCarries && kFirstRouteTaken + kRouteCount <= 29 &&
               kFirstPost + kRouteCount == kHowitzer1);
 
+// Handle slots that hold audio-message ids: a load keeps them as saved.
+inline constexpr HandleSlotRun<HandleSlot> kMessageIdSlots[] = {{kWaitedMessage, 1}};
+constexpr const auto& DeclaredMessageIds(HandleSlot /*block*/) { return kMessageIdSlots; }
+
 }  // namespace orla09

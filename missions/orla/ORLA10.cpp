@@ -68,9 +68,9 @@ constexpr SetPiece kPlayerBase[] = {
     {"avhaul", "avhaul2", kPlayerTeam, Degrees(325), kTransport3},
 };
 constexpr SetPiece kRelics[] = {
-    {"hbsavchunk", "avhaul0", kNeutralTeam, 0, kRelic1, Placement::kObject},
-    {"hbsavchunk", "avhaul1", kNeutralTeam, 0, kRelic2, Placement::kObject},
-    {"hbsavchunk", "avhaul2", kNeutralTeam, 0, kRelic3, Placement::kObject},
+    {"hbsavchunk", "avhaul0", kNeutralTeam, Degrees(0), kRelic1, Placement::kObject},
+    {"hbsavchunk", "avhaul1", kNeutralTeam, Degrees(0), kRelic2, Placement::kObject},
+    {"hbsavchunk", "avhaul2", kNeutralTeam, Degrees(0), kRelic3, Placement::kObject},
 };
 constexpr SetPiece kEscortsAndGuns[] = {
     {"avltnk", "avltnk1", kPlayerTeam, Degrees(0)},
@@ -101,7 +101,7 @@ constexpr SetPiece kPlayerPads[] = {
     {"ablpadprop", "ablpad2", kPlayerTeam, Degrees(325), kSecondPad},
 };
 struct Nav {
-  int slot;
+  HandleSlot slot;
   const char* path;
   const char* name;
 };
@@ -111,7 +111,7 @@ constexpr Nav kNavs[] = {
     {kNavLaunchPad, "apcamr5", "Launch Pad"},
 };
 struct Transport {
-  int slot;
+  HandleSlot slot;
   const char* name;
 };
 constexpr Transport kTransports[] = {
@@ -130,7 +130,7 @@ class ORLA10 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> 
  public:
   void FirstFrameSetup() override {
     StandardFirstFrameSetup();
-    for (int timer : {kLanderRemovalAt, kEscapeAt, kLastStrikeAt, kDefectionAt, kSetOffAt}) {
+    for (Float timer : {kLanderRemovalAt, kEscapeAt, kLastStrikeAt, kDefectionAt, kSetOffAt}) {
       floats_[timer] = kNotRunning;
     }
   }
@@ -169,9 +169,9 @@ class ORLA10 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> 
   void SendColumn(const char* path);
   void BuildAttackTanks();
   void SendAttackTanks();
-  Handle BuildStrikeFighter(const char* path) { return BuildUnitAtPath("svfigh", path, engine, kEnemyTeam); }
+  Handle BuildStrikeFighter(const char* path) { return PlaceAtPath("svfigh", kEnemyTeam, path); }
   // A nav camera counts as reached once it is destroyed.
-  bool Reached(int unit, int nav) { return Distance(unit, nav) < kNavReach || !Alive(nav); }
+  bool Reached(HandleSlot unit, HandleSlot nav) { return Distance(unit, nav) < kNavReach || !Alive(nav); }
 };
 
 void ORLA10::Update() {
@@ -202,16 +202,16 @@ void ORLA10::BuildMap() {
   engine.useQX1Pilots(kPlayerTeam) = true;
   engine.useQX1Pilots(kEnemyTeam) = true;
 
-  Goto(BuildSetPiece(kScavenger, engine), GetHandle("slfgeyser"), 1);
-  ::BuildSetPieces(kPlayerBase, engine, handles_);
+  Goto(BuildSetPiece(engine, kScavenger), GetHandle("slfgeyser"), 1);
+  BuildPieces(kPlayerBase);
   LoadRelics();
-  ::BuildSetPieces(kEscortsAndGuns, engine, handles_);
-  SetSkill(BuildSetPiece(kWalker, engine), kWalkerSkill);
-  ::BuildSetPieces(kBlockadesAndEnemyPad, engine, handles_);
+  BuildPieces(kEscortsAndGuns);
+  SetSkill(BuildSetPiece(engine, kWalker), kWalkerSkill);
+  BuildPieces(kBlockadesAndEnemyPad);
   BuildEnemyLander();
-  ::BuildSetPieces(kEnemyPower, engine, handles_);
+  BuildPieces(kEnemyPower);
   for (const Nav& nav : kNavs) handles_[nav.slot] = BuildNavCamera(nav.path, nav.name);
-  ::BuildSetPieces(kPlayerPads, engine, handles_);
+  BuildPieces(kPlayerPads);
 
   for (const Transport& transport : kTransports) {
     SetObjectiveName(handles_[transport.slot], transport.name);
@@ -222,12 +222,12 @@ void ORLA10::BuildMap() {
   AudioMessage("Nmisn10-A.wav", false);
   ShowObjectives({{"misn1101.otf", Goal::kOpen}});
   bools_[kMapBuilt] = true;
-  floats_[kSetOffAt] = GameTime() + kSetOffDelay;
+  ArmTimer(kSetOffAt, kSetOffDelay);
 }
 
 // Each transport picks up the relic built where it stands.
 void ORLA10::LoadRelics() {
-  ::BuildSetPieces(kRelics, engine, handles_);
+  BuildPieces(kRelics);
   for (const Cargo& c : kCargo) SetObjectiveName(handles_[c.relic], "Alien Relic");
   for (const Cargo& c : kCargo) Pickup(handles_[c.transport], handles_[c.relic], 1);
 }
@@ -240,18 +240,18 @@ void ORLA10::BuildEnemyLander() {
 
 void ORLA10::TopUpTransport3() {
   if (!Alive(kTransport3)) return;
-  for (int slot : {kTransport3, kEnemyPad, kEnemyLander}) AddHealth(handles_[slot], kHealthTopUp);
+  for (HandleSlot slot : {kTransport3, kEnemyPad, kEnemyLander}) AddHealth(handles_[slot], kHealthTopUp);
 }
 
 void ORLA10::SetColumnOff() {
   if (!Passed(kSetOffAt) || !FireOnce(bools_[kColumnSetOff])) return;
   AudioMessage("Nmisn10-K.wav", false);
-  for (int slot : {kTransport1, kTransport2, kTransport3}) Goto(handles_[slot], "base1", 1);
+  for (HandleSlot slot : {kTransport1, kTransport2, kTransport3}) Goto(handles_[slot], "base1", 1);
 }
 
 void ORLA10::CheckTransport3LeavesColumn() {
   if (bools_[kTransport3LeftColumn] || !Reached(kTransport3, kNavWaypoint1)) return;
-  floats_[kDefectionAt] = GameTime() + kDefectionDelay;
+  ArmTimer(kDefectionAt, kDefectionDelay);
   Goto(handles_[kTransport3], "brackhold", 1);
   bools_[kTransport3LeftColumn] = true;
 }
@@ -293,7 +293,7 @@ void ORLA10::FlyTransport3Away() {
     if (Around(kTransport3)) RemoveObject(handles_[kTransport3]);
     if (Around(kRelic3)) RemoveObject(handles_[kRelic3]);
     bools_[kTransport3FlownAway] = true;
-    floats_[kLanderRemovalAt] = GameTime() + kLanderStay;
+    ArmTimer(kLanderRemovalAt, kLanderStay);
   }
   if (!bools_[kTransport3FlownAway] || !Around(kEnemyLander)) return;
   if (Passed(kLanderRemovalAt)) {
@@ -335,7 +335,7 @@ void ORLA10::KeepPadAttackGoing() {
   if (!bools_[kPadAttackStarted]) return;
   if (!Alive(kFirstPad) && FireOnce(bools_[kFirstPadLost])) {
     AudioMessage("Nmisn10-H.wav", false);
-    floats_[kEscapeAt] = GameTime() + kEscapeDelay;
+    ArmTimer(kEscapeAt, kEscapeDelay);
   }
   if (Alive(kFirstAttackTank) || Alive(kSecondAttackTank) || !Alive(kFirstPad)) return;
   BuildAttackTanks();
@@ -353,14 +353,14 @@ void ORLA10::SendColumnToEscape() {
   }
   if (!bools_[kTransport2AtLaunchPadNav] && Reached(kTransport2, kNavLaunchPad)) {
     bools_[kTransport2AtLaunchPadNav] = true;
-    floats_[kLastStrikeAt] = GameTime() + kLastStrikeDelay;
+    ArmTimer(kLastStrikeAt, kLastStrikeDelay);
   }
 }
 
 void ORLA10::LaunchLastStrike() {
   if (!Passed(kLastStrikeAt) || !FireOnce(bools_[kLastStrikeLaunched])) return;
   for (int k = 0; k < 2; ++k) Attack(BuildStrikeFighter("strike2"), handles_[kTransport2], 1);
-  Attack(BuildUnitNearObject("svfigh", engine, kEnemyTeam, handles_[kSecondPad]), handles_[kPlayer], 1);
+  Attack(PlaceNear("svfigh", kEnemyTeam, handles_[kSecondPad]), handles_[kPlayer], 1);
   BuildObject(kNavCameraOdf, kPlayerTeam, "last_camera");
 }
 
@@ -382,8 +382,8 @@ void ORLA10::CheckLoss() {
 void ORLA10::MarkArrivals() {
   if (!bools_[kLastStrikeLaunched]) return;
   struct Arrival {
-    int unit;
-    int mark;
+    HandleSlot unit;
+    Bool mark;
   };
   constexpr Arrival kArrivals[] = {
       {kPlayer, kPlayerArrived}, {kTransport1, kTransport1Arrived}, {kTransport2, kTransport2Arrived}};
@@ -407,8 +407,8 @@ void ORLA10::SendColumn(const char* path) {
 }
 
 void ORLA10::BuildAttackTanks() {
-  handles_[kFirstAttackTank] = BuildUnitAtPath("svtank", "launch_attack", engine, kEnemyTeam);
-  handles_[kSecondAttackTank] = BuildUnitAtPath("svtank", "launch_attack", engine, kEnemyTeam);
+  handles_[kFirstAttackTank] = PlaceAtPath("svtank", kEnemyTeam, "launch_attack");
+  handles_[kSecondAttackTank] = PlaceAtPath("svtank", kEnemyTeam, "launch_attack");
 }
 
 void ORLA10::SendAttackTanks() {

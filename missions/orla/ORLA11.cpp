@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <new>
+#include <optional>
 
 #include "MissionKit.h"
 #include "ORLA11Slots.h"
@@ -151,7 +152,7 @@ constexpr SetPiece kDefences[] = {
 // The taps built on the base's geysers, found by their labels.
 struct GeyserTap {
   const char* label;
-  int slot;
+  HandleSlot slot;
 };
 constexpr GeyserTap kGeyserTaps[] = {
     {"spawn_geyser1", kSpawnGeyser1Tap}, {"spawn_geyser2", kSpawnGeyser2Tap}, {"spawn_geyser",  kSpawnGeyserTap},
@@ -160,7 +161,7 @@ constexpr GeyserTap kGeyserTaps[] = {
 // The checkpoints' navs: where each stands and whether it is named when the
 // player is given it.
 struct CheckpointNav {
-  int slot;
+  HandleSlot slot;
   const char* path;
   bool named;
 };
@@ -171,15 +172,15 @@ constexpr CheckpointNav kCheckpoint2Navs[] = {
 };
 // clang-format on
 
-constexpr int kGuards[] = {kGuardTank1,       kGuardTank2,       kPatrolFighter1_1, kPatrolFighter1_2,
-                           kPatrolFighter2_1, kPatrolFighter2_2, kPatrolFighter3_1, kPatrolFighter3_2,
-                           kPatrolFighter4_1, kPatrolFighter4_2};
+constexpr HandleSlot kGuards[] = {kGuardTank1,       kGuardTank2,       kPatrolFighter1_1, kPatrolFighter1_2,
+                                  kPatrolFighter2_1, kPatrolFighter2_2, kPatrolFighter3_1, kPatrolFighter3_2,
+                                  kPatrolFighter4_1, kPatrolFighter4_2};
 // The patrols and guards, in handle order, that attack on a raid or after the upload.
-constexpr int kPatrolsAndGuards[] = {kPatrolFighter1_1, kPatrolFighter1_2, kPatrolFighter2_1, kPatrolFighter2_2,
-                                     kPatrolFighter3_1, kPatrolFighter3_2, kPatrolFighter4_1, kPatrolFighter4_2,
-                                     kGuardTank1,       kGuardTank2};
+constexpr HandleSlot kPatrolsAndGuards[] = {kPatrolFighter1_1, kPatrolFighter1_2, kPatrolFighter2_1, kPatrolFighter2_2,
+                                            kPatrolFighter3_1, kPatrolFighter3_2, kPatrolFighter4_1, kPatrolFighter4_2,
+                                            kGuardTank1,       kGuardTank2};
 // The patrols that join the response when the cover is blown.
-constexpr int kFirstPatrols[] = {kPatrolFighter1_1, kPatrolFighter1_2, kPatrolFighter2_1, kPatrolFighter2_2};
+constexpr HandleSlot kFirstPatrols[] = {kPatrolFighter1_1, kPatrolFighter1_2, kPatrolFighter2_1, kPatrolFighter2_2};
 constexpr const char* kAlarmWave[kAlarmWaveSize] = {"svfigh", "svfigh", "svltnk", "svltnk"};
 // The crafts of the base that give the player away once he sits in one,
 // by the first six characters of their ODF names.
@@ -187,9 +188,9 @@ constexpr const char* kBaseCombatVehicles[] = {"svfigh", "svtank", "svartl", "sv
 
 // A patrol fighter's turn on its paths: every 10 s it is sent on by where it is.
 struct PatrolCycle {
-  int fighter;
-  int timer;
-  int toggle;
+  HandleSlot fighter;
+  Float timer;
+  Bool toggle;
 };
 constexpr PatrolCycle kPatrolCycles[] = {
     {kPatrolFighter1_1, kNextPathTest1_1, kPathToggle1_1}, {kPatrolFighter2_1, kNextPathTest2_1, kPathToggle2_1},
@@ -200,13 +201,13 @@ constexpr PatrolCycle kPatrolCycles[] = {
 // A fighter that, once near its mark, sends another on to "path4" and starts
 // that one's turn.
 struct PatrolTrigger {
-  int fighter;
-  int mark;
-  int sends;
-  int toggle;
-  int timer;
+  HandleSlot fighter;
+  HandleSlot mark;
+  HandleSlot sends;
+  Bool toggle;
+  Float timer;
   float delay;
-  int latch;
+  Bool latch;
 };
 // clang-format off
 constexpr PatrolTrigger kPatrolTriggers[] = {
@@ -219,9 +220,9 @@ constexpr PatrolTrigger kPatrolTriggers[] = {
 // The briefing: three shots, each an object camera on one building with its
 // message, then the closing messages.
 struct BriefingShot {
-  int latch;
-  int after;
-  int building;
+  Bool latch;
+  Bool after;
+  HandleSlot building;
   Vector offset;
   const char* message;
 };
@@ -235,9 +236,9 @@ constexpr BriefingShot kBriefingShots[] = {
 
 // Some of the mission's bools, each below 64, as one word.
 using BoolSet = std::uint64_t;
-constexpr BoolSet Bools(std::initializer_list<int> indexes) {
+constexpr BoolSet Bools(std::initializer_list<Bool> indexes) {
   BoolSet set = 0;
-  for (int k : indexes) set |= BoolSet{1} << k;  // an index of 64 or more is no constant: the table fails to build
+  for (Bool k : indexes) set |= BoolSet{1} << k;  // an index of 64 or more is no constant: the table fails to build
   return set;
 }
 
@@ -246,20 +247,20 @@ constexpr BoolSet Bools(std::initializer_list<int> indexes) {
 struct When {
   BoolSet set = 0;
   BoolSet clear = 0;
-  int building = kNoSlot;
-  int timer = kNoSlot;
-  [[nodiscard]] constexpr When Near(int b) const {
+  std::optional<HandleSlot> building = std::nullopt;
+  std::optional<Float> timer = std::nullopt;
+  [[nodiscard]] constexpr When Near(HandleSlot b) const {
     When w = *this;
     w.building = b;
     return w;
   }
-  [[nodiscard]] constexpr When After(int t) const {
+  [[nodiscard]] constexpr When After(Float t) const {
     When w = *this;
     w.timer = t;
     return w;
   }
 };
-constexpr When Given(std::initializer_list<int> set, std::initializer_list<int> clear) {
+constexpr When Given(std::initializer_list<Bool> set, std::initializer_list<Bool> clear) {
   return When{Bools(set), Bools(clear)};
 }
 
@@ -269,13 +270,13 @@ constexpr When Given(std::initializer_list<int> set, std::initializer_list<int> 
 struct Then {
   bool camera = false;
   bool finishCamera = false;
-  int timer = kNoSlot;
+  std::optional<Float> timer = std::nullopt;
   float seconds = 0.0f;
   const char* message = nullptr;
   bool showsObjectives = false;
   Goal lines[4] = {};
   BoolSet set = 0;
-  [[nodiscard]] constexpr Then Time(int t, float s) const {
+  [[nodiscard]] constexpr Then Time(Float t, float s) const {
     Then then = *this;
     then.timer = t;
     then.seconds = s;
@@ -295,7 +296,7 @@ struct Then {
     then.lines[3] = tower;
     return then;
   }
-  [[nodiscard]] constexpr Then Set(std::initializer_list<int> bools) const {
+  [[nodiscard]] constexpr Then Set(std::initializer_list<Bool> bools) const {
     Then then = *this;
     then.set |= Bools(bools);
     return then;
@@ -304,12 +305,12 @@ struct Then {
 constexpr Then Nothing() { return Then{}; }
 // The camera on the player, started once for an inspection; the step timer
 // ends it.
-constexpr Then Camera(int started, float seconds) {
+constexpr Then Camera(Bool started, float seconds) {
   Then then;
   then.camera = true;
   return then.Time(kStepTimer, seconds).Set({started});
 }
-constexpr Then EndCamera(int done) {
+constexpr Then EndCamera(Bool done) {
   Then then;
   then.finishCamera = true;
   return then.Set({done});
@@ -411,8 +412,8 @@ class ORLA11 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> 
     StandardFirstFrameSetup();
     engine.useQX1Pilots(kPlayerTeam) = true;
     engine.useQX1Pilots(kEnemyTeam) = true;
-    for (int k = 0; k < kFloatCount; ++k) {
-      if (k != kResponseAfterUpload && k != kNextTowerRepair) floats_[k] = kNever;
+    for (Float k : SlotsFrom(Float{}, kFloatCount)) {
+      if (k != kResponseAfterUpload && k != kNextTowerRepair) Disarm(k);
     }
   }
 
@@ -456,11 +457,13 @@ class ORLA11 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> 
   void MoveTurrets();
   void SendShadowingFighter();
   void ReplaceNav(const CheckpointNav& nav, int team, bool naming);
-  bool Hostile(int slot) { return IsAliveAndPilot2(handles_[slot]) && GetTeamNum(handles_[slot]) != kPlayerTeam; }
+  bool Hostile(HandleSlot slot) {
+    return IsAliveAndPilot2(handles_[slot]) && GetTeamNum(handles_[slot]) != kPlayerTeam;
+  }
   // Each unit of the list that is hostile attacks the player.
   template <size_t N>
-  void HostilesAttack(const int (&slots)[N]) {
-    for (int slot : slots) {
+  void HostilesAttack(const HandleSlot (&slots)[N]) {
+    for (HandleSlot slot : slots) {
       if (Hostile(slot)) Attack(handles_[slot], handles_[kPlayer], 1);
     }
   }
@@ -499,20 +502,20 @@ void ORLA11::Update() {
 
 void ORLA11::BuildBase() {
   if (bools_[kBaseBuilt]) return;
-  ::BuildSetPieces(kBase, engine, handles_);
+  BuildPieces(kBase);
   handles_[kEnemyFactory] = handles_[kFactory];
   Goto(handles_[kEnemyFactory], GetHandle("sovmufgeyser"), 1);
-  handles_[kCommTower] = BuildSetPiece(kCommTowerPiece, engine);
+  handles_[kCommTower] = BuildSetPiece(engine, kCommTowerPiece);
   handles_[kNavDropZone] = BuildObject(kNavCameraOdf, kPlayerTeam, kDropZonePath);
   BuildGeyserTaps();
-  ::BuildSetPieces(kReserve, engine, handles_);
+  BuildPieces(kReserve);
   Defend(handles_[kSpawnGeyser1Tap], 1);
-  ::BuildSetPieces(kDefences, engine, handles_);
+  BuildPieces(kDefences);
 
   AudioMessage("Nmisn11-A.wav", false);
   handles_[kStartingCraft] = GetPlayerHandle();
   ShowObjectives({{"misn1200.otf", Goal::kOpen}});
-  for (int guard : kGuards) Defend(handles_[guard], 1);
+  for (HandleSlot guard : kGuards) Defend(handles_[guard], 1);
   StartCockpitTimer(kCountdownSeconds, kCountdownWarning, kCountdownAlert);
   SetObjectiveOn(handles_[kCheckpointTower1]);
   SetObjectiveName(handles_[kCheckpointTower1], kCheckPointName);
@@ -520,7 +523,7 @@ void ORLA11::BuildBase() {
   for (const CheckpointNav& nav : kCheckpoint2Navs) ReplaceNav(nav, kNavTeam, false);
   BuildEnemyFighter();
   CameraReady();
-  floats_[kStepTimer] = GameTime() + kOpeningCamera;
+  ArmTimer(kStepTimer, kOpeningCamera);
   SetObjectiveName(handles_[kNavDropZone], "Drop Zone");
   // The tower's repair runs from here on, whichever way the game started.
   floats_[kNextTowerRepair] = GameTime();
@@ -537,7 +540,7 @@ void ORLA11::BuildGeyserTaps() {
 }
 
 void ORLA11::BuildEnemyFighter() {
-  handles_[kEnemyFighter] = BuildUnitNearObject(kDisguiseOdf, engine, kEnemyTeam, handles_[kSpawnGeyserTap]);
+  handles_[kEnemyFighter] = PlaceNear(kDisguiseOdf, kEnemyTeam, handles_[kSpawnGeyserTap]);
   SetWeaponMask(handles_[kEnemyFighter], kEnemyFighterWeapons);
   Goto(handles_[kEnemyFighter], "first_path", 1);
 }
@@ -546,7 +549,7 @@ void ORLA11::FollowFactoryAndRepairTower() {
   handles_[kEnemyFactory] = engine.factory(kEnemyTeam);
   if (!Alive(kCommTower) || !Passed(kNextTowerRepair)) return;
   AddHealth(handles_[kCommTower], kTowerRepair);
-  floats_[kNextTowerRepair] = GameTime() + kTowerRepairInterval;
+  ArmTimer(kNextTowerRepair, kTowerRepairInterval);
 }
 
 // ---- alarms ----
@@ -570,7 +573,7 @@ void ORLA11::RaiseAlarms() {
 void ORLA11::SoundAlarm(const char* message) {
   AudioMessage(message, false);
   bools_[kAlarm] = true;
-  floats_[kNextAlarmWave] = GameTime() + kFirstAlarmWave;
+  ArmTimer(kNextAlarmWave, kFirstAlarmWave);
 }
 
 // The checkpoint watches the craft the player came in, wherever he is.
@@ -578,7 +581,7 @@ void ORLA11::CheckStartingCraftAtCheckpoint() {
   if (!Alive(kStartingCraft) || Distance(kStartingCraft, kCheckpointTower1) >= kCheckpointAlarmReach) return;
   if (bools_[kDisguised] || bools_[kAlarm]) return;
   AudioMessage("Nmisn11-Fail1.wav", false);
-  floats_[kNextAlarmWave] = GameTime() + kFirstAlarmWave;
+  ArmTimer(kNextAlarmWave, kFirstAlarmWave);
   ShowObjectives({{"misn1200.otf", Goal::kFailed}});
   bools_[kAlarm] = true;
   EndMission(Ending::kLoss, kAlarmDebriefing, kAlarmLossDelay);
@@ -587,10 +590,10 @@ void ORLA11::CheckStartingCraftAtCheckpoint() {
 // Waves from the spawn geyser keep coming until the mission ends.
 void ORLA11::SendAlarmWave() {
   if (!bools_[kAlarm] || !Passed(kNextAlarmWave)) return;
-  floats_[kNextAlarmWave] = GameTime() + kAlarmWaveInterval;
+  ArmTimer(kNextAlarmWave, kAlarmWaveInterval);
   for (int k = 0; k < kAlarmWaveSize; ++k) {
-    const int slot = kFirstAlarmWaveUnit + k;
-    handles_[slot] = BuildUnitNearObject(kAlarmWave[k], engine, kEnemyTeam, handles_[kSpawnGeyserTap]);
+    const HandleSlot slot = Nth(kFirstAlarmWaveUnit, k);
+    handles_[slot] = PlaceNear(kAlarmWave[k], kEnemyTeam, handles_[kSpawnGeyserTap]);
     Attack(handles_[slot], handles_[kPlayer], 1);
   }
 }
@@ -607,12 +610,12 @@ void ORLA11::RunOpeningCamera() {
 
 void ORLA11::RunFirstPatrol() {
   if (bools_[kBriefingDone] && FireOnce(bools_[kFirstPatrolStage1])) {
-    for (int fighter : {kPatrolFighter1_1, kPatrolFighter1_2}) Goto(handles_[fighter], "path1_to", 1);
+    for (HandleSlot fighter : {kPatrolFighter1_1, kPatrolFighter1_2}) Goto(handles_[fighter], "path1_to", 1);
   }
   if (bools_[kFirstPatrolStage1] && !bools_[kFirstPatrolStage2] && Alive(kPatrolFighter1_1) &&
       Distance(kPatrolFighter1_1, kCheckpointTower1) < kFighter1_1AtCheckpoint && Alive(kPatrolFighter1_2) &&
       Distance(kPatrolFighter1_2, kCheckpointTower1) < kFighter1_2AtCheckpoint) {
-    for (int fighter : {kPatrolFighter1_1, kPatrolFighter1_2}) Goto(handles_[fighter], "path1_from", 1);
+    for (HandleSlot fighter : {kPatrolFighter1_1, kPatrolFighter1_2}) Goto(handles_[fighter], "path1_from", 1);
     bools_[kFirstPatrolStage2] = true;
   }
   if (bools_[kFirstPatrolStage2] && !bools_[kFirstPatrolStage3] &&
@@ -621,7 +624,7 @@ void ORLA11::RunFirstPatrol() {
     Goto(handles_[kPatrolFighter1_1], "path2", 1);
     Patrol(handles_[kPatrolFighter1_2], "path5", 1);
     Goto(handles_[kPatrolFighter2_1], "path3", 1);
-    floats_[kNextPathTest2_1] = GameTime() + kFighter2_1FirstTurn;
+    ArmTimer(kNextPathTest2_1, kFighter2_1FirstTurn);
     bools_[kFirstPatrolStage3] = true;
   }
   if (bools_[kFirstPatrolStage3] && !bools_[kFirstPatrolStage4] && Alive(kPatrolFighter1_1) &&
@@ -629,9 +632,9 @@ void ORLA11::RunFirstPatrol() {
     Goto(handles_[kPatrolFighter2_2], "path2", 1);
     Goto(handles_[kPatrolFighter4_1], "path4", 1);
     bools_[kPathToggle4_1] = true;
-    floats_[kNextPathTest2_2] = GameTime() + kFighter2_2FirstTurn;
-    floats_[kNextPathTest1_1] = GameTime() + kFighter1_1FirstTurn;
-    floats_[kNextPathTest4_1] = GameTime() + kFighter4_1FirstTurn;
+    ArmTimer(kNextPathTest2_2, kFighter2_2FirstTurn);
+    ArmTimer(kNextPathTest1_1, kFighter1_1FirstTurn);
+    ArmTimer(kNextPathTest4_1, kFighter4_1FirstTurn);
     bools_[kFirstPatrolStage4] = true;
   }
 }
@@ -641,7 +644,7 @@ void ORLA11::TriggerPatrols() {
     if (bools_[t.latch] || !Alive(t.fighter) || Distance(t.fighter, t.mark) >= kPatrolTriggerRange) continue;
     Goto(handles_[t.sends], "path4", 1);
     bools_[t.toggle] = true;
-    floats_[t.timer] = GameTime() + t.delay;
+    ArmTimer(t.timer, t.delay);
     bools_[t.latch] = true;
   }
 }
@@ -652,7 +655,7 @@ void ORLA11::CyclePatrols() {
   if (bools_[kCoverBlown] && bools_[kAlarm]) return;
   for (const PatrolCycle& p : kPatrolCycles) {
     if (!Alive(p.fighter) || !Passed(p.timer)) continue;
-    floats_[p.timer] = GameTime() + kPatrolPathTestInterval;
+    ArmTimer(p.timer, kPatrolPathTestInterval);
     const bool atTap = Distance(p.fighter, kCenterGeyserTap) < kCycleTapReach;
     if (atTap && !bools_[p.toggle]) {
       Goto(handles_[p.fighter], "path3", 1);
@@ -676,14 +679,14 @@ void ORLA11::ShuttleEnemyFighter() {
       Distance(kEnemyFighter, kCheckpointTower1) < kFighterHaltReach) {
     Stop(handles_[kEnemyFighter], 1);
     bools_[kFighterHalted] = true;
-    floats_[kFighterHaltEnd] = GameTime() + kFighterHalt;
+    ArmTimer(kFighterHaltEnd, kFighterHalt);
   }
   if (bools_[kFighterHalted] && Passed(kFighterHaltEnd) && FireOnce(bools_[kFighterSentBack])) {
     Goto(handles_[kEnemyFighter], "first_path", 1);
-    floats_[kNextFighterReturnTest] = GameTime() + kFirstFighterReturnTest;
+    ArmTimer(kNextFighterReturnTest, kFirstFighterReturnTest);
   }
   if (!bools_[kFighterSentBack] || !Passed(kNextFighterReturnTest)) return;
-  floats_[kNextFighterReturnTest] = GameTime() + kFighterReturnTestInterval;
+  ArmTimer(kNextFighterReturnTest, kFighterReturnTestInterval);
   if (Distance(kEnemyFighter, kSpawnGeyserTap) >= kFighterHomeReach) return;
   RemoveObject(handles_[kEnemyFighter]);
   BuildEnemyFighter();
@@ -698,7 +701,7 @@ void ORLA11::CheckDisguise() {
     if (Alive(kPlayer)) AddAmmo(handles_[kPlayer], kDisguiseAmmo);
     ShowProgress({W, W, W, W});
     AudioMessage("Nmisn11-B.wav", false);
-    floats_[kStepTimer] = GameTime() + kDisguiseBriefingDelay;
+    ArmTimer(kStepTimer, kDisguiseBriefingDelay);
     if (Alive(kCheckpointTower1)) SetObjectiveOff(handles_[kCheckpointTower1]);
     bools_[kDisguised] = true;
   }
@@ -715,7 +718,7 @@ void ORLA11::CheckDisguise() {
       ShowObjectives({{"misn1206.otf", Goal::kOpen}});
     }
     bools_[kAttackOrdered] = true;
-    floats_[kAttackOrderEnd] = GameTime() + kAttackOrderInterval;
+    ArmTimer(kAttackOrderEnd, kAttackOrderInterval);
   }
   if (Passed(kAttackOrderEnd)) bools_[kAttackOrdered] = false;
 }
@@ -732,7 +735,7 @@ void ORLA11::RunBriefingCamera() {
     const Handle building = handles_[shot.building];
     CameraObject(building, shot.offset.x, shot.offset.y, shot.offset.z, building);
     ints_[kBriefingMessage] = AudioMessage(shot.message, false);
-    floats_[kStepTimer] = GameTime() + kBriefingShot;
+    ArmTimer(kStepTimer, kBriefingShot);
     bools_[shot.latch] = true;
   }
   if (!bools_[kBriefingShot3] || (!Passed(kStepTimer) && !CameraCancelled())) return;
@@ -747,8 +750,8 @@ void ORLA11::RunBriefingCamera() {
 
 void ORLA11::MarkProximity() {
   struct Near {
-    int building;
-    int mark;
+    HandleSlot building;
+    Bool mark;
   };
   constexpr Near kBuildings[] = {
       {kHangar, kNearHangar}, {kFactory, kNearFactory}, {kSilo1, kNearSilo}, {kCommTower, kNearTower}};
@@ -774,8 +777,8 @@ bool ORLA11::Holds(const When& when) {
   for (BoolSet c = when.clear; c; c &= c - 1) {
     if (bools_[std::countr_zero(c)]) return false;
   }
-  if (when.building != kNoSlot && Distance(kPlayer, when.building) >= kInspectionReach) return false;
-  return when.timer == kNoSlot || Passed(when.timer);
+  if (when.building && Distance(kPlayer, *when.building) >= kInspectionReach) return false;
+  return !when.timer || Passed(*when.timer);
 }
 
 void ORLA11::Apply(const Then& then) {
@@ -784,7 +787,7 @@ void ORLA11::Apply(const Then& then) {
     CameraObject(handles_[kPlayer], kInspectionCamera.x, kInspectionCamera.y, kInspectionCamera.z, handles_[kPlayer]);
   }
   if (then.finishCamera) CameraFinish();
-  if (then.timer != kNoSlot) floats_[then.timer] = GameTime() + then.seconds;
+  if (then.timer) ArmTimer(*then.timer, then.seconds);
   if (then.message) AudioMessage(then.message, false);
   if (then.showsObjectives) ShowProgress(then.lines);
   SetBools(then.set);
@@ -807,7 +810,7 @@ void ORLA11::ShowProgress(const Goal (&lines)[4]) {
 
 void ORLA11::RespondToSuspicion() {
   if (bools_[kSuspicion] && !bools_[kCoverBlown]) {
-    for (int guard : {kGuardTank1, kGuardTank2}) {
+    for (HandleSlot guard : {kGuardTank1, kGuardTank2}) {
       if (!Hostile(guard)) continue;
       if (bools_[kNearTower]) {
         Follow(handles_[guard], handles_[kPlayer], 1);
@@ -821,13 +824,13 @@ void ORLA11::RespondToSuspicion() {
     if (!bools_[kUploadRunning]) ShowObjectives({{"misn1206.otf", Goal::kOpen}});
     SetPerceivedTeam(handles_[kPlayer], kPlayerTeam);
     BuildResponseTanks();
-    for (int tank : {kTankAtPtank2, kTankAtPtank1}) {
+    for (HandleSlot tank : {kTankAtPtank2, kTankAtPtank1}) {
       if (Hostile(tank)) Goto(handles_[tank], handles_[kCommTower], 1);
     }
     for (int k = 0; k < kResponseTankCount; ++k) Attack(handles_[kFirstResponseTank + k], handles_[kPlayer], 1);
     HostilesAttack(kFirstPatrols);
-  } else if (bools_[kResponseLaunched] && !Alive(kFirstResponseTank) && !Alive(kFirstResponseTank + 1) &&
-             !Alive(kFirstResponseTank + 2)) {
+  } else if (bools_[kResponseLaunched] && !Alive(kFirstResponseTank) && !Alive(Nth(kFirstResponseTank, 1)) &&
+             !Alive(Nth(kFirstResponseTank, 2))) {
     BuildResponseTanks();
     for (int k = 0; k < kResponseTankCount; ++k) Attack(handles_[kFirstResponseTank + k], handles_[kPlayer], 1);
     if (!bools_[kBaseAlerted]) MoveTurrets();
@@ -840,9 +843,10 @@ void ORLA11::RespondToSuspicion() {
 
 // Two tanks from each of the spawn geysers' taps.
 void ORLA11::BuildResponseTanks() {
-  constexpr int kFromTap[kResponseTankCount] = {kSpawnGeyser1Tap, kSpawnGeyser1Tap, kSpawnGeyser2Tap, kSpawnGeyser2Tap};
+  constexpr HandleSlot kFromTap[kResponseTankCount] = {kSpawnGeyser1Tap, kSpawnGeyser1Tap, kSpawnGeyser2Tap,
+                                                       kSpawnGeyser2Tap};
   for (int k = 0; k < kResponseTankCount; ++k) {
-    handles_[kFirstResponseTank + k] = BuildUnitNearObject("svtank", engine, kEnemyTeam, handles_[kFromTap[k]]);
+    handles_[kFirstResponseTank + k] = PlaceNear("svtank", kEnemyTeam, handles_[kFromTap[k]]);
   }
 }
 
@@ -854,7 +858,7 @@ void ORLA11::MoveTurrets() {
 // A fighter follows the player from the nearer end of the base.
 void ORLA11::SendShadowingFighter() {
   const char* spawn = Distance(kPlayer, kFactory) < Distance(kPlayer, kSilo1) ? "3spawn" : "4spawn";
-  handles_[kShadowingFighter] = BuildUnitAtPath("svfigh", spawn, engine, kEnemyTeam);
+  handles_[kShadowingFighter] = PlaceAtPath("svfigh", kEnemyTeam, spawn);
   Follow(handles_[kShadowingFighter], handles_[kPlayer], 1);
 }
 
@@ -866,11 +870,11 @@ void ORLA11::RunUpload() {
   if (distance < kUploadStartReach && !bools_[kUploadRunning] && !bools_[kUploadComplete]) {
     AudioMessage("Nmisn11-D1.wav", false);
     bools_[kUploadRunning] = true;
-    floats_[kUploadEnd] = GameTime() + kUploadLength;
+    ArmTimer(kUploadEnd, kUploadLength);
   }
   if (uploading && distance > kUploadWarningRange && FireOnce(bools_[kOutOfRangeWarned])) {
     AudioMessage("Nmisn11-D2.wav", false);
-    floats_[kNextOutOfRangeWarning] = GameTime() + kUploadWarningInterval;
+    ArmTimer(kNextOutOfRangeWarning, kUploadWarningInterval);
   }
   if ((distance > kUploadWarningRange && Passed(kNextOutOfRangeWarning)) || distance < kUploadWarningRange) {
     bools_[kOutOfRangeWarned] = false;
@@ -882,11 +886,11 @@ void ORLA11::RunUpload() {
   if (bools_[kUploadRunning] && Passed(kUploadEnd) && FireOnce(bools_[kUploadComplete])) {
     AudioMessage("Nmisn11-D4.wav", false);
     ShowObjectives({{"misn1205.otf", Goal::kOpen}});
-    floats_[kNextDropZoneTest] = GameTime() + kDropZoneQuiet;
+    ArmTimer(kNextDropZoneTest, kDropZoneQuiet);
     StopCockpitTimer();
     HideCockpitTimer();
     AudioMessage("Nmisn11-H.wav", false);
-    floats_[kResponseAfterUpload] = GameTime() + kResponseDelay;
+    ArmTimer(kResponseAfterUpload, kResponseDelay);
   }
   if (bools_[kUploadComplete] && Passed(kResponseAfterUpload) && FireOnce(bools_[kResponseLaunched])) {
     AudioMessage("Nmisn11-C7.wav", false);
@@ -896,7 +900,7 @@ void ORLA11::RunUpload() {
   if (bools_[kUploadTick] && Passed(kNextUploadTick)) bools_[kUploadTick] = false;
   if (FireOnce(bools_[kUploadTick])) {
     AudioMessage("Nmisn11-D5.wav", false);
-    floats_[kNextUploadTick] = GameTime() + kUploadTickInterval;
+    ArmTimer(kNextUploadTick, kUploadTickInterval);
   }
 }
 
@@ -909,13 +913,13 @@ void ORLA11::GiveCheckpointNavs() {
   const bool looking = IsInfo("sbcheckt1") || IsInfo("sbcheckt2");
   if (looking && !bools_[kCheckpoint2NavsGiven] && Distance(kPlayer, kCheckpointTower2) < kNavGivingReach) {
     for (const CheckpointNav& nav : kCheckpoint2Navs) ReplaceNav(nav, kPlayerTeam, true);
-    floats_[kNextNavTest] = GameTime() + kNavTestInterval;
+    ArmTimer(kNextNavTest, kNavTestInterval);
     bools_[kCheckpoint2NavsGiven] = true;
     bools_[kNavsTakenBack] = false;
   }
   if (looking && !bools_[kCheckpoint1NavGiven] && Distance(kPlayer, kCheckpointTower1) < kNavGivingReach) {
     ReplaceNav(kCheckpoint1Nav, kPlayerTeam, true);
-    floats_[kNextNavTest] = GameTime() + kNavTestInterval;
+    ArmTimer(kNextNavTest, kNavTestInterval);
     bools_[kCheckpoint1NavGiven] = true;
     bools_[kNavsTakenBack] = false;
   }
@@ -928,11 +932,11 @@ void ORLA11::GiveCheckpointNavs() {
 void ORLA11::TakeCheckpointNavsBack() {
   if (bools_[kNavsTakenBack] || !Passed(kNextNavTest)) return;
   if (!bools_[kCheckpoint2NavsGiven] && !bools_[kCheckpoint1NavGiven]) return;
-  floats_[kNextNavTest] = GameTime() + kNavTestInterval;
+  ArmTimer(kNextNavTest, kNavTestInterval);
   if (bools_[kCheckpoint2NavsGiven] && Distance(kPlayer, kCheckpointTower2) > kNavTakingBackRange) {
     AudioMessage("Nmisn11-D6.wav", false);
     for (const CheckpointNav& nav : kCheckpoint2Navs) ReplaceNav(nav, kNavTeam, false);
-    floats_[kNextNavTest] = kNever;
+    Disarm(kNextNavTest);
     bools_[kCheckpoint2NavsGiven] = false;
     bools_[kNavAnnounced] = false;
     bools_[kNavsTakenBack] = true;
@@ -940,7 +944,7 @@ void ORLA11::TakeCheckpointNavsBack() {
   if (bools_[kCheckpoint1NavGiven] && Distance(kPlayer, kCheckpointTower1) > kNavTakingBackRange) {
     AudioMessage("Nmisn11-D6.wav", false);
     ReplaceNav(kCheckpoint1Nav, kNavTeam, false);
-    floats_[kNextNavTest] = kNever;
+    Disarm(kNextNavTest);
     bools_[kCheckpoint1NavGiven] = false;
     bools_[kNavAnnounced] = false;
     bools_[kNavsTakenBack] = true;
@@ -966,7 +970,7 @@ void ORLA11::LoseOnAlarm() {
 void ORLA11::CheckEnd() {
   if (bools_[kUploadComplete]) {
     if (!Passed(kNextDropZoneTest)) return;
-    floats_[kNextDropZoneTest] = GameTime() + kDropZoneTestInterval;
+    ArmTimer(kNextDropZoneTest, kDropZoneTestInterval);
     if (DistanceToPath(kPlayer, kDropZonePath, 0) < kDropZoneReach && FireOnce(bools_[kWon])) {
       AudioMessage("Nmisn11-Win1.wav", false);
       EndMission(Ending::kWin, "ORLA11wn1.des", kWinDelay);

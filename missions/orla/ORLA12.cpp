@@ -10,6 +10,7 @@
 //
 // Built as the game's ORLA12 and the editor's ORLA12Editor.
 #include <new>
+#include <optional>
 
 #include "MissionKit.h"
 #include "ORLA12Slots.h"
@@ -75,9 +76,9 @@ constexpr SetPiece kBaseToCafe[] = {
     {"svmuf12",   "svmuf",       kEnemyTeam, Degrees(180), kEnemyFactory},
     {"sbsilo",    "silo1",       kEnemyTeam, Degrees(90),  kFirstSilo},
     {"sbcheckt2", "center",      kEnemyTeam, Degrees(135), kSecondCheckpointTower},
-    {"sbsilo",    "silo2",       kEnemyTeam, Degrees(90),  kFirstSilo + 1},
-    {"sbsilo",    "silo3",       kEnemyTeam, Degrees(90),  kFirstSilo + 2},
-    {"sbsilo",    "silo4",       kEnemyTeam, Degrees(90),  kFirstSilo + 3},
+    {"sbsilo",    "silo2",       kEnemyTeam, Degrees(90),  Nth(kFirstSilo, 1)},
+    {"sbsilo",    "silo3",       kEnemyTeam, Degrees(90),  Nth(kFirstSilo, 2)},
+    {"sbsilo",    "silo4",       kEnemyTeam, Degrees(90),  Nth(kFirstSilo, 3)},
     {"sbbarr",    "sbbarr1",     kEnemyTeam, Degrees(315)},
     {"sbbarr",    "sbbarr2",     kEnemyTeam, Degrees(315)},
     {"sbbarr",    "sbbarr3",     kEnemyTeam, Degrees(260)},
@@ -95,27 +96,27 @@ constexpr SetPiece kArmoryAndTower[] = {
 };
 constexpr SetPiece kBaseTurrets[] = {
     {"svturr", "turret1", kEnemyTeam, Degrees(180), kFirstTurret},
-    {"svturr", "turret2", kEnemyTeam, Degrees(180), kFirstTurret + 1},
-    {"svturr", "turret3", kEnemyTeam, Degrees(180), kFirstTurret + 2},
-    {"svturr", "turret4", kEnemyTeam, Degrees(90),  kFirstTurret + 3},
-    {"svturr", "turret5", kEnemyTeam, Degrees(180), kFirstTurret + 4},
-    {"svturr", "turret6", kEnemyTeam, Degrees(180), kFirstTurret + 5},
+    {"svturr", "turret2", kEnemyTeam, Degrees(180), Nth(kFirstTurret, 1)},
+    {"svturr", "turret3", kEnemyTeam, Degrees(180), Nth(kFirstTurret, 2)},
+    {"svturr", "turret4", kEnemyTeam, Degrees(90),  Nth(kFirstTurret, 3)},
+    {"svturr", "turret5", kEnemyTeam, Degrees(180), Nth(kFirstTurret, 4)},
+    {"svturr", "turret6", kEnemyTeam, Degrees(180), Nth(kFirstTurret, 5)},
 };
 constexpr SetPiece kGarrison[] = {
     {"svartl", "artil1",   kEnemyTeam,  Degrees(90),  kFirstArtillery},
-    {"svartl", "artil2",   kEnemyTeam,  Degrees(90),  kFirstArtillery + 1},
-    {"svartl", "artil3",   kEnemyTeam,  Degrees(90),  kFirstArtillery + 2},
-    {"svartl", "artil4",   kEnemyTeam,  Degrees(90),  kFirstArtillery + 3},
+    {"svartl", "artil2",   kEnemyTeam,  Degrees(90),  Nth(kFirstArtillery, 1)},
+    {"svartl", "artil3",   kEnemyTeam,  Degrees(90),  Nth(kFirstArtillery, 2)},
+    {"svartl", "artil4",   kEnemyTeam,  Degrees(90),  Nth(kFirstArtillery, 3)},
     {"svfigh", "fighter1", kEnemyTeam,  Degrees(180), kFirstFighter},
-    {"svfigh", "fighter2", kEnemyTeam,  Degrees(190), kFirstFighter + 1},
-    {"svfigh", "fighter3", kEnemyTeam,  Degrees(0),   kFirstFighter + 2},
-    {"svfigh", "fighter4", kEnemyTeam,  Degrees(0),   kFirstFighter + 3},
-    {"svfigh", "fighter5", kEnemyTeam,  Degrees(135), kFirstFighter + 4},
-    {"svfigh", "fighter6", kEnemyTeam,  Degrees(135), kFirstFighter + 5},
+    {"svfigh", "fighter2", kEnemyTeam,  Degrees(190), Nth(kFirstFighter, 1)},
+    {"svfigh", "fighter3", kEnemyTeam,  Degrees(0),   Nth(kFirstFighter, 2)},
+    {"svfigh", "fighter4", kEnemyTeam,  Degrees(0),   Nth(kFirstFighter, 3)},
+    {"svfigh", "fighter5", kEnemyTeam,  Degrees(135), Nth(kFirstFighter, 4)},
+    {"svfigh", "fighter6", kEnemyTeam,  Degrees(135), Nth(kFirstFighter, 5)},
     {"svtank", "tank1",    kEnemyTeam,  Degrees(45),  kFirstTank},
-    {"svtank", "tank2",    kEnemyTeam,  Degrees(45),  kFirstTank + 1},
-    {"svtank", "tank3",    kEnemyTeam,  Degrees(270), kFirstTank + 2},
-    {"svtank", "tank4",    kEnemyTeam,  Degrees(280), kFirstTank + 3},
+    {"svtank", "tank2",    kEnemyTeam,  Degrees(45),  Nth(kFirstTank, 1)},
+    {"svtank", "tank3",    kEnemyTeam,  Degrees(270), Nth(kFirstTank, 2)},
+    {"svtank", "tank4",    kEnemyTeam,  Degrees(280), Nth(kFirstTank, 3)},
     {"svtank", "tank5",    kEnemyTeam,  Degrees(135)},
     {"svtank", "tank6",    kEnemyTeam,  Degrees(0)},
     {"svtank", "tank7",    kEnemyTeam,  Degrees(0)},
@@ -123,18 +124,18 @@ constexpr SetPiece kGarrison[] = {
     {"svtank", "tank9",    kEnemyTeam,  Degrees(0)},
     {"avrecy", "avrecy",   kPlayerTeam, Degrees(135), kRecycler},
     {kScavengerOdf, "svscav1", kEnemyTeam, Degrees(15), kFirstEnemyScavenger,     Placement::kPilotless},
-    {kScavengerOdf, "svscav2", kEnemyTeam, Degrees(15), kFirstEnemyScavenger + 1, Placement::kPilotless},
-    {kScavengerOdf, "svscav3", kEnemyTeam, Degrees(90), kFirstEnemyScavenger + 2, Placement::kPilotless},
-    {kScavengerOdf, "svscav4", kEnemyTeam, Degrees(15), kFirstEnemyScavenger + 3, Placement::kPilotless},
+    {kScavengerOdf, "svscav2", kEnemyTeam, Degrees(15), Nth(kFirstEnemyScavenger, 1), Placement::kPilotless},
+    {kScavengerOdf, "svscav3", kEnemyTeam, Degrees(90), Nth(kFirstEnemyScavenger, 2), Placement::kPilotless},
+    {kScavengerOdf, "svscav4", kEnemyTeam, Degrees(15), Nth(kFirstEnemyScavenger, 3), Placement::kPilotless},
 };
 
 // A tap on each geyser the map names, in this order; some are kept.
 struct GeyserTap {
   const char* geyser;
-  int slot;
+  std::optional<HandleSlot> slot;
 };
 constexpr GeyserTap kGeyserTaps[] = {
-    {"spawn_geyser1", kNoSlot},          {"spawn_geyser2", kNoSlot},
+    {"spawn_geyser1", std::nullopt},     {"spawn_geyser2", std::nullopt},
     {"key_geyser1",   kTapKeyGeyserOne}, {"key_geyser2",   kTapKeyGeyserTwo},
     {"center_geyser", kTapCenterGeyser}, {"split_geyser",  kTapSplitGeyser},
 };
@@ -150,34 +151,34 @@ constexpr GroupSlots kGroupSlots[] = {
 // The attack group: each unit attacks the first of its targets that is
 // alive, and its escort follows it.
 struct AttackOrder {
-  int unit;
-  int targets[3];
-  int escort;
-  int ordered;  // the bool set once it is sent
+  HandleSlot unit;
+  HandleSlot targets[3];
+  HandleSlot escort;
+  Bool ordered;  // set once it is sent
 };
 constexpr AttackOrder kAttackGroup[] = {
     {kRaiderTwo, {kPlayerTurret, kPlayerFactory, kPlayerComm}, kFirstEscort,     kRaiderTwoOrdered},
-    {kApcOne,    {kPlayerComm, kPlayerTurret, kPlayerFactory}, kFirstEscort + 1, kApcOneOrdered},
-    {kRaiderOne, {kPlayerTurret, kPlayerFactory, kPlayerComm}, kFirstEscort + 2, kRaiderOneOrdered},
+    {kApcOne,    {kPlayerComm, kPlayerTurret, kPlayerFactory}, Nth(kFirstEscort, 1), kApcOneOrdered},
+    {kRaiderOne, {kPlayerTurret, kPlayerFactory, kPlayerComm}, Nth(kFirstEscort, 2), kRaiderOneOrdered},
 };
 // The attack group as the rally and the retarget order it.
-constexpr int kAttackUnits[] = {kApcOne, kRaiderOne, kRaiderTwo};
+constexpr HandleSlot kAttackUnits[] = {kApcOne, kRaiderOne, kRaiderTwo};
 
 // The turrets that guard the factory, each with the bool that marks it there.
-constexpr int kFactoryTurrets[] = {kFirstTurret, kFirstTurret + 1, kFirstTurret + 4, kFirstTurret + 5};
+constexpr HandleSlot kFactoryTurrets[] = {kFirstTurret, Nth(kFirstTurret, 1), Nth(kFirstTurret, 4), Nth(kFirstTurret, 5)};
 
 // The player's objects whose attacker the artillery warning looks for, and
 // the message each gives.
 struct WatchedObject {
-  int slot;
+  HandleSlot slot;
   const char* message;
 };
 constexpr WatchedObject kArtilleryWatch[] = {
     {kRecycler,                 "Nmisn12-B.wav"},
     {kPlayerFactory,            "Nmisn12-B.wav"},
     {kFirstPlayerScavenger,     "Nmisn12-B.wav"},
-    {kFirstPlayerScavenger + 1, "Nmisn12-B.wav"},
-    {kFirstPlayerScavenger + 2, "misn1302.wav"},
+    {Nth(kFirstPlayerScavenger, 1), "Nmisn12-B.wav"},
+    {Nth(kFirstPlayerScavenger, 2), "misn1302.wav"},
 };
 // clang-format on
 
@@ -185,7 +186,7 @@ class ORLA12 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> 
  public:
   void FirstFrameSetup() override {
     StandardFirstFrameSetup();
-    for (int k = kFirstStrikeAt; k <= kNextFactoryCount; ++k) floats_[k] = kNever;
+    for (Float k : SlotsFromTo(kFirstStrikeAt, kNextFactoryCount)) Disarm(k);
     floats_[kNextScrapCheck] = kFirstScrapCheck;
     ints_[kEnemyScrapReading] = 100;
   }
@@ -227,10 +228,10 @@ class ORLA12 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> 
   void BuildGeyserTaps();
   void BuildBaseTurrets();
   // An enemy unit that can take an order: alive, piloted, not gone over to the player.
-  bool Available(int k) { return IsAliveAndPilot2(handles_[k]) && GetTeamNum(handles_[k]) != kPlayerTeam; }
+  bool Available(HandleSlot k) { return IsAliveAndPilot2(handles_[k]) && GetTeamNum(handles_[k]) != kPlayerTeam; }
   // The first of the slots whose object is alive; kNoSlot when none is.
   template <size_t N>
-  int FirstAlive(const int (&slots)[N]);
+  std::optional<HandleSlot> FirstAlive(const HandleSlot (&slots)[N]);
   int LostSilos();
 
   // The base turrets are filed before their slots hold them: while they are
@@ -250,7 +251,7 @@ void ORLA12::ObjectAdded(Handle h) {
     if (o.team == kPlayerTeam) FilePlayerUnit(o);
   }
   if (o.team != kPlayerTeam && o.IsClass("CLASS_TURRETTANK") && !placingBaseTurrets_ && !IsBaseTurret(h)) {
-    AddRoamer(engine, h, kRoamerDelaySeconds);
+    Roam(h);
   }
 }
 
@@ -258,7 +259,7 @@ void ORLA12::ObjectAdded(Handle h) {
 void ORLA12::FileEnemyGroupUnit(const ObjectFacts& o) {
   for (const GroupSlots& slots : kGroupSlots) {
     if (!o.NameBegins(slots.odfPrefix)) continue;
-    FileInFirstEmpty(handles_, slots.run, o.handle);
+    FileInFirstEmpty(slots.run, o.handle);
     return;
   }
 }
@@ -267,16 +268,16 @@ void ORLA12::FilePlayerUnit(const ObjectFacts& o) {
   if (o.IsClass("CLASS_TURRET")) {
     handles_[kPlayerTurret] = o.handle;
   } else if (o.LabelBegins("comm")) {
-    FileInFirstEmpty(handles_, SlotRun{kPlayerComm, 1}, o.handle);
+    FileInFirstEmpty(SlotRun{kPlayerComm, 1}, o.handle);
   } else if (o.IsClass("CLASS_CONSTRUCTIONRIG")) {
-    FileInFirstEmpty(handles_, SlotRun{kPlayerRig, 1}, o.handle);
+    FileInFirstEmpty(SlotRun{kPlayerRig, 1}, o.handle);
   } else if ((o.IsClass("CLASS_SCAVENGER") || o.IsClass("CLASS_SCAVENGERH")) && !o.HasProductionLabel()) {
-    FileInFirstEmpty(handles_, SlotRun{kFirstPlayerScavenger, kPlayerScavengers}, o.handle);
+    FileInFirstEmpty(SlotRun{kFirstPlayerScavenger, kPlayerScavengers}, o.handle);
   }
 }
 
 bool ORLA12::IsBaseTurret(Handle h) const {
-  for (int k = kFirstTurret; k < kFirstTurret + kTurrets; ++k) {
+  for (HandleSlot k : SlotsFrom(kFirstTurret, kTurrets)) {
     if (h != 0 && handles_[k] == h) return true;
   }
   return false;
@@ -331,7 +332,7 @@ void ORLA12::KeepAttackGroupBooks() {
 
 void ORLA12::ReleaseLostTankEscorts() {
   for (int k = 0; k < kKeptTanks; ++k) {
-    if (!Alive(kFirstTank + k)) bools_[kFirstTankFollowing + k] = false;
+    if (!Alive(Nth(kFirstTank, k))) bools_[kFirstTankFollowing + k] = false;
   }
 }
 
@@ -339,13 +340,13 @@ void ORLA12::BuildBase() {
   if (bools_[kBaseBuilt]) return;
   engine.useQX1Pilots(kPlayerTeam) = true;
   engine.useQX1Pilots(kEnemyTeam) = true;
-  ::BuildSetPieces(kBaseToCafe, engine, handles_);
+  BuildPieces(kBaseToCafe);
   Goto(handles_[kEnemyFactory], GetHandle("sovmufgeyser"), kOrderPriority);
-  ::BuildSetPieces(kArmoryAndTower, engine, handles_);
+  BuildPieces(kArmoryAndTower);
   BuildGeyserTaps();
   handles_[kNavDropZone] = BuildNavCamera("apcamr20", "Drop Zone");
   BuildBaseTurrets();
-  ::BuildSetPieces(kGarrison, engine, handles_);
+  BuildPieces(kGarrison);
 
   AudioMessage("Nmisn12-A.wav", false);
   ShowObjectives({{"misn1300.otf", Goal::kOpen}});
@@ -355,11 +356,11 @@ void ORLA12::BuildBase() {
   SetScrap(kEnemyTeam, kStartingEnemyScrap);
   for (int k = 0; k < 2; ++k) Defend(handles_[kFirstTank + k], kOrderPriority);
   for (int k = 0; k < kArtilleryPieces; ++k) Defend(handles_[kFirstArtillery + k], kOrderPriority);
-  handles_[kArtilleryEscort] = BuildUnitNearObject("svtank", engine, kEnemyTeam, handles_[kFirstArtillery]);
+  handles_[kArtilleryEscort] = PlaceNear("svtank", kEnemyTeam, handles_[kFirstArtillery]);
   Defend(handles_[kArtilleryEscort], kOrderPriority);
 
-  floats_[kFirstStrikeAt] = GameTime() + kFirstStrikeDelay;
-  floats_[kArtilleryTimer] = GameTime() + kArtilleryDelay;
+  ArmTimer(kFirstStrikeAt, kFirstStrikeDelay);
+  ArmTimer(kArtilleryTimer, kArtilleryDelay);
   bools_[kBaseBuilt] = true;
 }
 
@@ -373,14 +374,14 @@ void ORLA12::BuildGeyserTaps() {
     } else {
       ConsoleLine("ERROR: no geyser \"%s\" on the map for its tap", tap.geyser);
     }
-    if (tap.slot != kNoSlot) handles_[tap.slot] = built;
+    if (tap.slot) handles_[*tap.slot] = built;
   }
   handles_[kSplitGeyser] = GetHandle("split_geyser");
 }
 
 void ORLA12::BuildBaseTurrets() {
   placingBaseTurrets_ = true;
-  ::BuildSetPieces(kBaseTurrets, engine, handles_);
+  BuildPieces(kBaseTurrets);
   placingBaseTurrets_ = false;
 }
 
@@ -394,7 +395,7 @@ void ORLA12::FollowProductionBuildings() {
 
 int ORLA12::LostSilos() {
   int lost = 0;
-  for (int k = 0; k < kSilos; ++k) lost += Alive(kFirstSilo + k) ? 0 : 1;
+  for (int k = 0; k < kSilos; ++k) lost += Alive(Nth(kFirstSilo, k)) ? 0 : 1;
   return lost;
 }
 
@@ -427,17 +428,17 @@ void ORLA12::PostTurrets() {
   Retreat(handles_[kFirstTurret + 5], "turret_path2", kOrderPriority);
   Goto(handles_[kEnemyArmory], handles_[kSplitGeyser], kOrderPriority);
   bools_[kTurretsPosted] = true;
-  floats_[kTurretPolling] = GameTime() + kFirstTurretPoll;
+  ArmTimer(kTurretPolling, kFirstTurretPoll);
 }
 
 // Each poll that finds turrets 5 and 6 not yet settled pushes the timer on,
 // so the key-geyser tests start only 3 s after they settle.
 void ORLA12::PollTurrets() {
   if (!bools_[kTurretsPosted]) return;
-  const int five = kFirstTurret + 4;
-  const int six = kFirstTurret + 5;
+  const HandleSlot five = Nth(kFirstTurret, 4);
+  const HandleSlot six = Nth(kFirstTurret, 5);
   if (Passed(kTurretPolling) && !bools_[kSiloTurretsSettled]) {
-    floats_[kTurretPolling] = GameTime() + kTurretPollInterval;
+    ArmTimer(kTurretPolling, kTurretPollInterval);
     if (Distance(five, kFirstSilo) < kSiloTurretReach && Distance(six, kFirstSilo) < kSiloTurretReach) {
       Defend(handles_[five], kOrderPriority);
       Defend(handles_[six], kOrderPriority);
@@ -450,7 +451,7 @@ void ORLA12::PollTurrets() {
     bools_[kTurretOneRedirected] = true;
   }
   if (Passed(kTurretPolling) && !bools_[kTurretTwoSent] &&
-      Distance(kFirstTurret + 1, kTapKeyGeyserTwo) < kKeyGeyserReach) {
+      Distance(Nth(kFirstTurret, 1), kTapKeyGeyserTwo) < kKeyGeyserReach) {
     Goto(handles_[kFirstTurret + 1], handles_[kTapKeyGeyserTwo], kOrderPriority);
     bools_[kTurretTwoSent] = true;
   }
@@ -458,34 +459,35 @@ void ORLA12::PollTurrets() {
 
 void ORLA12::OrderFirstStrike() {
   if (!bools_[kBaseBuilt] || !Passed(kFirstStrikeAt) || bools_[kFirstStrikeOrdered]) return;
-  for (int k : {kFirstTank + 2, kFirstTank + 3, kFirstFighter + 4, kFirstFighter + 5}) {
+  for (HandleSlot k : {Nth(kFirstTank, 2), Nth(kFirstTank, 3), Nth(kFirstFighter, 4), Nth(kFirstFighter, 5)}) {
     if (Available(k)) Attack(handles_[k], handles_[kRecycler], kOrderPriority);
   }
   bools_[kFirstStrikeOrdered] = true;
-  floats_[kChokePointsAt] = GameTime() + kChokePointDelay;
+  ArmTimer(kChokePointsAt, kChokePointDelay);
 }
 
 void ORLA12::SendFightersToChokePoints() {
   if (!bools_[kFirstStrikeOrdered] || !Passed(kChokePointsAt) || bools_[kFightersAtChokePoints]) return;
-  for (int k = kFirstFighter; k < kFirstFighter + 2; ++k) {
+  for (HandleSlot k : SlotsFrom(kFirstFighter, 2)) {
     if (Available(k)) Goto(handles_[k], "choke_point1", kOrderPriority);
   }
-  if (Available(kFirstFighter + 2)) Goto(handles_[kFirstFighter + 2], handles_[kTapKeyGeyserOne], kOrderPriority);
-  if (Available(kFirstFighter + 3)) Goto(handles_[kFirstFighter + 3], handles_[kTapKeyGeyserTwo], kOrderPriority);
+  if (Available(Nth(kFirstFighter, 2))) Goto(handles_[kFirstFighter + 2], handles_[kTapKeyGeyserOne], kOrderPriority);
+  if (Available(Nth(kFirstFighter, 3))) Goto(handles_[kFirstFighter + 3], handles_[kTapKeyGeyserTwo], kOrderPriority);
   bools_[kFightersAtChokePoints] = true;
-  floats_[kNextBasePlan] = GameTime() + kFirstBasePlanDelay;
+  ArmTimer(kNextBasePlan, kFirstBasePlanDelay);
 }
 
 void ORLA12::RenewBasePlan() {
   if (!Passed(kNextBasePlan) || bools_[kOutpostPlanInForce] || bools_[kFactoryAlert]) return;
-  floats_[kNextBasePlan] = GameTime() + kBasePlanInterval;
+  ArmTimer(kNextBasePlan, kBasePlanInterval);
   SetTeamPlan(engine, "misn13.aip");
 }
 
 void ORLA12::EscortWithTanks() {
-  constexpr int kFollowed[kKeptTanks] = {kEnemyFactory, kEnemyFactory, kSecondCheckpointTower, kSecondCheckpointTower};
+  constexpr HandleSlot kFollowed[kKeptTanks] = {kEnemyFactory, kEnemyFactory, kSecondCheckpointTower,
+                                                kSecondCheckpointTower};
   for (int k = 0; k < kKeptTanks; ++k) {
-    if (bools_[kFirstTankFollowing + k] || !Available(kFirstTank + k)) continue;
+    if (bools_[kFirstTankFollowing + k] || !Available(Nth(kFirstTank, k))) continue;
     Follow(handles_[kFirstTank + k], handles_[kFollowed[k]], kOrderPriority);
     bools_[kFirstTankFollowing + k] = true;
   }
@@ -499,11 +501,11 @@ void ORLA12::DetectOutpost() {
 }
 
 template <size_t N>
-int ORLA12::FirstAlive(const int (&slots)[N]) {
-  for (int k : slots) {
+std::optional<HandleSlot> ORLA12::FirstAlive(const HandleSlot (&slots)[N]) {
+  for (HandleSlot k : slots) {
     if (Alive(k)) return k;
   }
-  return kNoSlot;
+  return std::nullopt;
 }
 
 // A unit whose targets are all gone waits, unordered, for the next frame.
@@ -511,9 +513,9 @@ void ORLA12::OrderAttackGroup() {
   if (!bools_[kOutpostSeen] || bools_[kAttackGroupLaunched]) return;
   for (const AttackOrder& order : kAttackGroup) {
     if (bools_[order.ordered] || !Available(order.unit)) continue;
-    const int target = FirstAlive(order.targets);
-    if (target == kNoSlot) continue;
-    Attack(handles_[order.unit], handles_[target], kOrderPriority);
+    const std::optional<HandleSlot> target = FirstAlive(order.targets);
+    if (!target) continue;
+    Attack(handles_[order.unit], handles_[*target], kOrderPriority);
     if (Available(order.escort)) Follow(handles_[order.escort], handles_[order.unit], kOrderPriority);
     bools_[order.ordered] = true;
   }
@@ -530,10 +532,10 @@ void ORLA12::LaunchAttackGroup() {
 
 void ORLA12::RetargetAttackGroup() {
   if (!bools_[kAttackGroupLaunched] || Alive(kPlayerTurret) || bools_[kAttackGroupRetargeted]) return;
-  const int target = FirstAlive({kPlayerComm, kPlayerFactory});
-  if (target == kNoSlot) return;
-  for (int k : kAttackUnits) {
-    if (Available(k)) Attack(handles_[k], handles_[target], kOrderPriority);
+  const std::optional<HandleSlot> target = FirstAlive({kPlayerComm, kPlayerFactory});
+  if (!target) return;
+  for (HandleSlot k : kAttackUnits) {
+    if (Available(k)) Attack(handles_[k], handles_[*target], kOrderPriority);
   }
   bools_[kAttackGroupRetargeted] = true;
 }
@@ -542,21 +544,21 @@ void ORLA12::RetargetAttackGroup() {
 // silos every 120 s from then on.
 void ORLA12::RunSiloAlarm() {
   for (int k = 0; k < kSilos && !bools_[kSiloAlarm]; ++k) {
-    const int silo = kFirstSilo + k;
+    const HandleSlot silo = Nth(kFirstSilo, k);
     if (Alive(silo) && GetHealth(handles_[silo]) < kSiloAlarmHealth) {
-      floats_[kNextSiloRally] = GameTime() + kFirstSiloRally;
+      ArmTimer(kNextSiloRally, kFirstSiloRally);
       bools_[kSiloAlarm] = true;
     }
   }
   if (!bools_[kSiloAlarm] || !Passed(kNextSiloRally)) return;
-  floats_[kNextSiloRally] = GameTime() + kSiloRallyInterval;
-  constexpr int kRallied[] = {kFirstTank,   kFirstTank + 1,   kFirstTank + 2,   kFirstTank + 3,
-                              kFirstTurret, kFirstTurret + 1, kFirstTurret + 4, kFirstTurret + 5};
-  for (int k : kRallied) {
+  ArmTimer(kNextSiloRally, kSiloRallyInterval);
+  constexpr HandleSlot kRallied[] = {kFirstTank,   Nth(kFirstTank, 1),   Nth(kFirstTank, 2),   Nth(kFirstTank, 3),
+                                     kFirstTurret, Nth(kFirstTurret, 1), Nth(kFirstTurret, 4), Nth(kFirstTurret, 5)};
+  for (HandleSlot k : kRallied) {
     if (Available(k)) Goto(handles_[k], "silo_spot", kOrderPriority);
   }
   if (!bools_[kAttackGroupLaunched]) return;
-  for (int k : kAttackUnits) {
+  for (HandleSlot k : kAttackUnits) {
     if (Available(k)) Goto(handles_[k], "silo_spot", kOrderPriority);
   }
 }
@@ -566,11 +568,11 @@ void ORLA12::RaiseFactoryAlert() {
       bools_[kFactoryAlertOver]) {
     return;
   }
-  for (int k : kFactoryTurrets) {
+  for (HandleSlot k : kFactoryTurrets) {
     if (Available(k)) Goto(handles_[k], handles_[kEnemyFactory], kOrderPriority);
   }
   AddScrap(kEnemyTeam, kAlertScrap);
-  floats_[kNextFactoryCount] = GameTime() + kFirstFactoryCount;
+  ArmTimer(kNextFactoryCount, kFirstFactoryCount);
   SetTeamPlan(engine, "misn13c.aip");
   bools_[kFactoryAlert] = true;
 }
@@ -578,7 +580,7 @@ void ORLA12::RaiseFactoryAlert() {
 void ORLA12::GuardFactory() {
   if (!bools_[kFactoryAlert]) return;
   for (int k = 0; k < static_cast<int>(std::size(kFactoryTurrets)); ++k) {
-    const int turret = kFactoryTurrets[k];
+    const HandleSlot turret = kFactoryTurrets[k];
     bool& marked = bools_[kFirstFactoryGuardMarked + k];
     if (marked || !Alive(turret) || Distance(turret, kEnemyFactory) >= kFactoryGuardReach) continue;
     Defend(handles_[turret], kOrderPriority);
@@ -590,7 +592,7 @@ void ORLA12::GuardFactory() {
 // near the factory.
 void ORLA12::EndFactoryAlert() {
   if (bools_[kEnded] || !bools_[kFactoryAlert] || !Passed(kNextFactoryCount) || bools_[kFactoryAlertOver]) return;
-  floats_[kNextFactoryCount] = GameTime() + kFactoryCountInterval;
+  ArmTimer(kNextFactoryCount, kFactoryCountInterval);
   ints_[kUnitsNearFactory] = CountUnitsNearObject(handles_[kEnemyFactory], kFactoryWatchRadius, kPlayerTeam, nullptr);
   if (ints_[kUnitsNearFactory] >= kFewUnitsNearFactory) return;
   bools_[kFactoryAlertOver] = true;
@@ -599,9 +601,9 @@ void ORLA12::EndFactoryAlert() {
 
 void ORLA12::MarchArtillery() {
   if (!Passed(kArtilleryTimer) || bools_[kArtilleryMarching]) return;
-  floats_[kArtilleryTimer] = GameTime() + kArtilleryMarchPoll;
+  ArmTimer(kArtilleryTimer, kArtilleryMarchPoll);
   for (int k = 0; k < kArtilleryPieces; ++k) {
-    if (Available(kFirstArtillery + k)) Retreat(handles_[kFirstArtillery + k], "artil_path1", kOrderPriority);
+    if (Available(Nth(kFirstArtillery, k))) Retreat(handles_[kFirstArtillery + k], "artil_path1", kOrderPriority);
   }
   if (Available(kArtilleryEscort)) Retreat(handles_[kArtilleryEscort], "artil_path1", kOrderPriority);
   bools_[kArtilleryMarching] = true;
@@ -609,30 +611,29 @@ void ORLA12::MarchArtillery() {
 
 void ORLA12::PositionArtillery() {
   if (!bools_[kArtilleryMarching] || bools_[kArtilleryInPosition] || !Passed(kArtilleryTimer)) return;
-  floats_[kArtilleryTimer] = GameTime() + kArtilleryPositionPoll;
-  if (Distance(kFirstArtillery + 3, kTapSplitGeyser) >= kArtilleryPositionReach) return;
+  ArmTimer(kArtilleryTimer, kArtilleryPositionPoll);
+  if (Distance(Nth(kFirstArtillery, 3), kTapSplitGeyser) >= kArtilleryPositionReach) return;
   constexpr const char* kPoints[kArtilleryPieces] = {"artil_point1", "artil_point2", "artil_point3", "artil_point4"};
   for (int k = 0; k < kArtilleryPieces; ++k) {
-    const int piece = kFirstArtillery + k;
+    const HandleSlot piece = Nth(kFirstArtillery, k);
     if (!Available(piece)) continue;
     Goto(handles_[piece], kPoints[k], kOrderPriority);
     SetIndependence(handles_[piece], 1);
   }
   if (Available(kArtilleryEscort)) Follow(handles_[kArtilleryEscort], handles_[kFirstArtillery], kOrderPriority);
-  floats_[kArtilleryStrikeAt] = GameTime() + kArtilleryStrikeDelay;
+  ArmTimer(kArtilleryStrikeAt, kArtilleryStrikeDelay);
   bools_[kArtilleryInPosition] = true;
 }
 
 // Done once, whether or not a scavenger is there to be shelled.
 void ORLA12::OrderArtilleryStrike() {
   if (!Passed(kArtilleryStrikeAt) || bools_[kArtilleryStrikeOrdered]) return;
-  const int s1 = kFirstPlayerScavenger;
-  const int first = FirstAlive({s1, s1 + 1, s1 + 2});
-  const int last = FirstAlive({s1 + 2, s1 + 1, s1});
-  if (first != kNoSlot && Available(kFirstArtillery))
-    Attack(handles_[kFirstArtillery], handles_[first], kOrderPriority);
-  if (last != kNoSlot && Available(kFirstArtillery + 1)) {
-    Attack(handles_[kFirstArtillery + 1], handles_[last], kOrderPriority);
+  const HandleSlot s1 = kFirstPlayerScavenger;
+  const std::optional<HandleSlot> first = FirstAlive({s1, Nth(s1, 1), Nth(s1, 2)});
+  const std::optional<HandleSlot> last = FirstAlive({Nth(s1, 2), Nth(s1, 1), s1});
+  if (first && Available(kFirstArtillery)) Attack(handles_[kFirstArtillery], handles_[*first], kOrderPriority);
+  if (last && Available(Nth(kFirstArtillery, 1))) {
+    Attack(handles_[kFirstArtillery + 1], handles_[*last], kOrderPriority);
   }
   bools_[kArtilleryStrikeOrdered] = true;
 }
@@ -654,7 +655,7 @@ void ORLA12::WarnOfArtillery() {
 
 void ORLA12::RefitScavengers() {
   if (!Passed(kNextScrapCheck) || bools_[kScavengersRefitted]) return;
-  floats_[kNextScrapCheck] = GameTime() + kScrapCheckInterval;
+  ArmTimer(kNextScrapCheck, kScrapCheckInterval);
   ints_[kEnemyScrapReading] = TeamScrap(kEnemyTeam);
   if (ints_[kEnemyScrapReading] >= kRefitBelowScrap) return;
   for (int k = 0; k < kEnemyScavengers; ++k) {

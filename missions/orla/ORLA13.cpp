@@ -20,7 +20,6 @@
 #include "SetPieces.h"
 #include "SlotFiling.h"
 #include "TeamPlans.h"
-#include "UnitList.h"
 
 namespace {
 
@@ -77,12 +76,12 @@ constexpr SetPiece kBase[] = {
     {"svscav", "svscav2", kEnemyTeam,  Degrees(170)},
 };
 constexpr SetPiece kPowerAndTowers[] = {
-    {"sblpow", "sblpow1", kEnemyTeam, 0, kFirstPowerPlant,     Placement::kObject},
-    {"sblpow", "sblpow2", kEnemyTeam, 0, kFirstPowerPlant + 1, Placement::kObject},
-    {"sbtowe", "sbtowe1", kEnemyTeam, 0, kFirstTower,          Placement::kObject},
-    {"sbtowe", "sbtowe2", kEnemyTeam, 0, kFirstTower + 1,      Placement::kObject},
-    {"sbtowe", "sbtowe3", kEnemyTeam, 0, kFirstTower + 2,      Placement::kObject},
-    {"sbtowe", "sbtowe4", kEnemyTeam, 0, kFirstTower + 3,      Placement::kObject},
+    {"sblpow", "sblpow1", kEnemyTeam, Degrees(0), kFirstPowerPlant,         Placement::kObject},
+    {"sblpow", "sblpow2", kEnemyTeam, Degrees(0), Nth(kFirstPowerPlant, 1), Placement::kObject},
+    {"sbtowe", "sbtowe1", kEnemyTeam, Degrees(0), kFirstTower,              Placement::kObject},
+    {"sbtowe", "sbtowe2", kEnemyTeam, Degrees(0), Nth(kFirstTower, 1),      Placement::kObject},
+    {"sbtowe", "sbtowe3", kEnemyTeam, Degrees(0), Nth(kFirstTower, 2),      Placement::kObject},
+    {"sbtowe", "sbtowe4", kEnemyTeam, Degrees(0), Nth(kFirstTower, 3),      Placement::kObject},
 };
 
 struct NavCamera {
@@ -96,9 +95,9 @@ constexpr NavCamera kNavCameras[] = {
 // A rescue site: its latches and timers, its camera, where its pilots stand
 // and the message its end plays.
 struct RescueSite {
-  int open, done, boarding;  // bools
-  int opensAt, boardingEnds;  // floats
-  int camera;                 // handle slot
+  Bool open, done, boarding;
+  Float opensAt, boardingEnds;
+  HandleSlot camera;
   const char* site;
   const char* pilots[kPilotsPerRescue];
   const char* name;
@@ -108,9 +107,9 @@ constexpr RescueSite kSites[kRescues] = {
     {kRescueOneOpen, kRescueOneDone, kRescueOneBoarding, kRescueOneOpensAt, kRescueOneBoardingEnds,
      kFirstRescueCamera, "rescue1", {"help1", "help2", "help3"}, "Rescue 1", "Nmisn13-D1.wav"},
     {kRescueTwoOpen, kRescueTwoDone, kRescueTwoBoarding, kRescueTwoOpensAt, kRescueTwoBoardingEnds,
-     kFirstRescueCamera + 1, "rescue2", {"help4", "help5", "help6"}, "Rescue 2", "Nmisn13-D2.wav"},
+     Nth(kFirstRescueCamera, 1), "rescue2", {"help4", "help5", "help6"}, "Rescue 2", "Nmisn13-D2.wav"},
     {kRescueThreeOpen, kRescueThreeDone, kRescueThreeBoarding, kRescueThreeOpensAt, kRescueThreeBoardingEnds,
-     kFirstRescueCamera + 2, "rescue3", {"help7", "help8", "help9"}, "Rescue 3", "Nmisn13-D3.wav"},
+     Nth(kFirstRescueCamera, 2), "rescue3", {"help7", "help8", "help9"}, "Rescue 3", "Nmisn13-D3.wav"},
 };
 
 // Where each of the three choices of an alien wave lands its three aliens.
@@ -121,14 +120,11 @@ constexpr const char* kAlienPaths[kWaveChoices][3] = {
 
 class ORLA13 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> {
  public:
-  ORLA13() {
-    KeepAudioIdInHandle(kCameraShotMessage);
-    CheckOnLoad(kSavedRanges);
-  }
+  ORLA13() { CheckOnLoad(kSavedRanges); }
 
   void FirstFrameSetup() override {
     StandardFirstFrameSetup();
-    for (int k = kNextAlienWave; k <= kRescueThreeBoardingEnds; ++k) floats_[k] = kNever;
+    for (Float k : SlotsFromTo(kNextAlienWave, kRescueThreeBoardingEnds)) Disarm(k);
   }
 
   void ObjectAdded(Handle h) override;
@@ -167,9 +163,9 @@ class ORLA13 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> 
   void CheckWin();
   void CheckRecyclerLoss();
 
-  UnitList Apcs() { return UnitList(&handles_[kFirstApc], kListCapacity, ints_[kApcCount]); }
-  UnitList EnemyVehicles() { return UnitList(&handles_[kFirstEnemyVehicle], kListCapacity, ints_[kEnemyVehicleCount]); }
-  bool ChooseApcWithin(int mark, float distance);
+  UnitList Apcs() { return ListOf(kApcList); }
+  UnitList EnemyVehicles() { return ListOf(kEnemyVehicleList); }
+  bool ChooseApcWithin(HandleSlot mark, float distance);
   void OpenRescue(const RescueSite& r);
   bool StartBoarding(const RescueSite& r);
   bool BoardingOver(const RescueSite& r);
@@ -189,7 +185,7 @@ void ORLA13::ObjectAdded(Handle h) {
     return;
   }
   if (o.team == kEnemyTeam && IsVehicleOdf(o.rawName)) EnemyVehicles().Append(h);
-  if (o.IsClass("CLASS_TURRETTANK")) AddRoamer(engine, h, kRoamerDelaySeconds);
+  if (o.IsClass("CLASS_TURRETTANK")) Roam(h);
 }
 
 // ---- the frame ----
@@ -236,23 +232,23 @@ void ORLA13::BuildMap() {
   if (bools_[kMapBuilt]) return;
   engine.useQX1Pilots(kPlayerTeam) = true;
   engine.useQX1Pilots(kEnemyTeam) = true;
-  ::BuildSetPieces(kBase, engine, handles_);
+  BuildPieces(kBase);
   SetTeamPlan(engine, "misn14.aip");
   CountBy(engine.currentPilots(kEnemyTeam), kExtraEnemyPilots);
   SetScrap(kPlayerTeam, kStartingPlayerScrap);
   SetScrap(kEnemyTeam, kStartingEnemyScrap);
   for (const NavCamera& nav : kNavCameras) BuildNavCamera(nav.path, nav.name);
-  ::BuildSetPieces(kPowerAndTowers, engine, handles_);
+  BuildPieces(kPowerAndTowers);
 
   bools_[kMapBuilt] = true;
   bools_[kFirstOpeningShot] = true;
-  floats_[kNextBarracksHealing] = GameTime() + kHealingInterval;
+  ArmTimer(kNextBarracksHealing, kHealingInterval);
   CameraReady();
-  floats_[kCameraShotEnd] = GameTime() + kFirstShotLength;
+  ArmTimer(kCameraShotEnd, kFirstShotLength);
   handles_[kCameraShotMessage] = AudioMessage("Nmisn13-A.wav", false);
   if (Alive(kBarracks)) {
     SetMaxHealth(handles_[kBarracks], kBarracksMaxHealth);
-    floats_[kNextBarracksHealing] = GameTime() + kHealingInterval;
+    ArmTimer(kNextBarracksHealing, kHealingInterval);
   }
 }
 
@@ -262,7 +258,7 @@ void ORLA13::RunFirstOpeningShot() {
   if (!Passed(kCameraShotEnd) && !CameraCancelled()) return;
   bools_[kFirstOpeningShot] = false;
   bools_[kSecondOpeningShot] = true;
-  floats_[kCameraShotEnd] = GameTime() + kSecondShotLength;
+  ArmTimer(kCameraShotEnd, kSecondShotLength);
 }
 
 void ORLA13::RunSecondOpeningShot() {
@@ -273,8 +269,8 @@ void ORLA13::RunSecondOpeningShot() {
   bools_[kSecondOpeningShot] = false;
   CameraFinish();
   bools_[kRebuildObjectives] = true;
-  floats_[kNextAlienWave] = GameTime() + kFirstWaveDelay;
-  floats_[kRescueOneOpensAt] = GameTime() + kFirstRescueDelay;
+  ArmTimer(kNextAlienWave, kFirstWaveDelay);
+  ArmTimer(kRescueOneOpensAt, kFirstRescueDelay);
 }
 
 // A replacement building counts as the same objective.
@@ -299,9 +295,7 @@ void ORLA13::ShowObjectives() {
 
 void ORLA13::CheckFactory() {
   if (bools_[kFactoryBuilt] || !Alive(kPlayerFactory)) return;
-  char classText[kInfoTextSize] = {};
-  GetObjInfo(handles_[kPlayerFactory], InfoClass, classText);
-  if (!ClassIs(classText, "CLASS_FACTORY")) return;
+  if (!SlotIsClass(kPlayerFactory, "CLASS_FACTORY")) return;
   bools_[kFactoryBuilt] = true;
   bools_[kRebuildObjectives] = true;
 }
@@ -310,10 +304,10 @@ void ORLA13::CheckFactory() {
 // rescue takes.
 // The list keeps destroyed APCs; one that is not alive never qualifies, even
 // while its wreck is still in the world.
-bool ORLA13::ChooseApcWithin(int mark, float distance) {
+bool ORLA13::ChooseApcWithin(HandleSlot mark, float distance) {
   const UnitList apcs = Apcs();
   for (int k = 0; k < apcs.Size(); ++k) {
-    if (!Alive(kFirstApc + k) || Distance(kFirstApc + k, mark) >= distance) continue;
+    if (!Alive(Nth(kFirstApc, k)) || Distance(Nth(kFirstApc, k), mark) >= distance) continue;
     handles_[kChosenApc] = apcs[k];
     bools_[kApcChosen] = true;
     return true;
@@ -327,7 +321,7 @@ void ORLA13::ChooseApc() {
     bools_[kNoApcNearRescueOne] = true;
     const UnitList apcs = Apcs();
     for (int k = 0; k < apcs.Size(); ++k) {
-      if (Distance(kFirstApc + k, first.camera) < kApcNearFirstSite) bools_[kNoApcNearRescueOne] = false;
+      if (Distance(Nth(kFirstApc, k), first.camera) < kApcNearFirstSite) bools_[kNoApcNearRescueOne] = false;
     }
     ChooseApcWithin(first.camera, kApcAtSite);
   }
@@ -338,7 +332,7 @@ void ORLA13::ChooseApc() {
 }
 
 void ORLA13::HintWithoutApc() {
-  const int camera = kSites[0].camera;
+  const HandleSlot camera = kSites[0].camera;
   if (!Around(camera) || Distance(kPlayer, camera) >= kPlayerNearFirstSite || bools_[kNoApcHintPlayed] ||
       !bools_[kNoApcNearRescueOne]) {
     return;
@@ -354,7 +348,7 @@ void ORLA13::CheckPilotLoss() {
   bool waiting = false;
   for (const RescueSite& r : kSites) waiting = waiting || RescueWaiting(r);
   bool pilotLost = false;
-  for (int k = 0; k < kPilotsPerRescue; ++k) pilotLost = pilotLost || !Alive(kFirstPilot + k);
+  for (int k = 0; k < kPilotsPerRescue; ++k) pilotLost = pilotLost || !Alive(Nth(kFirstPilot, k));
   if (!waiting || !pilotLost) return;
   AudioMessage("Nmisn13-Fail2.wav", false);
   EndMission(Ending::kLoss, "ORLA13fl2.des", kPilotLossDelay);
@@ -366,7 +360,7 @@ void ORLA13::BoardPilots() {
       !bools_[kBarracksRescueOpen]) {
     return;
   }
-  for (int k = kFirstPilot; k < kFirstPilot + kPilotsPerRescue; ++k) {
+  for (HandleSlot k : SlotsFrom(kFirstPilot, kPilotsPerRescue)) {
     if (Around(k) && Distance(k, kChosenApc) < kBoardingReach) RemoveObject(handles_[k]);
   }
 }
@@ -390,10 +384,10 @@ bool ORLA13::StartBoarding(const RescueSite& r) {
     return false;
   }
   bools_[r.boarding] = true;
-  for (int k = kFirstPilot; k < kFirstPilot + kPilotsPerRescue; ++k) {
+  for (HandleSlot k : SlotsFrom(kFirstPilot, kPilotsPerRescue)) {
     Goto(handles_[k], handles_[kChosenApc], kOrderPriority);
   }
-  floats_[r.boardingEnds] = GameTime() + kBoardingTime;
+  ArmTimer(r.boardingEnds, kBoardingTime);
   AudioMessage("Nmisn13-C.wav", false);
   return true;
 }
@@ -402,7 +396,7 @@ bool ORLA13::StartBoarding(const RescueSite& r) {
 // site's camera, are taken away. The caller plays the end message.
 bool ORLA13::BoardingOver(const RescueSite& r) {
   if (!bools_[r.boarding] || !Passed(r.boardingEnds) || bools_[r.done]) return false;
-  for (int k = kFirstPilot; k < kFirstPilot + kPilotsPerRescue; ++k) {
+  for (HandleSlot k : SlotsFrom(kFirstPilot, kPilotsPerRescue)) {
     if (Alive(k)) RemoveObject(handles_[k]);
   }
   if (Alive(r.camera)) RemoveObject(handles_[r.camera]);
@@ -428,7 +422,7 @@ void ORLA13::OpenRescueOne() {
 
 void ORLA13::StartRescueOneBoarding() {
   if (!StartBoarding(kSites[0])) return;
-  floats_[kCameraShotEnd] = GameTime() + kApcShotLength;
+  ArmTimer(kCameraShotEnd, kApcShotLength);
   CameraReady();
   bools_[kBoardingCamera] = true;
 }
@@ -440,11 +434,11 @@ void ORLA13::RunBoardingCamera() {
 // The camera is made ready for the shot of the APC before the end message.
 void ORLA13::EndRescueOne() {
   if (!BoardingOver(kSites[0])) return;
-  floats_[kRescueTwoOpensAt] = GameTime() + kNextRescueDelay;
+  ArmTimer(kRescueTwoOpensAt, kNextRescueDelay);
   CameraReady();
   AudioMessage(kSites[0].endMessage, false);
   bools_[kRescueEndCamera] = true;
-  floats_[kCameraShotEnd] = GameTime() + kApcShotLength;
+  ArmTimer(kCameraShotEnd, kApcShotLength);
 }
 
 void ORLA13::RunRescueEndCamera() {
@@ -459,7 +453,7 @@ void ORLA13::RunRescueTwo() {
   StartBoarding(kSites[1]);
   if (!BoardingOver(kSites[1])) return;
   AudioMessage(kSites[1].endMessage, false);
-  floats_[kRescueThreeOpensAt] = GameTime() + kNextRescueDelay;
+  ArmTimer(kRescueThreeOpensAt, kNextRescueDelay);
 }
 
 void ORLA13::RunRescueThree() {
@@ -473,7 +467,7 @@ void ORLA13::RunRescueThree() {
 void ORLA13::KeepBarracksHealthy() {
   if (!Alive(kBarracks) || !Passed(kNextBarracksHealing)) return;
   AddHealth(handles_[kBarracks], kBarracksHealing);
-  floats_[kNextBarracksHealing] = GameTime() + kHealingInterval;
+  ArmTimer(kNextBarracksHealing, kHealingInterval);
 }
 
 // Each wave lands three aliens at one of three sets of places, drawn from
@@ -485,7 +479,7 @@ void ORLA13::SendAlienWave() {
   const int choice = RandomIntUpTo(kWaveChoices - 1);
   ConsoleLine("x is: %d", choice);
   for (const char* path : kAlienPaths[choice]) BuildObject("hvsav", kAlienTeam, path);
-  floats_[kNextAlienWave] = GameTime() + kWaveInterval;
+  ArmTimer(kNextAlienWave, kWaveInterval);
 }
 
 void ORLA13::WarnOfFirstWave() {
@@ -504,9 +498,10 @@ void ORLA13::SurrenderEnemyBase() {
     SetTeamNum(vehicles[k], kNeutralTeam);
     Retreat(vehicles[k], "escape", kOrderPriority);
   }
-  constexpr int kJoining[] = {kBarracks,       kFirstTower,      kFirstTower + 1,     kFirstTower + 2,
-                              kFirstTower + 3, kFirstPowerPlant, kFirstPowerPlant + 1};
-  for (int k : kJoining) {
+  constexpr HandleSlot kJoining[] = {
+      kBarracks,           kFirstTower,      Nth(kFirstTower, 1),     Nth(kFirstTower, 2),
+      Nth(kFirstTower, 3), kFirstPowerPlant, Nth(kFirstPowerPlant, 1)};
+  for (HandleSlot k : kJoining) {
     if (Alive(k)) SetTeamNum(handles_[k], kPlayerTeam);
   }
 }
@@ -520,7 +515,7 @@ void ORLA13::RunFourthWave() {
   const Handle nearest = NearestEnemy(handles_[kPlayer]);
   bools_[kBarracksCamera] = ObjectDistance(handles_[kPlayer], nearest) > kEnemyNearPlayer;
   if (!bools_[kBarracksCamera]) return;
-  floats_[kCameraShotEnd] = GameTime() + kBarracksShotLength;
+  ArmTimer(kCameraShotEnd, kBarracksShotLength);
   CameraReady();
 }
 
@@ -556,16 +551,16 @@ void ORLA13::RunFifthWave() {
 void ORLA13::BringOutBarracksPilots() {
   if (!bools_[kBarracksPilotsOut] && bools_[kBarracksRescueOpen] && Distance(kChosenApc, kBarracks) < kApcAtBarracks) {
     bools_[kBarracksPilotsOut] = true;
-    floats_[kBarracksPilotsMessageAt] = GameTime() + kBarracksPilotsMessageDelay;
+    ArmTimer(kBarracksPilotsMessageAt, kBarracksPilotsMessageDelay);
     AudioMessage("Nmisn13-C.wav", false);
     const Vector barracks = OffsetFrom(handles_[kBarracks], {});
-    for (int k = kFirstPilot; k < kFirstPilot + kPilotsPerRescue; ++k) {
+    for (HandleSlot k : SlotsFrom(kFirstPilot, kPilotsPerRescue)) {
       handles_[k] = BuildObject("sspilo", kPlayerTeam, barracks);
       Goto(handles_[k], handles_[kChosenApc], kOrderPriority);
     }
   }
   if (bools_[kBarracksPilotsOut] && Passed(kBarracksPilotsMessageAt)) {
-    floats_[kBarracksPilotsMessageAt] = kNever;
+    Disarm(kBarracksPilotsMessageAt);
     AudioMessage("Nmisn13-N.wav", false);
   }
 }

@@ -95,6 +95,14 @@ static_assert(kFirstEnemyVehicle == kFirstApc + kListCapacity && kPlayerFactory 
               kFirstPilot + kPilotsPerRescue == kFirstTower && kFirstTower + kTowers == kFirstPowerPlant &&
               kFirstPowerPlant + kPowerPlants == kHandleCount);
 
+// The unit lists, kept in the runs above.
+inline constexpr UnitListRun kApcList{kFirstApc, kListCapacity, kApcCount};
+inline constexpr UnitListRun kEnemyVehicleList{kFirstEnemyVehicle, kListCapacity, kEnemyVehicleCount};
+
+// Handle slots that hold audio-message ids: a load keeps them as saved.
+inline constexpr HandleSlotRun<HandleSlot> kMessageIdSlots[] = {{kCameraShotMessage, 1}};
+constexpr const auto& DeclaredMessageIds(HandleSlot /*block*/) { return kMessageIdSlots; }
+
 // The saved ints that have ranges: a load refuses a game outside them.
 inline constexpr SavedIntRange kSavedRanges[] = {
     {kApcCount, 0, kListCapacity, "APC list length"},

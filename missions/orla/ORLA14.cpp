@@ -20,7 +20,6 @@
 #include "Random.h"
 #include "SavedCounters.h"
 #include "SetPieces.h"
-#include "UnitList.h"
 
 namespace {
 
@@ -76,7 +75,7 @@ constexpr SetPiece kArtifactAndRecycler[] = {
 };
 constexpr SetPiece kAllies[] = {
     {"svtank", "svtank1", kAllyTeam, Degrees(0), kFirstAlliedTank},
-    {"svtank", "svtank2", kAllyTeam, Degrees(0), kFirstAlliedTank + 1},
+    {"svtank", "svtank2", kAllyTeam, Degrees(0), Nth(kFirstAlliedTank, 1)},
     {"svapc",  "svapc",   kAllyTeam, Degrees(0), kAlliedApc},
 };
 constexpr SetPiece kNorthWestSupply[] = {
@@ -88,7 +87,7 @@ constexpr SetPiece kNorthWestSupply[] = {
 struct NavCamera {
   const char* path;
   const char* name;
-  int slot;
+  HandleSlot slot;
 };
 constexpr NavCamera kNavCameras[] = {
     {"apcamr0", "Geyser Site", kNavGeyserSite},       {"apcamr1", "NW Geyser", kNavNorthWest},
@@ -100,23 +99,20 @@ constexpr NavCamera kNavCameras[] = {
 struct Raid {
   const char* from;
   const char* to;
-  int due;  // float slot
+  Float due;
 };
 constexpr Raid kRaids[] = {{"alien1", "deny1", kFirstRaidAt}, {"alien2", "deny2", kSecondRaidAt}};
-constexpr int kAlliedUnits[] = {kFirstAlliedTank, kFirstAlliedTank + 1, kAlliedApc};
+constexpr HandleSlot kAlliedUnits[] = {kFirstAlliedTank, Nth(kFirstAlliedTank, 1), kAlliedApc};
 // clang-format on
 
 class ORLA14 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> {
  public:
-  ORLA14() {
-    KeepAudioIdInHandle(kOpeningMessage);
-    CheckOnLoad(kSavedRanges);
-  }
+  ORLA14() { CheckOnLoad(kSavedRanges); }
 
   void FirstFrameSetup() override {
     StandardFirstFrameSetup();
     ints_[kAlienCap] = CapForDifficulty(Difficulty());
-    for (int k : {kNextMine, kSecondOpeningMessageAt, kNextAlien, kNorthWestShotEnd, kSpareTimer}) floats_[k] = kNever;
+    for (Float k : {kNextMine, kSecondOpeningMessageAt, kNextAlien, kNorthWestShotEnd, kSpareTimer}) Disarm(k);
     Ally(kPlayerTeam, kAllyTeam);
     Ally(kAllyTeam, kPlayerTeam);
   }
@@ -145,8 +141,8 @@ class ORLA14 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> 
 
   // The objective list, rebuilt whole at each change.
   void ShowObjectives();
-  UnitList Targets() { return UnitList(&handles_[kFirstTarget], kListCapacity, ints_[kTargetCount]); }
-  UnitList Aliens() { return UnitList(&handles_[kFirstAlien], kListCapacity, ints_[kAliensSent]); }
+  UnitList Targets() { return ListOf(kTargetList); }
+  UnitList Aliens() { return ListOf(kAlienList); }
   // The cap grows with the difficulty, which the options may set to anything,
   // and stops at what the alien list holds.
   static int CapForDifficulty(int difficulty) {
@@ -217,11 +213,11 @@ void ORLA14::BuildMap() {
   if (bools_[kMapBuilt]) return;
   ShowObjectives();
   bools_[kEarlyRaids] = OnOwnMap();
-  ::BuildSetPieces(kBase, engine, handles_);
+  BuildPieces(kBase);
   BuildObject("apQXRsand", kNeutralTeam, "apsand");
-  ::BuildSetPieces(kArtifactAndRecycler, engine, handles_);
+  BuildPieces(kArtifactAndRecycler);
   for (const NavCamera& nav : kNavCameras) handles_[nav.slot] = BuildNavCamera(nav.path, nav.name);
-  ::BuildSetPieces(kAllies, engine, handles_);
+  BuildPieces(kAllies);
   const Handle geyser = GetHandle("eggeizr15");
   if (geyser) {
     handles_[kGeyserTap] = BuildObject(kGeyserTapOdf, kNeutralTeam, OffsetFrom(geyser, {}));
@@ -229,15 +225,15 @@ void ORLA14::BuildMap() {
     ConsoleLine("ERROR: no geyser \"%s\" on the map for its tap", "eggeizr15");
   }
 
-  floats_[kNorthWestHintAt] = GameTime() + kNorthWestHintDelay;
-  floats_[kFirstRaidAt] = GameTime() + kFirstRaidDelay;
-  floats_[kSecondRaidAt] = GameTime() + kSecondRaidDelay;
-  floats_[kNextRouteCheck] = GameTime() + kRouteCheckInterval;
+  ArmTimer(kNorthWestHintAt, kNorthWestHintDelay);
+  ArmTimer(kFirstRaidAt, kFirstRaidDelay);
+  ArmTimer(kSecondRaidAt, kSecondRaidDelay);
+  ArmTimer(kNextRouteCheck, kRouteCheckInterval);
   AddScrap(kPlayerTeam, kStartingScrapBonus);
-  for (int k : kAlliedUnits) Goto(handles_[k], "tank_path", 0);
+  for (HandleSlot k : kAlliedUnits) Goto(handles_[k], "tank_path", 0);
   handles_[kOpeningMessage] = AudioMessage("Nmisn14-A.wav", false);
-  floats_[kSecondOpeningMessageAt] = GameTime() + kSecondOpeningMessageDelay;
-  floats_[kNextAlien] = GameTime() + kFirstAlienDelay;
+  ArmTimer(kSecondOpeningMessageAt, kSecondOpeningMessageDelay);
+  ArmTimer(kNextAlien, kFirstAlienDelay);
   Targets().Append(handles_[kRecycler]);
   bools_[kMapBuilt] = true;
   if (Around(kNavBeta)) SetUserTarget(handles_[kNavBeta]);
@@ -250,9 +246,9 @@ void ORLA14::RunOpening() {
   if (IsAudioMessageDone(handles_[kOpeningMessage]) && Passed(kSecondOpeningMessageAt)) {
     AudioMessage("Nmisn14-B.wav", false);
     CameraReady();
-    floats_[kSecondOpeningMessageAt] = kNever;
+    Disarm(kSecondOpeningMessageAt);
     bools_[kOpeningCamera] = true;
-    floats_[kOpeningShotEnd] = GameTime() + kOpeningShotLength;
+    ArmTimer(kOpeningShotEnd, kOpeningShotLength);
   }
   if (!bools_[kOpeningCamera]) return;
   const Handle tank = handles_[kFirstAlliedTank];
@@ -271,7 +267,7 @@ void ORLA14::JoinAllies() {
   bools_[kAlliesJoined] = true;
   AudioMessage("Nmisn14-C.wav", false);
   ShowObjectives();
-  for (int k : kAlliedUnits) {
+  for (HandleSlot k : kAlliedUnits) {
     SetTeamNum(handles_[k], kPlayerTeam);
     SetBestGroup(handles_[k]);
   }
@@ -285,11 +281,11 @@ void ORLA14::RunNorthWestGeyser() {
   }
   if (Distance(kNavNorthWest, kPlayer) >= kNorthWestReach) return;
   AudioMessage("Nmisn14-E.wav", false);
-  ::BuildSetPieces(kNorthWestSupply, engine, handles_);
+  BuildPieces(kNorthWestSupply);
   bools_[kNorthWestReached] = true;
   ShowObjectives();
   bools_[kNorthWestCamera] = true;
-  floats_[kNorthWestShotEnd] = GameTime() + kNorthWestShotLength;
+  ArmTimer(kNorthWestShotEnd, kNorthWestShotLength);
   CameraReady();
 }
 
@@ -299,7 +295,7 @@ void ORLA14::RunNorthWestCamera() {
   if (bools_[kNorthWestCamera]) CameraPath("rescue_cam1", 1000, 0, handles_[kGivenScavenger]);
   if (!bools_[kNorthWestReached] || (!Passed(kNorthWestShotEnd) && Around(kGivenScavenger))) return;
   bools_[kNorthWestCamera] = false;
-  floats_[kNorthWestShotEnd] = kNever;
+  Disarm(kNorthWestShotEnd);
   CameraFinish();
 }
 
@@ -323,7 +319,7 @@ void ORLA14::LayMineField() {
   char path[kNameSize] = {};
   std::snprintf(path, sizeof path, "tartdef%d", ints_[kMinesLaid]);
   BuildObject(mine, kMineTeam, path);
-  floats_[kNextMine] = GameTime() + kMineInterval;
+  ArmTimer(kNextMine, kMineInterval);
   if (ints_[kMinesLaid] >= kMines) bools_[kMineFieldLaid] = true;
 }
 
@@ -342,10 +338,10 @@ void ORLA14::SendAlien() {
   UnitList aliens = Aliens();
   if (!Passed(kNextAlien) || aliens.Size() >= std::clamp(ints_[kAlienCap], 0, kListCapacity)) return;
   const char* landing = RandomIntUpTo(1) == 1 ? "alien1" : "alien2";
-  const Handle alien = BuildUnitAtPath("hvsav", landing, engine, kAlienTeam);
+  const Handle alien = PlaceAtPath("hvsav", kAlienTeam, landing);
   const Handle target = DrawTarget();
   if (target) Attack(alien, target, kOrderPriority);
-  floats_[kNextAlien] = GameTime() + kAlienInterval;
+  ArmTimer(kNextAlien, kAlienInterval);
   aliens.Append(alien);
 }
 
@@ -365,7 +361,7 @@ void ORLA14::RouteAliens() {
   if (!Passed(kNextRouteCheck)) return;
   const UnitList aliens = Aliens();
   for (int k = 0; k < aliens.Size(); ++k) RouteAlien(handles_[kFirstAlien + k]);
-  floats_[kNextRouteCheck] = GameTime() + kRouteCheckInterval;
+  ArmTimer(kNextRouteCheck, kRouteCheckInterval);
 }
 
 void ORLA14::SendEarlyRaids() {
@@ -373,10 +369,10 @@ void ORLA14::SendEarlyRaids() {
   for (const Raid& raid : kRaids) {
     if (!Passed(raid.due)) continue;
     for (int k = 0; k < kRaiders; ++k) {
-      handles_[kFirstRaider + k] = BuildUnitAtPath("hvsat", raid.from, engine, kAlienTeam);
+      handles_[kFirstRaider + k] = PlaceAtPath("hvsat", kAlienTeam, raid.from);
       Goto(handles_[kFirstRaider + k], raid.to, kOrderPriority);
     }
-    floats_[raid.due] = kNever;
+    Disarm(raid.due);
   }
 }
 

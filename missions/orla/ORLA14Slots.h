@@ -86,6 +86,14 @@ static_assert(kFirstFrameDone == CampaignSlots::kFirstFrameDone && kTickRate == 
 static_assert(kFirstTarget + kListCapacity == kArtifact && kFirstAlien + kListCapacity == kHandleCount &&
               kFirstAlliedTank + kAlliedTanks == kFirstAlien);
 
+// The unit lists, kept in the runs above.
+inline constexpr UnitListRun kTargetList{kFirstTarget, kListCapacity, kTargetCount};
+inline constexpr UnitListRun kAlienList{kFirstAlien, kListCapacity, kAliensSent};
+
+// Handle slots that hold audio-message ids: a load keeps them as saved.
+inline constexpr HandleSlotRun<HandleSlot> kMessageIdSlots[] = {{kOpeningMessage, 1}};
+constexpr const auto& DeclaredMessageIds(HandleSlot /*block*/) { return kMessageIdSlots; }
+
 // The saved ints that have ranges: a load refuses a game outside them.
 inline constexpr SavedIntRange kSavedRanges[] = {
     {kTargetCount, 0, kListCapacity, "target list length"},

@@ -60,36 +60,36 @@ constexpr const char* kRaider = "hvsat";
 
 // clang-format off
 constexpr SetPiece kPlayerBase[] = {
-    {"avrecy", "avrecy", kPlayerTeam, 0, kRecycler},
-    {"avmuf",  "avmuf",  kPlayerTeam, 0, kFactory},
+    {"avrecy", "avrecy", kPlayerTeam, Degrees(0), kRecycler},
+    {"avmuf",  "avmuf",  kPlayerTeam, Degrees(0), kFactory},
     {"avslf",  "avslf",  kPlayerTeam},
     {"avcnst", "avcnst", kPlayerTeam},
 };
 // The targets the win depends on.
 constexpr SetPiece kAlienTargets[] = {
-    {"sbhqcp", "alien_hq",     kEnemyTeam, 0, kHeadquarters},
-    {"sbhang", "alien_hangar", kEnemyTeam, 0, kHangar},
+    {"sbhqcp", "alien_hq",     kEnemyTeam, Degrees(0), kHeadquarters},
+    {"sbhang", "alien_hangar", kEnemyTeam, Degrees(0), kHangar},
 };
 constexpr SetPiece kAlienDefences[] = {
     {"sbspow", "sbspow1", kEnemyTeam},
     {"sbspow", "sbspow2", kEnemyTeam},
     {"sbspow", "sbspow3", kEnemyTeam},
     {"sbspow", "sbspow4", kEnemyTeam},
-    {"sbtowe", "sbtowe1", kEnemyTeam, 0, kFirstTower},
-    {"sbtowe", "sbtowe2", kEnemyTeam, 0, kFirstTower + 1},
-    {"sbtowe", "sbtowe3", kEnemyTeam, 0, kFirstTower + 2},
-    {"sbtowe", "sbtowe4", kEnemyTeam, 0, kFirstTower + 3},
-    {"hvsat",  "hvsat0",  kEnemyTeam, 0, kFirstGuard},
-    {"hvsat",  "hvsat1",  kEnemyTeam, 0, kFirstGuard + 1},
-    {"hvsat",  "hvsat2",  kEnemyTeam, 0, kFirstGuard + 2},
+    {"sbtowe", "sbtowe1", kEnemyTeam, Degrees(0), kFirstTower},
+    {"sbtowe", "sbtowe2", kEnemyTeam, Degrees(0), Nth(kFirstTower, 1)},
+    {"sbtowe", "sbtowe3", kEnemyTeam, Degrees(0), Nth(kFirstTower, 2)},
+    {"sbtowe", "sbtowe4", kEnemyTeam, Degrees(0), Nth(kFirstTower, 3)},
+    {"hvsat",  "hvsat0",  kEnemyTeam, Degrees(0), kFirstGuard},
+    {"hvsat",  "hvsat1",  kEnemyTeam, Degrees(0), Nth(kFirstGuard, 1)},
+    {"hvsat",  "hvsat2",  kEnemyTeam, Degrees(0), Nth(kFirstGuard, 2)},
     {"hvsat",  "sat1",    kEnemyTeam},
     {"hvsat",  "sat2",    kEnemyTeam},
 };
 constexpr SetPiece kNavCameras[] = {
-    {kNavCameraOdf, "apcamr12", kPlayerTeam, 0, kNavNorthWestGeyser, Placement::kObject},
-    {kNavCameraOdf, "apcamr15", kPlayerTeam, 0, kNavFoothillGeysers, Placement::kObject},
-    {kNavCameraOdf, "apcamr13", kPlayerTeam, 0, kNavGeyserSite,      Placement::kObject},
-    {kNavCameraOdf, "apcamr11", kPlayerTeam, 0, kNavAlienHq,         Placement::kObject},
+    {kNavCameraOdf, "apcamr12", kPlayerTeam, Degrees(0), kNavNorthWestGeyser, Placement::kObject},
+    {kNavCameraOdf, "apcamr15", kPlayerTeam, Degrees(0), kNavFoothillGeysers, Placement::kObject},
+    {kNavCameraOdf, "apcamr13", kPlayerTeam, Degrees(0), kNavGeyserSite, Placement::kObject},
+    {kNavCameraOdf, "apcamr11", kPlayerTeam, Degrees(0), kNavAlienHq, Placement::kObject},
 };
 constexpr const char* kNavNames[] = {"NW Geyser", "Foothill Geysers", "Geyser Site", "Alien HQ"};
 constexpr const char* kMinePaths[] = {"bolt1", "bolt2", "bolt3", "bolt4", "bolt5", "bolt6"};
@@ -123,14 +123,12 @@ bool NameBeginsAny(const ObjectFacts& o, const char* const (&prefixes)[N]) {
 
 class ORLA15 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> {
  public:
-  ORLA15() { KeepAudioIdsInHandles(kFirstOpeningMessage, 2); }
-
   void FirstFrameSetup() override {
     StandardFirstFrameSetup();
     floats_[kHangarInterval] = kFirstHangarInterval;
-    for (int k : {kReinforcementCameraEnd, kReinforcementCameraDecision, kNextHangarSpawn, kOpeningCameraEnd, kNextRaid,
-                  kUnusedFloat8}) {
-      floats_[k] = kNever;
+    for (Float k : {kReinforcementCameraEnd, kReinforcementCameraDecision, kNextHangarSpawn, kOpeningCameraEnd,
+                    kNextRaid, kUnusedFloat8}) {
+      Disarm(k);
     }
     floats_[kSecondCounterAttack] = kNoCounterAttackYet;
   }
@@ -203,17 +201,17 @@ void ORLA15::BuildMap() {
   const float now = GameTime();
   handles_[kFirstOpeningMessage] = AudioMessage("Nmisn15-A1.wav", false);
   handles_[kSecondOpeningMessage] = AudioMessage("Nmisn15-A2.wav", false);
-  ::BuildSetPieces(kPlayerBase, engine, handles_);
+  BuildPieces(kPlayerBase);
   floats_[kNextWave] = now + kFirstWaveDelay;
   ints_[kNextWaveType] = RandomIntUpTo(1) + 1;
   bools_[kMapBuilt] = true;
-  ::BuildSetPieces(kAlienTargets, engine, handles_);
+  BuildPieces(kAlienTargets);
   SetScrap(kPlayerTeam, kStartingScrap);
   SetTeamPlan(engine, "misn16.aip");
   ShowObjectives({{"misn1601.otf", Goal::kOpen}});
   floats_[kNextHangarSpawn] = now + kFirstHangarSpawnDelay;
   floats_[kNextRaid] = now + kFirstRaidDelay;
-  ::BuildSetPieces(kNavCameras, engine, handles_);
+  BuildPieces(kNavCameras);
   for (int k = 0; k < 4; ++k) {
     if (handles_[kNavNorthWestGeyser + k]) SetObjectiveName(handles_[kNavNorthWestGeyser + k], kNavNames[k]);
   }
@@ -224,13 +222,14 @@ void ORLA15::BuildMap() {
 }
 
 void ORLA15::BuildAlienBase() {
-  ::BuildSetPieces(kAlienDefences, engine, handles_);
-  BuildUnitNearObject(kHangarUnit, engine, kEnemyTeam, handles_[kHangar]);
+  BuildPieces(kAlienDefences);
+  PlaceNear(kHangarUnit, kEnemyTeam, handles_[kHangar]);
   for (int k = 0; k < kGuardCount; ++k) {
     if (handles_[kFirstGuard + k]) Defend(handles_[kFirstGuard + k], 1);
   }
   const char* mine = Difficulty() == kHardDifficulty ? "QXRboltmineH" : "QXRboltmine";
-  for (const char* path : kMinePaths) BuildSetPiece({mine, path, kEnemyTeam, 0, kNoSlot, Placement::kObject}, engine);
+  for (const char* path : kMinePaths)
+    BuildSetPiece(engine, {mine, path, kEnemyTeam, Degrees(0), kNoSlot, Placement::kObject});
 }
 
 void ORLA15::RunOpeningCamera() {
@@ -256,7 +255,7 @@ void ORLA15::SendReinforcements() {
     return;
   }
   if (ints_[kWaveExpiries] == kLastWave + 1) AudioMessage("Nmisn15-J.wav", false);
-  floats_[kNextWave] = kNever;
+  Disarm(kNextWave);
 }
 
 // A type that a damaged saved game left outside 1 to 7 brings no wave.
@@ -264,7 +263,7 @@ void ORLA15::BuildWave(int type) {
   if (type < 1 || type > kWaveTypes) return;
   const Wave& wave = kWaves[type - 1];
   for (const SetPiece& unit : wave.units) {
-    if (unit.odf) BuildSetPiece(unit, engine);
+    if (unit.odf) BuildSetPiece(engine, unit);
   }
   AudioMessage(wave.message, false);
 }
@@ -275,10 +274,10 @@ void ORLA15::RunReinforcementCamera() {
   if (Passed(kReinforcementCameraDecision)) {
     if (IsAlive(player_) && ObjectDistance(player_, NearestEnemy(player_)) > kQuietDistance) {
       bools_[kReinforcementCamera] = true;
-      floats_[kReinforcementCameraEnd] = GameTime() + kReinforcementCameraSeconds;
+      ArmTimer(kReinforcementCameraEnd, kReinforcementCameraSeconds);
       CameraReady();
     }
-    floats_[kReinforcementCameraDecision] = kNever;
+    Disarm(kReinforcementCameraDecision);
   }
   if (!bools_[kReinforcementCamera]) return;
   const Vector& o = kReinforcementCameraOffset;
@@ -286,22 +285,22 @@ void ORLA15::RunReinforcementCamera() {
   if (Passed(kReinforcementCameraEnd) || CameraCancelled() || !Around(kLatestReinforcement)) {
     bools_[kReinforcementCamera] = false;
     CameraFinish();
-    floats_[kReinforcementCameraEnd] = kNever;
+    Disarm(kReinforcementCameraEnd);
   }
 }
 
 // The interval shrinks by 5 s a spawn down to 60 s.
 void ORLA15::SpawnAtHangar() {
   if (!Passed(kNextHangarSpawn)) return;
-  BuildUnitNearObject(kHangarUnit, engine, kEnemyTeam, handles_[kHangar]);
-  floats_[kNextHangarSpawn] = GameTime() + floats_[kHangarInterval];
+  PlaceNear(kHangarUnit, kEnemyTeam, handles_[kHangar]);
+  ArmTimer(kNextHangarSpawn, floats_[kHangarInterval]);
   if (floats_[kHangarInterval] > kShortestHangarInterval) floats_[kHangarInterval] -= kHangarIntervalStep;
 }
 
 void ORLA15::SendRaiders() {
   if (!Passed(kNextRaid)) return;
-  Goto(BuildUnitAtPath(kRaider, "sat1", engine, kEnemyTeam), "strike1", 1);
-  Goto(BuildUnitAtPath(kRaider, "sat2", engine, kEnemyTeam), "strike2", 1);
+  Goto(PlaceAtPath(kRaider, kEnemyTeam, "sat1"), "strike1", 1);
+  Goto(PlaceAtPath(kRaider, kEnemyTeam, "sat2"), "strike2", 1);
   floats_[kNextRaid] = floats_[kNextHangarSpawn] + kRaidAfterHangarSpawn;
 }
 
@@ -309,25 +308,24 @@ void ORLA15::SendRaiders() {
 // hangar has fallen: first at the factory, two minutes later at the recycler.
 void ORLA15::CounterAttack() {
   if (!bools_[kWon] && !bools_[kLost] && !bools_[kCounterAttackStarted]) {
-    const bool westFlankDown = !Alive(kFirstTower) && !Alive(kFirstTower + 1);
-    const bool eastFlankDown = !Alive(kFirstTower + 2) && !Alive(kFirstTower + 3);
+    const bool westFlankDown = !Alive(kFirstTower) && !Alive(Nth(kFirstTower, 1));
+    const bool eastFlankDown = !Alive(Nth(kFirstTower, 2)) && !Alive(Nth(kFirstTower, 3));
     if (westFlankDown || eastFlankDown || !Alive(kHeadquarters) || !Alive(kHangar)) {
       BuildHangarUnitsAttacking(handles_[kFactory]);
       bools_[kCounterAttackStarted] = true;
-      floats_[kSecondCounterAttack] = GameTime() + kSecondCounterAttackDelay;
+      ArmTimer(kSecondCounterAttack, kSecondCounterAttackDelay);
       AudioMessage("Nmisn15-H.wav", false);
       AudioMessage("Nmisn15-I.wav", false);
     }
   }
   if (Passed(kSecondCounterAttack)) {
     BuildHangarUnitsAttacking(handles_[kRecycler]);
-    floats_[kSecondCounterAttack] = kNever;
+    Disarm(kSecondCounterAttack);
   }
 }
 
 void ORLA15::BuildHangarUnitsAttacking(Handle target) {
-  for (int k = 0; k < 2; ++k)
-    Attack(BuildUnitNearObject(kHangarUnit, engine, kEnemyTeam, handles_[kHangar]), target, 1);
+  for (int k = 0; k < 2; ++k) Attack(PlaceNear(kHangarUnit, kEnemyTeam, handles_[kHangar]), target, 1);
 }
 
 void ORLA15::CheckWin() {

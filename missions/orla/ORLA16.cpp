@@ -58,26 +58,26 @@ constexpr const char* kMinefieldApproaches[] = {"pt1", "pt2", "pt3"};
 
 // clang-format off
 constexpr SetPiece kPlayerBase[] = {
-    {"avrecy", "avrecy",  kPlayerTeam, 4500, kOwnRecycler},
-    {"avmuf",  "avmuf",   kPlayerTeam, 4500},
-    {"avturr", "avturr1", kPlayerTeam, 500},
-    {"avturr", "avturr2", kPlayerTeam, 1000},
-    {"avfigh", "avfigh1", kPlayerTeam, 17500},
-    {"avfigh", "avfigh1", kPlayerTeam, 18000},
-    {"avltnk", "avltnk1", kPlayerTeam, 19000},
-    {"avtank", "avtank1", kPlayerTeam, 19000},
+    {"avrecy", "avrecy",  kPlayerTeam, Hundredths(4500), kOwnRecycler},
+    {"avmuf",  "avmuf",   kPlayerTeam, Hundredths(4500)},
+    {"avturr", "avturr1", kPlayerTeam, Hundredths(500)},
+    {"avturr", "avturr2", kPlayerTeam, Hundredths(1000)},
+    {"avfigh", "avfigh1", kPlayerTeam, Hundredths(17500)},
+    {"avfigh", "avfigh1", kPlayerTeam, Hundredths(18000)},
+    {"avltnk", "avltnk1", kPlayerTeam, Hundredths(19000)},
+    {"avtank", "avtank1", kPlayerTeam, Hundredths(19000)},
 };
 constexpr SetPiece kFactoryRows[kFactories] = {
-    {"hbfact", "hbfact1", kEnemyTeam, 0, kFirstFactory,     Placement::kObject},
-    {"hbfact", "hbfact2", kEnemyTeam, 0, kFirstFactory + 1, Placement::kObject},
-    {"hbfact", "hbfact3", kEnemyTeam, 0, kFirstFactory + 2, Placement::kObject},
-    {"hbfact", "hbfact4", kEnemyTeam, 0, kFirstFactory + 3, Placement::kObject},
+    {"hbfact", "hbfact1", kEnemyTeam, Degrees(0), kFirstFactory,         Placement::kObject},
+    {"hbfact", "hbfact2", kEnemyTeam, Degrees(0), Nth(kFirstFactory, 1), Placement::kObject},
+    {"hbfact", "hbfact3", kEnemyTeam, Degrees(0), Nth(kFirstFactory, 2), Placement::kObject},
+    {"hbfact", "hbfact4", kEnemyTeam, Degrees(0), Nth(kFirstFactory, 3), Placement::kObject},
 };
 // The crystals the win depends on.
 constexpr SetPiece kCrystalRows[kCrystals] = {
-    {"hbcrys", "part1geizer", kEnemyTeam, 10000, kFirstCrystal},
-    {"hbcrys", "part2geizer", kEnemyTeam, 10000, kFirstCrystal + 1},
-    {"hbcrys", "part3geizer", kEnemyTeam, 10000, kFirstCrystal + 2},
+    {"hbcrys", "part1geizer", kEnemyTeam, Hundredths(10000), kFirstCrystal},
+    {"hbcrys", "part2geizer", kEnemyTeam, Hundredths(10000), Nth(kFirstCrystal, 1)},
+    {"hbcrys", "part3geizer", kEnemyTeam, Hundredths(10000), Nth(kFirstCrystal, 2)},
 };
 
 // The opening's seven shots: the camera path's number, its height and speed,
@@ -86,21 +86,21 @@ struct OpeningShot {
   int path;
   int height;
   int speed;
-  int target;
+  HandleSlot target;
 };
 constexpr OpeningShot kOpeningShotTable[kOpeningShots] = {
     {1, 1000, 4000, kFirstFactory},
     {2,  500, 8000, kFirstTower},
-    {3, 1000, 8000, kFirstTower + 5},
-    {5, 1000, 8000, kFirstTower + 2},
-    {6, 1000, 8000, kFirstTower + 3},
-    {4, 1000, 8000, kFirstTower + 4},
-    {7, 1000, 2500, kFirstTower + 6},
+    {3, 1000, 8000, Nth(kFirstTower, 5)},
+    {5, 1000, 8000, Nth(kFirstTower, 2)},
+    {6, 1000, 8000, Nth(kFirstTower, 3)},
+    {4, 1000, 8000, Nth(kFirstTower, 4)},
+    {7, 1000, 2500, Nth(kFirstTower, 6)},
 };
 // clang-format on
 
-constexpr int kFactory1 = kFirstFactory;
-constexpr int kFactory2 = kFirstFactory + 1;
+constexpr HandleSlot kFactory1 = kFirstFactory;
+constexpr HandleSlot kFactory2 = Nth(kFirstFactory, 1);
 
 // A text with one number in it, bounded.
 struct Numbered {
@@ -110,11 +110,7 @@ struct Numbered {
 
 class ORLA16 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> {
  public:
-  ORLA16() {
-    CheckOnLoad(kSavedRanges);
-    KeepAudioIdInHandle(kOpeningMessage);
-    KeepAudioIdInHandle(kTowerFallMessage);
-  }
+  ORLA16() { CheckOnLoad(kSavedRanges); }
 
   void FirstFrameSetup() override {
     StandardFirstFrameSetup();
@@ -157,8 +153,8 @@ class ORLA16 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> 
   // Counts from the saved ints, kept within the slots they index.
   int TowerCount() const { return std::clamp(ints_[kTowerCount], 0, kTowers); }
   int GuardsPerTower() const { return std::clamp(ints_[kGuardsPerTower], 0, kGuardSlotsPerTower); }
-  int Tower(int k) const { return kFirstTower + k; }
-  int Guard(int tower, int n) const { return kFirstGuard + kGuardSlotsPerTower * tower + n; }
+  HandleSlot Tower(int k) const { return Nth(kFirstTower, k); }
+  HandleSlot Guard(int tower, int n) const { return Nth(kFirstGuard, kGuardSlotsPerTower * tower + n); }
   // A craft for the alien factories: half raiders, half heavy units.
   static const char* RandomAlienCraft() { return GetRandomFloat(10.0f) > 5.0f ? "hvsat" : "hvsav"; }
 };
@@ -179,7 +175,7 @@ void ORLA16::ObjectAdded(Handle h) {
 // Into the first slot whose piece is gone; beyond 128 pieces none is filed.
 void ORLA16::FileArtillery(Handle h) {
   for (int k = 0; k < kArtillerySlots; ++k) {
-    if (!Around(kFirstArtillery + k)) {
+    if (!Around(Nth(kFirstArtillery, k))) {
       handles_[kFirstArtillery + k] = h;
       return;
     }
@@ -214,9 +210,9 @@ void ORLA16::BuildBase() {
   const float now = GameTime();
   floats_[kNextMinefieldTest] = now + kMinefieldTestDelay;
   handles_[kOpeningMessage] = AudioMessage("Nmisn16-A.wav", false);
-  ::BuildSetPieces(kPlayerBase, engine, handles_);
-  ::BuildSetPieces(kFactoryRows, engine, handles_);
-  ::BuildSetPieces(kCrystalRows, engine, handles_);
+  BuildPieces(kPlayerBase);
+  BuildPieces(kFactoryRows);
+  BuildPieces(kCrystalRows);
   handles_[kNavFactory] = BuildNavCamera("factorynav", "Furies Factory");
   handles_[kNavHomeBase] = BuildNavCamera("basenav", "Home Base");
   BuildTowers();
@@ -231,19 +227,20 @@ void ORLA16::BuildBase() {
 void ORLA16::BuildTowers() {
   for (int k = 0; k < TowerCount(); ++k) {
     const Numbered path("geizer%d", k + 1);
-    const Handle tower = BuildSetPiece({"hbgpow", path.text, kEnemyTeam, 0, kNoSlot, Placement::kObject}, engine);
+    const Handle tower =
+        BuildSetPiece(engine, {"hbgpow", path.text, kEnemyTeam, Degrees(0), kNoSlot, Placement::kObject});
     handles_[Tower(k)] = tower;
     SetObjectiveOn(tower);
     SetObjectiveName(tower, Numbered("Tower %d", k + 1).text);
-    floats_[kFirstGuardTest + k] = GameTime() + kGuardTestDelay;
+    ArmTimer(Nth(kFirstGuardTest, k), kGuardTestDelay);
   }
 }
 
 // Each live artillery piece has one live counter-attacker on it.
 void ORLA16::RunCounterAttackers() {
   for (int k = 0; k < kArtillerySlots; ++k) {
-    if (!Alive(kFirstArtillery + k) || Alive(kFirstCounterAttacker + k)) continue;
-    const Handle counter = BuildUnitAtPath("hvsav", "counter", engine, kEnemyTeam);
+    if (!Alive(Nth(kFirstArtillery, k)) || Alive(Nth(kFirstCounterAttacker, k))) continue;
+    const Handle counter = PlaceAtPath("hvsav", kEnemyTeam, "counter");
     handles_[kFirstCounterAttacker + k] = counter;
     Attack(counter, handles_[kFirstArtillery + k], 1);
   }
@@ -294,7 +291,7 @@ void ORLA16::TestMinefieldApproach() {
       break;
     }
   }
-  floats_[kNextMinefieldTest] = GameTime() + kMinefieldTestInterval;
+  ArmTimer(kNextMinefieldTest, kMinefieldTestInterval);
 }
 
 // The minefield is laid once: a mine at each of "mine1" to "mine64" whose
@@ -303,7 +300,7 @@ void ORLA16::LayMinefield() {
   const char* odf = Difficulty() == kHardDifficulty ? "QXRboltmineH" : "QXRboltmine";
   if (bools_[kMinefieldLaid]) return;
   for (int i = 0; i < kMines; ++i) {
-    if (!Around(kFirstMine + i))
+    if (!Around(Nth(kFirstMine, i)))
       handles_[kFirstMine + i] = BuildObject(odf, kEnemyTeam, Numbered("mine%d", i + 1).text);
   }
   bools_[kMinefieldLaid] = true;
@@ -323,17 +320,17 @@ void ORLA16::RunTowers() {
 // Guards come once, when an enemy nears the tower; a tower that falls first
 // never gets them.
 void ORLA16::GuardTower(int k) {
-  if (bools_[kFirstGuardsSpawned + k] || !Passed(kFirstGuardTest + k)) return;
+  if (bools_[kFirstGuardsSpawned + k] || !Passed(Nth(kFirstGuardTest, k))) return;
   Handle enemy = NearestEnemy(handles_[Tower(k)]);
   if (DistanceTo(Tower(k), enemy) < kGuardReach) {
     for (int n = 0; n < GuardsPerTower(); ++n) {
-      const Handle guard = BuildUnitNearObject("hvsat", engine, kEnemyTeam, handles_[Tower(k)]);
+      const Handle guard = PlaceNear("hvsat", kEnemyTeam, handles_[Tower(k)]);
       handles_[Guard(k, n)] = guard;
       Defend2(guard, handles_[Tower(k)], kGuardDefencePriority);
     }
     bools_[kFirstGuardsSpawned + k] = true;
   }
-  floats_[kFirstGuardTest + k] = GameTime() + kGuardTestInterval;
+  ArmTimer(Nth(kFirstGuardTest, k), kGuardTestInterval);
 }
 
 // A guard still defending that has been shot turns on its shooter.
@@ -362,9 +359,9 @@ void ORLA16::ShowObjectives() {
 // builds nothing.
 void ORLA16::SpawnAtFactories() {
   for (int n = 0; n < kFactories; ++n) {
-    if (!Passed(kFirstFactorySpawn + n)) continue;
-    BuildUnitNearObject(RandomAlienCraft(), engine, kEnemyTeam, handles_[kFirstFactory + n]);
-    floats_[kFirstFactorySpawn + n] = GameTime() + kFactorySpawnInterval;
+    if (!Passed(Nth(kFirstFactorySpawn, n))) continue;
+    PlaceNear(RandomAlienCraft(), kEnemyTeam, handles_[kFirstFactory + n]);
+    ArmTimer(Nth(kFirstFactorySpawn, n), kFactorySpawnInterval);
   }
 }
 
@@ -373,13 +370,13 @@ void ORLA16::SendFactoryAmbush() {
   Handle enemy = NearestEnemy(handles_[kFactory1]);
   if (SlotPathDistance(enemy, "savspawn", 1) < kAmbushReach) {
     for (int i = 0; i < kFactories; ++i) {
-      const Handle craft = BuildUnitNearObject(RandomAlienCraft(), engine, kEnemyTeam, handles_[kFirstFactory + i]);
+      const Handle craft = PlaceNear(RandomAlienCraft(), kEnemyTeam, handles_[kFirstFactory + i]);
       handles_[kFirstAmbushCraft + i] = craft;
       Defend2(craft, handles_[kFirstFactory + i], kAmbushDefencePriority);
     }
     bools_[kFactoryAmbushSent] = true;
   }
-  floats_[kNextFactoryAmbushTest] = GameTime() + kFactoryAmbushTestInterval;
+  ArmTimer(kNextFactoryAmbushTest, kFactoryAmbushTestInterval);
 }
 
 void ORLA16::CheckLoss() {
@@ -432,7 +429,7 @@ void ORLA16::EndTowerFallCamera() {
 void ORLA16::CheckWin() {
   if (bools_[kWon]) return;
   for (int k = 0; k < kCrystals; ++k) {
-    if (Alive(kFirstCrystal + k)) return;
+    if (Alive(Nth(kFirstCrystal, k))) return;
   }
   AudioMessage("Nmisn16-Win1.wav", false);
   bools_[kWon] = true;
@@ -440,12 +437,13 @@ void ORLA16::CheckWin() {
   CameraReady();
   handles_[kWinGeyser] = BuildObject("QXRgysr", 3, "cinscrap");
   CameraObject(handles_[kWinGeyser], 10.0f, 80.0f, 10.0f, handles_[kFactory1]);
-  for (int k = 0; k < kFactories; ++k) floats_[kFirstDemolition + k] = GameTime() + kDemolitionDelays[k];
+  for (int k = 0; k < kFactories; ++k) ArmTimer(Nth(kFirstDemolition, k), kDemolitionDelays[k]);
 }
 
 void ORLA16::DemolishFactories() {
   for (int i = 0; i < kFactories; ++i) {
-    if (bools_[kFirstFactoryDemolished + i] || !Passed(kFirstDemolition + i) || !Around(kFirstFactory + i)) continue;
+    if (bools_[kFirstFactoryDemolished + i] || !Passed(Nth(kFirstDemolition, i)) || !Around(Nth(kFirstFactory, i)))
+      continue;
     Damage(handles_[kFirstFactory + i], kDemolitionDamage);
     bools_[kFirstFactoryDemolished + i] = true;
   }

@@ -83,6 +83,13 @@ static_assert(kFirstMine + kMines == kTowerFallMessage);
 static_assert(kFirstArtillery + kArtillerySlots == kFirstCounterAttacker);
 static_assert(kFirstCounterAttacker + kArtillerySlots == kFirstTower && kFirstTower + kTowers == kHandleCount);
 
+// Handle slots that hold audio-message ids: a load keeps them as saved.
+inline constexpr HandleSlotRun<HandleSlot> kMessageIdSlots[] = {
+    {kOpeningMessage, 1},
+    {kTowerFallMessage, 1},
+};
+constexpr const auto& DeclaredMessageIds(HandleSlot /*block*/) { return kMessageIdSlots; }
+
 // The saved ints that have ranges: a load refuses a game outside them.
 inline constexpr SavedIntRange kSavedRanges[] = {
     {kTowerCount, 0, kTowers, "tower count"},

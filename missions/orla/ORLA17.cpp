@@ -21,7 +21,6 @@
 #include "Placement.h"
 #include "Replacement.h"
 #include "SetPieces.h"
-#include "UnitList.h"
 
 namespace {
 
@@ -90,8 +89,8 @@ constexpr float kEvacuationCameraRisePerSecond = 5.0f;
 constexpr float kFirstEvacuationCameraHeight = 15.0f;
 
 // Headings in hundredths of a degree, as the map's set-up has them.
-constexpr int kBaseHeading = 180;
-constexpr int kTransportHeading = 45;
+constexpr Heading kBaseHeading = Hundredths(180);
+constexpr Heading kTransportHeading = Hundredths(45);
 
 constexpr int kEvacuationCommand = CommandRecycle;  // the AiCommand code 19
 constexpr int kEvacuationPriority = 1;
@@ -158,7 +157,7 @@ constexpr AmbushPair kAmbushPairTable[kAmbushPairs] = {
      {"transport5", "transport6"}, {kAmbushPair3, kAmbushPair3Second}},
 };
 constexpr const char* kTimedAlienGoals[kTimedAliens] = {"transport7", "transport8", "transport9"};
-constexpr int kTimedAlienSlots[kTimedAliens] = {kTimedAlien1, kTimedAlien2, kTimedAlien3};
+constexpr HandleSlot kTimedAlienSlots[kTimedAliens] = {kTimedAlien1, kTimedAlien2, kTimedAlien3};
 
 // A group behind the "dontgo" line: where the player sets it off, where its
 // raider starts, and its two slots.
@@ -179,10 +178,7 @@ constexpr const char* kLateMessageFiles[kLateMessages] = {"NMisn17-D.wav", "Nmis
 
 class ORLA17 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> {
  public:
-  ORLA17() : units_(&handles_[kFirstUnit], kUnitCapacity, ints_[kUnitCount]) {
-    KeepAudioIdInHandle(kOpeningMessage);
-    CheckOnLoad(kSavedRanges);
-  }
+  ORLA17() : units_(ListOf(kUnitList)) { CheckOnLoad(kSavedRanges); }
 
   void FirstFrameSetup() override {
     StandardFirstFrameSetup();
@@ -298,7 +294,7 @@ void ORLA17::BuildMap() {
   if (bools_[kMapBuilt]) return;
   const float now = GameTime();
   handles_[kOpeningMessage] = AudioMessage("Nmisn17-A.wav", false);
-  ::BuildSetPieces(kBase, engine, handles_);
+  BuildPieces(kBase);
   Goto(handles_[kRecycler], GetHandle("recygeyser"), 1);
   Goto(handles_[kFactory], GetHandle("mufgeyser"), 1);
   SetTeamNum(handles_[kRecycler], kPlayerTeam);
@@ -311,7 +307,7 @@ void ORLA17::BuildMap() {
   SetScrap(kPlayerTeam, kStartingScrap);
   bools_[kMapBuilt] = true;
   handles_[kAlienTransport] =
-      BuildSetPiece({"hbtrans", "hbtrans", kEnemyTeam, kTransportHeading, kAlienTransport}, engine);
+      BuildSetPiece(engine, {"hbtrans", "hbtrans", kEnemyTeam, kTransportHeading, kAlienTransport});
   StartEarthQuake(kFirstQuake);
   ints_[kQuakeStrength] = kFirstQuakeStrength;
   floats_[kNextEarthQuake] = now + kFirstQuakeDelay;
@@ -338,7 +334,7 @@ bool ORLA17::CheckTaps() {
   if (Around(kAlienTransport)) {
     for (int k = 0; k < kTaps; ++k) {
       handles_[kFirstTap + k] = GetTap(handles_[kAlienTransport], k);
-      if (!Around(kFirstTap + k)) break;
+      if (!Around(Nth(kFirstTap, k))) break;
       ++found;
     }
     bools_[kTapsExist] = found == kTaps;
@@ -358,7 +354,7 @@ bool ORLA17::CheckTaps() {
 void ORLA17::RefreshNearestEnemy() {
   if (bools_[kTransportFound] || !Passed(kNextNearestEnemy) || !Alive(kAlienTransport)) return;
   handles_[kTransportNearestEnemy] = NearestEnemy(handles_[kAlienTransport]);
-  floats_[kNextNearestEnemy] = GameTime() + kNearestEnemyInterval;
+  ArmTimer(kNextNearestEnemy, kNearestEnemyInterval);
 }
 
 void ORLA17::ShowObjectives() {
@@ -381,7 +377,7 @@ void ORLA17::ShowObjectives() {
 void ORLA17::ShakeGround() {
   if (!Passed(kNextEarthQuake)) return;
   CountUp(ints_[kQuakeUpdates]);
-  floats_[kNextEarthQuake] = GameTime() + GetRandomFloat(kQuakeIntervalRange);
+  ArmTimer(kNextEarthQuake, GetRandomFloat(kQuakeIntervalRange));
   const float strength = static_cast<float>(ints_[kQuakeStrength]);
   const float magnitude = ints_[kQuakeUpdates] % 4 == 1 ? GetRandomFloat(4.0f) * strength + 3.0f * strength
                                                         : GetRandomFloat(2.0f) * strength + 2.0f * strength;
@@ -431,9 +427,9 @@ void ORLA17::KeepTransportUp() {
 void ORLA17::KeepTapsUp() {
   if (bools_[kTransportFound] || !Passed(kNextHealthTick)) return;
   for (int k = 0; k < kTaps; ++k) {
-    if (Alive(kFirstTap + k)) AddHealth(handles_[kFirstTap + k], kTapHealing);
+    if (Alive(Nth(kFirstTap, k))) AddHealth(handles_[kFirstTap + k], kTapHealing);
   }
-  floats_[kNextHealthTick] = GameTime() + kHealthTickInterval;
+  ArmTimer(kNextHealthTick, kHealthTickInterval);
 }
 
 void ORLA17::ReleaseTriggeredAmbushes() {
@@ -449,7 +445,7 @@ void ORLA17::ReleaseAmbushPair(int pair) {
   if (!FireOnce(bools_[kFirstAmbushPairReleased + pair])) return;
   const AmbushPair& p = kAmbushPairTable[pair];
   for (int k = 0; k < 2; ++k) {
-    const Handle alien = BuildUnitAtPath("hvsat", p.spawns[k], engine, kEnemyTeam);
+    const Handle alien = PlaceAtPath("hvsat", kEnemyTeam, p.spawns[k]);
     handles_[p.slots[k]] = alien;
     Goto(alien, p.destinations[k], 1);
     SetIndependence(alien, 1);
@@ -458,8 +454,8 @@ void ORLA17::ReleaseAmbushPair(int pair) {
 
 void ORLA17::ReleaseTimedAliens() {
   for (int k = 0; k < kTimedAliens; ++k) {
-    if (!Passed(kFirstTimedAlien + k) || !FireOnce(bools_[kFirstTimedAlienReleased + k])) continue;
-    const Handle alien = BuildUnitAtPath("hvsav", "spawnrand", engine, kEnemyTeam);
+    if (!Passed(Nth(kFirstTimedAlien, k)) || !FireOnce(bools_[kFirstTimedAlienReleased + k])) continue;
+    const Handle alien = PlaceAtPath("hvsav", kEnemyTeam, "spawnrand");
     handles_[kTimedAlienSlots[k]] = alien;
     Goto(alien, kTimedAlienGoals[k], 1);
     SetIndependence(alien, 1);
@@ -477,15 +473,15 @@ void ORLA17::GuardDontGoZone() {
   for (int k = 0; k < kDontGoGroups; ++k) {
     const DontGoGroup& g = kDontGoGroupTable[k];
     if (bools_[kFirstDontGoGroupReleased + k] || !PlayerWithin(g.trigger, kDontGoGroupReach)) continue;
-    handles_[g.slots[0]] = BuildUnitAtPath("hvsat", g.raiderPath, engine, kEnemyTeam);
-    handles_[g.slots[1]] = BuildUnitAtPath("hvsav", "spawn1", engine, kEnemyTeam);
+    handles_[g.slots[0]] = PlaceAtPath("hvsat", kEnemyTeam, g.raiderPath);
+    handles_[g.slots[1]] = PlaceAtPath("hvsav", kEnemyTeam, "spawn1");
     bools_[kFirstDontGoGroupReleased + k] = true;
   }
 }
 
 int ORLA17::TapsAround() {
   int standing = 0;
-  for (int k = 0; k < kTaps; ++k) standing += Around(kFirstTap + k) ? 1 : 0;
+  for (int k = 0; k < kTaps; ++k) standing += Around(Nth(kFirstTap, k)) ? 1 : 0;
   return standing;
 }
 
@@ -494,7 +490,7 @@ void ORLA17::CheckTapsDown() {
   AudioMessage("NMisn17-C4.wav", false);
   bools_[kTapsDown] = true;
   bools_[kRebuildObjectives] = true;
-  for (int k = 0; k < kLateMessages; ++k) floats_[kFirstLateMessage + k] = GameTime() + kLateMessageDelays[k];
+  for (int k = 0; k < kLateMessages; ++k) ArmTimer(Nth(kFirstLateMessage, k), kLateMessageDelays[k]);
   ints_[kQuakeStrength] = kLateQuakeStrength;
   StartCockpitTimer(kCockpitSeconds, kCockpitWarn, kCockpitAlert);
 }
@@ -502,9 +498,9 @@ void ORLA17::CheckTapsDown() {
 void ORLA17::PlayLateMessages() {
   if (bools_[kWon]) return;
   for (int k = 0; k < kLateMessages; ++k) {
-    if (!Passed(kFirstLateMessage + k)) continue;
+    if (!Passed(Nth(kFirstLateMessage, k))) continue;
     AudioMessage(kLateMessageFiles[k], false);
-    floats_[kFirstLateMessage + k] = GameTime() + kLateMessagePlayed;
+    ArmTimer(Nth(kFirstLateMessage, k), kLateMessagePlayed);
   }
 }
 
@@ -520,10 +516,10 @@ void ORLA17::CheckTransportFound() {
   bools_[kTransportFound] = true;
   if (Alive(kAlienTransport)) SetObjectiveOff(handles_[kAlienTransport]);
   for (int k = 0; k < kTaps; ++k) {
-    if (Alive(kFirstTap + k)) SetObjectiveOn(handles_[kFirstTap + k]);
+    if (Alive(Nth(kFirstTap, k))) SetObjectiveOn(handles_[kFirstTap + k]);
   }
   bools_[kRebuildObjectives] = true;
-  floats_[kRaid] = GameTime() + kRaidDelay;
+  ArmTimer(kRaid, kRaidDelay);
   for (int pair = 0; pair < kAmbushPairs; ++pair) ReleaseAmbushPair(pair);
 }
 
@@ -535,14 +531,14 @@ void ORLA17::RunRaid() {
   }
   if (!bools_[kRaidStarted]) return;
   for (int k = 0; k < kRaiders; ++k) {
-    if (Alive(kFirstRaider + k)) return;
+    if (Alive(Nth(kFirstRaider, k))) return;
   }
   BuildRaid();
 }
 
 void ORLA17::BuildRaid() {
   for (int k = 0; k < kRaiders; ++k) {
-    handles_[kFirstRaider + k] = BuildUnitAtPath("hvsav", kRaiderPaths[k], engine, kEnemyTeam);
+    handles_[kFirstRaider + k] = PlaceAtPath("hvsav", kEnemyTeam, kRaiderPaths[k]);
     Attack(handles_[kFirstRaider + k], handles_[kRecycler], 1);
   }
 }
@@ -594,7 +590,7 @@ void ORLA17::RunTakeOff() {
     if (now > floats_[kSkyReference]) {
       const float left = floats_[kTakeOffEnd] - now;
       const int secondsLeft = left >= 1.0f ? static_cast<int>(std::min(left, 1.0e6f)) : 1;
-      for (int k = kFogRed; k <= kFogBlue; ++k) ints_[k] -= ints_[k] / secondsLeft;
+      for (Int k : SlotsFromTo(kFogRed, kFogBlue)) ints_[k] -= ints_[k] / secondsLeft;
       SendFog();
     }
   }
@@ -619,7 +615,7 @@ void ORLA17::CheckCockpitTimer() {
   AudioMessage("NMisn17-H.wav", false);
   bools_[kEndingIssued] = true;
   bools_[kEvacuating] = true;
-  floats_[kEvacuationCameraTurn] = GameTime() + kEvacuationCameraTurnDelay;
+  ArmTimer(kEvacuationCameraTurn, kEvacuationCameraTurnDelay);
   for (int k = 0; k < units_.Size(); ++k) {
     if (IsAround(units_[k]) && !IsPlayer(units_[k])) RemoveObject(units_[k]);
   }
@@ -647,7 +643,7 @@ void ORLA17::RunEvacuation() {
     if (Passed(kEvacuationCameraTurn)) bools_[kEvacuationCameraSecondPhase] = true;
     return;
   }
-  for (int k = kFogRed; k <= kFogBlue; ++k) RampPerSecond(ints_[k], kFogPerSecond, TickRate());
+  for (Int k : SlotsFromTo(kFogRed, kFogBlue)) RampPerSecond(ints_[k], kFogPerSecond, TickRate());
   RampPerSecond(ints_[kFogNear], -kFogPerSecond, TickRate());
   RampPerSecond(ints_[kFogFar], -kFogPerSecond, TickRate());
   SendFog();
@@ -662,7 +658,7 @@ void ORLA17::RunEvacuation() {
 void ORLA17::ReleaseReturnAmbush() {
   if (bools_[kReturnAmbushReleased] || !bools_[kTapsDown]) return;
   if (!PlayerWithin("return1", kReturnAmbushReach) && !PlayerWithin("return2", kReturnAmbushReach)) return;
-  handles_[kReturnAmbusher] = BuildUnitAtPath("hvsat", "spawnreturn", engine, kEnemyTeam);
+  handles_[kReturnAmbusher] = PlaceAtPath("hvsat", kEnemyTeam, "spawnreturn");
   bools_[kReturnAmbushReleased] = true;
 }
 
@@ -670,7 +666,7 @@ void ORLA17::CheckWin() {
   if (!bools_[kTapsDown] || bools_[kWon] || !(Distance(kPlayer, kRecycler) < kHomeReach)) return;
   AudioMessage("NMisn17-Win1.wav", false);
   EndMission(Ending::kWin, "ORLA17wn1.des", kWinDelay);
-  floats_[kEvacuationCommandsEnd] = GameTime() + kEvacuationCommandSeconds;
+  ArmTimer(kEvacuationCommandsEnd, kEvacuationCommandSeconds);
   bools_[kEndingIssued] = true;
   bools_[kWon] = true;
   bools_[kRebuildObjectives] = true;

@@ -119,6 +119,13 @@ static_assert(kFirstFrameDone == CampaignSlots::kFirstFrameDone && kTickRate == 
 static_assert(kFirstUnit + kUnitCapacity == kFactory && kFirstTap + kTaps == kAmbushPair1);
 static_assert(kFirstRaider + kRaiders == kReturnAmbusher && kFirstLateMessage + kLateMessages == kRaid);
 
+// The unit lists, kept in the runs above.
+inline constexpr UnitListRun kUnitList{kFirstUnit, kUnitCapacity, kUnitCount};
+
+// Handle slots that hold audio-message ids: a load keeps them as saved.
+inline constexpr HandleSlotRun<HandleSlot> kMessageIdSlots[] = {{kOpeningMessage, 1}};
+constexpr const auto& DeclaredMessageIds(HandleSlot /*block*/) { return kMessageIdSlots; }
+
 // The saved ints that have ranges: a load refuses a game outside them.
 inline constexpr SavedIntRange kSavedRanges[] = {
     {kUnitCount, 0, kUnitCapacity, "unit list length"},

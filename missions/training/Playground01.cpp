@@ -54,7 +54,7 @@ constexpr SetPiece kPlayerProduction[] = {
     {"avcnst_twk", "spavcnst", kPlayerTeam, Degrees(90)},
 };
 constexpr SetPiece kPlayerBuildings[] = {
-    {"abcomm",     "spabcomm",  kPlayerTeam, 0, kNoSlot, Placement::kObject},
+    {"abcomm",     "spabcomm",  kPlayerTeam, Degrees(0), kNoSlot, Placement::kObject},
     {"ablpadprop", "spablpad",  kPlayerTeam, Degrees(135)},
     {"abhang",     "spabhang",  kPlayerTeam, Degrees(90)},
     {"ablpow",     "spablpow",  kPlayerTeam, Degrees(90)},
@@ -62,7 +62,7 @@ constexpr SetPiece kPlayerBuildings[] = {
     {"abwpow",     "spabwpow",  kPlayerTeam, Degrees(90)},
     {"abbarr",     "spabbarr1", kPlayerTeam, Degrees(90)},
     {"abbarr",     "spabbarr2", kPlayerTeam, Degrees(90)},
-    {"abtowe",     "spabtowe1", kPlayerTeam, 0, kNoSlot, Placement::kObject},
+    {"abtowe",     "spabtowe1", kPlayerTeam, Degrees(0), kNoSlot, Placement::kObject},
     {"abtowe",     "spabtowe2", kPlayerTeam, Degrees(315)},
     {"abtowe",     "spabtowe3", kPlayerTeam, Degrees(240)},
     {"abtowe",     "spabtowe4", kPlayerTeam, Degrees(225)},
@@ -74,38 +74,38 @@ constexpr SetPiece kPlayerBuildings[] = {
 };
 // Team 6's base, with two neutral barracks among its buildings.
 constexpr SetPiece kAlliedBase[] = {
-    {"sbshldbld",  "spsbshld",  kAlliedTeam,  0, kNoSlot, Placement::kObject},
-    {"sbcomm",     "spsbcomm",  kAlliedTeam,  0, kNoSlot, Placement::kObject},
-    {"sbhqcp",     "spsbhqcp",  kAlliedTeam,  0, kNoSlot, Placement::kObject},
-    {"sbcafe",     "spsbcafe1", kAlliedTeam,  0, kNoSlot, Placement::kObject},
-    {"sbcafe",     "spsbcafe2", kAlliedTeam,  0, kNoSlot, Placement::kObject},
-    {"sbspow",     "spsbspow",  kAlliedTeam,  0, kNoSlot, Placement::kObject},
-    {"sblpow",     "spsblpow",  kAlliedTeam,  0, kNoSlot, Placement::kObject},
-    {"sbwpow",     "spsbwpow",  kAlliedTeam,  0, kNoSlot, Placement::kObject},
-    {"sbsilo",     "spsbsilo",  kAlliedTeam,  0, kNoSlot, Placement::kObject},
-    {"sbtowe",     "spsbtowe",  kAlliedTeam,  0, kNoSlot, Placement::kObject},
-    {"sblpadprop", "spsblpad",  kAlliedTeam,  0, kNoSlot, Placement::kObject},
-    {"sbbarr",     "spsbbarr1", kNeutralTeam, 0, kNoSlot, Placement::kObject},
-    {"sbbarr",     "spsbbarr2", kNeutralTeam, 0, kNoSlot, Placement::kObject},
-    {"sbhang",     "spsbhang",  kAlliedTeam,  0, kNoSlot, Placement::kObject},
+    {"sbshldbld",  "spsbshld",  kAlliedTeam,  Degrees(0), kNoSlot, Placement::kObject},
+    {"sbcomm",     "spsbcomm",  kAlliedTeam,  Degrees(0), kNoSlot, Placement::kObject},
+    {"sbhqcp",     "spsbhqcp",  kAlliedTeam,  Degrees(0), kNoSlot, Placement::kObject},
+    {"sbcafe",     "spsbcafe1", kAlliedTeam,  Degrees(0), kNoSlot, Placement::kObject},
+    {"sbcafe",     "spsbcafe2", kAlliedTeam,  Degrees(0), kNoSlot, Placement::kObject},
+    {"sbspow",     "spsbspow",  kAlliedTeam,  Degrees(0), kNoSlot, Placement::kObject},
+    {"sblpow",     "spsblpow",  kAlliedTeam,  Degrees(0), kNoSlot, Placement::kObject},
+    {"sbwpow",     "spsbwpow",  kAlliedTeam,  Degrees(0), kNoSlot, Placement::kObject},
+    {"sbsilo",     "spsbsilo",  kAlliedTeam,  Degrees(0), kNoSlot, Placement::kObject},
+    {"sbtowe",     "spsbtowe",  kAlliedTeam,  Degrees(0), kNoSlot, Placement::kObject},
+    {"sblpadprop", "spsblpad",  kAlliedTeam,  Degrees(0), kNoSlot, Placement::kObject},
+    {"sbbarr",     "spsbbarr1", kNeutralTeam, Degrees(0), kNoSlot, Placement::kObject},
+    {"sbbarr",     "spsbbarr2", kNeutralTeam, Degrees(0), kNoSlot, Placement::kObject},
+    {"sbhang",     "spsbhang",  kAlliedTeam,  Degrees(0), kNoSlot, Placement::kObject},
 };
 constexpr SetPiece kPowerUps[] = {
-    {"spplayrepa1", "sprepa1", kNeutralTeam, 0, kNoSlot, Placement::kObject},
-    {"spplayrepa2", "sprepa1", kNeutralTeam, 0, kNoSlot, Placement::kObject},
-    {"spplayrepa2", "sprepa1", kNeutralTeam, 0, kNoSlot, Placement::kObject},
-    {"spplayrepa2", "sprepa1", kNeutralTeam, 0, kNoSlot, Placement::kObject},
-    {"spplayammo1", "spammo1", kNeutralTeam, 0, kNoSlot, Placement::kObject},
-    {"spplayammo2", "spammo1", kNeutralTeam, 0, kNoSlot, Placement::kObject},
-    {"spplayammo2", "spammo1", kNeutralTeam, 0, kNoSlot, Placement::kObject},
-    {"spplayammo2", "spammo1", kNeutralTeam, 0, kNoSlot, Placement::kObject},
-    {"spplayammo1", "spammo2", kNeutralTeam, 0, kNoSlot, Placement::kObject},
-    {"spplayammo2", "spammo2", kNeutralTeam, 0, kNoSlot, Placement::kObject},
-    {"spplayammo2", "spammo2", kNeutralTeam, 0, kNoSlot, Placement::kObject},
-    {"spplayammo2", "spammo2", kNeutralTeam, 0, kNoSlot, Placement::kObject},
-    {"spplayammo1", "spammo3", kNeutralTeam, 0, kNoSlot, Placement::kObject},
-    {"spplayammo2", "spammo3", kNeutralTeam, 0, kNoSlot, Placement::kObject},
-    {"spplayammo2", "spammo3", kNeutralTeam, 0, kNoSlot, Placement::kObject},
-    {"spplayammo2", "spammo3", kNeutralTeam, 0, kNoSlot, Placement::kObject},
+    {"spplayrepa1", "sprepa1", kNeutralTeam, Degrees(0), kNoSlot, Placement::kObject},
+    {"spplayrepa2", "sprepa1", kNeutralTeam, Degrees(0), kNoSlot, Placement::kObject},
+    {"spplayrepa2", "sprepa1", kNeutralTeam, Degrees(0), kNoSlot, Placement::kObject},
+    {"spplayrepa2", "sprepa1", kNeutralTeam, Degrees(0), kNoSlot, Placement::kObject},
+    {"spplayammo1", "spammo1", kNeutralTeam, Degrees(0), kNoSlot, Placement::kObject},
+    {"spplayammo2", "spammo1", kNeutralTeam, Degrees(0), kNoSlot, Placement::kObject},
+    {"spplayammo2", "spammo1", kNeutralTeam, Degrees(0), kNoSlot, Placement::kObject},
+    {"spplayammo2", "spammo1", kNeutralTeam, Degrees(0), kNoSlot, Placement::kObject},
+    {"spplayammo1", "spammo2", kNeutralTeam, Degrees(0), kNoSlot, Placement::kObject},
+    {"spplayammo2", "spammo2", kNeutralTeam, Degrees(0), kNoSlot, Placement::kObject},
+    {"spplayammo2", "spammo2", kNeutralTeam, Degrees(0), kNoSlot, Placement::kObject},
+    {"spplayammo2", "spammo2", kNeutralTeam, Degrees(0), kNoSlot, Placement::kObject},
+    {"spplayammo1", "spammo3", kNeutralTeam, Degrees(0), kNoSlot, Placement::kObject},
+    {"spplayammo2", "spammo3", kNeutralTeam, Degrees(0), kNoSlot, Placement::kObject},
+    {"spplayammo2", "spammo3", kNeutralTeam, Degrees(0), kNoSlot, Placement::kObject},
+    {"spplayammo2", "spammo3", kNeutralTeam, Degrees(0), kNoSlot, Placement::kObject},
 };
 
 // The egg: the kinds of object the player must inspect, in order, and what
@@ -140,8 +140,6 @@ int ScrapKindOf(float draw) {
 
 class Playground01 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount, SandboxSlots> {
  public:
-  Playground01() { KeepAudioIdsInHandles(kRewardLine1, kRewardLine2 - kRewardLine1 + 1); }
-
   void FirstFrameSetup() override;
   void Update() override;
 
@@ -190,19 +188,19 @@ void Playground01::LayScrapFields() {
 
 void Playground01::BuildBases() {
   if (!FireOnce(bools_[kBasesBuilt])) return;
-  ::BuildSetPieces(kPlayerProduction, engine, handles_);
+  BuildPieces(kPlayerProduction);
   PostTheScavenger();
-  ::BuildSetPieces(kPlayerBuildings, engine, handles_);
+  BuildPieces(kPlayerBuildings);
   PlaceArrows();
-  ::BuildSetPieces(kAlliedBase, engine, handles_);
-  ::BuildSetPieces(kPowerUps, engine, handles_);
+  BuildPieces(kAlliedBase);
+  BuildPieces(kPowerUps);
 }
 
 // A scavenger the map places under the label "MyScav" is kept; otherwise one
 // is built.
 void Playground01::PostTheScavenger() {
   Handle scavenger = GetHandle("MyScav");
-  if (!IsAround(scavenger)) scavenger = BuildUnitAtPath("avscav_twk", "spavscav", engine, kPlayerTeam);
+  if (!IsAround(scavenger)) scavenger = PlaceAtPath("avscav_twk", kPlayerTeam, "spavscav");
   SetBestGroup(scavenger);
   SetCommand(scavenger, kScavengerCommand, 0, 0, nullptr, 0);
 }

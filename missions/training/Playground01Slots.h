@@ -41,4 +41,8 @@ static_assert(kFirstFrameDone == SandboxSlots::kFirstFrameDone && kTickRate == S
 static_assert(kLastEggStep == 7 && kFirstEggScrapMine == kFirstEggGeyser + kEggGeysers &&
               kRewardLine1 == kFirstEggScrapMine + kEggScrapMines);
 
+// Handle slots that hold audio-message ids: a load keeps them as saved.
+inline constexpr HandleSlotRun<HandleSlot> kMessageIdSlots[] = {{kRewardLine1, kRewardLine2 - kRewardLine1 + 1}};
+constexpr const auto& DeclaredMessageIds(HandleSlot /*block*/) { return kMessageIdSlots; }
+
 }  // namespace playground01

@@ -203,8 +203,7 @@ void Tran01::Update() {
 
 void Tran01::BuildCourse() {
   if (bools_[kBuilt]) return;
-  constexpr bool kPilotless = true;
-  handles_[kFighter] = BuildUnitAtPath("avfigh", "avfigh", engine, kPlayerTeam, Degrees(55), kBestGroup, kPilotless);
+  handles_[kFighter] = PlaceAtPath("avfigh", kPlayerTeam, "avfigh", Degrees(55), PlacementOptions{.noPilot = true});
   ints_[kOpeningMessage] = AudioMessage("misn0101.wav", false);
   ReadCoursesFromMap();
   for (int k = 1; k <= kPylonCount; ++k) {
@@ -212,12 +211,12 @@ void Tran01::BuildCourse() {
     std::snprintf(path, sizeof path, "pylon%d", k);
     BuildObject("nparr2", kPlayerTeam, path);
   }
-  handles_[kFirstDrone] = BuildUnitAtPath("avtest", "svturr0", engine, kDroneTeam, Degrees(225));
-  handles_[kSecondDrone] = BuildUnitAtPath("avtest", "svturr1", engine, kDroneTeam, Degrees(135));
+  handles_[kFirstDrone] = PlaceAtPath("avtest", kDroneTeam, "svturr0", Degrees(225));
+  handles_[kSecondDrone] = PlaceAtPath("avtest", kDroneTeam, "svturr1", Degrees(135));
   BuildObject("apQXRammo", kNeutralTeam, "apammo1");
   BuildObject("apQXRammo", kNeutralTeam, "apammo2");
   bools_[kBuilt] = true;
-  floats_[kWarningTimer] = GameTime() + kFirstReminderDelay;
+  ArmTimer(kWarningTimer, kFirstReminderDelay);
   AddObjectiveLine("misn0101.otf");
   AddObjectiveLine("misn0103.otf");
   ints_[kWarnings] = 0;
@@ -245,7 +244,7 @@ void Tran01::ReadCoursesFromMap() {
 void Tran01::WaitAtTheStart() {
   if (bools_[kCourseStarted]) return;
   if (Passed(kWarningTimer)) {
-    floats_[kWarningTimer] = GameTime() + kReminderInterval;
+    ArmTimer(kWarningTimer, kReminderInterval);
     ShowObjectives({{"misn0101.otf", Goal::kDone}});
     CountUp(ints_[kWarnings]);
   }
@@ -307,7 +306,7 @@ void Tran01::WarnOfStraying() {
     EndMission(Ending::kLoss, kLossDebriefing, kStrayLossDelay);
   }
   CountUp(ints_[kWarnings]);
-  floats_[kWarningTimer] = GameTime() + kStrayWarningInterval;
+  ArmTimer(kWarningTimer, kStrayWarningInterval);
 }
 
 void Tran01::FinishCourse() {
@@ -321,7 +320,7 @@ void Tran01::FinishCourse() {
       break;
     case 2:
       bools_[kCourseThreeDone] = true;
-      floats_[kWideningAt] = GameTime() + kWideningDelay;
+      ArmTimer(kWideningAt, kWideningDelay);
       break;
     default:
       StopCockpitTimer();
@@ -337,7 +336,7 @@ void Tran01::FinishCourse() {
 
 void Tran01::WidenTolerance() {
   if (!bools_[kCourseThreeDone] || bools_[kToleranceWidened] || !Passed(kWideningAt)) return;
-  floats_[kWarningTimer] = GameTime() + kWideningQuiet;
+  ArmTimer(kWarningTimer, kWideningQuiet);
   AudioMessage("misn0105.wav", false);
   floats_[kTolerance] *= kToleranceWidening;
   AudioMessage("misn0107.wav", false);
@@ -378,7 +377,7 @@ void Tran01::RunCombat() {
 
 void Tran01::CheckWarningsExhausted() {
   if (ints_[kWarnings] <= kWarningsAllowed || bools_[kStrayLost]) return;
-  floats_[kWarningTimer] = kNever;
+  Disarm(kWarningTimer);
   ShowObjectives({{"misn0102.otf", Goal::kFailed}});
   AudioMessage("misn0123.wav", false);
   EndMission(Ending::kLoss, kLossDebriefing, kEndDelay);

@@ -17,7 +17,7 @@ using namespace tran02;
 constexpr int kDroneTeam = kEnemyTeam;
 // The order a unit carries out once the player has told it to engage.
 constexpr int kEngageCommand = 3;
-constexpr int kUnitHeading = Degrees(135);
+constexpr Heading kUnitHeading = Degrees(135);
 constexpr float kRangeReach = 80.0f;
 
 // Seconds.
@@ -53,8 +53,8 @@ class Tran02 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> 
  public:
   void FirstFrameSetup() override {
     StandardFirstFrameSetup();
-    floats_[kPromptAt] = kNever;
-    floats_[kReminderAt] = kNever;
+    Disarm(kPromptAt);
+    Disarm(kReminderAt);
   }
 
   void ObjectAdded(Handle h) override {
@@ -79,7 +79,7 @@ class Tran02 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> 
 
   void ArmReminder(int step) {
     ints_[kReminderStep] = step;
-    floats_[kReminderAt] = GameTime() + kFirstReminderDelay;
+    ArmTimer(kReminderAt, kFirstReminderDelay);
   }
   [[nodiscard]] bool TurretSelected() const { return IsSelected(handles_[kTurret]); }
 };
@@ -104,14 +104,14 @@ void Tran02::Update() {
 void Tran02::BuildTheExercise() {
   if (bools_[kBuilt]) return;
   // Each unit joins the best free group, its pilot charged to its team.
-  handles_[kTurret] = BuildUnitAtPath("avturr", "avturr", engine, kPlayerTeam, kUnitHeading);
+  handles_[kTurret] = PlaceAtPath("avturr", kPlayerTeam, "avturr", kUnitHeading);
   handles_[kRangeNav] = BuildObject("nparr", kNeutralTeam, "nparr");
-  handles_[kDrone] = BuildUnitAtPath("avhaul", "avhaul1", engine, kDroneTeam, kUnitHeading);
-  handles_[kSecondDrone] = BuildUnitAtPath("avhaul", "avhaul2", engine, kDroneTeam, kUnitHeading);
+  handles_[kDrone] = PlaceAtPath("avhaul", kDroneTeam, "avhaul1", kUnitHeading);
+  handles_[kSecondDrone] = PlaceAtPath("avhaul", kDroneTeam, "avhaul2", kUnitHeading);
   SetObjectiveOn(handles_[kTurret]);
   SetObjectiveName(handles_[kTurret], "Turret");
   AudioMessage("tran0201.wav", false);
-  floats_[kPromptAt] = GameTime() + kPromptDelay;
+  ArmTimer(kPromptAt, kPromptDelay);
   ShowObjectives({{"tran0201.otf", Goal::kDone}});
   bools_[kBuilt] = true;
 }
@@ -121,7 +121,7 @@ void Tran02::RemindOfTheStep() { floats_[kReminderAt] = Reminder(floats_[kRemind
 void Tran02::PromptToSelect() {
   if (!Passed(kPromptAt)) return;
   AudioMessage("tran0204a.wav", false);
-  floats_[kPromptAt] = kNever;
+  Disarm(kPromptAt);
   ArmReminder(3);
   bools_[kSelectionOpen] = true;
 }
@@ -162,7 +162,7 @@ void Tran02::SeeTheTurretSelectedAgain() {
 // step then calls the win too, and the host keeps the loss, the first call.
 void Tran02::SeeTheEngageOrder() {
   if (!bools_[kSelectedAgain] || bools_[kEngaged] || GetCurrentCommand(handles_[kTurret]) != kEngageCommand) return;
-  floats_[kReminderAt] = kNever;
+  Disarm(kReminderAt);
   AudioMessage("tran0209.wav", false);
   if (Alive(kDrone)) {
     constexpr int kPriority = 1;

@@ -34,7 +34,7 @@ class Tran03 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> 
  public:
   void FirstFrameSetup() override {
     StandardFirstFrameSetup();
-    floats_[kUnused] = kNever;
+    Disarm(kUnused);
   }
   void ObjectAdded(Handle h) override;
   void Update() override;
@@ -63,12 +63,8 @@ class Tran03 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> 
 // A scavenger of the player's side goes on file (the latest wins); a
 // production unit of that class does not. Units of other sides get the skill.
 void Tran03::ObjectAdded(Handle h) {
-  SPMission::ObjectAdded(h);
-  const ObjectFacts facts = ReadObjectFacts(h);
-  if (facts.team != kPlayerTeam) {
-    ApplySkill(h);
-    return;
-  }
+  const ObjectFacts facts = EnterObject(h);
+  if (facts.team != kPlayerTeam) return;
   if (facts.IsClassIn(kScavengerClasses) && !facts.HasProductionLabel()) {
     bools_[kScavengerFiled] = true;
     handles_[kScavenger] = h;
@@ -99,11 +95,11 @@ void Tran03::BuildTheExercise() {
   const Handle startGeyser = BuildObject("QXRgysr", kNeutralTeam, "startgeyser");
   BuildObject("QXRgysr", kNeutralTeam, "geyserb");
   handles_[kGoalTap] = BuildObject(kGeyserTapOdf, kNeutralTeam, BuildObject("QXRgysr", kNeutralTeam, "goalgeyser"));
-  handles_[kRecycler] = BuildUnitAtPath("avrect3", "startgeyser", engine, kPlayerTeam, Degrees(70));
+  handles_[kRecycler] = PlaceAtPath("avrect3", kPlayerTeam, "startgeyser", Degrees(70));
   constexpr int kPriority = 1;
   Goto(handles_[kRecycler], startGeyser, kPriority);
   SetTeamNum(handles_[kRecycler], kPlayerTeam);
-  handles_[kFighter] = BuildUnitAtPath("svfigh", "svfigh", engine, kFighterTeam, Degrees(0));
+  handles_[kFighter] = PlaceAtPath("svfigh", kFighterTeam, "svfigh", Degrees(0));
   SetObjectiveOn(handles_[kRecycler]);
   SetObjectiveName(handles_[kRecycler], "recycler");
   SetScrap(kPlayerTeam, kStartingScrap);
@@ -116,9 +112,7 @@ void Tran03::BuildTheExercise() {
 // that builds it, so the slot is never empty while the recycler stands.
 void Tran03::ReadTheRecycler() {
   handles_[kRecycler] = engine.recycler(kPlayerTeam);
-  char classText[kInfoTextSize] = {};
-  GetObjInfo(handles_[kRecycler], InfoClass, classText);
-  recyclerIsDeployed_ = ClassIs(classText, kRecyclerClass);
+  recyclerIsDeployed_ = SlotIsClass(kRecycler, kRecyclerClass);
 }
 
 void Tran03::SeeTheRecyclerSelected() {

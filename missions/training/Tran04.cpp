@@ -32,12 +32,12 @@ constexpr const char* kLossDebriefing = "tran04l1.des";
 
 // clang-format off
 constexpr SetPiece kExercise[] = {
-    {"QXRgysr", "geyser1", kNeutralTeam, 0, kNoSlot, Placement::kObject},
-    {"QXRgysr", "geyser2", kNeutralTeam, 0, kNoSlot, Placement::kObject},
-    {"avtest", "avturr2", kDroneTeam, Degrees(150), kFirstDrone},
-    {"avtest", "avturr1", kDroneTeam, Degrees(110), kSecondDrone},
-    {"avrect4", "avrecy", kPlayerTeam, 0, kRecycler},
-    {"apcamr", "apcamr1", kPlayerTeam, 0, kNavCamera, Placement::kObject},
+    {"QXRgysr", "geyser1", kNeutralTeam, Degrees(0),   kNoSlot,    Placement::kObject},
+    {"QXRgysr", "geyser2", kNeutralTeam, Degrees(0),   kNoSlot,    Placement::kObject},
+    {"avtest",  "avturr2", kDroneTeam,   Degrees(150), kFirstDrone},
+    {"avtest",  "avturr1", kDroneTeam,   Degrees(110), kSecondDrone},
+    {"avrect4", "avrecy",  kPlayerTeam,  Degrees(0),   kRecycler},
+    {"apcamr",  "apcamr1", kPlayerTeam,  Degrees(0),   kNavCamera, Placement::kObject},
 };
 // clang-format on
 
@@ -70,8 +70,8 @@ class Tran04 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> 
   void LoseWithADroneGoneEarly();
 
   [[nodiscard]] bool Selected(int k) const { return IsSelected(handles_[k]); }
-  void StartTimer(float delay) { floats_[kStepTimer] = GameTime() + delay; }
-  void StopTimer() { floats_[kStepTimer] = kNever; }
+  void StartTimer(float delay) { ArmTimer(kStepTimer, delay); }
+  void StopTimer() { Disarm(kStepTimer); }
   [[nodiscard]] bool TimerIdle() const { return floats_[kStepTimer] == kNever; }
 };
 
@@ -79,12 +79,8 @@ class Tran04 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> 
 // letter (the latest of each wins), also those placed with the map. Units of
 // other sides get the skill.
 void Tran04::ObjectAdded(Handle h) {
-  SPMission::ObjectAdded(h);
-  const ObjectFacts facts = ReadObjectFacts(h);
-  if (facts.team != kPlayerTeam) {
-    ApplySkill(h);
-    return;
-  }
+  const ObjectFacts facts = EnterObject(h);
+  if (facts.team != kPlayerTeam) return;
   if (facts.NameBeginsPastRaceLetter("vmuf")) {
     bools_[kFactoryFiled] = true;
     handles_[kFactory] = h;
@@ -120,7 +116,7 @@ void Tran04::Update() {
 
 void Tran04::BuildTheExercise() {
   if (bools_[kBuilt]) return;
-  BuildSetPieces(kExercise, engine, handles_);
+  BuildPieces(kExercise);
   SetScrap(kPlayerTeam, kStartingScrap);
   AudioMessage("tran0401.wav", false);
   AudioMessage("tran0402.wav", false);
@@ -137,9 +133,7 @@ void Tran04::SeeTheRecyclerSelected() {
 
 void Tran04::SeeTheRecyclerDeployed() {
   if (!bools_[kRecyclerSelected] || bools_[kRecyclerDeployed] || !Alive(kRecycler)) return;
-  char classText[kInfoTextSize] = {};
-  GetObjInfo(handles_[kRecycler], InfoClass, classText);
-  if (!ClassIs(classText, kRecyclerClass)) return;
+  if (!SlotIsClass(kRecycler, kRecyclerClass)) return;
   AudioMessage("tran0424.wav", false);
   bools_[kRecyclerDeployed] = true;
 }

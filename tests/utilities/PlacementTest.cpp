@@ -22,18 +22,18 @@ class PlacementTest : public UtilitiesTest {
 TEST_F(PlacementTest, HeadingTurnsBuildingsAndVehiclesOnTheTerrainAtThePathStart) {
   struct Case {
     const char* odf;
-    int heading;
+    Heading heading;
     Vector front;
-  } cases[] = {{"abcomm", 9000, {1, 0, 0}},
-               {"abcomm", 0, {0, 0, 1}},
-               {"abcomm", 18000, {0, 0, -1}},
-               {"avtank", 9000, {1, 0, 0}},
-               {"avtank", 27000, {-1, 0, 0}}};
+  } cases[] = {{"abcomm", Degrees(90), {1, 0, 0}},
+               {"abcomm", Degrees(0), {0, 0, 1}},
+               {"abcomm", Hundredths(18000), {0, 0, -1}},
+               {"avtank", Degrees(90), {1, 0, 0}},
+               {"avtank", Degrees(270), {-1, 0, 0}}};
   for (const Case& c : cases) {
-    Handle h = BuildUnitAtPath(c.odf, "spot", *engine, 1, c.heading);
-    ASSERT_NE(h, 0) << c.odf << " " << c.heading;
+    Handle h = BuildUnitAtPath(*engine, c.odf, 1, "spot", c.heading);
+    const std::string what = std::string(c.odf) + " heading " + std::to_string(c.heading.InHundredths());
+    ASSERT_NE(h, 0) << what;
     const qxs::Object* o = world.Find(h);
-    std::string what = std::string(c.odf) + " heading " + std::to_string(c.heading);
     ExpectNear(o->where.front, c.front, what.c_str());
     ExpectNear(o->where.up, {0, 1, 0}, what.c_str());
     ExpectNear(o->where.posit, {100.0f, 60.0f, 40.0f}, what.c_str());  // on the terrain at (100, 40)
@@ -62,7 +62,7 @@ TEST_F(PlacementTest, WorldLetterVariantIsBuiltAndTheBaseOdfIsCharged) {
   for (const Case& c : cases) {
     std::snprintf(WorldLetterBuffer(), kNameSize, "%s", c.letter);
     engine->currentPilots(1) = 0;
-    Handle h = BuildUnitAtPath(c.odf.c_str(), "spot", *engine, 1, 0);
+    Handle h = BuildUnitAtPath(*engine, c.odf.c_str(), 1, "spot");
     ASSERT_NE(h, 0) << c.odf;
     EXPECT_EQ(world.Find(h)->odf, c.built) << c.odf << " letter " << c.letter;
     EXPECT_EQ(engine->currentPilots(1), c.cost) << c.odf;
@@ -79,17 +79,17 @@ TEST_F(PlacementTest, PilotsAreChargedFromTheSecondUpdateUnlessThePilotIsLeftOut
   for (const Case& c : cases) {
     engine->updateCount() = c.updateCount;
     engine->currentPilots(1) = 0;
-    Handle h = BuildUnitAtPath("avtank", "spot", *engine, 1, 0, 3, c.noPilot);
+    Handle h = BuildUnitAtPath(*engine, "avtank", 1, "spot", {}, PlacementOptions{.group = 3, .noPilot = c.noPilot});
     ASSERT_NE(h, 0);
     EXPECT_EQ(engine->currentPilots(1), c.pilots) << "update " << c.updateCount << " noPilot " << c.noPilot;
     EXPECT_EQ(IsNotDeadAndPilot2(h), !c.noPilot) << "noPilot removes the pilot AI";
     EXPECT_EQ(world.Find(h)->group, -1) << "a group of 0 or more leaves the unit ungrouped";
   }
-  Handle grouped = BuildUnitAtPath("avtank", "spot", *engine, 1);
+  Handle grouped = BuildUnitAtPath(*engine, "avtank", 1, "spot");
   EXPECT_GE(world.Find(grouped)->group, 0) << "the usual form puts a vehicle into the best group";
   engine->currentPilots(1) = 0;
-  BuildUnitAtPath("avtank", "spot", *engine, 16, 0);
-  BuildUnitAtPath("avtank", "spot", *engine, -1, 0);
+  BuildUnitAtPath(*engine, "avtank", 16, "spot");
+  BuildUnitAtPath(*engine, "avtank", -1, "spot");
   for (int t = 0; t < kEngineTeams; ++t) EXPECT_EQ(engine->currentPilots(t), 0) << "no team's pilots for team 16 or -1";
 }
 
@@ -101,12 +101,12 @@ TEST_F(PlacementTest, MissingPathOrOdfBuildsNothingAndLeavesNoMarker) {
                {"avtank", nullptr},   {nullptr, "spot"},     {"", "spot"}};
   int objects = world.ObjectCount();
   for (const Case& c : cases) {
-    EXPECT_EQ(BuildUnitAtPath(c.odf, c.path, *engine, 1, 0), 0) << (c.odf ? c.odf : "null");
+    EXPECT_EQ(BuildUnitAtPath(*engine, c.odf, 1, c.path), 0) << (c.odf ? c.odf : "null");
   }
   EXPECT_EQ(world.ObjectCount(), objects);
   EXPECT_EQ(engine->currentPilots(1), 0);
   world.Files().Remove("abstor.odf");
-  EXPECT_EQ(BuildUnitAtPath("avtank", "spot", *engine, 1, 0), 0) << "without a marker there is no place";
+  EXPECT_EQ(BuildUnitAtPath(*engine, "avtank", 1, "spot"), 0) << "without a marker there is no place";
   EXPECT_EQ(world.ObjectCount(), objects);
   EXPECT_EQ(world.openOdfs, 0);
 }
@@ -114,7 +114,7 @@ TEST_F(PlacementTest, MissingPathOrOdfBuildsNothingAndLeavesNoMarker) {
 TEST_F(PlacementTest, NearObjectVehiclesTakeItsMatrixBuildingsFacePlusZAtItsHeight) {
   Matrix near = BuildMatrixFacing(Vector{30.0f, 80.0f, -20.0f}, Vector{1.0f, 0.0f, 1.0f});
   Handle tower = world.Build("abcomm", 2, near);
-  Handle tank = BuildUnitNearObject("avtank", *engine, 2, tower);
+  Handle tank = BuildUnitNearObject(*engine, "avtank", 2, tower);
   ASSERT_NE(tank, 0);
   const qxs::Object* t = world.Find(tank);
   ExpectNear(t->where.front, near.front, "vehicle front");
@@ -122,7 +122,7 @@ TEST_F(PlacementTest, NearObjectVehiclesTakeItsMatrixBuildingsFacePlusZAtItsHeig
   EXPECT_GE(t->group, 0);
   EXPECT_EQ(engine->currentPilots(2), 2);
 
-  Handle silo = BuildUnitNearObject("abcomm", *engine, 2, tower);
+  Handle silo = BuildUnitNearObject(*engine, "abcomm", 2, tower);
   ASSERT_NE(silo, 0);
   const qxs::Object* s = world.Find(silo);
   ExpectNear(s->where.front, {0, 0, 1}, "building front");
@@ -131,16 +131,16 @@ TEST_F(PlacementTest, NearObjectVehiclesTakeItsMatrixBuildingsFacePlusZAtItsHeig
   EXPECT_EQ(s->group, -1);
 
   int objects = world.ObjectCount();
-  EXPECT_EQ(BuildUnitNearObject("abnothing", *engine, 2, tower), 0);
-  EXPECT_EQ(BuildUnitNearObject(nullptr, *engine, 2, tower), 0);
+  EXPECT_EQ(BuildUnitNearObject(*engine, "abnothing", 2, tower), 0);
+  EXPECT_EQ(BuildUnitNearObject(*engine, nullptr, 2, tower), 0);
   EXPECT_EQ(world.ObjectCount(), objects) << "the marker of a failed building is removed";
   EXPECT_EQ(engine->currentPilots(2), 2);
 
   // Nothing is built where a gone object stood, nor for no object at all.
   world.Remove(tower);
   for (Handle gone : {tower, Handle{0}}) {
-    EXPECT_EQ(BuildUnitNearObject("avtank", *engine, 2, gone), 0);
-    EXPECT_EQ(BuildUnitNearObject("abcomm", *engine, 2, gone), 0);
+    EXPECT_EQ(BuildUnitNearObject(*engine, "avtank", 2, gone), 0);
+    EXPECT_EQ(BuildUnitNearObject(*engine, "abcomm", 2, gone), 0);
   }
   EXPECT_EQ(world.ObjectCount(), objects - 1);
   EXPECT_EQ(engine->currentPilots(2), 2) << "no pilots charged for what was not built";

@@ -6,6 +6,8 @@
 
 namespace {
 
+enum HandleSlot : int { kTank, kLostFighter, kFighter, kHandleCount };
+
 class SetPiecesTest : public UtilitiesTest {
  protected:
   void SetUp() override {
@@ -34,13 +36,13 @@ class SetPiecesTest : public UtilitiesTest {
 // that builds nothing names itself and orders nothing.
 TEST_F(SetPiecesTest, EachRowsOrderFollowsItsUnitBeforeTheNextRow) {
   constexpr SetPiece kRows[] = {
-      {.odf = "avtank", .path = "spawn", .team = 2, .slot = 0, .then = GotoPath("road")},
-      {.odf = "avfigh", .path = "nowhere", .team = 2, .slot = 1, .then = GotoPath("road")},
-      {.odf = "avfigh", .path = "spawn", .team = 2, .slot = 2, .then = GotoObjectNamed("geyser")},
+      {.odf = "avtank", .path = "spawn", .team = 2, .slot = kTank, .then = GotoPath("road")},
+      {.odf = "avfigh", .path = "nowhere", .team = 2, .slot = kLostFighter, .then = GotoPath("road")},
+      {.odf = "avfigh", .path = "spawn", .team = 2, .slot = kFighter, .then = GotoObjectNamed("geyser")},
       {"avtank", "spawn", 2},
   };
-  Handle handles[3] = {};
-  BuildSetPieces(kRows, *engine, handles);
+  Handle handles[kHandleCount] = {};
+  BuildSetPieces(*engine, kRows, handles);
   const Handle geyser = world.FindByLabel("geyser");
   EXPECT_EQ(handles[1], 0);
   EXPECT_EQ(Calls(),
