@@ -1,9 +1,11 @@
 // Saving and loading through the stand-in's stream, beside what a save and
 // load cannot do without: a memcpy of the same bytes out and back, and the
 // host calls the load makes (its reads and handle conversions), recorded once
-// and replayed; timed in the same iteration. The engine record on its own,
-// and whole missions (engine record and blocks, or the deathmatch's own
-// stream) loaded as modules the way the host drives them. Target: at most 3.
+// and replayed, less what walking their trace costs beyond them; timed in the
+// same iteration. The engine record on its own, and whole missions (engine
+// record and blocks, or the deathmatch's own stream) loaded as modules the
+// way the host drives them. Target: at most 3. "host_share" is the share of a
+// save and load spent inside host calls, from a profile of a few more.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -24,6 +26,7 @@ using qxbench::Clock;
 using qxbench::SecondsSince;
 
 constexpr double kTarget = 3.0;
+constexpr int kProfiledRounds = 5;
 
 // Copies `bytes` out of a record and back.
 double TimeMemcpyOutAndBack(std::vector<unsigned char>& record, std::vector<unsigned char>& copy) {
@@ -54,16 +57,27 @@ void ReportBeside(benchmark::State& state, qxs::World& world, SaveAndLoad saveAn
     double reference = TimeMemcpyOutAndBack(record, copy);
     rewind();
     start = Clock::now();
+    loadCalls.WalkDispatch();
+    const double walk = SecondsSince(start);
+    start = Clock::now();
     loadCalls.Replay();
-    reference += SecondsSince(start);
+    reference += SecondsSince(start) - walk;
     world.log.Clear();
     time.measured += measured;
     time.reference += reference;
     state.SetIterationTime(measured);
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+  qxbench::HostShare share;
+  for (int i = 0; i < kProfiledRounds; ++i) {
+    share.Start();
+    saveAndLoad();
+    share.Stop();
+    world.log.Clear();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
   state.counters["bytes"] = static_cast<double>(bytes);
   state.counters["load_calls"] = static_cast<double>(loadCalls.Calls());
+  state.counters["host_share"] = share.Share();
   time.Report(state, "memcpy_and_load_calls_us", kTarget);
 }
 
@@ -133,29 +147,35 @@ BENCHMARK_CAPTURE(MissionSaveAndLoad, deathmatch, QX_PLUGIN_DIR "/QXRDeathmatch.
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
-// A fresh engine record, as every mission gets one, beside one pass of first
-// touches over as many bytes of fresh memory. Target: no more than that pass.
+// A fresh engine record as every mission gets one (made, cleared by the
+// host's fresh load, released), beside one pass of first touches over as many
+// bytes of fresh memory (new, memset, delete). Target: no more than that pass.
 void EngineFreshRecord(benchmark::State& state) {
   constexpr size_t kBytes = sizeof(RulesEngine);
   // Large blocks come straight from the system, as a fresh process's do, so
   // that each iteration touches its memory for the first time.
   mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+  qxs::World world;
+  qxs::Install(&world);
   qxbench::Beside time;
   for (auto _ : state) {
     Clock::time_point start = Clock::now();
     auto engine = std::make_unique<RulesEngine>();
     benchmark::DoNotOptimize(engine.get());
-    const double measured = SecondsSince(start);
+    if (!engine->Load(true)) state.SkipWithError("a fresh load failed");
     engine.reset();
+    const double measured = SecondsSince(start);
+    world.log.Clear();
     start = Clock::now();
     auto bytes = std::unique_ptr<unsigned char[]>(new unsigned char[kBytes]);
     std::memset(bytes.get(), 0, kBytes);
     benchmark::DoNotOptimize(bytes.get());
-    time.reference += SecondsSince(start);
     bytes.reset();
+    time.reference += SecondsSince(start);
     time.measured += measured;
     state.SetIterationTime(measured);
   }
+  qxs::Install(nullptr);
   state.counters["bytes"] = static_cast<double>(kBytes);
   time.Report(state, "first_touch_pass_us", 1.0);
 }

@@ -2,12 +2,17 @@
 
 #include <dlfcn.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <tuple>
+#include <new>
 #include <type_traits>
 #include <utility>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <x86intrin.h>
+#endif
 
 #include "HostFunctions.h"
 
@@ -17,6 +22,16 @@ namespace {
 
 HostCallTrace* gRecording = nullptr;
 int gDepth = 0;
+bool gProfiling = false;
+std::uint64_t gInsideTicks = 0;
+
+std::uint64_t Ticks() {
+#if defined(__x86_64__) || defined(__i386__)
+  return __rdtsc();
+#else
+  return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+#endif
+}
 
 // The stand-in's function of the same name and type as this program's own
 // `self` (this program exports its functions, so the loader can name them).
@@ -32,148 +47,277 @@ Fn RealOf(Fn self) {
   return reinterpret_cast<Fn>(real);
 }
 
-// How an argument is kept for a replay, and handed back to it.
+constexpr size_t kWord = sizeof(std::uint64_t);
+size_t WordsFor(size_t bytes) { return (bytes + kWord - 1) / kWord; }
+
+// A record's texts and scratch places follow its fixed part; they are found
+// by their offset from the start of the payload.
+class Tail {
+ public:
+  explicit Tail(size_t fixedBytes) : used_(fixedBytes) {}
+  size_t Reserve(size_t bytes) {
+    const size_t at = used_;
+    used_ += bytes;
+    return at;
+  }
+  size_t Bytes() const { return used_; }
+
+ private:
+  size_t used_;
+};
+
+// How an argument is kept in a record, and handed back to the replay. Each
+// keeps only plain values, so a record may be moved as bytes.
 template <typename T, typename = void>
 struct Kept {  // numbers, enums, handles
   T value;
-  explicit Kept(T v) : value(v) {}
-  T Get() { return value; }
+  static size_t TailBytes(T) { return 0; }
+  void Keep(T v, Tail&, unsigned char*) { value = v; }
+  T Get(unsigned char*) { return value; }
 };
 template <>
 struct Kept<const char*> {
-  std::string text;
+  std::uint32_t offset;
   bool null;
-  explicit Kept(const char* t) : text(t ? t : ""), null(!t) {}
-  const char* Get() { return null ? nullptr : text.c_str(); }
+  static size_t TailBytes(const char* t) { return t ? std::strlen(t) + 1 : 0; }
+  void Keep(const char* t, Tail& tail, unsigned char* base) {
+    null = !t;
+    offset = 0;
+    if (null) return;
+    const size_t bytes = std::strlen(t) + 1;
+    offset = static_cast<std::uint32_t>(tail.Reserve(bytes));
+    if (base) std::memcpy(base + offset, t, bytes);
+  }
+  const char* Get(unsigned char* base) { return null ? nullptr : reinterpret_cast<const char*>(base + offset); }
 };
 template <typename T>
 struct Kept<const T&> {  // positions and matrices given
   T value;
-  explicit Kept(const T& v) : value(v) {}
-  const T& Get() { return value; }
+  static size_t TailBytes(const T&) { return 0; }
+  void Keep(const T& v, Tail&, unsigned char*) { value = v; }
+  const T& Get(unsigned char*) { return value; }
 };
 template <typename T>
 struct Kept<T&, std::enable_if_t<!std::is_const_v<T> && !std::is_array_v<T>>> {  // places written (or read and written)
   T value;
-  explicit Kept(T& v) : value(v) {}
-  T& Get() { return value; }
+  static size_t TailBytes(const T&) { return 0; }
+  void Keep(const T& v, Tail&, unsigned char*) { value = v; }
+  T& Get(unsigned char*) { return value; }
 };
 template <size_t N>
 struct Kept<char (&)[N]> {
-  char value[N] = {};
-  explicit Kept(char (&)[N]) {}
-  char (&Get())[N] { return value; }
+  char value[N];
+  static size_t TailBytes(const char (&)[N]) { return 0; }
+  void Keep(const char (&)[N], Tail&, unsigned char*) { value[0] = '\0'; }
+  char (&Get(unsigned char*))[N] { return value; }
 };
 template <typename T>
 struct Kept<T*, std::enable_if_t<std::is_arithmetic_v<T>>> {  // one value written through a pointer
-  T value{};
+  T value;
   bool null;
-  explicit Kept(T* p) : null(!p) {}
-  T* Get() { return null ? nullptr : &value; }
+  static size_t TailBytes(const T*) { return 0; }
+  void Keep(T* p, Tail&, unsigned char*) {
+    value = T{};
+    null = !p;
+  }
+  T* Get(unsigned char*) { return null ? nullptr : &value; }
 };
+
+// The kept arguments of one call, in order, as plain members.
+template <typename... K>
+struct Pack {};
+template <typename K, typename... Rest>
+struct Pack<K, Rest...> {
+  K head;
+  Pack<Rest...> tail;
+};
+
+template <typename... A>
+void KeepAll(Pack<>&, Tail&, unsigned char*) {}
+template <typename A, typename... Rest, typename K, typename... KRest>
+void KeepAll(Pack<K, KRest...>& pack, Tail& tail, unsigned char* base, A&& arg, Rest&&... rest) {
+  pack.head.Keep(std::forward<A>(arg), tail, base);
+  KeepAll(pack.tail, tail, base, std::forward<Rest>(rest)...);
+}
+
+template <typename Fn, typename... Done>
+void CallWith(Fn fn, Pack<>&, unsigned char*, Done&&... done) {
+  fn(std::forward<Done>(done)...);
+}
+template <typename Fn, typename K, typename... KRest, typename... Done>
+void CallWith(Fn fn, Pack<K, KRest...>& pack, unsigned char* base, Done&&... done) {
+  CallWith(fn, pack.tail, base, std::forward<Done>(done)..., pack.head.Get(base));
+}
+
+// One call: the function a replay calls again (this program's own, so that
+// it pays for the forwarding as the recorded code did) and its arguments.
+template <typename R, typename... A>
+struct CallRecord {
+  R (*fn)(A...);
+  Pack<Kept<A>...> args;
+
+  static void Replay(std::uint64_t* payload) {
+    auto* record = std::launder(reinterpret_cast<CallRecord*>(payload));
+    CallWith(record->fn, record->args, reinterpret_cast<unsigned char*>(payload));
+  }
+  // What a replay does but the call: the record read, nothing called.
+  static void Dispatch(const std::uint64_t* payload) {
+    const auto* record = std::launder(reinterpret_cast<const CallRecord*>(payload));
+    asm volatile("" : : "r"(record->fn), "r"(&record->args) : "memory");
+  }
+};
+static_assert(std::is_trivially_copyable_v<CallRecord<bool, int, const char*, char (&)[64]>>);
 
 template <typename R, typename... A>
-class KeptCall : public RecordedCall {
- public:
-  KeptCall(R (*fn)(A...), bool odf, A... args) : fn_(fn), odf_(odf), args_(Kept<A>(args)...) {}
-  void Replay() override {
-    std::apply([this](auto&... kept) { fn_(kept.Get()...); }, args_);
-  }
-  bool IsOdfCall() const override { return odf_; }
-
- private:
-  R (*fn_)(A...);
-  bool odf_;
-  std::tuple<Kept<A>...> args_;
-};
+void KeepCall(R (*self)(A...), bool odf, A... args) {
+  using Record = CallRecord<R, A...>;
+  Tail sizing(sizeof(Record));
+  Record probe;
+  KeepAll(probe.args, sizing, nullptr, args...);
+  std::uint64_t* payload = gRecording->Add(&Record::Replay, &Record::Dispatch, WordsFor(sizing.Bytes()), odf);
+  auto* record = new (payload) Record;
+  record->fn = self;
+  Tail tail(sizeof(Record));
+  KeepAll(record->args, tail, reinterpret_cast<unsigned char*>(payload), args...);
+}
 
 // A call that reads or writes `count` elements through a pointer (a saved
-// game's Read and Write, ConvertHandles): a buffer of as many stands in.
+// game's Read and Write, ConvertHandles): as many bytes follow the record.
 template <typename R, typename T>
-class BufferCall : public RecordedCall {
- public:
-  BufferCall(R (*fn)(T*, int), T* data, int count)
-      : fn_(fn), count_(count), null_(!data), bytes_(count > 0 ? static_cast<size_t>(count) * Size() : 0) {
-    if (data && !bytes_.empty()) std::memcpy(bytes_.data(), data, bytes_.size());
-  }
-  void Replay() override { fn_(null_ ? nullptr : reinterpret_cast<T*>(bytes_.data()), count_); }
+struct BufferRecord {
+  R (*fn)(T*, int);
+  int count;
+  bool null;
 
- private:
-  static constexpr size_t Size() {
+  static constexpr size_t ElementSize() {
     if constexpr (std::is_void_v<T>) {
       return 1;
     } else {
       return sizeof(T);
     }
   }
-  R (*fn_)(T*, int);
-  int count_;
-  bool null_;
-  std::vector<unsigned char> bytes_;
-};
-
-class OdfStringCall : public RecordedCall {
- public:
-  OdfStringCall(const char* file, const char* section, const char* key, int size, char* out, const char* fallback)
-      : file_(file),
-        section_(section),
-        key_(key),
-        fallback_(fallback),
-        size_(size),
-        null_(!out),
-        out_(size > 0 ? static_cast<size_t>(size) : 0) {}
-  void Replay() override {
-    self(file_.Get(), section_.Get(), key_.Get(), size_, null_ ? nullptr : out_.data(), fallback_.Get());
+  static void Replay(std::uint64_t* payload) {
+    auto* record = std::launder(reinterpret_cast<BufferRecord*>(payload));
+    T* data =
+        record->null ? nullptr : reinterpret_cast<T*>(reinterpret_cast<unsigned char*>(payload) + sizeof(BufferRecord));
+    record->fn(data, record->count);
   }
-  bool IsOdfCall() const override { return true; }
-  static inline bool (*self)(const char*, const char*, const char*, int, char*, const char*) = nullptr;
-
- private:
-  Kept<const char*> file_, section_, key_, fallback_;
-  int size_;
-  bool null_;
-  std::vector<char> out_;
-};
-
-class PathPointsCall : public RecordedCall {
- public:
-  PathPointsCall(const char* path, int count, float* xz)
-      : path_(path), count_(count), null_(!xz), xz_(count > 0 ? 2 * static_cast<size_t>(count) : 0) {}
-  void Replay() override {
-    int count = count_;
-    self(path_.Get(), count, null_ ? nullptr : xz_.data());
+  static void Dispatch(const std::uint64_t* payload) {
+    const auto* record = std::launder(reinterpret_cast<const BufferRecord*>(payload));
+    asm volatile("" : : "r"(record->fn), "r"(record->count) : "memory");
   }
-  static inline bool (*self)(const char*, int&, float*) = nullptr;
-
- private:
-  Kept<const char*> path_;
-  int count_;
-  bool null_;
-  std::vector<float> xz_;
 };
 
-struct Depth {
-  Depth() { ++gDepth; }
-  ~Depth() { --gDepth; }
+template <typename R, typename T>
+void KeepBufferCall(R (*self)(T*, int), T* data, int count) {
+  using Record = BufferRecord<R, T>;
+  const size_t bytes = data && count > 0 ? static_cast<size_t>(count) * Record::ElementSize() : 0;
+  std::uint64_t* payload = gRecording->Add(&Record::Replay, &Record::Dispatch, WordsFor(sizeof(Record) + bytes), false);
+  new (payload) Record{self, count, !data};
+  if (bytes) std::memcpy(reinterpret_cast<unsigned char*>(payload) + sizeof(Record), data, bytes);
+}
+
+// GetODFString writes up to `size` characters: its scratch place follows.
+struct OdfStringRecord {
+  bool (*fn)(const char*, const char*, const char*, int, char*, const char*);
+  Pack<Kept<const char*>, Kept<const char*>, Kept<const char*>, Kept<const char*>> texts;
+  int size;
+  bool null;
+  std::uint32_t out;
+
+  static void Replay(std::uint64_t* payload) {
+    auto* r = std::launder(reinterpret_cast<OdfStringRecord*>(payload));
+    auto* base = reinterpret_cast<unsigned char*>(payload);
+    char* out = r->null ? nullptr : reinterpret_cast<char*>(base + r->out);
+    r->fn(r->texts.head.Get(base), r->texts.tail.head.Get(base), r->texts.tail.tail.head.Get(base), r->size, out,
+          r->texts.tail.tail.tail.head.Get(base));
+  }
+  static void Dispatch(const std::uint64_t* payload) {
+    const auto* r = std::launder(reinterpret_cast<const OdfStringRecord*>(payload));
+    asm volatile("" : : "r"(r->fn), "r"(r->size) : "memory");
+  }
+};
+
+// GetPathPoints writes up to `count` (x, z) pairs: its scratch place follows.
+struct PathPointsRecord {
+  bool (*fn)(const char*, int&, float*);
+  Kept<const char*> path;
+  int count;
+  bool null;
+  std::uint32_t out;
+
+  static void Replay(std::uint64_t* payload) {
+    auto* r = std::launder(reinterpret_cast<PathPointsRecord*>(payload));
+    auto* base = reinterpret_cast<unsigned char*>(payload);
+    int count = r->count;
+    r->fn(r->path.Get(base), count, r->null ? nullptr : reinterpret_cast<float*>(base + r->out));
+  }
+  static void Dispatch(const std::uint64_t* payload) {
+    const auto* r = std::launder(reinterpret_cast<const PathPointsRecord*>(payload));
+    asm volatile("" : : "r"(r->fn), "r"(r->count) : "memory");
+  }
+};
+
+void KeepOdfString(bool (*self)(const char*, const char*, const char*, int, char*, const char*), const char* file,
+                   const char* section, const char* key, int size, char* out, const char* fallback) {
+  using Record = OdfStringRecord;
+  const size_t outBytes = out && size > 0 ? static_cast<size_t>(size) : 0;
+  Tail sizing(sizeof(Record));
+  Record probe;
+  KeepAll(probe.texts, sizing, nullptr, file, section, key, fallback);
+  sizing.Reserve(outBytes);
+  std::uint64_t* payload = gRecording->Add(&Record::Replay, &Record::Dispatch, WordsFor(sizing.Bytes()), true);
+  auto* record = new (payload) Record;
+  auto* base = reinterpret_cast<unsigned char*>(payload);
+  Tail tail(sizeof(Record));
+  KeepAll(record->texts, tail, base, file, section, key, fallback);
+  record->fn = self;
+  record->size = size;
+  record->null = !out;
+  record->out = static_cast<std::uint32_t>(tail.Reserve(outBytes));
+}
+
+void KeepPathPoints(bool (*self)(const char*, int&, float*), const char* path, int count, float* xzPairs) {
+  using Record = PathPointsRecord;
+  const size_t outBytes = xzPairs && count > 0 ? 2 * sizeof(float) * static_cast<size_t>(count) : 0;
+  Tail sizing(sizeof(Record));
+  sizing.Reserve(Kept<const char*>::TailBytes(path) + outBytes);
+  std::uint64_t* payload = gRecording->Add(&Record::Replay, &Record::Dispatch, WordsFor(sizing.Bytes()), false);
+  auto* record = new (payload) Record;
+  auto* base = reinterpret_cast<unsigned char*>(payload);
+  Tail tail(sizeof(Record));
+  record->path.Keep(path, tail, base);
+  record->fn = self;
+  record->count = count;
+  record->null = !xzPairs;
+  record->out = static_cast<std::uint32_t>(tail.Reserve(outBytes));
+}
+
+// The outermost forwarded call, timed while a profile runs.
+struct InsideHost {
+  InsideHost() : start(gProfiling && gDepth == 0 ? Ticks() : 0) { ++gDepth; }
+  ~InsideHost() {
+    --gDepth;
+    if (start) gInsideTicks += Ticks() - start;
+  }
+  std::uint64_t start;
 };
 
 bool Keeping() { return gRecording && gDepth == 0; }
-
-void Keep(std::unique_ptr<RecordedCall> call);
 
 // A replay calls this program's own function again (`self`), so that it pays
 // for the forwarding as the recorded code did.
 template <typename R, typename... A>
 R Forward(R (*real)(A...), R (*self)(A...), bool odf, std::type_identity_t<A>... args) {
-  if (Keeping()) Keep(std::make_unique<KeptCall<R, A...>>(self, odf, args...));
-  const Depth inside;
+  if (Keeping()) KeepCall<R, A...>(self, odf, args...);
+  const InsideHost inside;
   return real(std::forward<A>(args)...);
 }
 
 template <typename R, typename T>
 R ForwardBuffer(R (*real)(T*, int), R (*self)(T*, int), T* data, int count) {
-  if (Keeping()) Keep(std::make_unique<BufferCall<R, T>>(self, data, count));
-  const Depth inside;
+  if (Keeping()) KeepBufferCall(self, data, count);
+  const InsideHost inside;
   return real(data, count);
 }
 
@@ -183,7 +327,7 @@ HostCallTrace* Recording() { return gRecording; }
 bool Forwarding() { return gDepth > 0; }
 
 void HostCallTrace::Record() {
-  calls_.clear();
+  Clear();
   gRecording = this;
 }
 
@@ -191,19 +335,64 @@ void HostCallTrace::Stop() {
   if (gRecording == this) gRecording = nullptr;
 }
 
-void HostCallTrace::Replay() const {
-  for (const auto& call : calls_) call->Replay();
+void HostCallTrace::Clear() {
+  words_.clear();
+  calls_ = 0;
+  odfCalls_ = 0;
 }
 
-size_t HostCallTrace::OdfCalls() const {
-  size_t n = 0;
-  for (const auto& call : calls_) n += call->IsOdfCall();
-  return n;
+// A record: the replay and dispatch functions, its length in words and
+// whether it is an ODF call, then its payload.
+struct RecordHeader {
+  void (*replay)(std::uint64_t*);
+  void (*dispatch)(const std::uint64_t*);
+  std::uint64_t words;  // header included
+};
+constexpr size_t kHeaderWords = sizeof(RecordHeader) / kWord;
+
+std::uint64_t* HostCallTrace::Add(void (*replay)(std::uint64_t*), void (*dispatch)(const std::uint64_t*), size_t words,
+                                  bool odf) {
+  const size_t at = words_.size();
+  words_.resize(at + kHeaderWords + words);
+  new (&words_[at]) RecordHeader{replay, dispatch, kHeaderWords + words};
+  ++calls_;
+  odfCalls_ += odf;
+  return &words_[at + kHeaderWords];
+}
+
+void HostCallTrace::Replay() {
+  std::uint64_t* word = words_.data();
+  std::uint64_t* const end = word + words_.size();
+  while (word < end) {
+    const auto* header = std::launder(reinterpret_cast<const RecordHeader*>(word));
+    header->replay(word + kHeaderWords);
+    word += header->words;
+  }
+}
+
+void HostCallTrace::WalkDispatch() {
+  const std::uint64_t* word = words_.data();
+  const std::uint64_t* const end = word + words_.size();
+  while (word < end) {
+    const auto* header = std::launder(reinterpret_cast<const RecordHeader*>(word));
+    header->dispatch(word + kHeaderWords);
+    word += header->words;
+  }
+}
+
+void HostShare::Start() {
+  gProfiling = true;
+  startInside_ = gInsideTicks;
+  startTicks_ = Ticks();
+}
+
+void HostShare::Stop() {
+  ticks_ += Ticks() - startTicks_;
+  gProfiling = false;
+  inside_ += gInsideTicks - startInside_;
 }
 
 namespace {
-
-void Keep(std::unique_ptr<RecordedCall> call) { gRecording->Add(std::move(call)); }
 
 // The services a traced table stood for; one table is traced at a time.
 HostServices gServices;
@@ -374,19 +563,16 @@ bool DoesODFExist(const char* odf) { QX_FORWARD(true, bool (*)(const char*), Doe
 bool GetODFString(const char* file, const char* section, const char* key, int size, char* out, const char* fallback) {
   using Fn = bool (*)(const char*, const char*, const char*, int, char*, const char*);
   static const auto real = qxbench::RealOf<Fn>(static_cast<Fn>(&GetODFString));
-  qxbench::OdfStringCall::self = &GetODFString;
-  if (qxbench::Keeping())
-    qxbench::Keep(std::make_unique<qxbench::OdfStringCall>(file, section, key, size, out, fallback));
-  const qxbench::Depth inside;
+  if (qxbench::Keeping()) qxbench::KeepOdfString(&GetODFString, file, section, key, size, out, fallback);
+  const qxbench::InsideHost inside;
   return real(file, section, key, size, out, fallback);
 }
 
 bool GetPathPoints(const char* path, int& count, float* xzPairs) {
   using Fn = bool (*)(const char*, int&, float*);
   static const auto real = qxbench::RealOf<Fn>(static_cast<Fn>(&GetPathPoints));
-  qxbench::PathPointsCall::self = &GetPathPoints;
-  if (qxbench::Keeping()) qxbench::Keep(std::make_unique<qxbench::PathPointsCall>(path, count, xzPairs));
-  const qxbench::Depth inside;
+  if (qxbench::Keeping()) qxbench::KeepPathPoints(&GetPathPoints, path, count, xzPairs);
+  const qxbench::InsideHost inside;
   return real(path, count, xzPairs);
 }
 

@@ -105,8 +105,9 @@ struct RunnerRun {
 };
 
 // Starts qxrun with `args`, reads what it prints to its end and waits for it.
-// The game time is the one its closing line gives ("frames: N, game time T s").
-RunnerRun RunRunner(const std::vector<std::string>& args) {
+// The game time is the one its closing line gives ("frames: N, game time T s");
+// a run that plays no game (`--help`) only has to end well.
+RunnerRun RunRunner(const std::vector<std::string>& args, bool playsGame = true) {
   RunnerRun run;
   int out[2];
   if (pipe(out) != 0) {
@@ -134,6 +135,11 @@ RunnerRun RunRunner(const std::vector<std::string>& args) {
   int status = 0;
   if (spawned == 0) waitpid(pid, &status, 0);
   run.wallSeconds = SecondsSince(start);
+  if (!playsGame) {
+    run.ok = spawned == 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (!run.ok) run.error = "the runner did not end well";
+    return run;
+  }
   const size_t closing = printed.rfind("frames: ");
   int frames = 0;
   float gameSeconds = 0.0f;
@@ -180,6 +186,26 @@ const std::vector<std::string> kDeathmatchJoin = {
 BENCHMARK_CAPTURE(RunnerScenario, orla01_win, kOrla01Win, kRunnerTargetGameSpeed)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+// A whole run beside the runner's own start and exit (`qxrun --help`), in the
+// same iteration: what reading the data, loading the module, playing the
+// frames and printing the log add to a process start. Target: at most 1.5.
+void RunnerBesideItsStart(benchmark::State& state, const std::vector<std::string>& args) {
+  constexpr double kTarget = 1.5;
+  qxbench::Beside time;
+  for (auto _ : state) {
+    const RunnerRun help = RunRunner({"--help"}, false);
+    const RunnerRun run = RunRunner(args);
+    if (!help.ok || !run.ok) {
+      state.SkipWithError((help.ok ? run.error : help.error).c_str());
+      return;
+    }
+    time.measured += run.wallSeconds;
+    time.reference += help.wallSeconds;
+    state.SetIterationTime(run.wallSeconds);
+  }
+  time.Report(state, "help_us", kTarget);
+}
+BENCHMARK_CAPTURE(RunnerBesideItsStart, orla01_win, kOrla01Win)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(RunnerScenario, kor01_win, kKor01Win, 0.0)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(RunnerScenario, tran01_win, kTran01Win, 0.0)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(RunnerScenario, deathmatch_join, kDeathmatchJoin, 0.0)

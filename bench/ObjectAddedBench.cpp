@@ -2,7 +2,10 @@
 // object, a production building and a labelled feature object, beside the
 // host calls that entry made (every ODF call, OpenODF and CloseODF included,
 // and the object's name, class, team and position), recorded once and
-// replayed in the same iteration. Target: at most 1.3 times the calls.
+// replayed in the same iteration, less what walking their trace costs beyond
+// them ("dispatch_us"). Target: at most 1.3 times the calls. "host_share" is
+// the share of an entry's time spent inside host calls, from a profile of
+// entries made after the timed ones.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -19,6 +22,7 @@ using qxbench::SecondsSince;
 // Entries taken per list before the record is cleared again, well below a
 // full list, so every iteration files the object the same way.
 constexpr int kEntriesBeforeReset = 100;
+constexpr int kProfiledEntries = 50;
 constexpr double kTarget = 1.3;
 
 void ObjectAddedPerObject(benchmark::State& state, const char* odf) {
@@ -30,27 +34,45 @@ void ObjectAddedPerObject(benchmark::State& state, const char* odf) {
   w.engine->ObjectAdded(h);
   calls.Stop();
   int entries = kEntriesBeforeReset;
+  auto clearWhenDue = [&] {
+    if (++entries <= kEntriesBeforeReset) return;
+    w.engine->Init();
+    entries = 0;
+  };
   qxbench::Beside time;
+  double dispatch = 0.0;
   for (auto _ : state) {
-    if (++entries > kEntriesBeforeReset) {
-      w.engine->Init();
-      entries = 0;
-    }
+    clearWhenDue();
     Clock::time_point start = Clock::now();
     w.engine->ObjectAdded(h);
     const double added = SecondsSince(start);
     qxs::PluginEvents* plugin = w.world.Plugin();
     w.world.Attach(nullptr);  // what the replay builds reports to nobody
     start = Clock::now();
+    calls.WalkDispatch();
+    const double walk = SecondsSince(start);
+    start = Clock::now();
     calls.Replay();
-    time.reference += SecondsSince(start);
+    time.reference += SecondsSince(start) - walk;
+    dispatch += walk;
     w.world.Attach(plugin);
     time.measured += added;
     w.world.log.Clear();
     state.SetIterationTime(added);
   }
+  qxbench::HostShare share;
+  for (int i = 0; i < kProfiledEntries; ++i) {
+    clearWhenDue();
+    share.Start();
+    w.engine->ObjectAdded(h);
+    share.Stop();
+    w.world.log.Clear();
+  }
+  const double iterations = static_cast<double>(state.iterations());
   state.counters["host_calls"] = static_cast<double>(calls.Calls());
   state.counters["odf_calls"] = static_cast<double>(calls.OdfCalls());
+  state.counters["dispatch_us"] = iterations > 0 ? dispatch / iterations * 1e6 : 0.0;
+  state.counters["host_share"] = share.Share();
   time.Report(state, "host_calls_us", kTarget);
 }
 BENCHMARK_CAPTURE(ObjectAddedPerObject, plain, "fwchild")->UseManualTime()->Unit(benchmark::kMicrosecond);

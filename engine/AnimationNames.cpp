@@ -1,7 +1,5 @@
 #include "AnimationNames.h"
 
-#include <cstdio>
-
 #include "HostLink.h"
 #include "OdfLookup.h"
 
@@ -17,7 +15,7 @@ template <typename Done>
 bool ScanAnimationNames(const char* odfFile, Done done, AtMissingKey atMissing = AtMissingKey::kGoOn) {
   for (int k = 1; k <= kAnimationKeys; ++k) {
     char key[16];
-    std::snprintf(key, sizeof key, "animName%d", k);
+    NumberedKey(key, sizeof key, "animName", k);
     char name[kNameSize] = {};
     if (!LookupString(odfFile, "GameObjectClass", key, name, sizeof name)) {
       if (atMissing == AtMissingKey::kStop) return false;

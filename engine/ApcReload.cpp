@@ -31,6 +31,7 @@ class ApcReload {
   void Update() {
     barracks_.Upkeep();
     apcs_.Upkeep();
+    if (apcs_.Empty()) return;
     for (int t = 0; t < kEngineTeams; ++t) {
       for (int n = 0; n < apcs_.Count(t); ++n) {
         if (IsAround(apcs_.Entry(t, n))) Run(t, n);

@@ -43,13 +43,13 @@ void RulesEngine::BuildAttachedObjects(const ObjectFacts& o) {
   bool built = false;
   for (int k = 1; k <= kAttachedChild.slots; ++k) {
     char key[32];
-    std::snprintf(key, sizeof key, "AttachedObject%d", k);
+    NumberedKey(key, sizeof key, "AttachedObject", k);
     char attached[kNameSize] = {};
     const bool named = LookupString(o.odfFile, "GameObjectClass", key, attached, sizeof attached);
     // The class-label ODF lists its attachments without gaps; the first it lacks ends them.
     if (!named && inherits) break;
     if (!named || (row < 0 && parents.Count(t) >= kListEntries)) continue;
-    std::snprintf(key, sizeof key, "AttachedIndependent%d", k);
+    NumberedKey(key, sizeof key, "AttachedIndependent", k);
     bool independent = true;
     LookupBool(o.odfFile, "GameObjectClass", key, independent, true);
     if (!DoesODFExist(attached)) {

@@ -16,6 +16,7 @@ void RulesEngine::UpdateAttachedObjects() {
     }
     return true;
   });
+  if (parents.Empty()) return;
   for (int t = 0; t < kEngineTeams; ++t) {
     for (int n = 0; n < parents.Count(t); ++n) {
       const Handle parent = parents.Entry(t, n);

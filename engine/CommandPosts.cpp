@@ -71,6 +71,7 @@ class CommandPosts {
   explicit CommandPosts(RulesEngine& e) : e_(e), posts_(CommandPostList(e)) {}
 
   void Update() {
+    if (posts_.Empty()) return;
     ClearAwayAfterGonePosts();
     posts_.Upkeep();
     for (int t = 0; t < kEngineTeams; ++t) {

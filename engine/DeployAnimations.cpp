@@ -5,6 +5,7 @@
 void RulesEngine::UpdateDeployAnimations() {
   TeamList aircraft = AirList(*this);
   aircraft.Upkeep();
+  if (aircraft.Empty()) return;
   for (int t = 0; t < kEngineTeams; ++t) {
     for (int n = 0; n < aircraft.Count(t); ++n) {
       const Handle craft = aircraft.Entry(t, n);

@@ -1,6 +1,13 @@
 // The record's fresh state, and saving and loading it whole.
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 #include "EngineRecord.h"
 #include "HostLink.h"
@@ -8,15 +15,45 @@
 #include "SavedCounts.h"
 #include "SavedParts.h"
 
+namespace {
+
+// Sets the bytes to zero. Whole pages are handed back to the system, which
+// gives zeros when they are next touched: a page never touched (a fresh
+// record, allocated zero-filled) costs nothing, where writing zeros would make
+// the system find a page for it. The record lives in private memory of the
+// process (the mission object's allocation), where that holds.
+void ClearBytes(void* begin, size_t size) {
+  auto* first = static_cast<unsigned char*>(begin);
+  unsigned char* const end = first + size;
+#if defined(__linux__)
+  const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  const std::uintptr_t from = (reinterpret_cast<std::uintptr_t>(first) + page - 1) / page * page;
+  const std::uintptr_t to = reinterpret_cast<std::uintptr_t>(end) / page * page;
+  if (page > 0 && to > from && madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED) == 0) {
+    std::memset(first, 0, from - reinterpret_cast<std::uintptr_t>(first));
+    std::memset(reinterpret_cast<unsigned char*>(to), 0,
+                static_cast<size_t>(end - reinterpret_cast<unsigned char*>(to)));
+    return;
+  }
+#endif
+  std::memset(first, 0, size);
+}
+
+}  // namespace
+
 RulesEngine::~RulesEngine() {
   for (int k = kLavaFields - 1; k >= 0; --k) LavaOutline().swap(lavaOutlines[k]);
 }
 
-void RulesEngine::Init() {
-  for (LavaOutline& outline : lavaOutlines) outline.clear();
+void RulesEngine::BindBlocks() {
   blocks = VariableBlocks{bools,   layout::kBoolCount,   floats, layout::kFloatCount,
                           handles, layout::kHandleCount, ints,   layout::kIntCount};
   tickRate = 10;
+}
+
+void RulesEngine::Init() {
+  for (LavaOutline& outline : lavaOutlines) outline.clear();
+  BindBlocks();
   // The blocks and tables, from bools to savedOnFootWeapons, lie one after
   // another in the record: one pass clears them all, so a fresh record
   // costs one pass over its memory.
@@ -30,10 +67,9 @@ bool RulesEngine::Save() { return WriteRecord(EngineRecord(), this); }
 bool RulesEngine::Load(bool fresh) {
   if (fresh) {
     EnableHighTPS(tickRate);
-    std::memset(bools, 0, sizeof bools);
-    std::memset(floats, 0, sizeof floats);
-    std::memset(handles, 0, sizeof handles);
-    std::memset(ints, 0, sizeof ints);
+    // The four blocks lie one after another, bools to ints.
+    ClearBytes(bools, static_cast<size_t>(reinterpret_cast<unsigned char*>(ints + layout::kIntCount) -
+                                          reinterpret_cast<unsigned char*>(bools)));
     ParkHiddenHelpers();
     return true;
   }

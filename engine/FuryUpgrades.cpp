@@ -51,7 +51,7 @@ void Roll(Handle unit) {
 void RulesEngine::UpdateFuryUpgrades() {
   TeamList fury = FuryList(*this);
   fury.Upkeep();
-  if (!IsRollFrame(*this)) return;
+  if (fury.Empty() || !IsRollFrame(*this)) return;
   for (int t = 0; t < kEngineTeams; ++t) {
     for (int n = 0; n < fury.Count(t); ++n) {
       if (IsAround(fury.Entry(t, n))) Roll(fury.Entry(t, n));

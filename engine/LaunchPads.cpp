@@ -42,6 +42,7 @@ class LaunchPads {
 
   void Update() {
     pads_.Upkeep();
+    if (pads_.Empty()) return;
     for (int t = 0; t < kEngineTeams; ++t) {
       for (int n = 0; n < pads_.Count(t); ++n) {
         if (IsAround(pads_.Entry(t, n)) && !e_.Bool(kLaunchPadDisabled, t, n)) Run(t, n);

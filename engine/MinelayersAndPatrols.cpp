@@ -75,6 +75,7 @@ void RulesEngine::UpdateMinelayersAndPatrols() {
   TeamList patrolShips = PatrolShipList(*this);
   minelayers.Upkeep();
   patrolShips.Upkeep();
+  if (minelayers.Empty() && patrolShips.Empty()) return;
   for (int t = 0; t < kEngineTeams; ++t) {
     WorkTeam(*this, minelayers, t, WorkMinelayer);
     WorkTeam(*this, patrolShips, t, WorkPatrolShip);

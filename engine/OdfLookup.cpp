@@ -5,16 +5,47 @@
 
 #include "HostLink.h"
 
+namespace {
+
+// Appends as much of `text` (`length` characters) as fits before the last
+// place of `out`, which keeps the terminating zero; gives the new end.
+size_t AppendBounded(char* out, size_t size, size_t end, const char* text, size_t length) {
+  const size_t room = size - 1 - end;
+  const size_t n = length < room ? length : room;
+  std::memcpy(out + end, text, n);
+  out[end + n] = '\0';
+  return end + n;
+}
+
+}  // namespace
+
+// Keys and file names are built by the dozen for every object that enters:
+// plain copies, not formatted text.
+void NumberedKey(char* key, size_t size, const char* stem, int number) {
+  char digits[12];
+  int count = 0;
+  unsigned value = number < 0 ? 0u : static_cast<unsigned>(number);
+  do {
+    digits[count++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  char reversed[12];
+  for (int i = 0; i < count; ++i) reversed[i] = digits[count - 1 - i];
+  const size_t end = AppendBounded(key, size, 0, stem, std::strlen(stem));
+  AppendBounded(key, size, end, reversed, static_cast<size_t>(count));
+}
+
 void MakeOdfFileName(const char* odf, OdfFileName& file) {
   const char* name = odf ? odf : "";
-  size_t n = std::strlen(name);
-  bool hasExtension = n >= 4 && RawNameBegins(name + n - 4, ".odf");
-  std::snprintf(file, sizeof file, hasExtension ? "%s" : "%s.odf", name);
+  const size_t n = std::strlen(name);
+  const bool hasExtension = n >= 4 && RawNameBegins(name + n - 4, ".odf");
+  const size_t end = AppendBounded(file, sizeof file, 0, name, n);
+  if (!hasExtension) AppendBounded(file, sizeof file, end, ".odf", 4);
 }
 
 void OdfFileOfRawName(const char* rawName, OdfFileName& file) {
   char name[kNameSize] = {};
-  std::snprintf(name, sizeof name, "%s", rawName ? rawName : "");
+  if (rawName) AppendBounded(name, sizeof name, 0, rawName, std::strlen(rawName));
   if (!DoesODFExist(name)) {
     char* colon = std::strchr(name, ':');
     if (colon) *colon = '\0';

@@ -4,11 +4,17 @@
 // a lookup is closed again before the lookup returns.
 #pragma once
 
+#include <cstddef>
+
 #include "HostFunctions.h"
 
 // A file name: a 63-character ODF name with ".odf" still fits.
 inline constexpr int kOdfFileSize = 72;
 using OdfFileName = char[kOdfFileSize];
+
+// A key made of a stem and a whole number from 0 up ("animName" and 3 give
+// "animName3"), bounded to `size` characters with the terminating zero.
+void NumberedKey(char* key, size_t size, const char* stem, int number);
 
 // "name" + ".odf", bounded; a name that already ends in ".odf" is kept.
 void MakeOdfFileName(const char* odf, OdfFileName& file);

@@ -1,8 +1,6 @@
 // Build-category limits: a team under first-edition limits may build offense,
 // defense or utility only as far as its player's craft provides them. Each
 // closed category is a hidden marker object of that team.
-#include <cstdio>
-
 #include "HostLink.h"
 #include "OdfLookup.h"
 #include "RulesEngine.h"
@@ -47,7 +45,7 @@ int ProvidedCategory(Handle source) {
   int category = kNoProvide;
   for (int i = 1; i <= count && i <= kMaxProvideNames && category == kNoProvide; ++i) {
     char key[32];
-    std::snprintf(key, sizeof key, "provideName%d", i);
+    NumberedKey(key, sizeof key, "provideName", i);
     char value[kNameSize] = {};
     if (GetODFString(holder, "GameObjectClass", key, sizeof value, value, nullptr)) category = CategoryOf(value);
   }

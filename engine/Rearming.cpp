@@ -1,7 +1,6 @@
 #include "Rearming.h"
 
 #include <cctype>
-#include <cstdio>
 #include <cstring>
 
 #include "HostLink.h"
@@ -26,7 +25,7 @@ Hardpoints ReadHardpoints(const char* odfFile) {
   Hardpoints h;
   for (int i = 0; i < kHardpoints; ++i) {
     char key[16];
-    std::snprintf(key, sizeof key, "weaponHard%d", i + 1);
+    NumberedKey(key, sizeof key, "weaponHard", i + 1);
     char text[kNameSize] = {};
     LookupString(odfFile, "GameObjectClass", key, text, sizeof text);
     text[sizeof text - 1] = '\0';

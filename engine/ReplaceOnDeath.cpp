@@ -34,6 +34,7 @@ void RulesEngine::UpdateReplaceOnDeath() {
     if (due && WasRemembered(where) && DoesODFExist(odf)) BuildObject(odf, Int(kReplaceTeam, t, n), where);
     return dead;
   });
+  if (objects.Empty()) return;
   for (int t = 0; t < kEngineTeams; ++t) {
     for (int n = 0; n < objects.Count(t); ++n) {
       const Handle h = objects.Entry(t, n);

@@ -77,9 +77,12 @@ class Roaming {
 
   void Upkeep() {
     buildings_.Upkeep();
+    if (roamers_.Empty()) return;
     DropGoalsOfLostUnits();
     roamers_.Upkeep();
   }
+
+  bool Idle() const { return roamers_.Empty(); }
 
   void Update(int t, int n) {
     const Handle unit = roamers_.Entry(t, n);
@@ -291,6 +294,7 @@ class Roaming {
 void RulesEngine::UpdateRoamers() {
   Roaming roaming(*this);
   roaming.Upkeep();
+  if (roaming.Idle()) return;
   for (int t = 0; t < kEngineTeams; ++t) {
     for (int n = 0; n < roaming.Count(t); ++n) roaming.Update(t, n);
   }

@@ -7,11 +7,13 @@
 #pragma once
 
 #include <cassert>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "EngineLayout.h"
 #include "HostFunctions.h"
+#include "ZeroFilled.h"
 
 inline constexpr int kEngineTeams = 16;
 inline constexpr int kListEntries = 128;    // entries of a per-team list
@@ -58,16 +60,32 @@ struct VariableBlocks {
 inline constexpr Matrix kZeroMatrix{{0, 0, 0}, 0, {0, 0, 0}, 0, {0, 0, 0}, 0, {0, 0, 0}, 0};
 
 using NameTable = char[kEngineTeams][kListEntries][kEngineNameSize];
-using MatrixTable = Matrix[kEngineTeams][kListEntries];
+// A [16][128] table of matrices, saved raw. Its rows are left as the record
+// was allocated (all zeros) rather than set to the identity a Matrix starts
+// as: the record is cleared whole, never row by row on construction.
+struct MatrixTable {
+  MatrixTable() {}  // not defaulted: that would set every row
+  Matrix (&operator[](int team))[kListEntries] { return rows[team]; }
+  const Matrix (&operator[](int team) const)[kListEntries] { return rows[team]; }
+  union {
+    Matrix rows[kEngineTeams][kListEntries];
+  };
+};
 using LavaOutline = std::vector<std::pair<float, float>>;  // (x, z) points
 
 struct ObjectFacts;
 struct SavedCount;
 class PartReader;
 
-class RulesEngine {
+// The record is allocated zero-filled (ZeroFilledAllocation, here and in
+// DLLBase for the mission objects that hold one): a fresh record is clear as
+// it comes and is not written again. Init clears a record in use.
+class RulesEngine : public ZeroFilledAllocation {
  public:
-  RulesEngine() { Init(); }
+  RulesEngine() {
+    SettleZeroFilled(this);
+    BindBlocks();
+  }
   RulesEngine(const RulesEngine&) = delete;
   RulesEngine& operator=(const RulesEngine&) = delete;
   ~RulesEngine();
@@ -172,6 +190,7 @@ class RulesEngine {
     assert(s >= 0 && s < rows.slots);
     return Row(rows.first + kListEntries * (rows.slots - 1) * t + kListEntries * s, t, n, blockSize);
   }
+  void BindBlocks();
   void CheckEntriesPastTheCount(PartReader& reader, const SavedCount& c, int k);
 
   // The per-class feature routines, in their fixed order.
@@ -224,3 +243,4 @@ class RulesEngine {
 };
 
 static_assert(sizeof(NameTable) == 131072 && sizeof(MatrixTable) == 131072, "tables of 16 x 128 rows");
+static_assert(std::is_trivially_copyable_v<MatrixTable>, "a matrix table is saved and loaded as bytes");

@@ -65,26 +65,40 @@ int TeamList::MoveTo(int t, int n, int u) {
   return m;
 }
 
-void TeamList::Upkeep() { Upkeep(nullptr); }
-
-void TeamList::Upkeep(const std::function<bool(int t, int n)>& staysPut) { Upkeep(staysPut, nullptr); }
-
-void TeamList::Upkeep(const std::function<bool(int t, int n)>& staysPut,
-                      const std::function<bool(int t, int n)>& leaving) {
+// An entry whose object is around and still on its team is passed at once;
+// the rest goes through KeepsPlace, after which the list is read again (a
+// rule may have built or removed objects, and so changed the lists).
+void TeamList::Upkeep(EntryRule staysPut, EntryRule leaving) {
+  if (Empty()) return;
   for (int t = 0; t < kEngineTeams; ++t) {
-    int n = 0;
-    while (n < Count(t)) {
-      if (KeepsPlace(t, n, staysPut, leaving)) ++n;
+    const Handle* entries = &Entry(t, 0);
+    int count = Count(t);
+    for (int n = 0; n < count;) {
+      const Handle h = entries[n];
+      if (!IsAround(h)) {
+        if (KeepsPlace(t, n, false, staysPut, leaving)) ++n;
+        count = Count(t);
+        continue;
+      }
+      const int u = GetTeamNum(h);
+      if (u == t) {
+        ++n;
+        continue;
+      }
+      if (KeepsPlaceOn(t, n, u, staysPut)) ++n;
+      count = Count(t);
     }
   }
 }
 
+// The host is asked twice whether each object is around, as this upkeep
+// always has: the calls a frame makes stay as they were.
 int TeamList::UpkeepTeam(int t) {
   int dropped = 0;
   int n = 0;
   while (n < Count(t)) {
     const bool gone = !IsAround(Entry(t, n));
-    if (KeepsPlace(t, n, nullptr, nullptr)) {
+    if (KeepsPlace(t, n, IsAround(Entry(t, n)), nullptr, nullptr)) {
       ++n;
     } else if (gone) {
       ++dropped;
@@ -95,20 +109,25 @@ int TeamList::UpkeepTeam(int t) {
 
 int TeamList::UpkeepToFirstKept(int t) {
   while (Count(t) > 0) {
-    if (KeepsPlace(t, 0, nullptr, nullptr)) return 0;
+    if (KeepsPlace(t, 0, IsAround(Entry(t, 0)), nullptr, nullptr)) return 0;
   }
   return -1;
 }
 
-bool TeamList::KeepsPlace(int t, int n, const std::function<bool(int t, int n)>& staysPut,
-                          const std::function<bool(int t, int n)>& leaving) {
+// `around`: what IsAround answered for the entry's object just now.
+bool TeamList::KeepsPlace(int t, int n, bool around, EntryRule staysPut, EntryRule leaving) {
   Handle h = Entry(t, n);
-  if (!IsAround(h)) {
+  if (!around) {
     if (leaving && !leaving(t, n)) return true;
     RemoveAt(t, n);
     return false;
   }
-  int u = GetTeamNum(h);
+  return KeepsPlaceOn(t, n, GetTeamNum(h), staysPut);
+}
+
+// `u`: what GetTeamNum answered for the entry's object just now.
+bool TeamList::KeepsPlaceOn(int t, int n, int u, EntryRule staysPut) {
+  const Handle h = Entry(t, n);
   if (u == t || !IsTeam(u) || (staysPut && staysPut(t, n))) return true;
   if (fields_.moveTaps) {
     for (int i = 0; i < kTaps; ++i) {
@@ -121,6 +140,7 @@ bool TeamList::KeepsPlace(int t, int n, const std::function<bool(int t, int n)>&
 }
 
 void TeamList::DropGone() {
+  if (Empty()) return;
   for (int t = 0; t < kEngineTeams; ++t) {
     int n = 0;
     while (n < Count(t)) {

@@ -4,10 +4,30 @@
 // piece, so the rules for adding, dropping and moving entries are written once.
 #pragma once
 
-#include <functional>
+#include <cstddef>
+#include <type_traits>
 #include <vector>
 
 #include "RulesEngine.h"
+
+// A rule the upkeep asks about an entry (team t, entry n): a callable the
+// caller keeps alive for the call, or none. Taken by reference, so handing
+// one over costs no allocation.
+class EntryRule {
+ public:
+  EntryRule(std::nullptr_t) {}  // none
+  template <typename F, typename = std::enable_if_t<!std::is_same_v<std::decay_t<F>, EntryRule>>>
+  EntryRule(F&& f)
+      : callable_(const_cast<void*>(static_cast<const void*>(&f))), call_([](void* c, int t, int n) {
+          return static_cast<bool>((*static_cast<std::remove_reference_t<F>*>(c))(t, n));
+        }) {}
+  explicit operator bool() const { return call_ != nullptr; }
+  bool operator()(int t, int n) const { return call_(callable_, t, n); }
+
+ private:
+  void* callable_ = nullptr;
+  bool (*call_)(void*, int, int) = nullptr;
+};
 
 struct ListFields {
   std::vector<layout::ListRows> bools, floats, handles, ints;
@@ -30,6 +50,14 @@ class TeamList {
   }
   Handle& Entry(int t, int n) { return engine_.Hnd(layout::ListRows{list_.entriesFirst}, t, n); }
   bool Contains(int t, Handle h) const;
+  // True when no team's list holds an entry: one look at the list's counts,
+  // so that a feature whose lists are empty costs nothing in the frame.
+  bool Empty() const {
+    const int* count = &engine_.ints[list_.count.first];
+    int any = 0;
+    for (int t = 0; t < kEngineTeams; ++t) any |= count[t];
+    return any == 0;
+  }
 
   // Appends h to team t's list with every field cleared. Gives the new entry's
   // index, or -1 when the list already holds 128 entries (the addition is ignored).
@@ -44,13 +72,14 @@ class TeamList {
   // The per-frame upkeep: from entry 0 of every team, an entry whose object is
   // gone is dropped and one whose object now belongs to another team moves to
   // that team's list; order is kept.
-  void Upkeep();
+  // An empty list is not walked.
+  void Upkeep() { Upkeep(nullptr, nullptr); }
   // The same, except that an entry for which staysPut(t, n) holds keeps its
   // place although its object now belongs to another team.
-  void Upkeep(const std::function<bool(int t, int n)>& staysPut);
+  void Upkeep(EntryRule staysPut) { Upkeep(staysPut, nullptr); }
   // The same, except that an entry whose object is gone is first handed to
   // leaving(t, n), which tells whether to drop it (false keeps it in place).
-  void Upkeep(const std::function<bool(int t, int n)>& staysPut, const std::function<bool(int t, int n)>& leaving);
+  void Upkeep(EntryRule staysPut, EntryRule leaving);
   // The upkeep of team t's list alone, for features that keep their teams one
   // after another. Gives how many entries were dropped because their object
   // was gone (moves to another team are not counted).
@@ -65,8 +94,8 @@ class TeamList {
 
  private:
   // Drops or moves entry n of team t as the upkeep does; gives whether it stayed.
-  bool KeepsPlace(int t, int n, const std::function<bool(int t, int n)>& staysPut,
-                  const std::function<bool(int t, int n)>& leaving);
+  bool KeepsPlace(int t, int n, bool around, EntryRule staysPut, EntryRule leaving);
+  bool KeepsPlaceOn(int t, int n, int u, EntryRule staysPut);
   void CopyFields(int t, int n, int u, int m);
   void ClearFields(int t, int n);
   void SetCount(int t, int count);

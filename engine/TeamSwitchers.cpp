@@ -113,6 +113,7 @@ void RulesEngine::UpdateTeamSwitchers() {
   TeamList switchable(*this, kSwitchableList, SwitchableFields());
   // A switched object stays in its home team's list until it returns.
   switchable.Upkeep([this](int t, int n) { return Bool(kSwitchableSwitched, t, n); });
+  if (switchable.Empty()) return;
   Switchers switchers(*this, switchable);
   for (int t = 0; t < kEngineTeams; ++t) {
     for (int n = 0; n < switchable.Count(t); ++n) switchers.Update(t, n);

@@ -190,6 +190,7 @@ class Teleporters {
   // left its list (its taps may have changed team), an object built or
   // removed. Otherwise the upkeep would find nothing to do.
   void Update() {
+    if (portals_.Empty() && switches_.Empty() && travellers_.Empty()) return;
     for (int t = 0; t < kEngineTeams; ++t) {
       const int portalsBefore = portals_.Count(t);
       portals_.UpkeepTeam(t);

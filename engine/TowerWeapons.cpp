@@ -55,6 +55,7 @@ void ArmTower(Handle tower) {
 void RulesEngine::UpdateTowerWeapons() {
   TeamList towers = TowerList(*this);
   towers.Upkeep();
+  if (towers.Empty()) return;
   for (int t = 0; t < kEngineTeams; ++t) {
     for (int n = 0; n < towers.Count(t); ++n) {
       if (IsAround(towers.Entry(t, n))) ArmTower(towers.Entry(t, n));

@@ -4,8 +4,11 @@
 
 #include "HostFunctions.h"
 #include "SavedCounters.h"
+#include "ZeroFilled.h"
 
-class DLLBase {
+// Mission objects are allocated zero-filled: the rules engine's record they
+// hold (about 1.9 MB) starts clear without a pass over it.
+class DLLBase : public ZeroFilledAllocation {
  public:
   virtual ~DLLBase() = default;                                                         // 0
   virtual void Start() {}                                                               // 1

@@ -29,7 +29,10 @@ inline void Note(World& w, const char* call, std::vector<Arg> args) {
   w.log.Add(w.Frame(), w.Time(), call, std::move(args));
 }
 
-inline Object* Obj(World* w, Handle h) { return w && h ? w->Find(h) : nullptr; }
+// An object to read: a query leaves the world's search bookkeeping alone.
+inline const Object* Obj(const World* w, Handle h) { return w && h ? w->Find(h) : nullptr; }
+// An object to change: the searches look at it again before they next answer.
+inline Object* Change(World* w, Handle h) { return w && h ? w->Find(h) : nullptr; }
 
 inline bool TeamOk(int team) { return team >= 0 && team < kTeams; }
 

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace qxs {
 
@@ -78,26 +77,41 @@ const std::string* IniFile::Find(std::string_view section, std::string_view key)
 
 bool IniFile::HasSection(std::string_view section) const { return sections_.count(Lower(section)) != 0; }
 
+namespace {
+
+// The whole file, read in as few calls as its size allows.
+std::string ReadWhole(const std::filesystem::path& path) {
+  std::string text;
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return text;
+  char buffer[16384];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, n);
+  std::fclose(file);
+  return text;
+}
+
+}  // namespace
+
 int FileStore::AddFolder(const std::string& folder) {
   namespace fs = std::filesystem;
   std::error_code ec;
   int added = 0;
   for (const auto& entry : fs::directory_iterator(folder, ec)) {
     if (!entry.is_regular_file(ec)) continue;
-    std::ifstream in(entry.path(), std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    Add(entry.path().filename().string(), text.str());
+    Add(entry.path().filename().string(), ReadWhole(entry.path()));
     ++added;
   }
   return added;
 }
 
 void FileStore::Add(std::string_view name, std::string_view text) {
-  files_[Lower(name)] = Entry{std::string(name), std::make_shared<const IniFile>(text)};
+  files_[Lower(name)] = Entry{std::string(name), std::string(text), nullptr};
+  ++revision_;
 }
 
-void FileStore::Remove(std::string_view name) { files_.erase(Lower(name)); }
+void FileStore::Remove(std::string_view name) {
+  if (files_.erase(Lower(name)) != 0) ++revision_;
+}
 
 bool FileStore::Exists(std::string_view name) const { return !name.empty() && files_.count(Lower(name)) != 0; }
 
@@ -112,7 +126,10 @@ bool FileStore::OdfExists(std::string_view odf) const { return !odf.empty() && E
 const IniFile* FileStore::Ini(std::string_view name) const {
   if (name.empty()) return nullptr;
   auto it = files_.find(Lower(name));
-  return it == files_.end() ? nullptr : it->second.ini.get();
+  if (it == files_.end()) return nullptr;
+  const Entry& entry = it->second;
+  if (!entry.ini) entry.ini = std::make_shared<const IniFile>(entry.text);
+  return entry.ini.get();
 }
 
 std::vector<std::string> FileStore::Names() const {

@@ -4,6 +4,7 @@
 // the real file system after that.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -44,16 +45,23 @@ class FileStore {
   // The parsed file, or null. `name` is a file name; use OdfFileName for bare ODF names.
   const IniFile* Ini(std::string_view name) const;
   std::vector<std::string> Names() const;
+  // Goes up whenever a file is added, replaced or removed (from 1), so that
+  // what was read from the files can be kept until they change.
+  std::uint64_t Revision() const { return revision_; }
 
   // "avtank" -> "avtank.odf"; a name that already ends in ".odf" is kept.
   static std::string OdfFileName(std::string_view odf);
 
  private:
+  // A file is parsed when it is first read as INI text: most of the product's
+  // files are never read by a given mission.
   struct Entry {
     std::string name;  // as given
-    std::shared_ptr<const IniFile> ini;
+    std::string text;
+    mutable std::shared_ptr<const IniFile> ini;  // null until first read
   };
   std::map<std::string, Entry> files_;  // by lower-case name
+  std::uint64_t revision_ = 1;
 };
 
 }  // namespace qxs

@@ -60,7 +60,7 @@ int ServiceGetTeamScrapCapacity(int team) {
 
 Handle ServiceGetCarrier(Handle h) {
   World* w = W();
-  Object* o = Obj(w, h);
+  const Object* o = Obj(w, h);
   return o && w->Find(o->carrier) ? o->carrier : 0;
 }
 
@@ -78,14 +78,14 @@ constexpr float kNoDistance = 1.0e10f;
 
 float ServiceGetObjectDistance(Handle& a, Handle& b) {
   World* w = W();
-  Object* oa = Obj(w, a);
-  Object* ob = Obj(w, b);
+  const Object* oa = Obj(w, a);
+  const Object* ob = Obj(w, b);
   return oa && ob ? Distance(oa->where.posit, ob->where.posit) : kNoDistance;
 }
 
 float ServiceGetPathPointDistance(Handle& h, const char* path, int point) {
   World* w = W();
-  Object* o = Obj(w, h);
+  const Object* o = Obj(w, h);
   const Path* p = o && path ? w->FindPath(path) : nullptr;
   if (!p || point < 0 || point >= static_cast<int>(p->points.size())) return kNoDistance;
   const auto& at = p->points[static_cast<size_t>(point)];
@@ -104,18 +104,18 @@ Handle ServiceFindNearestToPath(const char* path, int /*which*/) {
   Handle best = 0;
   float bestDistance = kNoDistance;
   const float x = p->points[0].first, z = p->points[0].second;
-  auto isUnit = [](const Object& o) { return IsCraftClass(o.classSig) || IsPersonClass(o.classSig); };
+  auto isUnit = [](const NearEntry& e) { return (e.kinds & (kCraftKind | kPersonKind)) != 0; };
   for (int team = 0; team < kTeams; ++team) {
     w->NearestOfTeam(
-        team, Vector{x, 0.0f, z}, [&](const Object& o) { return FlatDistance(o.where.posit, x, z); }, isUnit,
-        bestDistance, best);
+        team, Vector{x, 0.0f, z}, [&](const NearEntry& e) { return FlatDistance(e.at, x, z); }, isUnit, bestDistance,
+        best);
   }
   return best;
 }
 
 Handle Nearest(Handle h, bool enemiesOnly) {
   World* w = W();
-  Object* from = Obj(w, h);
+  const Object* from = Obj(w, h);
   if (!from) return 0;
   Handle best = 0;
   float bestDistance = kNoDistance;
@@ -124,9 +124,9 @@ Handle Nearest(Handle h, bool enemiesOnly) {
   for (int team = 0; team < kTeams; ++team) {
     if (enemiesOnly && (team == 0 || side.allied[team])) continue;
     w->NearestOfTeam(
-        team, centre, [&](const Object& o) { return Distance(centre, o.where.posit); },
-        [&](const Object& o) {
-          return o.handle != h && !o.removing && (!enemiesOnly || (o.health > 0 && o.classSig != "CLASS_CAMERAPOD"));
+        team, centre, [&](const NearEntry& e) { return Distance(centre, e.at); },
+        [&](const NearEntry& e) {
+          return e.handle != h && e.around && (!enemiesOnly || (e.alive && (e.kinds & kCameraPodKind) == 0));
         },
         bestDistance, best);
   }

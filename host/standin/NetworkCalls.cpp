@@ -52,7 +52,7 @@ int ReadTally(int Team::*field, Handle h) {
 
 Handle BuildEmptyCraftNear(Handle near, const char* odf, int team, float minRadius, float maxRadius) {
   World* w = W();
-  const Object* from = Obj(w, near);
+  Object* from = Change(w, near);
   if (!from) return 0;
   size_t at = w->log.Size();
   Note(*w, "BuildEmptyCraftNear", {N(near), S(odf), N(team), "0"});
@@ -66,7 +66,7 @@ Handle BuildEmptyCraftNear(Handle near, const char* odf, int team, float minRadi
 
 void MakeInert(Handle h) {
   World* w = W();
-  Object* o = Obj(w, h);
+  Object* o = Change(w, h);
   if (!o) return;
   Note(*w, "MakeInert", {N(h)});
   o->inert = true;
@@ -74,7 +74,7 @@ void MakeInert(Handle h) {
 
 void SetRandomHeadingAngle(Handle h) {
   World* w = W();
-  Object* o = Obj(w, h);
+  Object* o = Change(w, h);
   if (!o) return;
   Note(*w, "SetRandomHeadingAngle", {N(h)});
   o->where = Facing(o->where, w->Random(6.2831853f));
@@ -83,7 +83,7 @@ void SetRandomHeadingAngle(Handle h) {
 // Anything more than a metre above the terrain is in the air.
 bool IsFlying(Handle h) {
   World* w = W();
-  const Object* o = Obj(w, h);
+  Object* o = Change(w, h);
   return o && !o->removing && o->where.posit.y > w->FloorAt(o->where.posit.x, o->where.posit.z) + 1.0f;
 }
 
@@ -143,7 +143,7 @@ Vector GetRandomSpawnpoint(int team) {
 
 void SetMaxHealth(Handle h, int health) {
   World* w = W();
-  Object* o = Obj(w, h);
+  Object* o = Change(w, h);
   if (!o) return;
   Note(*w, "SetMaxHealth", {N(h), N(health)});
   o->indestructible = health <= 0;
@@ -164,7 +164,7 @@ bool IsAliveAndPilot(Handle h) {
   World* w = W();
   const Object* o = Obj(w, h);
   if (!o || o->removing || o->health <= 0) return false;
-  if (IsPersonClass(o->classSig)) return true;
+  if (o->IsPerson()) return true;
   for (int t = 0; t < kTeams; ++t) {
     if (w->Player(t) == h) return false;
   }

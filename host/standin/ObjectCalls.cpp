@@ -102,18 +102,18 @@ void RemoveObject(Handle h) {
 
 bool IsAround(Handle h) {
   World* w = W();
-  Object* o = Obj(w, h);
+  const Object* o = Obj(w, h);
   return o && !o->removing;
 }
 
 bool IsAlive(Handle& h) {
-  Object* o = Obj(W(), h);
+  const Object* o = Obj(W(), h);
   return o && !o->removing && o->health > 0;
 }
 
 void SetLifespan(Handle h, float seconds) {
   World* w = W();
-  Object* o = Obj(w, h);
+  Object* o = Change(w, h);
   if (!o) return;
   Note(*w, "SetLifespan", {N(h), F(seconds)});
   // A negative lifespan is none: the object stays until something destroys it.
@@ -122,7 +122,7 @@ void SetLifespan(Handle h, float seconds) {
 
 void SetNoScrapFlagByHandle(Handle h) {
   World* w = W();
-  Object* o = Obj(w, h);
+  Object* o = Change(w, h);
   if (!o) return;
   Note(*w, "SetNoScrapFlagByHandle", {N(h)});
   o->noScrap = true;
@@ -138,7 +138,7 @@ void PreloadODF(const char* odf) {
 bool GetObjInfo(Handle h, ObjectInfoType type, char (&out)[kInfoTextSize]) {
   out[0] = '\0';
   World* w = W();
-  Object* o = Obj(w, h);
+  const Object* o = Obj(w, h);
   if (!o) return false;
   int t = static_cast<int>(type);
   std::string text;
@@ -163,7 +163,7 @@ bool GetObjInfo(Handle h, ObjectInfoType type, char (&out)[kInfoTextSize]) {
 }
 
 const char* GetLabel(Handle h) {
-  Object* o = Obj(W(), h);
+  const Object* o = Obj(W(), h);
   return o ? o->label.c_str() : "";
 }
 
@@ -174,7 +174,7 @@ Handle GetHandle(const char* label) {
 
 int GetTeamNum(Handle h) {
   World* w = W();
-  Object* o = Obj(w, h);
+  const Object* o = Obj(w, h);
   if (!o) return 0;
   auto misreported = w->misreportedTeams.find(h);
   return misreported == w->misreportedTeams.end() ? o->team : misreported->second;
@@ -188,7 +188,7 @@ void SetTeamNum(Handle h, int team) {
 }
 
 char GetRace(Handle h) {
-  Object* o = Obj(W(), h);
+  const Object* o = Obj(W(), h);
   return o ? o->race : 0;
 }
 
@@ -198,19 +198,19 @@ char GetRaceOfTeam(int team) {
 }
 
 void GetPosition(Handle h, Matrix& out) {
-  Object* o = Obj(W(), h);
+  const Object* o = Obj(W(), h);
   out = o ? o->where : Matrix{};
 }
 
 void GetPosition(Handle h, Vector& out) {
-  Object* o = Obj(W(), h);
+  const Object* o = Obj(W(), h);
   out = o ? o->where.posit : Vector{};
 }
 
 // Logged with the new position and the direction the object now faces.
 void SetPosition(Handle h, const Matrix& where) {
   World* w = W();
-  Object* o = Obj(w, h);
+  Object* o = Change(w, h);
   if (!o) return;
   Note(*w, "SetPosition", {N(h), Where(where.posit), Where(where.front)});
   o->where = where;
@@ -218,7 +218,7 @@ void SetPosition(Handle h, const Matrix& where) {
 
 void SetVectorPosition(Handle h, const Vector& where) {
   World* w = W();
-  Object* o = Obj(w, h);
+  Object* o = Change(w, h);
   if (!o) return;
   Note(*w, "SetVectorPosition", {N(h), Where(where)});
   o->where.posit = where;
@@ -226,7 +226,7 @@ void SetVectorPosition(Handle h, const Vector& where) {
 
 void SetPosition(Handle h, const char* path) {
   World* w = W();
-  Object* o = Obj(w, h);
+  Object* o = Change(w, h);
   if (!o) return;
   const Path* p = path ? w->FindPath(path) : nullptr;
   Note(*w, "SetPosition", {N(h), "path " + S(path)});
@@ -236,13 +236,13 @@ void SetPosition(Handle h, const char* path) {
 }
 
 Vector GetVelocity(Handle h) {
-  Object* o = Obj(W(), h);
+  const Object* o = Obj(W(), h);
   return o ? o->velocity : Vector{};
 }
 
 void SetVelocity(Handle h, const Vector& velocity) {
   World* w = W();
-  Object* o = Obj(w, h);
+  Object* o = Change(w, h);
   if (!o) return;
   Note(*w, "SetVelocity", {N(h), Where(velocity)});
   o->velocity = velocity;
@@ -275,7 +275,7 @@ static bool IsPowerupClass(const std::string& classSig) {
 template <typename ClassTest, typename Test>
 static Handle NearestWithin(Handle h, float radius, ClassTest classPasses, Test passes) {
   World* w = W();
-  Object* from = Obj(w, h);
+  const Object* from = Obj(w, h);
   if (!from) return 0;
   Handle best = 0;
   float bestDistance = radius;
@@ -303,17 +303,19 @@ Handle GetNearestPerson(Handle h, bool, float radius) {
 
 int CountUnitsNearObject(Handle h, float radius, int team, const char* odf) {
   World* w = W();
-  Object* from = Obj(w, h);
+  const Object* from = Obj(w, h);
   if (!from) return 0;
   // Called per listed building and team per frame: only that team's objects
-  // around the building.
-  const std::string wanted = odf && *odf ? Lower(odf) : std::string();
+  // around the building, by their search entries.
+  const bool anyName = !odf || !*odf;
+  const std::uint32_t wanted = anyName ? 0 : w->NameNumber(odf);
+  if (!anyName && wanted == 0) return 0;  // nothing was ever built under that name
   const Vector centre = from->where.posit;
   int count = 0;
-  w->ForEachNear(team, centre, radius, [&](const Object* o) {
-    if (o->handle == h) return;
-    if (Distance(centre, o->where.posit) > radius) return;
-    if (!wanted.empty() && Lower(o->rawName) != wanted) return;
+  w->ForEachNear(team, centre, radius, [&](const NearEntry& e) {
+    if (e.handle == h) return;
+    if (Distance(centre, e.at) > radius) return;
+    if (!anyName && e.name != wanted) return;
     ++count;
   });
   return count;

@@ -65,7 +65,7 @@ void AddObjective(const char* file, unsigned long colour, float seconds) {
 
 void SetObjectiveOn(Handle h) {
   World* w = W();
-  Object* o = Obj(w, h);
+  Object* o = Change(w, h);
   if (!o) return;
   Note(*w, "SetObjectiveOn", {N(h)});
   o->objectiveOn = true;
@@ -73,7 +73,7 @@ void SetObjectiveOn(Handle h) {
 
 void SetObjectiveOff(Handle h) {
   World* w = W();
-  Object* o = Obj(w, h);
+  Object* o = Change(w, h);
   if (!o) return;
   Note(*w, "SetObjectiveOff", {N(h)});
   o->objectiveOn = false;
@@ -81,7 +81,7 @@ void SetObjectiveOff(Handle h) {
 
 void SetObjectiveName(Handle h, const char* name) {
   World* w = W();
-  Object* o = Obj(w, h);
+  Object* o = Change(w, h);
   if (!o) return;
   Note(*w, "SetObjectiveName", {N(h), S(name)});
   o->objectiveName = name ? name : "";

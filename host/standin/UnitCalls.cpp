@@ -30,7 +30,7 @@ std::string HardpointType(const std::string& hardpoint) {
 void Order(Handle h, int command, int priority, Handle who, const std::string& path, const char* call,
            std::vector<Arg> more = {}) {
   World* w = W();
-  Object* o = Obj(w, h);
+  Object* o = Change(w, h);
   if (!o) return;
   o->command = command;
   o->priority = priority;
@@ -46,24 +46,24 @@ void Order(Handle h, int command, int priority, Handle who, const std::string& p
 // ---- health, damage, ammunition, weapons ------------------------------------
 
 float GetHealth(Handle h) {
-  Object* o = Obj(W(), h);
+  const Object* o = Obj(W(), h);
   return o && o->maxHealth > 0 ? static_cast<float>(o->health) / static_cast<float>(o->maxHealth) : 0.0f;
 }
 
 int GetCurHealth(Handle h) {
-  Object* o = Obj(W(), h);
+  const Object* o = Obj(W(), h);
   return o ? o->health : 0;
 }
 
 int GetMaxHealth(Handle h) {
-  Object* o = Obj(W(), h);
+  const Object* o = Obj(W(), h);
   return o ? o->maxHealth : 0;
 }
 
 // A destroyed object stays at 0 while it is still around.
 void SetCurHealth(Handle h, int health) {
   World* w = W();
-  Object* o = Obj(w, h);
+  Object* o = Change(w, h);
   if (!o) return;
   Note(*w, "SetCurHealth", {N(h), N(health)});
   if (o->dying) return;
@@ -76,7 +76,7 @@ void SetCurHealth(Handle h, int health) {
 
 void AddHealth(Handle h, int amount) {
   World* w = W();
-  Object* o = Obj(w, h);
+  Object* o = Change(w, h);
   if (!o) return;
   Note(*w, "AddHealth", {N(h), N(amount)});
   if (o->dying) return;
@@ -109,18 +109,18 @@ void SelfDamage(Handle h, float amount) {
 }
 
 int GetCurAmmo(Handle h) {
-  Object* o = Obj(W(), h);
+  const Object* o = Obj(W(), h);
   return o ? o->ammo : 0;
 }
 
 int GetMaxAmmo(Handle h) {
-  Object* o = Obj(W(), h);
+  Object* o = Change(W(), h);
   return o ? o->maxAmmo : 0;
 }
 
 void SetCurAmmo(Handle h, int ammo) {
   World* w = W();
-  Object* o = Obj(w, h);
+  Object* o = Change(w, h);
   if (!o) return;
   Note(*w, "SetCurAmmo", {N(h), N(ammo)});
   o->ammo = std::clamp(ammo, 0, o->maxAmmo);
@@ -130,7 +130,7 @@ void SetCurAmmo(Handle h, int ammo) {
 // none, so such a unit never runs dry.
 void SetMaxAmmo(Handle h, int ammo) {
   World* w = W();
-  Object* o = Obj(w, h);
+  Object* o = Change(w, h);
   if (!o) return;
   Note(*w, "SetMaxAmmo", {N(h), N(ammo)});
   if (ammo <= 0) return;
@@ -140,25 +140,25 @@ void SetMaxAmmo(Handle h, int ammo) {
 
 void AddAmmo(Handle h, int amount) {
   World* w = W();
-  Object* o = Obj(w, h);
+  Object* o = Change(w, h);
   if (!o) return;
   Note(*w, "AddAmmo", {N(h), N(amount)});
   o->ammo = static_cast<int>(std::clamp<long>(static_cast<long>(o->ammo) + amount, 0, o->maxAmmo));
 }
 
 float GetCurLocalAmmo(Handle h, int slot) {
-  Object* o = Obj(W(), h);
+  Object* o = Change(W(), h);
   return o && slot >= 0 && slot < kWeaponSlots ? o->localAmmo[slot] : 0.0f;
 }
 
 float GetMaxLocalAmmo(Handle h, int slot) {
-  Object* o = Obj(W(), h);
+  Object* o = Change(W(), h);
   return o && slot >= 0 && slot < kWeaponSlots ? o->maxLocalAmmo[slot] : 0.0f;
 }
 
 void SetCurLocalAmmo(Handle h, float ammo, int slot) {
   World* w = W();
-  Object* o = Obj(w, h);
+  Object* o = Change(w, h);
   if (!o || slot < 0 || slot >= kWeaponSlots) return;
   Note(*w, "SetCurLocalAmmo", {N(h), F(ammo), N(slot)});
   o->localAmmo[slot] = std::clamp(ammo, 0.0f, o->maxLocalAmmo[slot]);
@@ -166,7 +166,7 @@ void SetCurLocalAmmo(Handle h, float ammo, int slot) {
 
 void AddLocalAmmo(Handle h, float amount, int slot) {
   World* w = W();
-  Object* o = Obj(w, h);
+  Object* o = Change(w, h);
   if (!o || slot < 0 || slot >= kWeaponSlots) return;
   Note(*w, "AddLocalAmmo", {N(h), F(amount), N(slot)});
   o->localAmmo[slot] = std::clamp(o->localAmmo[slot] + amount, 0.0f, o->maxLocalAmmo[slot]);
@@ -178,7 +178,7 @@ void AddLocalAmmo(Handle h, float amount, int slot) {
 // A weapon arrives with its slot's local ammunition full.
 void GiveWeapon(Handle h, const char* weapon) {
   World* w = W();
-  Object* o = Obj(w, h);
+  Object* o = Change(w, h);
   if (!o || !weapon || !*weapon) return;
   Note(*w, "GiveWeapon", {N(h), S(weapon)});
   std::string type = WeaponType(*w, weapon);
@@ -200,7 +200,7 @@ void GiveWeapon(Handle h, const char* weapon) {
 
 void SetWeaponMask(Handle h, long mask) {
   World* w = W();
-  Object* o = Obj(w, h);
+  Object* o = Change(w, h);
   if (!o) return;
   Note(*w, "SetWeaponMask", {N(h), N(mask)});
   o->weaponMask = mask;
@@ -240,23 +240,23 @@ void SetAsUser(Handle h, int team) {
 }
 
 bool IsAliveAndPilot2(Handle h) {
-  Object* o = Obj(W(), h);
+  const Object* o = Obj(W(), h);
   return o && !o->removing && o->health > 0 && o->pilot;
 }
 
 bool IsNotDeadAndPilot2(Handle h) {
-  Object* o = Obj(W(), h);
+  Object* o = Change(W(), h);
   return o && !o->removing && !o->dying && o->pilot;
 }
 
 bool IsPerson(Handle h) {
-  Object* o = Obj(W(), h);
-  return o && IsPersonClass(o->classSig);
+  Object* o = Change(W(), h);
+  return o && o->IsPerson();
 }
 
 void RemovePilotAI(Handle h) {
   World* w = W();
-  Object* o = Obj(w, h);
+  Object* o = Change(w, h);
   if (!o) return;
   Note(*w, "RemovePilotAI", {N(h)});
   o->pilot = false;
@@ -264,7 +264,7 @@ void RemovePilotAI(Handle h) {
 
 void KillPilot(Handle h) {
   World* w = W();
-  Object* o = Obj(w, h);
+  Object* o = Change(w, h);
   if (!o) return;
   Note(*w, "KillPilot", {N(h)});
   o->pilot = false;
@@ -272,7 +272,7 @@ void KillPilot(Handle h) {
 
 void SetPilotClass(Handle h, const char* odf) {
   World* w = W();
-  Object* o = Obj(w, h);
+  Object* o = Change(w, h);
   if (!o) return;
   Note(*w, "SetPilotClass", {N(h), S(odf)});
   o->pilotClass = odf ? odf : "";
@@ -318,13 +318,13 @@ Handle GetObjectByTeamSlot(int team, int slot) {
 // whatever held that slot.
 void ResetTeamSlot(Handle h) {
   World* w = W();
-  Object* o = Obj(w, h);
+  Object* o = Change(w, h);
   if (!o) return;
   int slot = TeamSlotOfClass(o->classSig);
   if (slot == 0 || o->team == 0) return;
   Note(*w, "ResetTeamSlot", {N(h), N(slot)});
   Handle& held = w->teams[o->team].slots[slot];
-  if (Object* previous = Obj(w, held)) previous->teamSlot = 0;
+  if (Object* previous = Change(w, held)) previous->teamSlot = 0;
   held = h;
   o->teamSlot = slot;
 }
@@ -346,7 +346,7 @@ int GetFirstEmptyGroup(int team) {
 // Joins a group of the same ODF on the team, else the first empty one.
 void SetBestGroup(Handle h) {
   World* w = W();
-  Object* o = Obj(w, h);
+  Object* o = Change(w, h);
   if (!o) return;
   Note(*w, "SetBestGroup", {N(h)});
   for (Handle other : w->Handles()) {
@@ -362,7 +362,7 @@ void SetBestGroup(Handle h) {
 
 void SetSkill(Handle h, int skill) {
   World* w = W();
-  Object* o = Obj(w, h);
+  Object* o = Change(w, h);
   if (!o) return;
   Note(*w, "SetSkill", {N(h), N(skill)});
   o->skill = skill;
@@ -370,7 +370,7 @@ void SetSkill(Handle h, int skill) {
 
 void SetIndependence(Handle h, int independence) {
   World* w = W();
-  Object* o = Obj(w, h);
+  Object* o = Change(w, h);
   if (!o) return;
   Note(*w, "SetIndependence", {N(h), N(independence)});
   o->independence = independence;
@@ -395,19 +395,19 @@ bool IsSelected(Handle h) {
 }
 
 int GetCurrentCommand(Handle h) {
-  Object* o = Obj(W(), h);
+  Object* o = Change(W(), h);
   return o ? o->command : 0;
 }
 
 Handle GetCurrentWho(Handle h) {
   World* w = W();
-  Object* o = Obj(w, h);
+  Object* o = Change(w, h);
   return o && w->Find(o->who) ? o->who : 0;
 }
 
 Handle GetTarget(Handle h) {
   World* w = W();
-  Object* o = Obj(w, h);
+  Object* o = Change(w, h);
   return o && w->Find(o->target) ? o->target : 0;
 }
 
@@ -419,12 +419,12 @@ Handle GetUserTarget() {
 
 Handle GetWhoShotMe(Handle h) {
   World* w = W();
-  Object* o = Obj(w, h);
+  Object* o = Change(w, h);
   return o && w->Find(o->whoShotMe) ? o->whoShotMe : 0;
 }
 
 float GetLastEnemyShot(Handle h) {
-  Object* o = Obj(W(), h);
+  Object* o = Change(W(), h);
   return o ? o->lastEnemyShotAt : 0.0f;
 }
 
@@ -444,7 +444,7 @@ void FireAt(Handle h, Handle target, bool always) { Order(h, kCmdFireAt, 0, targ
 void Dropoff(Handle h, const char* path, int priority) { Order(h, kCmdDropoff, priority, 0, S(path), "Dropoff"); }
 
 void Build(Handle h, const char* odf, int priority) {
-  Object* o = Obj(W(), h);
+  Object* o = Change(W(), h);
   if (!o) return;
   Order(h, kCmdBuild, priority, 0, "", "Build", {S(odf)});
   o->buildOdf = odf ? odf : "";
@@ -452,7 +452,7 @@ void Build(Handle h, const char* odf, int priority) {
 
 void SetPerceivedTeam(Handle h, int team) {
   World* w = W();
-  Object* o = Obj(w, h);
+  Object* o = Change(w, h);
   if (!o) return;
   Note(*w, "SetPerceivedTeam", {N(h), N(team)});
   o->perceivedTeam = team;
@@ -473,7 +473,7 @@ void GetIn(Handle pilot, Handle craft, int priority) {
 // that, the order is called off.
 void Deploy(Handle h) {
   World* w = W();
-  Object* o = Obj(w, h);
+  Object* o = Change(w, h);
   if (!o) return;
   Note(*w, "Deploy", {N(h)});
   if (o->undeploying) {
@@ -488,7 +488,7 @@ void Deploy(Handle h) {
 }
 
 bool IsDeployed(Handle h) {
-  Object* o = Obj(W(), h);
+  Object* o = Change(W(), h);
   return o && o->deployed;
 }
 
@@ -496,7 +496,7 @@ bool IsDeployed(Handle h) {
 
 void SetAnimation(Handle h, const char* name, int mode) {
   World* w = W();
-  Object* o = Obj(w, h);
+  Object* o = Change(w, h);
   if (!o) return;
   Note(*w, "SetAnimation", {N(h), S(name), N(mode)});
   o->animName = name ? name : "";
@@ -507,27 +507,27 @@ void SetAnimation(Handle h, const char* name, int mode) {
 
 void StartAnimation(Handle h) {
   World* w = W();
-  Object* o = Obj(w, h);
+  Object* o = Change(w, h);
   if (!o) return;
   Note(*w, "StartAnimation", {N(h)});
   o->animRunning = true;
 }
 
 float GetAnimationFrame(Handle h, const char* name) {
-  Object* o = Obj(W(), h);
+  const Object* o = Obj(W(), h);
   return o && name && Lower(o->animName) == Lower(name) ? o->animFrame : 0.0f;
 }
 
 Handle GetTap(Handle h, int index) {
   World* w = W();
-  Object* o = Obj(w, h);
+  const Object* o = Obj(w, h);
   if (!o || index < 0 || index >= kTaps) return 0;
   return w->Find(o->taps[index]) ? o->taps[index] : 0;
 }
 
 void SetTap(Handle base, int index, Handle tap) {
   World* w = W();
-  Object* o = Obj(w, base);
+  Object* o = Change(w, base);
   if (!o || index < 0 || index >= kTaps) return;
   Note(*w, "SetTap", {N(base), N(index), N(tap)});
   o->taps[index] = tap;
@@ -544,13 +544,13 @@ int GetMaxPower(int team) {
 }
 
 int GetScavengerCurScrap(Handle h) {
-  Object* o = Obj(W(), h);
+  const Object* o = Obj(W(), h);
   return o ? o->scavengerScrap : 0;
 }
 
 void SetScavengerCurScrap(Handle h, int scrap) {
   World* w = W();
-  Object* o = Obj(w, h);
+  Object* o = Change(w, h);
   if (!o) return;
   Note(*w, "SetScavengerCurScrap", {N(h), N(scrap)});
   o->scavengerScrap = std::max(0, scrap);

@@ -51,11 +51,23 @@ std::string ClassOfLabel(std::string_view label) { return label.empty() ? std::s
 World* Current() { return gCurrent; }
 void Install(World* world) { gCurrent = world; }
 
-bool IsPersonClass(std::string_view classSig) { return Upper(classSig) == "CLASS_PERSON"; }
+namespace {
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool IsPersonClass(std::string_view classSig) { return SameIgnoringCase(classSig, "CLASS_PERSON"); }
 
 bool IsCraftClass(std::string_view classSig) {
   // clang-format off
-  static const std::set<std::string> kCraft = {
+  static constexpr std::string_view kCraft[] = {
       "CLASS_APC",         "CLASS_ARMORY_VEHICLE", "CLASS_ARTILLERY",      "CLASS_ASSAULTTANK",
       "CLASS_BOMBER",      "CLASS_COMMVEHICLE",    "CLASS_CONSTRUCTIONRIG", "CLASS_CRAFT",
       "CLASS_DEPLOYABLE",  "CLASS_HOWITZER",       "CLASS_MINELAYER",       "CLASS_MORPHTANK",
@@ -64,7 +76,18 @@ bool IsCraftClass(std::string_view classSig) {
       "CLASS_TURRETTANK",  "CLASS_WALKER",         "CLASS_WINGMAN",         "CLASS_AIR",
       "CLASS_SATELLITE"};
   // clang-format on
-  return kCraft.count(Upper(classSig)) != 0;
+  for (std::string_view craft : kCraft) {
+    if (SameIgnoringCase(classSig, craft)) return true;
+  }
+  return false;
+}
+
+std::uint8_t KindsOfClass(std::string_view classSig) {
+  std::uint8_t kinds = 0;
+  if (IsCraftClass(classSig)) kinds |= kCraftKind;
+  if (IsPersonClass(classSig)) kinds |= kPersonKind;
+  if (classSig == "CLASS_CAMERAPOD") kinds |= kCameraPodKind;
+  return kinds;
 }
 
 // Which team slot an object of a class takes when it enters the world (0: none).
@@ -346,6 +369,7 @@ Handle World::FindByLabel(std::string_view label) const {
 }
 
 void World::SearchIndex::Clear() {
+  everyObjectTouched = false;
   for (auto& m : byTeam) m.clear();
   byClass.clear();
   byLabel.clear();
@@ -380,25 +404,32 @@ void World::SearchIndex::Drop(Object& o) {
   }
 }
 
-// Files the object in its team's grid by where it stands now.
+NearEntry World::SearchIndex::EntryOf(Object& o) {
+  return NearEntry{o.where.posit, o.handle, &o, o.name, o.kinds, !o.removing, o.health > 0};
+}
+
+// Files the object in its team's grid by where it stands now, with what its
+// search entry says of it.
 void World::SearchIndex::File(Object& o) {
   Object::Filed& f = o.filed;
   const Vector& p = o.where.posit;
   const bool onGrid = grid::OnGrid(p);
   const int x = onGrid ? grid::SquareOf(p.x) : 0, z = onGrid ? grid::SquareOf(p.z) : 0;
   const std::int64_t key = grid::Key(x, z);
-  if (f.inGrid && f.team == o.team && f.outside == !onGrid && (!onGrid || f.cell == key)) return;
+  if (f.inGrid && f.team == o.team && f.outside == !onGrid && (!onGrid || f.cell == key)) {
+    (*f.place)[f.slot] = EntryOf(o);
+    return;
+  }
   Unfile(o);
   f.inGrid = true;
   f.team = o.team;
   f.outside = !onGrid;
   f.cell = key;
-  const Object* member = &o;
-  if (!onGrid) {
-    Enter(offGrid[o.team], member, &Object::Filed::gridAt);
-    return;
-  }
-  Enter(squares[o.team][key], member, &Object::Filed::gridAt);
+  // A square keeps its place in the map until it is emptied and erased.
+  f.place = onGrid ? &squares[o.team][key] : &offGrid[o.team];
+  f.slot = static_cast<std::uint32_t>(f.place->size());
+  f.place->push_back(EntryOf(o));
+  if (!onGrid) return;
   if (maxX[o.team] < minX[o.team]) {
     minX[o.team] = maxX[o.team] = x;
     minZ[o.team] = maxZ[o.team] = z;
@@ -410,32 +441,35 @@ void World::SearchIndex::File(Object& o) {
   maxZ[o.team] = std::max(maxZ[o.team], z);
 }
 
+// The entry's place goes to the last entry of its square (or list).
 void World::SearchIndex::Unfile(Object& o) {
   Object::Filed& f = o.filed;
   if (!f.inGrid) return;
   f.inGrid = false;
-  if (f.outside) {
-    Leave(offGrid[f.team], o, &Object::Filed::gridAt);
-    return;
+  std::vector<NearEntry>& entries = *f.place;
+  if (f.slot + 1 != entries.size()) {
+    entries[f.slot] = entries.back();
+    entries[f.slot].object->filed.slot = f.slot;
   }
-  auto square = squares[f.team].find(f.cell);
-  if (square == squares[f.team].end()) return;
-  Leave(square->second, o, &Object::Filed::gridAt);
-  if (square->second.empty()) squares[f.team].erase(square);
+  entries.pop_back();
+  if (!f.outside && entries.empty()) squares[f.team].erase(f.cell);
 }
 
 void World::SearchIndex::Touch(Object& o) {
-  if (!built || o.filed.touched) return;
+  if (!built || everyObjectTouched || o.filed.touched) return;
   o.filed.touched = true;
   Enter(touched, &o, &Object::Filed::touchedAt);
 }
 
-void World::SearchIndex::Refile() {
+void World::SearchIndex::Refile(const std::vector<Object*>& every) {
   for (Object* o : touched) {
     o->filed.touched = false;
-    File(*o);
+    if (!everyObjectTouched) File(*o);
   }
   touched.clear();
+  if (!everyObjectTouched) return;
+  everyObjectTouched = false;
+  for (Object* o : every) File(*o);
 }
 
 void World::SearchIndex::Leave(ObjectGroups& groups, const std::string& key, const Object& o, Place at) {
@@ -456,13 +490,22 @@ const World::SearchIndex& World::Index() const {
 
 const World::SearchIndex& World::GridIndex() const {
   Index();
-  index_.Refile();
+  index_.Refile(objects_.InOrder());
   return index_;
 }
 
 void World::RefileAll() {
-  if (!index_.built) return;
-  for (Object* o : objects_.InOrder()) index_.Touch(*o);
+  if (index_.built) index_.everyObjectTouched = true;
+}
+
+std::uint32_t World::NameNumber(std::string_view rawName) const {
+  const auto known = nameNumbers_.find(Lower(rawName));
+  return known == nameNumbers_.end() ? 0 : known->second;
+}
+
+void World::SetClass(Object& o, std::string classSig) {
+  o.kinds = KindsOfClass(classSig);
+  o.classSig = std::move(classSig);
 }
 
 const std::vector<const Object*>& World::TeamObjects(int team) const {
@@ -498,10 +541,12 @@ Handle World::Create(std::string_view name, int team, const Matrix& where, const
   Object o;
   o.handle = NewHandle();
   o.rawName = std::string(name.substr(0, kInfoTextSize - 1));
+  o.name =
+      nameNumbers_.try_emplace(Lower(o.rawName), static_cast<std::uint32_t>(nameNumbers_.size() + 1)).first->second;
   o.odf = odf;
   // A deployable comes out packed up: the class its ODF names for that.
   const std::string packedLabel = StringKey(ini, "GameObjectClass", "undeployedClass");
-  o.classSig = ClassOfLabel(packedLabel.empty() ? StringKey(ini, "GameObjectClass", "classLabel") : packedLabel);
+  SetClass(o, ClassOfLabel(packedLabel.empty() ? StringKey(ini, "GameObjectClass", "classLabel") : packedLabel));
   o.label = label;
   o.team = std::clamp(team, 0, kTeams - 1);
   o.race = static_cast<char>(std::tolower(static_cast<unsigned char>(odf[0])));
@@ -515,7 +560,7 @@ Handle World::Create(std::string_view name, int team, const Matrix& where, const
     o.weapons[s] = StringKey(ini, "GameObjectClass", ("weaponName" + n).c_str());
     o.hardpoints[s] = StringKey(ini, "GameObjectClass", ("weaponHard" + n).c_str());
   }
-  o.pilot = IsCraftClass(o.classSig);
+  o.pilot = o.IsCraft();
   if (o.classSig == "CLASS_LANDER") o.landingFrames = std::max(1, landerFrames);
   o.bornAt = time_;
   Handle h = o.handle;
@@ -613,7 +658,7 @@ bool World::Destroy(Handle h, Handle killer, bool stays) {
 void World::ReportLoss(Handle h, Handle killer) {
   if (!plugin_) return;
   const int team = PlayerTeamOf(h);
-  const bool person = IsPersonClass(Find(h)->classSig);
+  const bool person = Find(h)->IsPerson();
   const bool ownLoss = !person && team >= 0 && (killer == 0 || killer == h);
   int answer = 0;
   const char* call = "~KillNotice";
@@ -652,14 +697,14 @@ Handle World::EjectPilot(int team, const Object& craft) {
 
 Handle World::HopOut(int team) {
   Object* craft = Find(Player(team));
-  if (!craft || IsPersonClass(craft->classSig)) return 0;
+  if (!craft || craft->IsPerson()) return 0;
   craft->pilot = false;
   return EjectPilot(team, *craft);
 }
 
 Handle World::BailOut(Handle h) {
   Object* craft = Find(h);
-  if (!craft || !craft->pilot || IsPersonClass(craft->classSig)) return 0;
+  if (!craft || !craft->pilot || craft->IsPerson()) return 0;
   const int team = PlayerTeamOf(h);
   if (team >= 0) return HopOut(team);
   craft->pilot = false;
@@ -671,9 +716,9 @@ Handle World::BailOut(Handle h) {
 bool World::Board(Handle pilot, Handle h) {
   const Object* person = Find(pilot);
   Object* craft = Find(h);
-  if (!person || !craft || pilot == h || !IsPersonClass(person->classSig) || person->health <= 0) return false;
+  if (!person || !craft || pilot == h || !person->IsPerson() || person->health <= 0) return false;
   if (PlayerTeamOf(pilot) >= 0) return false;  // a player takes a craft through EnterCraft
-  if (!IsCraftClass(craft->classSig) || craft->pilot || craft->health <= 0 || PlayerTeamOf(h) >= 0) return false;
+  if (!craft->IsCraft() || craft->pilot || craft->health <= 0 || PlayerTeamOf(h) >= 0) return false;
   craft->pilot = true;
   craft->pilotClass = person->odf;
   const int team = person->team;
@@ -797,7 +842,7 @@ void World::ApplyDeployment(Object& o, bool deployed) {
   std::string now = ClassWhen(o, deployed);
   if (now == o.classSig) return;
   index_.Drop(o);
-  o.classSig = std::move(now);
+  SetClass(o, std::move(now));
   index_.Add(o);
   log.Add(frame_, time_, "~Class", {std::to_string(o.handle), o.classSig});
 }
@@ -820,11 +865,11 @@ void World::SetPlayer(int team, Handle h) {
 void World::EnterCraft(Handle craft) {
   Object* o = Find(craft);
   if (!o) return;
-  if (IsCraftClass(o->classSig)) o->pilot = true;
+  if (o->IsCraft()) o->pilot = true;
   if (o->team != localTeam) SetTeam(craft, localTeam);
   const Handle before = LocalPlayer();
   SetPlayer(localTeam, craft);
-  if (before != craft && Find(before) && IsPersonClass(Find(before)->classSig)) Remove(before);
+  if (before != craft && Find(before) && Find(before)->IsPerson()) Remove(before);
 }
 
 Handle World::Player(int team) const {
@@ -967,13 +1012,16 @@ void World::ExpireLifespans() {
 // owns ([GameObjectClass], the object's ODF, else the ODF its class label names).
 void World::RecomputeScrapCapacity() {
   int capacity[kTeams] = {};
-  // Many objects share an ODF (markers, a wave's tanks): each is read once a frame.
-  std::map<std::string_view, int> byOdf;
-  for (const Object* object : objects_.InOrder()) {
-    const Object& o = *object;
-    auto known = byOdf.find(o.odf);
-    if (known == byOdf.end()) known = byOdf.emplace(o.odf, ScrapCapacityOf(o)).first;
-    capacity[o.team] += known->second;
+  // Each object's share is read from its ODF once, and again only when the
+  // files have changed since.
+  const std::uint64_t revision = files_->Revision();
+  for (Object* object : objects_.InOrder()) {
+    Object& o = *object;
+    if (o.capacityRead != revision) {
+      o.scrapCapacity = ScrapCapacityOf(o);
+      o.capacityRead = revision;
+    }
+    capacity[o.team] += o.scrapCapacity;
   }
   for (int t = 0; t < kTeams; ++t) {
     teams[t].scrapCapacity = teams[t].fixedScrapCapacity >= 0 ? teams[t].fixedScrapCapacity : capacity[t];

@@ -57,16 +57,35 @@ enum StandInCommand : int {
   kCmdBuild = 15,
 };
 
+// What an object's class makes it, decided when its class is set (World
+// keeps it with the class), as bits of Object::kinds.
+enum ClassKind : std::uint8_t { kCraftKind = 1, kPersonKind = 2, kCameraPodKind = 4 };
+std::uint8_t KindsOfClass(std::string_view classSig);
+
+struct Object;
+
+// What a search near a point reads of an object, kept packed in its team's
+// grid square, so that a search looks at no whole object.
+struct NearEntry {
+  Vector at;
+  Handle handle = 0;
+  Object* object = nullptr;
+  std::uint32_t name = 0;  // its raw name in lower case, as World::NameNumber gives it
+  std::uint8_t kinds = 0;
+  bool around = false;  // not being removed
+  bool alive = false;   // health left and not being destroyed
+};
+
 struct Object {
-  // The fields every search reads come first, so that a search touches as
-  // little of each object as it can.
   Handle handle = 0;
   int team = 0;  // change it through World::SetTeam, which keeps the team index
   Matrix where;
-  std::string rawName;   // what GetObjInfo selector 0 reports, e.g. "avtank:1"
-  std::string odf;       // the ODF it was built from, no extension
-  std::string classSig;  // "CLASS_..." from the ODF's class label
-  std::string label;     // map label, "" for built objects
+  std::string rawName;     // what GetObjInfo selector 0 reports, e.g. "avtank:1"
+  std::string odf;         // the ODF it was built from, no extension
+  std::string classSig;    // "CLASS_..." from the ODF's class label; World::SetClass changes it
+  std::uint8_t kinds = 0;  // ClassKind bits of classSig
+  std::uint32_t name = 0;  // rawName in lower case, as World::NameNumber gives it
+  std::string label;       // map label, "" for built objects
   char race = 0;
   Vector velocity;
   int health = 0;
@@ -110,6 +129,10 @@ struct Object {
   std::string objectiveName;
   int scavengerScrap = 0;
   int teamSlot = 0;
+  // Its share of its team's scrap capacity, as read from its ODF at the file
+  // store's revision `capacityRead` (0: not yet read).
+  int scrapCapacity = 0;
+  std::uint64_t capacityRead = 0;
   bool inert = false;           // MakeInert: takes no part in play
   bool indestructible = false;  // SetMaxHealth(h, 0): damage leaves it
   float bornAt = 0.0f;
@@ -121,6 +144,9 @@ struct Object {
   };
   std::map<std::string, GivenWeapon> lastGiven;  // by hardpoint type
 
+  bool IsCraft() const { return (kinds & kCraftKind) != 0; }
+  bool IsPerson() const { return (kinds & kPersonKind) != 0; }
+
   // The world's search bookkeeping, not part of what the object is: where its
   // team's grid has it filed, and whether it was handed out for changes since
   // the grid last looked at it.
@@ -129,9 +155,11 @@ struct Object {
     bool outside = false;  // kept in its team's list of objects off the grid
     int team = 0;
     std::int64_t cell = 0;
+    std::vector<NearEntry>* place = nullptr;  // that square's (or list's) entries
+    std::uint32_t slot = 0;                   // its entry's place among them
     bool touched = false;
     // Its places in the index's lists, so that it leaves each at once.
-    size_t teamAt = 0, classAt = 0, labelAt = 0, gridAt = 0, touchedAt = 0, orderAt = 0;
+    size_t teamAt = 0, classAt = 0, labelAt = 0, touchedAt = 0, orderAt = 0;
   };
   mutable Filed filed;
 };
@@ -275,16 +303,17 @@ class World {
   // group in no particular order. Searches for a few classes walk only those.
   using ObjectGroups = std::map<std::string, std::vector<const Object*>, std::less<>>;
   const ObjectGroups& ObjectsByClass() const;
-  // Visits every object of the team within `radius` of `centre` (straight-line
-  // distance), and maybe some farther ones: the caller measures each. Every
-  // object of the team is visited when the grid cannot narrow the search
-  // (a centre off the grid, a radius that is not a number, ...).
+  // Visits the search entry of every object of the team within `radius` of
+  // `centre` (straight-line distance), and maybe some farther ones: the
+  // caller measures each. Every object of the team is visited when the grid
+  // cannot narrow the search (a centre off the grid, a radius that is not a
+  // number, ...).
   template <typename Visit>
   void ForEachNear(int team, const Vector& centre, float radius, Visit visit) const;
   // The nearest object of the team by `distance` (at least the horizontal
-  // distance from `centre`) that passes `passes`, if it is nearer than
-  // `bestDistance`, or as near and of a lower handle than `best`; both are
-  // updated. Answers as a walk over every object of the team would.
+  // distance from `centre`) whose search entry passes `passes`, if it is
+  // nearer than `bestDistance`, or as near and of a lower handle than `best`;
+  // both are updated. Answers as a walk over every object of the team would.
   template <typename Distance, typename Passes>
   void NearestOfTeam(int team, const Vector& centre, Distance distance, Passes passes, float& bestDistance,
                      Handle& best) const;
@@ -362,9 +391,17 @@ class World {
   float Time() const { return time_; }
   // Starts the next frame: advances the clock. Returns the new game time.
   float AdvanceClock();
+  // Brings the searches up to date with every change so far, as the game's
+  // own simulation step would before the scripts run; the first search of a
+  // frame does it anyway.
+  void RefileNow() const { GridIndex(); }
   // Everything the simulation does between frames: lifespans, deploys,
   // scrap capacity, audio and camera progress.
   void AfterFrame();
+
+  // The number that stands for an object's raw name in lower case in the
+  // search entries; 0 when no object was ever built under that name.
+  std::uint32_t NameNumber(std::string_view rawName) const;
 
   // ---- files ----
   FileStore& Files() { return *files_; }
@@ -478,6 +515,7 @@ class World {
   void ExpireLifespans();
   void AdvanceDeployment(Object& o);
   std::string ClassWhen(const Object& o, bool deployed) const;
+  static void SetClass(Object& o, std::string classSig);
   void ApplyDeployment(Object& o, bool deployed);
   void AdvanceAnimation(Object& o) const;
   void TakeTeamSlot(Object& o);
@@ -528,14 +566,15 @@ class World {
     std::vector<const Object*> byTeam[kTeams];
     ObjectGroups byClass;
     ObjectGroups byLabel;  // by the label in lower case; unlabelled objects are not kept
-    // Each team's objects by the square of the map they stand in, so that a
-    // search near a point looks only at the squares around it; objects whose
-    // position is not a number or lies far off the map are kept apart and
-    // looked at by every search.
-    std::unordered_map<std::int64_t, std::vector<const Object*>> squares[kTeams];
-    std::vector<const Object*> offGrid[kTeams];
+    // Each team's objects by the square of the map they stand in, as search
+    // entries, so that a search near a point looks only at the squares around
+    // it and at no whole object; objects whose position is not a number or
+    // lies far off the map are kept apart and looked at by every search.
+    std::unordered_map<std::int64_t, std::vector<NearEntry>> squares[kTeams];
+    std::vector<NearEntry> offGrid[kTeams];
     int minX[kTeams], maxX[kTeams], minZ[kTeams], maxZ[kTeams];  // the squares ever filled
     std::vector<Object*> touched;                                // handed out for changes since the grids last looked
+    bool everyObjectTouched = false;                             // as if every object were in `touched`
     bool built = false;
     SearchIndex() { Clear(); }
     SearchIndex(const SearchIndex&) { Clear(); }
@@ -549,7 +588,8 @@ class World {
     void File(Object& o);
     void Unfile(Object& o);
     void Touch(Object& o);
-    void Refile();  // files every touched object where it now stands
+    void Refile(const std::vector<Object*>& every);  // files every touched object where it now stands
+    static NearEntry EntryOf(Object& o);
     // Each list keeps where in it each member stands (a field of
     // Object::Filed), so that a member joins and leaves in constant time;
     // the last member takes the place of one that leaves.
@@ -592,7 +632,8 @@ class World {
   Outcome outcome_;
   std::mt19937 random_;
   std::vector<float> randomQueue_;
-  std::map<Handle, Handle> restoredHandles_;  // saved -> live, after a load
+  std::map<Handle, Handle> restoredHandles_;                    // saved -> live, after a load
+  std::unordered_map<std::string, std::uint32_t> nameNumbers_;  // lower-case raw names of the objects built
   PluginEvents* plugin_ = nullptr;
   float* timeWord_ = nullptr;
 
@@ -631,16 +672,19 @@ void World::ForEachNear(int team, const Vector& centre, float radius, Visit visi
             z1 = narrow ? grid::SquareOf(centre.z + radius) + 1 : 0;
   const std::int64_t squares = (static_cast<std::int64_t>(x1) - x0 + 1) * (static_cast<std::int64_t>(z1) - z0 + 1);
   if (!narrow || squares > grid::kMostSquares || squares > static_cast<std::int64_t>(index.byTeam[team].size())) {
-    for (const Object* o : index.byTeam[team]) visit(o);
+    for (const NearEntry& e : index.offGrid[team]) visit(e);
+    for (const auto& [key, entries] : index.squares[team]) {
+      for (const NearEntry& e : entries) visit(e);
+    }
     return;
   }
-  for (const Object* o : index.offGrid[team]) visit(o);
+  for (const NearEntry& e : index.offGrid[team]) visit(e);
   const auto& filled = index.squares[team];
   for (int x = std::max(x0, index.minX[team]); x <= std::min(x1, index.maxX[team]); ++x) {
     for (int z = std::max(z0, index.minZ[team]); z <= std::min(z1, index.maxZ[team]); ++z) {
       const auto square = filled.find(grid::Key(x, z));
       if (square == filled.end()) continue;
-      for (const Object* o : square->second) visit(o);
+      for (const NearEntry& e : square->second) visit(e);
     }
   }
 }
@@ -650,21 +694,27 @@ void World::NearestOfTeam(int team, const Vector& centre, Distance distance, Pas
                           Handle& best) const {
   if (team < 0 || team >= kTeams) return;
   const SearchIndex& index = GridIndex();
-  auto consider = [&](const Object* o) {
-    if (!passes(*o)) return;
-    const float d = distance(*o);
-    if (d < bestDistance || (d == bestDistance && best != 0 && o->handle < best)) {
+  auto consider = [&](const NearEntry& e) {
+    if (!passes(e)) return;
+    const float d = distance(e);
+    if (d < bestDistance || (d == bestDistance && best != 0 && e.handle < best)) {
       bestDistance = d;
-      best = o->handle;
+      best = e.handle;
     }
   };
-  const std::vector<const Object*>& all = index.byTeam[team];
-  if (all.empty()) return;
+  auto considerAll = [&] {
+    for (const NearEntry& e : index.offGrid[team]) consider(e);
+    for (const auto& [key, entries] : index.squares[team]) {
+      for (const NearEntry& e : entries) consider(e);
+    }
+  };
+  const size_t members = index.byTeam[team].size();
+  if (members == 0) return;
   if (!grid::OnGrid(centre) || index.maxX[team] < index.minX[team]) {
-    for (const Object* o : all) consider(o);
+    considerAll();
     return;
   }
-  for (const Object* o : index.offGrid[team]) consider(o);
+  for (const NearEntry& e : index.offGrid[team]) consider(e);
   // Rings of squares round the centre's square, nearest first. An object in
   // ring k is at least (k - 1) squares away; a whole square more is left for
   // rounding before the rings stop.
@@ -676,14 +726,14 @@ void World::NearestOfTeam(int team, const Vector& centre, Distance distance, Pas
   for (int k = 0; k <= rings; ++k) {
     if (k >= 2 && static_cast<float>(k - 2) * grid::kSquare > bestDistance) return;
     looked += k == 0 ? 1 : 8 * static_cast<std::int64_t>(k);
-    if (looked > static_cast<std::int64_t>(all.size()) + 8) {
-      for (const Object* o : all) consider(o);  // as cheap as the rings left; the answer is the same
+    if (looked > static_cast<std::int64_t>(members) + 8) {
+      considerAll();  // as cheap as the rings left; the answer is the same
       return;
     }
     auto visitSquare = [&](int x, int z) {
       const auto square = filled.find(grid::Key(x, z));
       if (square == filled.end()) return;
-      for (const Object* o : square->second) consider(o);
+      for (const NearEntry& e : square->second) consider(e);
     };
     if (k == 0) {
       visitSquare(cx, cz);
@@ -704,7 +754,8 @@ void World::NearestOfTeam(int team, const Vector& centre, Distance distance, Pas
 World* Current();
 void Install(World* world);
 
-// Stand-in classification helpers, shared by the functions and tests.
+// Stand-in classification helpers, shared by the functions and tests (an
+// object's own are decided once, in Object::kinds).
 bool IsCraftClass(std::string_view classSig);
 bool IsPersonClass(std::string_view classSig);
 int TeamSlotOfClass(std::string_view classSig);

@@ -45,13 +45,13 @@ class EngineStateTest : public ::testing::Test {
         for (int n = value; n < c.high; ++n) e.handles[c.entries + c.high * k + n] = 0;
       }
     }
-    fill(e.portalExitMatrix, sizeof e.portalExitMatrix);
+    fill(&e.portalExitMatrix, sizeof e.portalExitMatrix);
     for (NameTable* t : {&e.portalEffectIn, &e.portalEffectOut, &e.portalEffectVehicle, &e.portalUnitName,
                          &e.launchPadTransportName, &e.replaceOnDeathOdf, &e.commandPostWarningSound}) {
       fill(*t, sizeof *t);
     }
     fill(e.raceLetter, sizeof e.raceLetter);
-    fill(e.replaceOnDeathMatrix, sizeof e.replaceOnDeathMatrix);
+    fill(&e.replaceOnDeathMatrix, sizeof e.replaceOnDeathMatrix);
     e.LavaFadeColor = static_cast<unsigned>(random());
     fill(e.planName, sizeof e.planName);
     fill(e.LavaDamageEmitter, sizeof e.LavaDamageEmitter);
@@ -67,14 +67,14 @@ class EngineStateTest : public ::testing::Test {
   // Compares the saved parts from..to-1 (0-based, in save order).
   static void ExpectSameParts(const RulesEngine& a, const RulesEngine& b, int from = 0, int to = 19) {
     // clang-format off
-    const void* pa[19] = {a.bools, a.floats, a.handles, a.ints, a.portalExitMatrix, a.portalEffectIn,
+    const void* pa[19] = {a.bools, a.floats, a.handles, a.ints, &a.portalExitMatrix, a.portalEffectIn,
                           a.portalEffectOut, a.portalEffectVehicle, a.portalUnitName, a.launchPadTransportName,
-                          a.raceLetter, a.replaceOnDeathMatrix, a.replaceOnDeathOdf, &a.LavaFadeColor,
+                          a.raceLetter, &a.replaceOnDeathMatrix, a.replaceOnDeathOdf, &a.LavaFadeColor,
                           a.commandPostWarningSound, a.planName, a.LavaDamageEmitter, &a.FarPosition,
                           a.savedOnFootWeapons};
-    const void* pb[19] = {b.bools, b.floats, b.handles, b.ints, b.portalExitMatrix, b.portalEffectIn,
+    const void* pb[19] = {b.bools, b.floats, b.handles, b.ints, &b.portalExitMatrix, b.portalEffectIn,
                           b.portalEffectOut, b.portalEffectVehicle, b.portalUnitName, b.launchPadTransportName,
-                          b.raceLetter, b.replaceOnDeathMatrix, b.replaceOnDeathOdf, &b.LavaFadeColor,
+                          b.raceLetter, &b.replaceOnDeathMatrix, b.replaceOnDeathOdf, &b.LavaFadeColor,
                           b.commandPostWarningSound, b.planName, b.LavaDamageEmitter, &b.FarPosition,
                           b.savedOnFootWeapons};
     // clang-format on

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -163,20 +164,28 @@ TEST(PluginModule, EveryBuiltModuleExportsGetMisnAPIOnlyAndBinds) {
   ASSERT_NE(std::find(modules.begin(), modules.end(), std::string(QX_PLUGIN_DIR) + "/BlankEditor.so"), modules.end())
       << "the deliverables are built before this test";
   ASSERT_NE(std::find(modules.begin(), modules.end(), kProbe), modules.end());
+  // One nm for all of them, each line naming its module ("<module>:<symbol>").
+  std::string command = "nm -D --defined-only -A";
+  for (const std::string& module : modules) command += " '" + module + "'";
+  command += " 2>/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::map<std::string, std::vector<std::string>> exported;
+  char line[1024];
+  while (fgets(line, sizeof line, pipe)) {
+    const std::string text = line;
+    const size_t colon = text.find(".so:");
+    if (colon != std::string::npos) exported[text.substr(0, colon + 3)].push_back(text.substr(colon + 4));
+  }
+  EXPECT_EQ(pclose(pipe), 0);
   for (const std::string& module : modules) {
     SCOPED_TRACE(module);
-    std::string command = "nm -D --defined-only '" + module + "' 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    char line[512];
-    std::vector<std::string> symbols;
-    while (fgets(line, sizeof line, pipe)) symbols.emplace_back(line);
-    EXPECT_EQ(pclose(pipe), 0);
+    const std::vector<std::string>& symbols = exported[module];
     ASSERT_EQ(symbols.size(), 1u) << (symbols.empty() ? "nothing exported" : symbols[1]);
     EXPECT_NE(symbols[0].find(" T GetMisnAPI"), std::string::npos) << symbols[0];
 
     qxs::Game game;
     std::string error;
-    EXPECT_TRUE(game.Load(module, true, &error)) << error;
+    EXPECT_TRUE(game.Load(module, false, &error)) << error;
   }
 }

@@ -57,9 +57,14 @@ const PinnedSave kPinned[] = {
 };
 // clang-format on
 
-TEST(SavedBytesTest, EachMissionWritesTheSameBytesAtTheSameFrames) {
+// One case per module, so that the modules' runs go side by side; each
+// pinned frame is reached by a run of its own from a new game.
+class SavedBytesTest : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(SavedBytesTest, EachMissionWritesTheSameBytesAtTheSameFrames) {
   FixedClock clock(1000000);  // KOR01 draws its pass from the clock, ORLA03 its relic's site
   for (const PinnedSave& pin : kPinned) {
+    if (GetParam() != pin.module) continue;
     SCOPED_TRACE(std::string(pin.module) + " at frame " + std::to_string(pin.frame));
     MissionRun run(MissionSetup{Deliverable(pin.module), SampleMap(pin.map), {}});
     ASSERT_TRUE(run.Started()) << run.Error();
@@ -77,5 +82,16 @@ TEST(SavedBytesTest, EachMissionWritesTheSameBytesAtTheSameFrames) {
     EXPECT_EQ(saved.bytes.size(), pin.size);
   }
 }
+
+std::vector<std::string> PinnedModules() {
+  std::vector<std::string> modules;
+  for (const PinnedSave& pin : kPinned) {
+    if (modules.empty() || modules.back() != pin.module) modules.emplace_back(pin.module);
+  }
+  return modules;
+}
+
+INSTANTIATE_TEST_SUITE_P(Modules, SavedBytesTest, ::testing::ValuesIn(PinnedModules()),
+                         [](const ::testing::TestParamInfo<std::string>& pin) { return pin.param; });
 
 }  // namespace
