@@ -65,8 +65,12 @@ void RulesEngine::Init() {
 bool RulesEngine::Save() { return WriteRecord(EngineRecord(), this); }
 
 bool RulesEngine::Load(bool fresh) {
+  // The host writes its tick rate, which the saved game does not hold, on a
+  // load as on a fresh start: the engine's frame counts (undeploy, launch
+  // pads, reloads) follow the rate the loaded game runs at, not the 10 a new
+  // record starts with.
+  EnableHighTPS(tickRate);
   if (fresh) {
-    EnableHighTPS(tickRate);
     // The four blocks lie one after another, bools to ints.
     ClearBytes(bools, static_cast<size_t>(reinterpret_cast<unsigned char*>(ints + layout::kIntCount) -
                                           reinterpret_cast<unsigned char*>(bools)));

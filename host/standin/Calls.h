@@ -34,6 +34,21 @@ inline const Object* Obj(const World* w, Handle h) { return w && h ? w->Find(h) 
 // An object to change: the searches look at it again before they next answer.
 inline Object* Change(World* w, Handle h) { return w && h ? w->Find(h) : nullptr; }
 
+// Follows the arguments of a call made on handle 0 or on an object that is gone.
+inline constexpr const char* kNoObject = "(no object)";
+
+// Logs a call that would change object h and gives the object. A call on 0
+// or on an object that is gone changes nothing and gives null, but is logged
+// all the same, its arguments followed by kNoObject, so that a check can see
+// what a plug-in asked of nothing (an order to a dead unit).
+inline Object* NoteOn(World* w, Handle h, const char* call, std::vector<Arg> args) {
+  if (!w) return nullptr;
+  Object* o = Change(w, h);
+  if (!o) args.emplace_back(kNoObject);
+  Note(*w, call, std::move(args));
+  return o;
+}
+
 inline bool TeamOk(int team) { return team >= 0 && team < kTeams; }
 
 float Distance(const Vector& a, const Vector& b);

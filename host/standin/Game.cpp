@@ -38,7 +38,7 @@ void ServiceAddTeamScrap(int team, int amount) {
   if (!w || !TeamOk(team)) return;
   Note(*w, "AddTeamScrap", {N(team), N(amount)});
   Team& t = w->teams[team];
-  t.scrap = static_cast<int>(std::clamp<long>(static_cast<long>(t.scrap) + amount, 0, t.scrapCapacity));
+  t.scrap = static_cast<int>(std::clamp<long>(static_cast<long>(t.scrap) + amount, 0, w->ScrapCapacity(team)));
 }
 
 void ServiceSetTeamScrap(int team, int amount) {
@@ -55,7 +55,7 @@ int ServiceGetTeamScrap(int team) {
 
 int ServiceGetTeamScrapCapacity(int team) {
   World* w = W();
-  return w && TeamOk(team) ? w->teams[team].scrapCapacity : 0;
+  return w && TeamOk(team) ? w->ScrapCapacity(team) : 0;
 }
 
 Handle ServiceGetCarrier(Handle h) {
@@ -257,9 +257,13 @@ void Game::StartNew(bool freshLoad) {
 
 void Game::Frame() {
   Install();
+  world_->NoteEnd();  // an ending due before this frame (called from a scenario's change)
+  const bool over = world_->Ended();
   world_->AdvanceClock();
+  if (over) return;
   if (exports_) exports_->Update();
   world_->AfterFrame();
+  world_->NoteEnd();
 }
 
 void Game::Frames(int count) {
@@ -269,6 +273,11 @@ void Game::Frames(int count) {
 bool Game::RunUntilDecided(int maxFrames) {
   for (int i = 0; i < maxFrames && world_->Result().kind == Outcome::Running; ++i) Frame();
   return world_->Result().kind != Outcome::Running;
+}
+
+bool Game::RunToEnd(int maxFrames) {
+  for (int i = 0; i < maxFrames && !world_->Ended(); ++i) Frame();
+  return world_->Ended();
 }
 
 SavedGame Game::Save() {
@@ -289,6 +298,7 @@ bool Game::Restore(const SavedGame& saved, std::string* error) {
   world_->SetTimeWord(timeWord);
   world_->WriteTimeWord();
   world_->stream.SetBytes(saved.bytes);
+  if (world_->Clock()) world_->SetClock(*world_->Clock());  // the saved game's clock, for this process
   world_->log.Add(world_->Frame(), world_->Time(), "~Loaded", {std::to_string(saved.bytes.size())});
   auto failed = [&](const std::string& why) {
     world_->log.Add(world_->Frame(), world_->Time(), "~LoadFailed", {why});

@@ -61,10 +61,15 @@ class Game : public PluginEvents {
   // map's own objects, each through ObjectAdded.
   void StartNew(bool freshLoad = true);
   // One frame: the clock advances, the plug-in updates, the world moves on.
+  // Once the game has ended (World::Ended) only the clock moves: the plug-in
+  // hears nothing more and nothing in the world changes.
   void Frame();
   void Frames(int count);
-  // Runs until the outcome is decided or maxFrames have run; true if decided.
+  // Runs until an ending is called or maxFrames have run; true if one was.
   bool RunUntilDecided(int maxFrames);
+  // Runs until the game has ended (through the delay of its ending) or
+  // maxFrames have run; true if it ended.
+  bool RunToEnd(int maxFrames);
 
   SavedGame Save();
   // A saved game into this (fresh) game: the world restored under new handles,

@@ -66,17 +66,15 @@ Handle BuildEmptyCraftNear(Handle near, const char* odf, int team, float minRadi
 
 void MakeInert(Handle h) {
   World* w = W();
-  Object* o = Change(w, h);
+  Object* o = NoteOn(w, h, "MakeInert", {N(h)});
   if (!o) return;
-  Note(*w, "MakeInert", {N(h)});
   o->inert = true;
 }
 
 void SetRandomHeadingAngle(Handle h) {
   World* w = W();
-  Object* o = Change(w, h);
+  Object* o = NoteOn(w, h, "SetRandomHeadingAngle", {N(h)});
   if (!o) return;
-  Note(*w, "SetRandomHeadingAngle", {N(h)});
   o->where = Facing(o->where, w->Random(6.2831853f));
 }
 
@@ -143,9 +141,8 @@ Vector GetRandomSpawnpoint(int team) {
 
 void SetMaxHealth(Handle h, int health) {
   World* w = W();
-  Object* o = Change(w, h);
+  Object* o = NoteOn(w, h, "SetMaxHealth", {N(h), N(health)});
   if (!o) return;
-  Note(*w, "SetMaxHealth", {N(h), N(health)});
   o->indestructible = health <= 0;
   if (health > 0) {
     o->maxHealth = health;
@@ -157,7 +154,7 @@ void SetMaxHealth(Handle h, int health) {
 
 void AddPilotByHandle(Handle h) {
   World* w = W();
-  if (Obj(w, h)) Note(*w, "AddPilotByHandle", {N(h)});
+  NoteOn(w, h, "AddPilotByHandle", {N(h)});
 }
 
 bool IsAliveAndPilot(Handle h) {

@@ -26,12 +26,27 @@ namespace {
 
 float Floor(const World& w, float x, float z) { return w.terrain ? w.terrain(x, z) : w.terrainHeight; }
 
-Handle BuildAndNote(World& w, const char* odf, int team, const Matrix& m, const Arg& where) {
+// The compass heading the matrix faces, in degrees from 0 to 360 (0 faces +z,
+// 90 faces +x), to two decimals.
+double HeadingOf(const Matrix& m) {
+  constexpr double kDegreesPerRadian = 57.29577951308232;
+  double degrees = std::atan2(static_cast<double>(m.front.x), static_cast<double>(m.front.z)) * kDegreesPerRadian;
+  degrees = std::round(degrees * 100.0) / 100.0;
+  if (degrees < 0.0) degrees += 360.0;
+  return degrees >= 360.0 || degrees == 0.0 ? 0.0 : degrees;
+}
+
+// Logged as the ODF, the team, the place, the handle built (0 for none) and
+// what more the call was given.
+Handle BuildAndNote(World& w, const char* odf, int team, const Matrix& m, const Arg& where,
+                    std::vector<Arg> more = {}) {
   Handle h = 0;
   // The build is noted before the plug-in hears of the object, so that what
   // its ObjectAdded does follows the build in the log.
   size_t at = w.log.Size();
-  Note(w, "BuildObject", {S(odf), N(team), where, "0"});
+  std::vector<Arg> args = {S(odf), N(team), where, "0"};
+  for (Arg& arg : more) args.push_back(std::move(arg));
+  Note(w, "BuildObject", std::move(args));
   h = w.Build(odf ? odf : "", team, m);
   w.log.SetArg(at, 3, N(h));
   return h;
@@ -71,7 +86,7 @@ Handle BuildObject(const char* odf, int team, const char* path) {
 
 Handle BuildObject(const char* odf, int team, const Matrix& where) {
   World* w = W();
-  return w ? BuildAndNote(*w, odf, team, where, Where(where.posit)) : 0;
+  return w ? BuildAndNote(*w, odf, team, where, Where(where.posit), {"heading " + F(HeadingOf(where))}) : 0;
 }
 
 Handle BuildObject(const char* odf, int team, const Vector& where) {
@@ -95,8 +110,8 @@ Handle BuildObject(const char* odf, int team, Handle at) {
 
 void RemoveObject(Handle h) {
   World* w = W();
-  if (!Obj(w, h)) return;
-  Note(*w, "RemoveObject", {N(h), w->Find(h)->odf});
+  const Object* o = Obj(w, h);
+  if (!NoteOn(w, h, "RemoveObject", o ? std::vector<Arg>{N(h), o->odf} : std::vector<Arg>{N(h)})) return;
   w->Remove(h);
 }
 
@@ -113,18 +128,16 @@ bool IsAlive(Handle& h) {
 
 void SetLifespan(Handle h, float seconds) {
   World* w = W();
-  Object* o = Change(w, h);
+  Object* o = NoteOn(w, h, "SetLifespan", {N(h), F(seconds)});
   if (!o) return;
-  Note(*w, "SetLifespan", {N(h), F(seconds)});
   // A negative lifespan is none: the object stays until something destroys it.
   o->lifespanEnd = seconds < 0.0f ? -1.0f : w->Time() + seconds;
 }
 
 void SetNoScrapFlagByHandle(Handle h) {
   World* w = W();
-  Object* o = Change(w, h);
+  Object* o = NoteOn(w, h, "SetNoScrapFlagByHandle", {N(h)});
   if (!o) return;
-  Note(*w, "SetNoScrapFlagByHandle", {N(h)});
   o->noScrap = true;
 }
 
@@ -182,8 +195,7 @@ int GetTeamNum(Handle h) {
 
 void SetTeamNum(Handle h, int team) {
   World* w = W();
-  if (!Obj(w, h)) return;
-  Note(*w, "SetTeamNum", {N(h), N(team)});
+  if (!NoteOn(w, h, "SetTeamNum", {N(h), N(team)})) return;
   w->SetTeam(h, team);
 }
 
@@ -210,26 +222,23 @@ void GetPosition(Handle h, Vector& out) {
 // Logged with the new position and the direction the object now faces.
 void SetPosition(Handle h, const Matrix& where) {
   World* w = W();
-  Object* o = Change(w, h);
+  Object* o = NoteOn(w, h, "SetPosition", {N(h), Where(where.posit), Where(where.front)});
   if (!o) return;
-  Note(*w, "SetPosition", {N(h), Where(where.posit), Where(where.front)});
   o->where = where;
 }
 
 void SetVectorPosition(Handle h, const Vector& where) {
   World* w = W();
-  Object* o = Change(w, h);
+  Object* o = NoteOn(w, h, "SetVectorPosition", {N(h), Where(where)});
   if (!o) return;
-  Note(*w, "SetVectorPosition", {N(h), Where(where)});
   o->where.posit = where;
 }
 
 void SetPosition(Handle h, const char* path) {
   World* w = W();
-  Object* o = Change(w, h);
+  Object* o = NoteOn(w, h, "SetPosition", {N(h), "path " + S(path)});
   if (!o) return;
   const Path* p = path ? w->FindPath(path) : nullptr;
-  Note(*w, "SetPosition", {N(h), "path " + S(path)});
   if (!p || p->points.empty()) return;
   const auto [x, z] = p->points[0];
   o->where.posit = Vector{x, Floor(*w, x, z), z};
@@ -242,9 +251,8 @@ Vector GetVelocity(Handle h) {
 
 void SetVelocity(Handle h, const Vector& velocity) {
   World* w = W();
-  Object* o = Change(w, h);
+  Object* o = NoteOn(w, h, "SetVelocity", {N(h), Where(velocity)});
   if (!o) return;
-  Note(*w, "SetVelocity", {N(h), Where(velocity)});
   o->velocity = velocity;
 }
 

@@ -126,6 +126,8 @@ bool CheckStep(const std::vector<std::string>& w, std::string& why) {
   } else if (a == "scrap") {
     ok = c.Whole("team", 0, kTeams - 1) && c.Whole("scrap", INT32_MIN, INT32_MAX) &&
          (!c.More() || c.Whole("capacity", 0, INT32_MAX));
+  } else if (a == "clock") {
+    ok = c.Whole("seconds", 0, INT32_MAX);
   } else if (a == "random") {
     ok = c.Fraction("value");
     while (ok && c.More()) ok = c.Fraction("value");
@@ -334,6 +336,10 @@ bool Scenario::Apply(Game& game, const ScenarioStep& step) {
     }
     if (values.empty()) return fail("random needs at least one value");
     for (float v : values) world.QueueRandom(v);
+    return true;
+  }
+  if (action == "clock") {  // clock <seconds>: what the calendar clock reads from now on
+    world.SetClock(Whole(w, 1));
     return true;
   }
   if (action == "cancel-camera") {

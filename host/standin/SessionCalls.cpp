@@ -65,25 +65,22 @@ void AddObjective(const char* file, unsigned long colour, float seconds) {
 
 void SetObjectiveOn(Handle h) {
   World* w = W();
-  Object* o = Change(w, h);
+  Object* o = NoteOn(w, h, "SetObjectiveOn", {N(h)});
   if (!o) return;
-  Note(*w, "SetObjectiveOn", {N(h)});
   o->objectiveOn = true;
 }
 
 void SetObjectiveOff(Handle h) {
   World* w = W();
-  Object* o = Change(w, h);
+  Object* o = NoteOn(w, h, "SetObjectiveOff", {N(h)});
   if (!o) return;
-  Note(*w, "SetObjectiveOff", {N(h)});
   o->objectiveOn = false;
 }
 
 void SetObjectiveName(Handle h, const char* name) {
   World* w = W();
-  Object* o = Change(w, h);
+  Object* o = NoteOn(w, h, "SetObjectiveName", {N(h), S(name)});
   if (!o) return;
-  Note(*w, "SetObjectiveName", {N(h), S(name)});
   o->objectiveName = name ? name : "";
 }
 
@@ -194,7 +191,9 @@ void DoGameover(float seconds) {
   World* w = W();
   if (!w) return;
   Note(*w, "DoGameover", {F(seconds)});
-  if (w->doGameoverSeconds < 0.0f) w->doGameoverSeconds = seconds;
+  if (w->gameoverAt) return;
+  w->doGameoverSeconds = seconds;
+  w->gameoverAt = w->Time() + seconds;
 }
 
 void CameraReady() {
@@ -212,11 +211,17 @@ bool CameraPath(const char* path, int height, int speed, Handle target) {
   if (!w) return true;
   Camera& c = w->camera;
   std::string name = path ? path : "";
-  if (c.path != name) {
+  // Logged when the shot changes: a new path, or a height, speed or subject
+  // of its own (a camera that sinks or climbs along its path).
+  if (c.path != name || c.height != height || c.speed != speed || c.target != target) {
     Note(*w, "CameraPath", {name, N(height), N(speed), N(target)});
+  }
+  if (c.path != name) {
     c.path = name;
     c.framesRun = 0;
   }
+  c.height = height;
+  c.speed = speed;
   c.target = target;
   // At speed 0 the camera holds on the path: the move never runs out.
   const bool ranOut = speed != 0 && c.framesRun >= w->cameraPathFrames;
@@ -228,9 +233,13 @@ bool CameraObject(Handle object, float x, float y, float z, Handle target) {
   World* w = W();
   if (!w) return true;
   Camera& c = w->camera;
-  if (c.object != object || c.target != target) Note(*w, "CameraObject", {N(object), N(target)});
+  const Vector offset{x, y, z};
+  const bool moved = offset.x != c.offset.x || offset.y != c.offset.y || offset.z != c.offset.z;
+  if (c.object != object || c.target != target || moved) {
+    Note(*w, "CameraObject", {N(object), N(target), Where(offset)});
+  }
   c.object = object;
-  c.offset = Vector{x, y, z};
+  c.offset = offset;
   c.target = target;
   return c.cancelled || !w->Find(object);
 }
@@ -341,11 +350,12 @@ void IFace_SetString(const char* name, const char* value) {
     SetInterfaceVariable(*w, "IFace_SetString", w->ifaceStrings, name, std::string(value ? value : ""), S(value));
 }
 
-// Logged with the rate written.
+// Logged with the rate written: the world's, whatever it is (the clock runs
+// at 10 frames a second when it is not positive).
 void EnableHighTPS(int& rate) {
   World* w = W();
   if (w && w->misreportedTickRate) rate = *w->misreportedTickRate;
-  else rate = w && w->tickRate > 0 ? w->tickRate : 10;
+  else rate = w ? w->tickRate : 10;
   if (w) Note(*w, "EnableHighTPS", {N(rate)});
 }
 

@@ -29,16 +29,14 @@ std::string HardpointType(const std::string& hardpoint) {
 // and whatever more the call was given.
 void Order(Handle h, int command, int priority, Handle who, const std::string& path, const char* call,
            std::vector<Arg> more = {}) {
-  World* w = W();
-  Object* o = Change(w, h);
+  std::vector<Arg> args = {N(h), path.empty() ? N(who) : Arg(path), N(priority)};
+  for (Arg& arg : more) args.push_back(std::move(arg));
+  Object* o = NoteOn(W(), h, call, std::move(args));
   if (!o) return;
   o->command = command;
   o->priority = priority;
   o->who = who;
   o->commandPath = path;
-  std::vector<Arg> args = {N(h), path.empty() ? N(who) : Arg(path), N(priority)};
-  for (Arg& arg : more) args.push_back(std::move(arg));
-  Note(*w, call, std::move(args));
 }
 
 }  // namespace
@@ -63,9 +61,8 @@ int GetMaxHealth(Handle h) {
 // A destroyed object stays at 0 while it is still around.
 void SetCurHealth(Handle h, int health) {
   World* w = W();
-  Object* o = Change(w, h);
+  Object* o = NoteOn(w, h, "SetCurHealth", {N(h), N(health)});
   if (!o) return;
-  Note(*w, "SetCurHealth", {N(h), N(health)});
   if (o->dying) return;
   if (health <= 0) {
     w->Kill(h);
@@ -76,9 +73,8 @@ void SetCurHealth(Handle h, int health) {
 
 void AddHealth(Handle h, int amount) {
   World* w = W();
-  Object* o = Change(w, h);
+  Object* o = NoteOn(w, h, "AddHealth", {N(h), N(amount)});
   if (!o) return;
-  Note(*w, "AddHealth", {N(h), N(amount)});
   if (o->dying) return;
   if (amount < 0) {
     w->Damage(h, static_cast<float>(-amount));
@@ -89,22 +85,19 @@ void AddHealth(Handle h, int amount) {
 
 void Damage(Handle h, int amount) {
   World* w = W();
-  if (!Obj(w, h)) return;
-  Note(*w, "Damage", {N(h), N(amount)});
+  if (!NoteOn(w, h, "Damage", {N(h), N(amount)})) return;
   w->Damage(h, static_cast<float>(amount));
 }
 
 void DamageF(Handle h, float amount) {
   World* w = W();
-  if (!Obj(w, h)) return;
-  Note(*w, "DamageF", {N(h), F(amount)});
+  if (!NoteOn(w, h, "DamageF", {N(h), F(amount)})) return;
   w->Damage(h, amount);
 }
 
 void SelfDamage(Handle h, float amount) {
   World* w = W();
-  if (!Obj(w, h)) return;
-  Note(*w, "SelfDamage", {N(h), F(amount)});
+  if (!NoteOn(w, h, "SelfDamage", {N(h), F(amount)})) return;
   w->Damage(h, amount);
 }
 
@@ -120,9 +113,8 @@ int GetMaxAmmo(Handle h) {
 
 void SetCurAmmo(Handle h, int ammo) {
   World* w = W();
-  Object* o = Change(w, h);
+  Object* o = NoteOn(w, h, "SetCurAmmo", {N(h), N(ammo)});
   if (!o) return;
-  Note(*w, "SetCurAmmo", {N(h), N(ammo)});
   o->ammo = std::clamp(ammo, 0, o->maxAmmo);
 }
 
@@ -130,9 +122,8 @@ void SetCurAmmo(Handle h, int ammo) {
 // none, so such a unit never runs dry.
 void SetMaxAmmo(Handle h, int ammo) {
   World* w = W();
-  Object* o = Change(w, h);
+  Object* o = NoteOn(w, h, "SetMaxAmmo", {N(h), N(ammo)});
   if (!o) return;
-  Note(*w, "SetMaxAmmo", {N(h), N(ammo)});
   if (ammo <= 0) return;
   o->maxAmmo = ammo;
   o->ammo = std::min(o->ammo, ammo);
@@ -140,9 +131,8 @@ void SetMaxAmmo(Handle h, int ammo) {
 
 void AddAmmo(Handle h, int amount) {
   World* w = W();
-  Object* o = Change(w, h);
+  Object* o = NoteOn(w, h, "AddAmmo", {N(h), N(amount)});
   if (!o) return;
-  Note(*w, "AddAmmo", {N(h), N(amount)});
   o->ammo = static_cast<int>(std::clamp<long>(static_cast<long>(o->ammo) + amount, 0, o->maxAmmo));
 }
 
@@ -157,18 +147,16 @@ float GetMaxLocalAmmo(Handle h, int slot) {
 }
 
 void SetCurLocalAmmo(Handle h, float ammo, int slot) {
-  World* w = W();
-  Object* o = Change(w, h);
-  if (!o || slot < 0 || slot >= kWeaponSlots) return;
-  Note(*w, "SetCurLocalAmmo", {N(h), F(ammo), N(slot)});
+  if (slot < 0 || slot >= kWeaponSlots) return;
+  Object* o = NoteOn(W(), h, "SetCurLocalAmmo", {N(h), F(ammo), N(slot)});
+  if (!o) return;
   o->localAmmo[slot] = std::clamp(ammo, 0.0f, o->maxLocalAmmo[slot]);
 }
 
 void AddLocalAmmo(Handle h, float amount, int slot) {
-  World* w = W();
-  Object* o = Change(w, h);
-  if (!o || slot < 0 || slot >= kWeaponSlots) return;
-  Note(*w, "AddLocalAmmo", {N(h), F(amount), N(slot)});
+  if (slot < 0 || slot >= kWeaponSlots) return;
+  Object* o = NoteOn(W(), h, "AddLocalAmmo", {N(h), F(amount), N(slot)});
+  if (!o) return;
   o->localAmmo[slot] = std::clamp(o->localAmmo[slot] + amount, 0.0f, o->maxLocalAmmo[slot]);
 }
 
@@ -177,10 +165,10 @@ void AddLocalAmmo(Handle h, float amount, int slot) {
 // round again after the last); a call with another weapon starts at the first.
 // A weapon arrives with its slot's local ammunition full.
 void GiveWeapon(Handle h, const char* weapon) {
+  if (!weapon || !*weapon) return;
   World* w = W();
-  Object* o = Change(w, h);
-  if (!o || !weapon || !*weapon) return;
-  Note(*w, "GiveWeapon", {N(h), S(weapon)});
+  Object* o = NoteOn(w, h, "GiveWeapon", {N(h), S(weapon)});
+  if (!o) return;
   std::string type = WeaponType(*w, weapon);
   std::vector<int> slots;
   for (int s = 0; s < kWeaponSlots; ++s) {
@@ -200,9 +188,8 @@ void GiveWeapon(Handle h, const char* weapon) {
 
 void SetWeaponMask(Handle h, long mask) {
   World* w = W();
-  Object* o = Change(w, h);
+  Object* o = NoteOn(w, h, "SetWeaponMask", {N(h), N(mask)});
   if (!o) return;
-  Note(*w, "SetWeaponMask", {N(h), N(mask)});
   o->weaponMask = mask;
 }
 
@@ -234,8 +221,7 @@ int GetLocalPlayerTeamNumber() {
 
 void SetAsUser(Handle h, int team) {
   World* w = W();
-  if (!Obj(w, h) || !TeamOk(team)) return;
-  Note(*w, "SetAsUser", {N(h), N(team)});
+  if (!TeamOk(team) || !NoteOn(w, h, "SetAsUser", {N(h), N(team)})) return;
   w->SetPlayer(team, h);
 }
 
@@ -256,33 +242,29 @@ bool IsPerson(Handle h) {
 
 void RemovePilotAI(Handle h) {
   World* w = W();
-  Object* o = Change(w, h);
+  Object* o = NoteOn(w, h, "RemovePilotAI", {N(h)});
   if (!o) return;
-  Note(*w, "RemovePilotAI", {N(h)});
   o->pilot = false;
 }
 
 void KillPilot(Handle h) {
   World* w = W();
-  Object* o = Change(w, h);
+  Object* o = NoteOn(w, h, "KillPilot", {N(h)});
   if (!o) return;
-  Note(*w, "KillPilot", {N(h)});
   o->pilot = false;
 }
 
 void SetPilotClass(Handle h, const char* odf) {
   World* w = W();
-  Object* o = Change(w, h);
+  Object* o = NoteOn(w, h, "SetPilotClass", {N(h), S(odf)});
   if (!o) return;
-  Note(*w, "SetPilotClass", {N(h), S(odf)});
   o->pilotClass = odf ? odf : "";
   o->pilot = true;
 }
 
 void EjectPilot(Handle h) {
   World* w = W();
-  if (!Obj(w, h)) return;
-  Note(*w, "EjectPilot", {N(h)});
+  if (!NoteOn(w, h, "EjectPilot", {N(h)})) return;
   w->BailOut(h);
 }
 
@@ -319,7 +301,10 @@ Handle GetObjectByTeamSlot(int team, int slot) {
 void ResetTeamSlot(Handle h) {
   World* w = W();
   Object* o = Change(w, h);
-  if (!o) return;
+  if (!o) {
+    NoteOn(w, h, "ResetTeamSlot", {N(h)});
+    return;
+  }
   int slot = TeamSlotOfClass(o->classSig);
   if (slot == 0 || o->team == 0) return;
   Note(*w, "ResetTeamSlot", {N(h), N(slot)});
@@ -346,9 +331,8 @@ int GetFirstEmptyGroup(int team) {
 // Joins a group of the same ODF on the team, else the first empty one.
 void SetBestGroup(Handle h) {
   World* w = W();
-  Object* o = Change(w, h);
+  Object* o = NoteOn(w, h, "SetBestGroup", {N(h)});
   if (!o) return;
-  Note(*w, "SetBestGroup", {N(h)});
   for (Handle other : w->Handles()) {
     const Object* p = w->Find(other);
     if (other != h && p->team == o->team && p->group >= 0 && Lower(p->odf) == Lower(o->odf)) {
@@ -362,17 +346,15 @@ void SetBestGroup(Handle h) {
 
 void SetSkill(Handle h, int skill) {
   World* w = W();
-  Object* o = Change(w, h);
+  Object* o = NoteOn(w, h, "SetSkill", {N(h), N(skill)});
   if (!o) return;
-  Note(*w, "SetSkill", {N(h), N(skill)});
   o->skill = skill;
 }
 
 void SetIndependence(Handle h, int independence) {
   World* w = W();
-  Object* o = Change(w, h);
+  Object* o = NoteOn(w, h, "SetIndependence", {N(h), N(independence)});
   if (!o) return;
-  Note(*w, "SetIndependence", {N(h), N(independence)});
   o->independence = independence;
 }
 
@@ -444,27 +426,22 @@ void FireAt(Handle h, Handle target, bool always) { Order(h, kCmdFireAt, 0, targ
 void Dropoff(Handle h, const char* path, int priority) { Order(h, kCmdDropoff, priority, 0, S(path), "Dropoff"); }
 
 void Build(Handle h, const char* odf, int priority) {
-  Object* o = Change(W(), h);
-  if (!o) return;
   Order(h, kCmdBuild, priority, 0, "", "Build", {S(odf)});
-  o->buildOdf = odf ? odf : "";
+  if (Object* o = Change(W(), h)) o->buildOdf = odf ? odf : "";
 }
 
 void SetPerceivedTeam(Handle h, int team) {
   World* w = W();
-  Object* o = Change(w, h);
+  Object* o = NoteOn(w, h, "SetPerceivedTeam", {N(h), N(team)});
   if (!o) return;
-  Note(*w, "SetPerceivedTeam", {N(h), N(team)});
   o->perceivedTeam = team;
 }
 
 // The order is kept as any other; the stand-in moves nothing, so the pilot
 // boards at once.
 void GetIn(Handle pilot, Handle craft, int priority) {
-  World* w = W();
-  if (!Obj(w, pilot)) return;
   Order(pilot, kCmdGetIn, priority, craft, "", "GetIn");
-  w->Board(pilot, craft);
+  if (World* w = W()) w->Board(pilot, craft);
 }
 
 // Deploy toggles, as an order the simulation carries out after the call: a
@@ -473,9 +450,8 @@ void GetIn(Handle pilot, Handle craft, int priority) {
 // that, the order is called off.
 void Deploy(Handle h) {
   World* w = W();
-  Object* o = Change(w, h);
+  Object* o = NoteOn(w, h, "Deploy", {N(h)});
   if (!o) return;
-  Note(*w, "Deploy", {N(h)});
   if (o->undeploying) {
     o->undeploying = false;
   } else if (o->deployCountdown > 0) {
@@ -496,9 +472,8 @@ bool IsDeployed(Handle h) {
 
 void SetAnimation(Handle h, const char* name, int mode) {
   World* w = W();
-  Object* o = Change(w, h);
+  Object* o = NoteOn(w, h, "SetAnimation", {N(h), S(name), N(mode)});
   if (!o) return;
-  Note(*w, "SetAnimation", {N(h), S(name), N(mode)});
   o->animName = name ? name : "";
   o->animMode = mode;
   o->animFrame = 0.0f;
@@ -507,9 +482,8 @@ void SetAnimation(Handle h, const char* name, int mode) {
 
 void StartAnimation(Handle h) {
   World* w = W();
-  Object* o = Change(w, h);
+  Object* o = NoteOn(w, h, "StartAnimation", {N(h)});
   if (!o) return;
-  Note(*w, "StartAnimation", {N(h)});
   o->animRunning = true;
 }
 
@@ -526,10 +500,9 @@ Handle GetTap(Handle h, int index) {
 }
 
 void SetTap(Handle base, int index, Handle tap) {
-  World* w = W();
-  Object* o = Change(w, base);
-  if (!o || index < 0 || index >= kTaps) return;
-  Note(*w, "SetTap", {N(base), N(index), N(tap)});
+  if (index < 0 || index >= kTaps) return;
+  Object* o = NoteOn(W(), base, "SetTap", {N(base), N(index), N(tap)});
+  if (!o) return;
   o->taps[index] = tap;
 }
 
@@ -550,8 +523,7 @@ int GetScavengerCurScrap(Handle h) {
 
 void SetScavengerCurScrap(Handle h, int scrap) {
   World* w = W();
-  Object* o = Change(w, h);
+  Object* o = NoteOn(w, h, "SetScavengerCurScrap", {N(h), N(scrap)});
   if (!o) return;
-  Note(*w, "SetScavengerCurScrap", {N(h), N(scrap)});
   o->scavengerScrap = std::max(0, scrap);
 }

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -41,6 +43,16 @@ Matrix MatrixAt(float x, float y, float z, float headingDegrees) {
   m.right = Vector{std::cos(a), 0.0f, -std::sin(a)};
   m.posit = Vector{x, y, z};
   return m;
+}
+
+// A length of time written in full: a finite number of 0 or more.
+bool ParseSeconds(const std::string& text, float& out) {
+  char* end = nullptr;
+  errno = 0;
+  const float value = std::strtof(text.c_str(), &end);
+  if (end == text.c_str() || *end != '\0' || errno == ERANGE || !std::isfinite(value) || value < 0.0f) return false;
+  out = value;
+  return true;
 }
 
 // "CLASS_" and the label in capitals; none for no label.
@@ -148,9 +160,25 @@ bool World::AddMapLine(const std::string& raw, std::string* error) {
     return true;
   }
   if (word == "tickrate") {
+    // Any rate the host could write through EnableHighTPS reaches the plug-in;
+    // the clock itself cannot run at one that is not positive.
     int rate = 0;
-    if (!(in >> rate) || rate <= 0) return fail("tickrate needs a positive number");
+    std::string rest;
+    if (!(in >> rate) || in >> rest) return fail("tickrate needs a whole number");
     tickRate = rate;
+    if (rate <= 0) {
+      console.push_back("map.txt: tickrate " + std::to_string(rate) +
+                        " is given to the plug-in as it is; the clock runs at 10 frames a second");
+    }
+    return true;
+  }
+  if (word == "audio") {
+    std::string file, seconds, rest;
+    float length = 0.0f;
+    if (!(in >> file >> seconds) || in >> rest || !ParseSeconds(seconds, length)) {
+      return fail("audio needs a file name and its length in seconds (a number of 0 or more)");
+    }
+    SetAudioLength(file, length);
     return true;
   }
   if (word == "path") {
@@ -784,8 +812,8 @@ void World::SetTeam(Handle h, int team) {
 void World::SetTeamScrap(int team, int scrap, int capacity) {
   if (team < 0 || team >= kTeams) return;
   Team& t = teams[team];
-  if (capacity >= 0) t.fixedScrapCapacity = t.scrapCapacity = capacity;
-  t.scrap = std::clamp(scrap, 0, t.scrapCapacity);
+  if (capacity >= 0) t.fixedScrapCapacity = capacity;
+  t.scrap = std::clamp(scrap, 0, ScrapCapacity(team));
 }
 
 void World::SetPilotAboard(Handle h, bool aboard) {
@@ -912,7 +940,7 @@ std::vector<Handle> World::Spawnpoints(int team) const {
 
 float World::AdvanceClock() {
   ++frame_;
-  time_ = static_cast<float>(frame_) / static_cast<float>(tickRate > 0 ? tickRate : 10);
+  time_ = static_cast<float>(frame_) / static_cast<float>(ClockRate());
   WriteTimeWord();
   RefileAll();
   return time_;
@@ -928,7 +956,7 @@ void World::AfterFrame() {
   MoveCarriedObjects();
   ScoreHill();
   if (camera.ready) ++camera.framesRun;
-  RecomputeScrapCapacity();
+  KeepScrapWithinCapacity();
 }
 
 // What Deploy asked is done as the simulation moves on, never inside the call:
@@ -987,7 +1015,7 @@ void World::MoveCarriedObjects() {
 // Each whole second, every player within the hill radius of an object built
 // from "koth" scores a point.
 void World::ScoreHill() {
-  if (tickRate <= 0 || frame_ % tickRate != 0) return;
+  if (frame_ % ClockRate() != 0) return;
   for (const Object* hillObject : objects_.InOrder()) {
     const Object& hill = *hillObject;
     if (Lower(hill.odf) != "koth" || hill.removing) continue;
@@ -1008,25 +1036,26 @@ void World::ExpireLifespans() {
   for (Handle h : due) Remove(h);
 }
 
-// A team's scrap capacity is the sum of the "scrapCapacity" of the objects it
-// owns ([GameObjectClass], the object's ODF, else the ODF its class label names).
-void World::RecomputeScrapCapacity() {
-  int capacity[kTeams] = {};
+int World::ScrapCapacity(int team) const {
+  if (team < 0 || team >= kTeams) return 0;
+  if (teams[team].fixedScrapCapacity >= 0) return teams[team].fixedScrapCapacity;
   // Each object's share is read from its ODF once, and again only when the
   // files have changed since.
   const std::uint64_t revision = files_->Revision();
-  for (Object* object : objects_.InOrder()) {
-    Object& o = *object;
-    if (o.capacityRead != revision) {
-      o.scrapCapacity = ScrapCapacityOf(o);
-      o.capacityRead = revision;
+  long long capacity = 0;
+  for (const Object* o : TeamObjects(team)) {
+    if (o->capacityRead != revision) {
+      o->scrapCapacity = ScrapCapacityOf(*o);
+      o->capacityRead = revision;
     }
-    capacity[o.team] += o.scrapCapacity;
+    capacity += o->scrapCapacity;
   }
-  for (int t = 0; t < kTeams; ++t) {
-    teams[t].scrapCapacity = teams[t].fixedScrapCapacity >= 0 ? teams[t].fixedScrapCapacity : capacity[t];
-    teams[t].scrap = std::clamp(teams[t].scrap, 0, teams[t].scrapCapacity);
-  }
+  return static_cast<int>(std::min<long long>(capacity, INT32_MAX));
+}
+
+// Scrap above what the team can now hold (its recycler lost) is lost with it.
+void World::KeepScrapWithinCapacity() {
+  for (int t = 0; t < kTeams; ++t) teams[t].scrap = std::clamp(teams[t].scrap, 0, ScrapCapacity(t));
 }
 
 int World::ScrapCapacityOf(const Object& o) const {
@@ -1084,6 +1113,16 @@ void World::End(Outcome::Kind kind, float when, const char* debriefing) {
   outcome_.when = when;
   outcome_.debriefing = debriefing ? debriefing : "";
   outcome_.frame = frame_;
+}
+
+bool World::EndDue() const {
+  const bool outcomeDue = outcome_.kind != Outcome::Running && !(time_ < outcome_.when);
+  return outcomeDue || (gameoverAt && !(time_ < *gameoverAt));
+}
+
+void World::SetClock(long long seconds) {
+  clock_ = seconds;
+  setenv(kClockVariable, std::to_string(seconds).c_str(), 1);
 }
 
 // A queued value is the share of the range the draw gives, as the

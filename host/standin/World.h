@@ -131,8 +131,8 @@ struct Object {
   int teamSlot = 0;
   // Its share of its team's scrap capacity, as read from its ODF at the file
   // store's revision `capacityRead` (0: not yet read).
-  int scrapCapacity = 0;
-  std::uint64_t capacityRead = 0;
+  mutable int scrapCapacity = 0;
+  mutable std::uint64_t capacityRead = 0;
   bool inert = false;           // MakeInert: takes no part in play
   bool indestructible = false;  // SetMaxHealth(h, 0): damage leaves it
   float bornAt = 0.0f;
@@ -166,8 +166,7 @@ struct Object {
 
 struct Team {
   int scrap = 0;
-  int scrapCapacity = 0;
-  int fixedScrapCapacity = -1;  // set by a test or scenario; < 0: from the objects the team owns
+  int fixedScrapCapacity = -1;  // set by a test or scenario; < 0: from the objects the team owns (World::ScrapCapacity)
   int power = 0;
   int maxPower = 0;
   char race = 0;
@@ -187,6 +186,10 @@ struct Team {
   Handle slots[kTeamSlots] = {};
   bool allied[kTeams] = {};
 };
+
+// The environment variable that the plug-ins' clock-seeded draws read in
+// place of the calendar, when it holds whole seconds.
+inline constexpr const char* kClockVariable = "QXR_FIXED_CLOCK";
 
 inline constexpr int kVehicleSets = 3;
 // Team play puts teams 1-5 in group 0 and teams 6-10 in group 1.
@@ -211,9 +214,11 @@ struct Objective {
   float seconds = 0.0f;
 };
 
+// The first ending call decides the game and names the game time at which
+// it takes effect; the host plays on until then (World::Ended).
 struct Outcome {
   enum Kind { Running, Won, Lost } kind = Running;
-  float when = 0.0f;       // the game time the plug-in asked for
+  float when = 0.0f;       // the game time the plug-in asked for: the game ends then
   std::string debriefing;  // "" when none was given
   int frame = 0;           // the frame of the call that decided it
 };
@@ -242,6 +247,8 @@ struct Camera {
   bool cancelled = false;
   int framesRun = 0;  // frames since the current sequence began
   std::string path;   // current path move, "" none
+  int height = 0;     // of the last CameraPath step
+  int speed = 0;
   Handle object = 0;  // object of the last CameraObject step
   Vector offset;
   Handle target = 0;
@@ -336,6 +343,11 @@ class World {
   // The team's scrap, kept within its capacity; a capacity of 0 or more
   // replaces the one its objects give, from now on.
   void SetTeamScrap(int team, int scrap, int capacity = -1);
+  // The team's scrap capacity as it stands when asked: the one a test or
+  // scenario fixed, else the sum of the [GameObjectClass] "scrapCapacity" of
+  // the objects the team owns now (the object's ODF, else the ODF its class
+  // label names), a building put up in this very frame included.
+  int ScrapCapacity(int team) const;
   // A craft's pilot climbs out (false) or back in (true).
   void SetPilotAboard(Handle h, bool aboard);
   // The unit has carried out its order (it reached its goal, its target is
@@ -389,6 +401,8 @@ class World {
   // ---- time ----
   int Frame() const { return frame_; }
   float Time() const { return time_; }
+  // The frames a game second: the tick rate, or 10 when that is not positive.
+  int ClockRate() const { return tickRate > 0 ? tickRate : 10; }
   // Starts the next frame: advances the clock. Returns the new game time.
   float AdvanceClock();
   // Brings the searches up to date with every change so far, as the game's
@@ -396,7 +410,7 @@ class World {
   // frame does it anyway.
   void RefileNow() const { GridIndex(); }
   // Everything the simulation does between frames: lifespans, deploys,
-  // scrap capacity, audio and camera progress.
+  // scrap kept within capacity, audio and camera progress.
   void AfterFrame();
 
   // The number that stands for an object's raw name in lower case in the
@@ -421,8 +435,26 @@ class World {
   const std::vector<Audio>& AudioLog() const { return audio_; }
   void SetAudioLength(std::string_view file, float seconds) { audioLengths_[Lower(file)] = seconds; }
 
+  // An ending call: logged; the first one decides the outcome, later ones
+  // change nothing.
   void End(Outcome::Kind kind, float when, const char* debriefing);
   const Outcome& Result() const { return outcome_; }
+  // The game is over: the game time has reached the time the deciding ending
+  // named (a time that is not a number ends it at once), or DoGameover's
+  // countdown has run out. The host updates the plug-in no more after that.
+  bool Ended() const { return endFrame_ >= 0 || EndDue(); }
+  // The frame in which the game ended (the last one played), -1 while it goes on.
+  int EndFrame() const { return endFrame_ >= 0 ? endFrame_ : EndDue() ? frame_ : -1; }
+  // Keeps the frame in which the game ended, once it has.
+  void NoteEnd() {
+    if (endFrame_ < 0 && EndDue()) endFrame_ = frame_;
+  }
+
+  // ---- the calendar clock ----
+  // Fixes the calendar clock that the plug-ins' clock-seeded draws read at
+  // these whole seconds, from now on (kClockVariable, for the whole process).
+  void SetClock(long long seconds);
+  std::optional<long long> Clock() const { return clock_; }
 
   // ---- random numbers ----
   // A draw from 0 up to the range: the seeded generator's, or the next value
@@ -491,7 +523,8 @@ class World {
   int cockpitTimer = -1;    // seconds of the last StartCockpitTimer, -1 none
   float earthQuake = 0.0f;  // magnitude of the shaking ground, 0 none
   float doGameoverSeconds = -1.0f;
-  int openOdfs = 0;  // OpenODF calls not yet closed
+  std::optional<float> gameoverAt;  // the game time at which DoGameover's countdown ends
+  int openOdfs = 0;                 // OpenODF calls not yet closed
   float defaultAudioLength = 5.0f;
   EventLog log;
   SaveStream stream;
@@ -507,7 +540,7 @@ class World {
  private:
   Handle NewHandle() { return nextHandle_++; }
   Handle Create(std::string_view odf, int team, const Matrix& where, const std::string& label);
-  void RecomputeScrapCapacity();
+  void KeepScrapWithinCapacity();
   int ScrapCapacityOf(const Object& o) const;
   void MoveLanders();
   void MoveCarriedObjects();
@@ -630,10 +663,13 @@ class World {
   std::map<std::string, float> audioLengths_;
   int nextAudioId_ = 1;
   Outcome outcome_;
+  int endFrame_ = -1;  // the frame in which the game ended, -1 while it goes on
+  bool EndDue() const;
   std::mt19937 random_;
   std::vector<float> randomQueue_;
   std::map<Handle, Handle> restoredHandles_;                    // saved -> live, after a load
   std::unordered_map<std::string, std::uint32_t> nameNumbers_;  // lower-case raw names of the objects built
+  std::optional<long long> clock_;                              // the fixed calendar clock, none: the real one
   PluginEvents* plugin_ = nullptr;
   float* timeWord_ = nullptr;
 

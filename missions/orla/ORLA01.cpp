@@ -225,14 +225,16 @@ void ORLA01::RunSecondIntroCamera() {
 }
 
 // The scrap waits for team 1 to hold some: its capacity comes with the
-// recycler, which the engine files for team 1 in the update after the hand-over.
+// recycler, as soon as it is handed over. The engine files that recycler for
+// team 1 only in its next update; until it has one, the mission keeps the
+// recycler it handed over, which the loss test would otherwise take for lost.
 void ORLA01::GiveStartingScrap() {
   if (!bools_[kStartingScrapGiven] && TeamScrapCapacity(kPlayerTeam) > 0) {
     SetScrap(kPlayerTeam, kStartingScrap);
     engine.currentPilots(kPlayerTeam) = kStartingPilots;
     bools_[kStartingScrapGiven] = true;
   }
-  if (bools_[kStartingScrapGiven]) handles_[kRecycler] = engine.recycler(kPlayerTeam);
+  if (bools_[kStartingScrapGiven] && engine.recycler(kPlayerTeam)) handles_[kRecycler] = engine.recycler(kPlayerTeam);
 }
 
 void ORLA01::ShowOpeningObjectives() {

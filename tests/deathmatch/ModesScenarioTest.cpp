@@ -88,10 +88,12 @@ TEST_F(ModesScenarioTest, RacePlayedToItsEnd) {
   }
 }
 
+// The hill moves after a minute; a minute on it wins, and the game ends 10 s
+// after the score limit is reached, before the hill could move again.
 TEST_F(ModesScenarioTest, KingOfTheHillFollowedAsItMoves) {
   Played p = Play("koth.scn", false, 1300);
-  EXPECT_EQ(last.Count("AddToMessagesBox2", "-- The Hill Has Moved!"), 2);
-  EXPECT_GE(p.scores[1], 120) << "a point a second on the hill";
+  EXPECT_EQ(last.Count("AddToMessagesBox2", "-- The Hill Has Moved!"), 1);
+  EXPECT_GE(p.scores[1], 60) << "a point a second on the hill";
   EXPECT_EQ(p.scores[2], 0);
   EXPECT_EQ(last.Count("AddToMessagesBox2", "-- Host - 10 Seconds to Win!"), 1);
   EXPECT_EQ(p.gameOverFrame, 611) << "a minute on the hill, counted from frame 10";

@@ -163,15 +163,18 @@ TEST_F(EngineStateTest, RoundTripRestoresEveryPart) {
   ASSERT_TRUE(saved->Save());
   EXPECT_EQ(world.stream.Bytes().size(), kEmptyEngineBytes + 8 * 6);
 
+  // The loaded game runs at 20 frames a second; the engine's frame counts
+  // must follow the host's rate, which is not in the saved game.
+  world.tickRate = 20;
   auto loaded = std::make_unique<RulesEngine>();
-  loaded->tickRate = 20;
   world.stream.BeginRead();
   ASSERT_TRUE(loaded->Load(false));
   ExpectSameParts(*saved, *loaded);
   EXPECT_EQ(loaded->currentPilots(5), 17);
   EXPECT_EQ(loaded->lavaOutlines[3], saved->lavaOutlines[3]);
   EXPECT_EQ(loaded->lavaOutlines[63], saved->lavaOutlines[63]);
-  EXPECT_EQ(loaded->tickRate, 20) << "the tick rate is not saved";
+  EXPECT_EQ(loaded->tickRate, 20) << "the host's rate, asked for at the load as at a fresh start";
+  EXPECT_EQ(world.stream.Bytes().size(), world.stream.ReadPosition()) << "and not read from the saved game";
 }
 
 TEST_F(EngineStateTest, AFailedReadStopsTheChainAndEmptiesTheOutlines) {

@@ -121,7 +121,7 @@ TEST_F(UpdateTest, UndeployOutcomes) {
     world.messageBox.clear();
     world.networkOn = c.network;
     world.localTeam = c.localTeam;
-    world.teams[1].scrapCapacity = 100;
+    world.teams[1].fixedScrapCapacity = 100;
     world.teams[1].scrap = 30;
     FreshEngine();
     engine->Bool(kSessionSetUp) = true;

@@ -48,7 +48,7 @@ namespace fs = std::filesystem;
 const std::string kData = QX_DATA_DIR;
 const std::string kGoldenFile = QX_GOLDEN_FILE;
 const std::string kLogFolder = QX_EVENT_LOG_DIR;
-constexpr int kRunnerFrames = 3000;  // the runner's own limit
+constexpr int kRunnerFrames = 100000;  // the runner's own limit with a scenario: it plays the game to its end
 
 // The module that plays each sample map's scenarios.
 // clang-format off
@@ -118,7 +118,7 @@ std::string PlayedLog(const std::string& name, int frames) {
   EXPECT_TRUE(scenario.LoadFile(kData + "/" + name, &error)) << error;
   EXPECT_TRUE(game.Load(std::string(QX_PLUGIN_DIR) + "/" + kModuleOfMap.at(map) + ".so", true, &error)) << error;
   game.StartNew();
-  for (int f = 0; f < frames && game.world().Result().kind == qxs::Outcome::Running; ++f) {
+  while (game.world().Frame() < frames && !game.world().Ended()) {
     scenario.ApplyDue(game);
     game.Frame();
   }
@@ -126,7 +126,8 @@ std::string PlayedLog(const std::string& name, int frames) {
   game.world().log.Print(out);
   for (const auto& line : game.world().console) out << "console: " << line << "\n";
   const qxs::Outcome& r = game.world().Result();
-  out << "outcome: " << r.kind << " at " << r.when << " frame " << r.frame << " " << r.debriefing << "\n";
+  out << "outcome: " << r.kind << " at " << r.when << " frame " << r.frame << " ended in " << game.world().EndFrame()
+      << " " << r.debriefing << "\n";
   out << "frames: " << game.world().Frame() << ", game over " << game.world().doGameoverSeconds << " "
       << game.world().gameoverNote << "\n";
   return out.str();

@@ -136,20 +136,32 @@ TEST_F(BadInputTest, TeamsOutsideZeroToFifteenChangeNothing) {
 }
 
 // A refused line leaves the world as it was.
-TEST_F(BadInputTest, ATickRateOfZeroOrABadLocalTeamIsRefusedFromTheMap) {
+// A map gives the plug-in any tick rate the host could write, with a note
+// when it is one the clock cannot run at; a local team outside 0-15 is refused.
+TEST_F(BadInputTest, AnyWholeTickRateReachesThePluginABadLocalTeamIsRefused) {
   std::string error;
-  EXPECT_FALSE(world.AddMapLine("tickrate 0", &error));
-  EXPECT_EQ(error, "tickrate needs a positive number");
+  for (const char* line : {"tickrate", "tickrate 1.5", "tickrate ten", "tickrate 99999999999"}) {
+    EXPECT_FALSE(world.AddMapLine(line, &error)) << line;
+    EXPECT_EQ(error, "tickrate needs a whole number");
+  }
   EXPECT_EQ(world.tickRate, 10);
-  EXPECT_FALSE(world.AddMapLine("localteam 16", &error));
-  EXPECT_EQ(world.localTeam, 1);
+  ASSERT_TRUE(world.AddMapLine("tickrate 0", &error)) << error;
+  ASSERT_EQ(world.console.size(), 1u);
+  EXPECT_EQ(world.console[0],
+            "map.txt: tickrate 0 is given to the plug-in as it is; the clock runs at 10 frames a second");
   int rate = 5;
   EnableHighTPS(rate);
-  EXPECT_EQ(rate, 10);
-  world.misreportedTickRate = 0;
+  EXPECT_EQ(rate, 0);
+  EXPECT_EQ(world.AdvanceClock(), 0.1f) << "the clock runs at 10 frames a second";
+  ASSERT_TRUE(world.AddMapLine("tickrate -3", &error)) << error;
   EnableHighTPS(rate);
-  EXPECT_EQ(rate, 0) << "a test can play a host that reports no rate";
-  EXPECT_EQ(world.AdvanceClock(), 0.1f) << "the clock keeps the world's rate";
+  EXPECT_EQ(rate, -3);
+  EXPECT_FALSE(world.AddMapLine("localteam 16", &error));
+  EXPECT_EQ(world.localTeam, 1);
+  world.misreportedTickRate = 7;
+  EnableHighTPS(rate);
+  EXPECT_EQ(rate, 7) << "a test can play a host that reports another rate than its clock's";
+  EXPECT_EQ(world.AdvanceClock(), 0.2f) << "the clock keeps the world's";
 }
 
 // A map's session and interface integers are whole numbers: one written

@@ -258,22 +258,19 @@ TEST_F(StandInTest, PerceivedTeamsAndWeaponMasksAreKept) {
   SetWeaponMask(0, 3);
   EXPECT_EQ(world.Find(hauler)->perceivedTeam, 2);
   EXPECT_EQ(world.Find(hauler)->weaponMask, 3);
-  EXPECT_EQ(world.log.Count("SetPerceivedTeam"), 1);
-  EXPECT_EQ(world.log.Count("SetWeaponMask"), 1);
+  EXPECT_EQ(world.log.Count("SetPerceivedTeam", "0"), 1) << "a call on no object is logged, and changes nothing";
+  EXPECT_EQ(world.log.Count("SetWeaponMask", "0"), 1);
 }
 
 // A team's capacity is read from its objects' ODFs as they stand: an ODF
 // that comes or goes later counts from then on.
 TEST_F(StandInTest, ScrapCapacityFollowsFilesAddedLater) {
   BuildObject("abstor", 2, At(0, 0));
-  world.AfterFrame();
-  EXPECT_EQ(world.teams[2].scrapCapacity, 0);
+  EXPECT_EQ(world.ScrapCapacity(2), 0);
   world.Files().Add("silo.odf", "[GameObjectClass]\nscrapCapacity = 20\n");  // abstor's class label
-  world.AfterFrame();
-  EXPECT_EQ(world.teams[2].scrapCapacity, 20);
+  EXPECT_EQ(world.ScrapCapacity(2), 20);
   world.Files().Remove("silo.odf");
-  world.AfterFrame();
-  EXPECT_EQ(world.teams[2].scrapCapacity, 0);
+  EXPECT_EQ(world.ScrapCapacity(2), 0);
 }
 
 TEST_F(StandInTest, DeployTakesEffectAsTheFrameEndsNeverInsideTheCall) {

@@ -109,5 +109,8 @@ TEST_F(StandInTest, PositionMasksAndPerceivedTeamsAreKeptAndLogged) {
   SetWeaponMask(0, 1);
   SetPerceivedTeam(0, 1);
   SetVectorPosition(0, Vector{});
-  EXPECT_EQ(world.log.Count("SetWeaponMask"), 1) << "nothing for no object";
+  for (const char* call : {"SetVectorPosition", "SetWeaponMask", "SetPerceivedTeam"}) {
+    EXPECT_EQ(world.log.Last(call)->args.back(), "(no object)") << call << " on no object is logged as such";
+  }
+  EXPECT_EQ(o.weaponMask, 4);
 }

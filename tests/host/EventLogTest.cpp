@@ -32,6 +32,23 @@ struct Row {
   std::vector<std::string> args;  // "*": any value (a handle or id the call gives out)
 };
 
+// Each row's call logs its first event as the row says.
+void ExpectLogged(const qxs::World& world, const std::vector<Row>& rows) {
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.call);
+    const size_t before = world.log.Events().size();
+    row.act();
+    ASSERT_GT(world.log.Events().size(), before) << "not logged";
+    const qxs::Event& e = world.log.Events()[before];
+    EXPECT_EQ(e.call, row.call);
+    ASSERT_EQ(e.args.size(), row.args.size()) << qxs::EventLog::Format(e);
+    for (size_t k = 0; k < row.args.size(); ++k) {
+      if (row.args[k] == "*") continue;
+      EXPECT_EQ(e.args[k], row.args[k]) << "argument " << k;
+    }
+  }
+}
+
 }  // namespace
 
 TEST_F(EventLogTest, EveryCallThatChangesTheWorldIsLoggedWithItsArguments) {
@@ -44,7 +61,7 @@ TEST_F(EventLogTest, EveryCallThatChangesTheWorldIsLoggedWithItsArguments) {
       // objects
       {"BuildObject", [] { BuildObject("avtank", 1, "cam"); }, {"avtank", "1", "path cam", "*"}},
       {"BuildObject", [] { BuildObject("avtank", 1, Vector{1, 2, 3}); }, {"avtank", "1", "1 2 3", "*"}},
-      {"BuildObject", [&] { BuildObject("avtank", 1, moved); }, {"avtank", "1", "1 2 3", "*"}},
+      {"BuildObject", [&] { BuildObject("avtank", 1, moved); }, {"avtank", "1", "1 2 3", "*", "heading 0"}},
       {"BuildEmptyCraftNear", [&] { BuildEmptyCraftNear(h, "avtank", 1, 5, 10); }, {H(h), "avtank", "1", "*"}},
       {"RemoveObject", [&] { RemoveObject(spare); }, {H(spare), "abstor"}},
       {"SetLifespan", [&] { SetLifespan(h, 30); }, {H(h), "30"}},
@@ -132,7 +149,7 @@ TEST_F(EventLogTest, EveryCallThatChangesTheWorldIsLoggedWithItsArguments) {
       {"WantBotKillMessages", [] { WantBotKillMessages(); }, {}},
       {"CameraReady", [] { CameraReady(); }, {}},
       {"CameraPath", [&] { CameraPath("cam", 10, 20, h); }, {"cam", "10", "20", H(h)}},
-      {"CameraObject", [&] { CameraObject(h, 1, 2, 3, other); }, {H(h), H(other)}},
+      {"CameraObject", [&] { CameraObject(h, 1, 2, 3, other); }, {H(h), H(other), "1 2 3"}},
       {"CameraFinish", [] { CameraFinish(); }, {}},
       // environment, interface, session
       {"SetGravity", [] { SetGravity(9.5f); }, {"9.5"}},
@@ -154,19 +171,64 @@ TEST_F(EventLogTest, EveryCallThatChangesTheWorldIsLoggedWithItsArguments) {
       {"LoseMission", [&] { services.LoseMission(6, nullptr); }, {"6.000000", ""}},
   };
   // clang-format on
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.call);
-    const size_t before = world.log.Events().size();
-    row.act();
-    ASSERT_GT(world.log.Events().size(), before) << "not logged";
-    const qxs::Event& e = world.log.Events()[before];
-    EXPECT_EQ(e.call, row.call);
-    ASSERT_EQ(e.args.size(), row.args.size()) << qxs::EventLog::Format(e);
-    for (size_t k = 0; k < row.args.size(); ++k) {
-      if (row.args[k] == "*") continue;
-      EXPECT_EQ(e.args[k], row.args[k]) << "argument " << k;
-    }
+  ExpectLogged(world, rows);
+}
+
+// A call that would change an object, made on handle 0 or on an object that
+// is gone, changes nothing; it is logged all the same, marked, so that a check
+// can see a plug-in order a dead unit.
+TEST_F(EventLogTest, CallsOnNoObjectAreLoggedMarkedAndChangeNothing) {
+  const Handle gone = world.Build("avtank", 2, At(90, 20));
+  world.Remove(gone);
+  const int objects = world.ObjectCount();
+  constexpr const char* kNone = "(no object)";
+  // clang-format off
+  const std::vector<Row> rows = {
+      {"Goto", [&] { Goto(gone, "cam", 1); }, {H(gone), "cam", "1", kNone}},
+      {"Attack", [&] { Attack(0, h, 1); }, {"0", H(h), "1", kNone}},
+      {"SetPosition", [] { SetPosition(0, Matrix{}); }, {"0", "*", "*", kNone}},
+      {"SetSkill", [] { SetSkill(987, 2); }, {"987", "2", kNone}},
+      {"SetCurHealth", [&] { SetCurHealth(gone, 5); }, {H(gone), "5", kNone}},
+      {"AddLocalAmmo", [] { AddLocalAmmo(0, 1, 0); }, {"0", "1", "0", kNone}},
+      {"StartAnimation", [] { StartAnimation(987); }, {"987", kNone}},
+      {"Deploy", [] { Deploy(0); }, {"0", kNone}},
+      {"GiveWeapon", [&] { GiveWeapon(gone, "gchain"); }, {H(gone), "gchain", kNone}},
+      {"SetObjectiveOn", [&] { SetObjectiveOn(gone); }, {H(gone), kNone}},
+      {"RemoveObject", [&] { RemoveObject(gone); }, {H(gone), kNone}},
+  };
+  // clang-format on
+  ExpectLogged(world, rows);
+  EXPECT_EQ(world.ObjectCount(), objects);
+  EXPECT_EQ(world.Find(h)->command, 0) << "an order to nobody reaches nobody";
+}
+
+// A building put up with a matrix shows the way it faces; a camera shot shows
+// its height and its offsets, and again whenever they change.
+TEST_F(EventLogTest, BuildingsShowTheirHeadingCamerasTheirHeightAndOffsets) {
+  struct Facing {
+    Vector front;
+    const char* heading;
+  } facings[] = {{{0, 0, 1}, "heading 0"},
+                 {{1, 0, 0}, "heading 90"},
+                 {{0, 0, -1}, "heading 180"},
+                 {{-0.5f, 0, 0.8660254f}, "heading 330"}};
+  for (const Facing& f : facings) {
+    Matrix m = At(5, 5);
+    m.front = f.front;
+    BuildObject("abstor", 1, m);
+    EXPECT_EQ(world.log.Last("BuildObject")->Arg(4), f.heading);
   }
+  CameraReady();
+  CameraPath("cam", 1000, 200, h);
+  CameraPath("cam", 1000, 200, h);
+  CameraPath("cam", 800, 200, h);
+  ASSERT_EQ(world.log.Count("CameraPath"), 2) << "once, then again when it sinks";
+  EXPECT_EQ(world.log.Last("CameraPath")->Arg(1), "800");
+  CameraObject(h, 1, 2, 3, other);
+  CameraObject(h, 1, 2, 3, other);
+  CameraObject(h, 1, 5, 3, other);
+  ASSERT_EQ(world.log.Count("CameraObject"), 2) << "once, then again when it rises";
+  EXPECT_EQ(world.log.Last("CameraObject")->Arg(2), "1 5 3");
 }
 
 TEST_F(EventLogTest, QueriesAndCallsThatChangeNothingAreNotLogged) {
@@ -218,9 +280,8 @@ TEST_F(EventLogTest, QueriesAndCallsThatChangeNothingAreNotLogged) {
       [&] { services.IsCarrying(other); }, [&] { services.GetObjectDistance(a, b); },
       [&] { services.GetPathPointDistance(a, "cam", 1); }, [&] { services.FindNearestToPath("cam", 1); },
       [&] { services.FindNearestObject(h); }, [&] { services.FindNearestEnemy(h); },
-      // calls that would change an object, given one that is not there
-      [] { SetPosition(0, Matrix{}); }, [] { SetSkill(987, 2); }, [] { SetCurHealth(0, 5); },
-      [] { AddLocalAmmo(0, 1, 0); }, [&] { AddLocalAmmo(h, 1, 7); }, [] { StartAnimation(987); }, [] { Deploy(0); },
+      // a slot an object does not have
+      [&] { AddLocalAmmo(h, 1, 7); },
       // interface writes of what it shows already
       [] { IFace_SetInteger("options.play.taunts", 1); }, [&] { IFace_SetFloat("shell.health", 0.5f); },
       [&] { IFace_SetString("shell.name", "Pilot"); },

@@ -111,7 +111,9 @@ TEST_F(ScenarioActionsTest, ScrapAndCapacity) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     ASSERT_TRUE(Run(std::string("at 0 ") + c.line));
-    game.Frame();  // the capacity holds when it is recomputed
+    EXPECT_EQ(services.GetTeamScrap(1), c.scrap);
+    EXPECT_EQ(services.GetTeamScrapCapacity(1), c.capacity);
+    game.Frame();  // and after the frame
     EXPECT_EQ(services.GetTeamScrap(1), c.scrap);
     EXPECT_EQ(services.GetTeamScrapCapacity(1), c.capacity);
   }
@@ -146,7 +148,7 @@ TEST_F(ScenarioActionsTest, BadLinesSayWhyAndChangeNothing) {
   EXPECT_FALSE(Run("at 0 remove label nothing"));
   EXPECT_EQ(world().console.size(), lines + 1);
   EXPECT_EQ(world().teams[1].scrap, 12);
-  EXPECT_EQ(world().teams[1].scrapCapacity, 40);
+  EXPECT_EQ(world().ScrapCapacity(1), 40);
   const float drawn = GetRandomFloat(1);
   EXPECT_LT(drawn, 1.0f) << "nothing was queued";
   EXPECT_TRUE(IsAround(bunker));

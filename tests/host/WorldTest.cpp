@@ -117,15 +117,26 @@ TEST_F(StandInTest, TeamsAreAlwaysZeroToFifteen) {
   EXPECT_TRUE(IsTeamAllied(3, 3)) << "a team is allied with itself";
 }
 
-TEST_F(StandInTest, ScrapCapacityFollowsTheBuildingsAfterTheFrame) {
-  Handle recycler = BuildObject("avrecy", 0, At(0, 0));
-  world.AfterFrame();
-  EXPECT_EQ(world.teams[1].scrapCapacity, 0);
+// A team's capacity is what its objects give when it is asked: a recycler
+// built or handed over in this very frame counts at once (a mission sets its
+// starting scrap right after building its recycler), and one gone counts no more.
+TEST_F(StandInTest, ScrapCapacityFollowsTheObjectsWhenAsked) {
+  const HostServices services = qxs::MakeHostServices();
+  const Handle recycler = BuildObject("avrecy", 0, At(0, 0));
+  EXPECT_EQ(services.GetTeamScrapCapacity(1), 0);
   SetTeamNum(recycler, 1);
-  EXPECT_EQ(world.teams[1].scrapCapacity, 0) << "not within the hand-over frame";
-  world.AfterFrame();
-  EXPECT_EQ(world.teams[1].scrapCapacity, 40);
-  EXPECT_EQ(world.teams[0].scrapCapacity, 0);
+  EXPECT_EQ(services.GetTeamScrapCapacity(1), 40) << "within the hand-over frame";
+  EXPECT_EQ(services.GetTeamScrapCapacity(0), 0);
+  services.SetTeamScrap(1, 30);
+  EXPECT_EQ(services.GetTeamScrap(1), 30);
+  services.AddTeamScrap(1, 25);
+  EXPECT_EQ(services.GetTeamScrap(1), 40) << "kept within the capacity";
+  BuildObject("avrecy", 1, At(50, 0));
+  EXPECT_EQ(services.GetTeamScrapCapacity(1), 80);
+  RemoveObject(recycler);
+  EXPECT_EQ(services.GetTeamScrapCapacity(1), 40);
+  services.SetTeamScrap(1, 70);
+  EXPECT_EQ(services.GetTeamScrap(1), 40);
 }
 
 TEST_F(StandInTest, PlayerOnFootClimbsBackIntoItsCraft) {
@@ -275,8 +286,10 @@ TEST_F(StandInTest, DamageIsLoggedAndDestroysAtNoHealthLeft) {
   DamageF(h, 1997.0f);
   EXPECT_FALSE(IsAround(h));
   DamageF(h, 1.0f);
-  ASSERT_EQ(world.log.Count("DamageF"), 2) << "a gone object takes no damage";
+  ASSERT_EQ(world.log.Count("DamageF"), 3);
   EXPECT_EQ(world.log.All("DamageF")[0]->args, (std::vector<std::string>{std::to_string(h), "2.5"}));
+  EXPECT_EQ(world.log.All("DamageF")[2]->args, (std::vector<std::string>{std::to_string(h), "1", "(no object)"}))
+      << "damage to a gone object is asked of nothing";
 }
 
 // Scenario lines that make units, and the lines that cannot be applied: a console line each, nothing built.

@@ -250,17 +250,18 @@ TEST_F(Kor03Test, EscortsJoinTheRunnersThePlayerNearsButNotAGoneOne) {
 }
 
 // The forbidden zone's loss has begun when the recycler falls and the player
-// reaches home: both endings are called, and the loss, whose message ends
-// first, holds.
+// reaches home: the loss, whose message ends first, ends the game in its
+// frame (it names no delay), before the win's message is over.
 TEST_F(Kor03Test, AZoneLossUnderWayHoldsOverALaterWin) {
   Go("move player path iwarnedyou");
   EXPECT_TRUE(run->Started("misns306.wav"));
   KillRecycler();
   Go("move player path homesweethome");
   EXPECT_TRUE(run->Started("misns303.wav"));
-  ASSERT_TRUE(run->RunUntilDecided(30));
+  ASSERT_TRUE(run->RunToEnd(30));
   EXPECT_EQ(run->Outcome().kind, qxs::Outcome::Lost);
   EXPECT_EQ(run->Outcome().debriefing, "misns3l2.des");
-  run->Frames(5);
-  EXPECT_GE(run->log().Count("WinMission"), 1) << "the win is still called, and kept out";
+  EXPECT_EQ(run->world().EndFrame(), run->Outcome().frame);
+  EXPECT_EQ(run->log().Count("LoseMission"), 1) << "called in one frame, the last";
+  EXPECT_EQ(run->log().Count("WinMission"), 0);
 }

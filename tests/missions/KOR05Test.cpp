@@ -439,14 +439,14 @@ TEST_F(Kor05Test, EnemyRecyclerWinsOnlyOnceTheThirdWaveMarksIt) {
 
 // Whichever ending comes first, the other never follows.
 TEST_F(Kor05Test, WinAndLossExcludeEachOther) {
+  LaunchWalker();
+  run->Kill(run->Newest("avwalk"));
+  RunToFrame(kThirdWaveFrame + 20);
   run->Kill(run->Newest("svrecy"));
   run->Frame();
   EXPECT_EQ(run->log().Count("LoseMission"), 1);
   EXPECT_EQ(run->log().First("LoseMission")->Arg(1), "misns5l1.des");
-  LaunchWalker();
-  run->Kill(run->Newest("avwalk"));
-  RunToFrame(kThirdWaveFrame + 20);
-  run->Kill(run->Newest("avrecy"));
+  run->Kill(run->Newest("avrecy"));  // in the loss's delay
   run->Frames(5);
   EXPECT_EQ(run->log().Count("WinMission"), 0);
   EXPECT_FALSE(run->Started("misns508.wav"));

@@ -42,7 +42,7 @@ const MissionSpec kKor08Spec = {"KOR08",
                                     EXPECT_EQ(r.FrameOf("BuildObject QXRundep2"), 1201);
                                     EXPECT_EQ(r.FrameOf("RemoveObject bvmuf"), 1252) << "packed up by the engine";
                                   }}},
-                                1500};
+                                1700};
 // clang-format on
 const bool kSuiteRegistered = RegisterMissionSuite(kKor08Spec);
 

@@ -206,6 +206,8 @@ bool MissionRun::RunUntil(const std::function<bool()>& done, int maxFrames) {
 
 bool MissionRun::RunUntilDecided(int maxFrames) { return game_->RunUntilDecided(maxFrames); }
 
+bool MissionRun::RunToEnd(int maxFrames) { return game_->RunToEnd(maxFrames); }
+
 bool MissionRun::RunUntilCalled(const std::string& call, const std::string& arg0, int maxFrames) {
   const int before = log().Count(call, arg0);
   return RunUntil([&] { return log().Count(call, arg0) > before; }, maxFrames);
@@ -372,12 +374,12 @@ struct Snapshot {
   qxs::Scenario scenario;
 };
 
-// Plays on from the run's frame until the mission is decided or the play's
-// frames are used up. At each frame of `keepAt` (before its world changes)
+// Plays on from the run's frame until the game ends (the ending's delay
+// played through) or the play's frames are used up. At each frame of `keepAt` (before its world changes)
 // a saved game is kept; at `saveLoadAt` the game is saved and loaded.
 void PlayOn(MissionRun& run, qxs::Scenario& scenario, const Play& play, int saveLoadAt,
             const std::vector<int>& keepAt = {}, std::vector<Snapshot>* kept = nullptr) {
-  while (run.world().Frame() < play.maxFrames && run.Outcome().kind == qxs::Outcome::Running) {
+  while (run.world().Frame() < play.maxFrames && !run.world().Ended()) {
     const int frame = run.world().Frame();
     if (kept && std::find(keepAt.begin(), keepAt.end(), frame) != keepAt.end()) {
       kept->push_back(Snapshot{frame, run.game().Save(), scenario});
@@ -395,6 +397,7 @@ RunRecord RecordOf(MissionRun& run) {
   RunRecord record;
   record.outcome = run.Outcome();
   record.frames = run.world().Frame();
+  record.ended = run.world().Ended();
   for (const qxs::Event& e : run.log().Events()) {
     if (!kTracedCalls.count(e.call)) continue;
     std::string line = std::to_string(e.frame) + " " + e.call;
@@ -417,6 +420,7 @@ bool ParseScenario(const Play& play, qxs::Scenario& scenario) {
 void ExpectAlike(const RunRecord& whole, const RunRecord& resumed) {
   EXPECT_EQ(Describe(resumed.outcome), Describe(whole.outcome));
   EXPECT_EQ(resumed.frames, whole.frames);
+  EXPECT_EQ(resumed.ended, whole.ended);
   // The first difference is the telling one; the rest follows from it.
   auto differ = std::mismatch(whole.trace.begin(), whole.trace.end(), resumed.trace.begin(), resumed.trace.end());
   if (differ.first != whole.trace.end() || differ.second != resumed.trace.end()) {

@@ -122,7 +122,11 @@ class MissionRun {
   // Runs frames until `done` holds (tested before each frame) or maxFrames
   // have run; true when it holds.
   bool RunUntil(const std::function<bool()>& done, int maxFrames);
+  // Runs until an ending is called (the game goes on through its delay).
   bool RunUntilDecided(int maxFrames);
+  // Runs until the game has ended: the ending's delay played through, as the
+  // host plays it. True when it ended within maxFrames.
+  bool RunToEnd(int maxFrames);
   // Runs until the mission makes that call (with that first argument, when
   // one is given); true when it did within maxFrames.
   bool RunUntilCalled(const std::string& call, const std::string& arg0, int maxFrames);
@@ -221,15 +225,18 @@ struct Play {
 // "AddObjective ...", "CameraPath ...", "GiveWeapon gtechno", the ending calls).
 struct RunRecord {
   qxs::Outcome outcome;
-  int frames = 0;
+  int frames = 0;      // the frames played: up to the ending's time, when it ended
+  bool ended = false;  // the game ended (its ending's time came) within the play's frames
   std::vector<std::string> trace;
   // The first frame whose trace holds that text ("AudioMessage Nmisn01-C.wav"),
   // -1 when none does.
   int FrameOf(const std::string& text) const;
 };
 
-// Plays the mission from a new game; saves and loads at frame saveLoadAt
-// (before that frame's world changes) when it is 0 or more.
+// Plays the mission from a new game until it ends (through the delay of its
+// ending, as the host plays it) or the play's frames are used up; saves and
+// loads at frame saveLoadAt (before that frame's world changes) when it is 0
+// or more.
 RunRecord PlayThrough(const MissionSetup& setup, const Play& play, int saveLoadAt = -1);
 
 // Plays once uninterrupted, keeping a saved game at each of the frames; then

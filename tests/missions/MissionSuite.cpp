@@ -20,6 +20,8 @@ void ExpectEnding(const ScenarioCase& c, const RunRecord& r) {
   EXPECT_EQ(r.outcome.kind, c.kind) << Describe(r.outcome);
   if (c.kind != qxs::Outcome::Running) {
     EXPECT_EQ(r.outcome.debriefing, c.debriefing);
+    EXPECT_TRUE(r.ended) << "the game is played through the ending's delay to its end: " << Describe(r.outcome) << ", "
+                         << r.frames << " frames played";
   }
 }
 

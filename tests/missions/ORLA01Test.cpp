@@ -94,10 +94,13 @@ TEST_F(Orla01Test, OpeningBuildsTheSetPiecesOnceAndHandsTheRecyclerOver) {
   EXPECT_NEAR(r.where.front.z, 0.0f, 1e-5f);
   EXPECT_EQ(r.team, 1) << "handed over when the opening ended";
 
-  // The scrap comes once the recycler's capacity counts for team 1: a frame later.
+  // The scrap comes as soon as the recycler's capacity counts for team 1: in
+  // the hand-over frame, before the engine has filed the recycler for team 1,
+  // and the recycler it has not filed yet is not taken for lost.
   const int handOver = FrameOfFirst("SetTeamNum");
-  EXPECT_EQ(FrameOfFirst("SetTeamScrap"), handOver + 1);
+  EXPECT_EQ(FrameOfFirst("SetTeamScrap"), handOver);
   EXPECT_EQ(run->log().Count("SetTeamScrap"), 1);
+  EXPECT_FALSE(run->Started("Nmisn01-Fail1.wav"));
   EXPECT_EQ(run->world().teams[1].scrap, 5);
   SavedBlocks saved = run->Peek();
   EXPECT_EQ(saved.EngineInt(layout::kCurrentPilots.first + 1), 2);

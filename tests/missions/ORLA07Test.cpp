@@ -352,27 +352,29 @@ TEST_F(Orla07Test, ACarrierAttacksThePlayersTurretAndTheFactoryCompletesTheFirst
   EXPECT_EQ(run->Objectives(), (std::vector<std::string>{Line("misn0800.otf", kGreen), Line("misn0801.otf", kWhite)}));
 }
 
-// The win and the loss look only at their own flags: the host keeps the first
-// ending, and the other's call comes all the same.
+// The win and the loss look only at their own flags: the other's call comes
+// all the same in the first one's delay, and the first holds to its time.
 TEST_F(Orla07Test, WinAndLossIgnoreEachOtherAndTheFirstHolds) {
   for (const bool winFirst : {true, false}) {
     SCOPED_TRACE(winFirst ? "won first" : "lost first");
     Open(2);
     PlayIntro();
+    RunToTime(31.0f);  // the relic site is looked at every 3 s from 30 s on
     ASSERT_TRUE(run->Apply("kill odf svrecy"));
     ASSERT_TRUE(run->Apply("kill odf svmuf"));
     if (!winFirst) {
       ASSERT_TRUE(run->Apply("kill odf avrecy7"));
     }
     ASSERT_TRUE(run->Apply("move player near odf hbcerbruin 20"));
-    ASSERT_TRUE(run->RunUntilCalled("WinMission", "", 100));
+    ASSERT_TRUE(run->RunUntilCalled(winFirst ? "WinMission" : "LoseMission", "", 100));
     if (winFirst) {
       ASSERT_TRUE(run->Apply("kill odf avrecy7"));
     }
-    run->Frames(2);
+    ASSERT_TRUE(run->RunToEnd(100));
     EXPECT_EQ(run->log().Count("WinMission"), 1);
     EXPECT_EQ(run->log().Count("LoseMission"), 1);
     EXPECT_EQ(run->Outcome().kind, winFirst ? qxs::Outcome::Won : qxs::Outcome::Lost);
+    EXPECT_EQ(run->world().EndFrame(), run->Outcome().frame + (winFirst ? 60 : 30)) << "30 s or 15 s on";
   }
 }
 

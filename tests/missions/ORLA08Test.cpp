@@ -286,7 +286,11 @@ TEST_F(Orla08Test, ArtillerySixCarriesTheCameraThePlanAndVoicesCAndN) {
     }
     run->MoveToPath(run->Player(), "cam1");
     run->Frames(120);
-    EXPECT_EQ(run->log().Count("CameraPath", "camera_path"), c.killAfterCameraFrames == 0 ? 0 : 1);
+    const std::vector<const qxs::Event*> shots = run->log().All("CameraPath", "camera_path");
+    EXPECT_EQ(shots.empty(), c.killAfterCameraFrames == 0);
+    for (size_t k = 1; k < shots.size(); ++k) {
+      EXPECT_EQ(std::stoi(shots[k]->Arg(1)) - std::stoi(shots[k - 1]->Arg(1)), 900) << "it climbs 900 a second";
+    }
     EXPECT_EQ(run->log().Count("SetPlan", "misn09.aip"), c.planAndVoices ? 1 : 0);
     EXPECT_EQ(run->Started("Nmisn08-C.wav"), c.planAndVoices);
     EXPECT_EQ(run->Started("Nmisn08-N.wav"), c.planAndVoices) << "the player is at the Choke Point camera";

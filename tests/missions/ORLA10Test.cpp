@@ -216,7 +216,8 @@ TEST_F(Orla10Test, Transport3NoLongerCountsForTheLossOnceItHasLeftTheColumn) {
   run->Frames(200);
   EXPECT_EQ(run->log().Count("AudioMessage", "Nmisn10-Fail1.wav"), 0);
   EXPECT_EQ(run->Outcome().kind, qxs::Outcome::Running);
-  EXPECT_EQ(run->log().Count("SetTeamNum"), 0) << "nothing is left to change sides";
+  ASSERT_EQ(run->log().Count("SetTeamNum"), 1) << "the change of sides is still ordered";
+  EXPECT_EQ(run->log().Last("SetTeamNum")->args.back(), "(no object)") << "of a transport that is gone";
 }
 
 // At the enemy pad transport 3 and its relic are taken away and the lander

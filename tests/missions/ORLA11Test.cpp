@@ -88,7 +88,7 @@ const MissionSpec kOrla11Spec = {
      {"lose-alarm-damage", Lost, kAlarmDebriefing, {}, LosesToTheAlarm("Nmisn11-Fail1.wav")},
      {"lose-alarm-fighter", Lost, kAlarmDebriefing, {}, LosesToTheAlarm("Nmisn11-Fail3.wav")},
      {"lose-alarm-checkpoint", Lost, kAlarmDebriefing, {}, LosesToTheAlarm("Nmisn11-Fail1.wav")}},
-    12100};
+    12200};
 const bool kSuiteRegistered = RegisterMissionSuite(kOrla11Spec);
 
 class Orla11Test : public ::testing::Test {
@@ -213,19 +213,19 @@ TEST_F(Orla11Test, ParkedStartingCraftRaisesNoAlarm) {
 }
 
 // The checkpoint's alarm ends the mission itself and the alarm's close
-// ends it again in the same frame; waves come 5 s later and then every
-// 120 s.
+// ends it again in the same frame; the first wave comes 5 s later, within
+// the 10 s before the game ends (the next would come 120 s on).
 TEST_F(Orla11Test, CheckpointAlarmLosesTwiceInItsFrameAndWavesFollow) {
   Open();
   ASSERT_TRUE(run->PlayTo("at 10 move player path checktower1\n", 11));
   EXPECT_EQ(FramesOf("LoseMission", ""), (std::vector<int>{11, 11}));
   EXPECT_EQ(run->Objectives(), std::vector<std::string>{Line("misn1200.otf", kRed)});
-  run->Frames(1300);
+  ASSERT_TRUE(run->RunToEnd(1300));
+  EXPECT_EQ(run->world().EndFrame(), 11 + 100);
   const std::vector<int> waves = FramesOf("BuildObject", "svltnk");
-  ASSERT_EQ(waves.size(), 4u) << "two light tanks a wave";
+  ASSERT_EQ(waves.size(), 2u) << "two light tanks a wave";
   EXPECT_NEAR(waves[0], 11 + 50, 1);
-  EXPECT_NEAR(waves[2] - waves[0], 1200, 1);
-  EXPECT_EQ(Count("BuildObject", "svfigh"), 10 + 4) << "and two fighters";
+  EXPECT_EQ(Count("BuildObject", "svfigh"), 10 + 2) << "and two fighters";
   EXPECT_EQ(run->OrderOf(run->Newest("svltnk")), std::to_string(qxs::kCmdAttack) + " " + std::to_string(run->Player()));
   EXPECT_EQ(FramesOf("LoseMission", ""), (std::vector<int>{11, 11})) << "no later call";
 }

@@ -154,6 +154,8 @@ TEST_F(Orla12Test, TheBuildFrameFilesTheBaseAndKeepsItsTurretsOffTheRoamerList) 
   EXPECT_EQ(saved.HandleAt(orla12::kEnemyArmory), run->Newest("svslf"));
   EXPECT_EQ(run->Outcome().kind, qxs::Outcome::Running);
   EXPECT_EQ(run->Obj(recycler)->objectiveName, "Texas");
+  EXPECT_EQ(run->world().teams[1].scrap, 40) << "the recycler built in this frame holds it";
+  EXPECT_EQ(run->world().teams[2].scrap, 200) << "the base's storage holds it";
 
   EXPECT_NEAR(run->Obj(run->Newest("svmuf12"))->where.front.z, -1.0f, 1e-4f) << "180 degrees faces -z";
   const Handle turret4 = saved.HandleAt(orla12::kFirstTurret + 3);

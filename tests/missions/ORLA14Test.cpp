@@ -52,7 +52,7 @@ const MissionSpec kOrla14Spec = {
     {// Saved mid-minefield and with the first alien on its way.
      {"win", Won, "ORLA14wn1.des", {200, 1300}, WinsWithEverythingOnTheWay},
      {"lose-recycler", Lost, "ORLA14fl1.des", {50}, EndsAt("AudioMessage Nmisn14-Fail1.wav", 10.0f)}},
-    1500,
+    1600,
     OnFixedClock};
 const bool kSuiteRegistered = RegisterMissionSuite(kOrla14Spec);
 
@@ -291,12 +291,14 @@ TEST_F(Orla14Test, AllAliensShareOneRouteFlag) {
 // lengths lie beyond the lists is refused, naming the first; played on all
 // the same, the lists stay within their slots.
 TEST_F(Orla14Test, AnEmptyTargetListAndAnOverlargeCapRunClean) {
+  // The recycler on the list is replaced by another the engine tracks: the
+  // list is empty and the mission goes on.
   Open([](qxs::World& w) {
     OneFrameASecond(w);
     w.ifaceInts["options.play.difficulty"] = 4;
-    w.AddPath("avrecy", {});
   });
-  run->Frames(125);
+  ASSERT_TRUE(run->PlayTo("at 2 build avrecy 1 at 300 300\nat 3 remove oldest avrecy\n", 125));
+  ASSERT_EQ(run->Outcome().kind, qxs::Outcome::Running);
   SavedBlocks saved = run->Peek();
   EXPECT_EQ(saved.Int(orla14::kAlienCap), 128);
   EXPECT_EQ(saved.Int(orla14::kTargetCount), 0);

@@ -153,7 +153,8 @@ TEST_F(Orla16Test, TheOpeningEndsInTheFrameThePlayerCancelsIt) {
 // ---- endings ----
 
 // The crystals are all the win asks for; after it the factories are
-// demolished one after another.
+// demolished one after another, the last 3.2 s on, within the 4 s the win
+// leaves before the game ends.
 TEST_F(Orla16Test, TheCrystalsBeforeTheTowersWinAtOnceAndTheFactoriesFall) {
   Open();
   run->Frames(5);
@@ -167,6 +168,7 @@ TEST_F(Orla16Test, TheCrystalsBeforeTheTowersWinAtOnceAndTheFactoriesFall) {
     if (e->Arg(1) == "200000") demolitions.push_back(e->frame);
   }
   EXPECT_EQ(demolitions, (std::vector<int>{12, 17, 32, 39}));
+  EXPECT_EQ(run->world().EndFrame(), 6 + 40);
   EXPECT_EQ(run->CountAround("hbfact"), 0);
   EXPECT_TRUE(run->RunUntilDecided(100));
   EXPECT_EQ(run->Outcome().kind, qxs::Outcome::Won);

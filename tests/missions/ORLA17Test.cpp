@@ -221,9 +221,13 @@ TEST_F(Orla17Test, UnitsArrivingWithinFiveSecondsOfTheWinAreEvacuatedTheLanderNe
 }
 
 // The factory is asked to pack up every frame after the win; the engine's
-// queue takes each building once and never more than 64.
+// queue takes each building once and never more than 64. At 10 frames a
+// second the 12 s before the end are 120 frames.
 TEST_F(Orla17Test, TheUndeployQueueStaysWithinSixtyFour) {
-  Open([](qxs::World& w) { ASSERT_TRUE(w.AddMapLine("object avslf 1 at 120 0")); });
+  Open([](qxs::World& w) {
+    w.tickRate = 10;
+    ASSERT_TRUE(w.AddMapLine("object avslf 1 at 120 0"));
+  });
   run->Frames(20);
   KillTaps();
   ASSERT_TRUE(run->Apply("move player near odf avrecy 50"));
@@ -359,8 +363,10 @@ TEST_F(Orla17Test, AfterTheTapsFallTheWarningsTheMessagesAndTheAmbushesOnTheWayH
 // ---- the sequences after a loss ----
 
 // The transport takes off: the sky turns flat and starry once each, in the
-// frames whose game time equals its marks, and the fog darkens to nothing by
-// the end; the same after a load in the middle of the orbit.
+// frames whose game time equals its marks, and the fog darkens from 15 s on;
+// the game ends 25 s after the deadline, before the take-off's own 30 s are
+// over, so the fog never gets dark and the orbit is never left. The same
+// after a load in the middle of the orbit.
 TEST_F(Orla17Test, TheTakeOffPlaysAlikeAcrossALoad) {
   constexpr int kDeadlineFrame = 1202;
   std::vector<std::string> sequences[2];
@@ -372,7 +378,8 @@ TEST_F(Orla17Test, TheTakeOffPlaysAlikeAcrossALoad) {
     if (loaded) {
       ASSERT_TRUE(run->SaveAndLoad());
     }
-    run->Frames(60);
+    ASSERT_TRUE(run->RunToEnd(60));
+    EXPECT_EQ(run->world().EndFrame(), kDeadlineFrame + 50) << "25 s on";
     sequences[loaded] = SequenceSince(*run, kDeadlineFrame);
     EXPECT_EQ(run->log().Count("IFace_ConsoleCmd", "sky.toggle flat"), 1);
     EXPECT_EQ(run->FrameOfFirst("IFace_ConsoleCmd", "sky.toggle flat"), kDeadlineFrame + 20) << "10 s on";
@@ -383,14 +390,32 @@ TEST_F(Orla17Test, TheTakeOffPlaysAlikeAcrossALoad) {
     }
     ASSERT_FALSE(fog.empty());
     EXPECT_EQ(fog.front()->frame, kDeadlineFrame + 31);
-    EXPECT_EQ(fog.back()->Arg(0), "sky.fogcolor 0 0 0") << "the last second counts as one";
-    EXPECT_EQ(fog.back()->frame, kDeadlineFrame + 59) << "the last frame before the end";
+    EXPECT_EQ(fog.back()->frame, kDeadlineFrame + 50) << "every frame to the end";
+    EXPECT_NE(fog.back()->Arg(0), "sky.fogcolor 0 0 0") << "5 s of the decay are left";
     EXPECT_EQ(run->CountAround("QXRacloud") + run->CountAround("QXRacloud2"), 10);
-    run->CancelCamera();
-    run->Frame();
-    EXPECT_EQ(run->log().Count("IFace_ConsoleCmd", "dome.name achillesdome.xsi"), 1);
+    EXPECT_EQ(run->log().Count("IFace_ConsoleCmd", "dome.name achillesdome.xsi"), 0);
+    EXPECT_EQ(run->log().Count("LoseMission"), 1);
   }
   EXPECT_EQ(sequences[0], sequences[1]);
+}
+
+// The player cancels the orbit of the take-off: the dome comes back at once
+// and the fog stops darkening; the game still ends 25 s after the deadline.
+TEST_F(Orla17Test, ACancelledTakeOffOrbitEndsTheSkysChanges) {
+  constexpr int kDeadlineFrame = 1202;
+  Open();
+  ASSERT_TRUE(run->RunUntilCalled("LoseMission", "", kDeadlineFrame + 1));
+  run->Frames(35);
+  run->CancelCamera();
+  ASSERT_TRUE(run->RunToEnd(60));
+  EXPECT_EQ(run->world().EndFrame(), kDeadlineFrame + 50);
+  EXPECT_EQ(run->FramesOf("IFace_ConsoleCmd", "dome.name achillesdome.xsi", 0, "dome.name achillesdome.xsi"),
+            std::vector<int>{kDeadlineFrame + 36});
+  int lastFog = 0;
+  for (const qxs::Event* e : run->log().All("IFace_ConsoleCmd")) {
+    if (e->Arg(0).rfind("sky.fogcolor", 0) == 0) lastFog = e->frame;
+  }
+  EXPECT_EQ(lastFog, kDeadlineFrame + 36) << "the fog's last step comes in the frame of the cancel";
 }
 
 // The timer runs out with the player away: the base is cleared, the
@@ -420,6 +445,9 @@ TEST_F(Orla17Test, TheEvacuationPlaysAlikeAcrossALoad) {
     EXPECT_EQ(run->FrameOfFirst("IFace_ConsoleCmd", "sky.fogcolor 170 183 178"), loss + 10) << "past 4 s, 5 a frame";
     EXPECT_EQ(run->FrameOfFirst("IFace_ConsoleCmd", "sky.fogrange 145 245"), loss + 10);
     EXPECT_EQ(run->world().camera.object, run->Player());
+    ASSERT_TRUE(run->RunToEnd(40));
+    EXPECT_EQ(run->world().EndFrame(), loss + 40) << "20 s on";
+    EXPECT_EQ(run->log().Count("LoseMission"), 1) << "the recycler taken out is not lost again";
   }
   EXPECT_EQ(sequences[0], sequences[1]);
 }

@@ -131,6 +131,22 @@ TEST_F(Tran03Test, TheFighterIsToppedUpUntilTheAttack) {
   EXPECT_EQ(FighterHealth(), 700);
 }
 
+// The team starts with its 7 scrap (the recycler built in the same frame
+// holds it), and the attack waits until a scavenger is out and the scrap has
+// dropped below 5.
+TEST_F(Tran03Test, TheAttackWaitsForTheScrapToDropBelowFive) {
+  Open();
+  EXPECT_EQ(run->world().teams[1].scrap, 7);
+  DeployAtTheGoal();
+  Do("build avscav 1 path scav");
+  run->Frames(5);
+  EXPECT_EQ(Count("tran0308.wav"), 0) << "7 scrap";
+  Do("scrap 1 5");
+  EXPECT_EQ(Count("tran0308.wav"), 0) << "5 scrap";
+  Do("scrap 1 4");
+  EXPECT_EQ(Count("tran0308.wav"), 1);
+}
+
 // Without a scavenger the attack never comes and nothing ends the mission.
 TEST_F(Tran03Test, NoScavengerNoAttackNoEnd) {
   Open();

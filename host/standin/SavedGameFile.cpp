@@ -1,0 +1,323 @@
+#include "SavedGameFile.h"
+
+#include <charconv>
+#include <cinttypes>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace qxs {
+
+namespace {
+
+constexpr const char* kFirstLine = "qxrun saved game";
+// Far more than any saved game needs (the rules engine's record takes a few
+// megabytes as text): a larger file is not read.
+constexpr std::uintmax_t kMostBytes = 256u << 20;
+constexpr int kValuesALine = 16;
+constexpr size_t kBytesALine = 64;
+
+size_t ElementSize(char type) { return type == 'f' || type == 'i' ? 4 : 1; }
+
+// A float whose decimal form reads back as itself is written so; any other
+// (not a number, infinite, subnormal) by its bits.
+std::string FloatText(float value) {
+  if (value == 0.0f || std::fpclassify(value) == FP_NORMAL) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
+    return text;
+  }
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%08" PRIx32, bits);
+  return text;
+}
+
+bool ReadWhole(const std::string& text, long long& out) {
+  const char* first = text.data();
+  const char* last = first + text.size();
+  const auto [end, error] = std::from_chars(first, last, out);
+  return first != last && error == std::errc() && end == last;
+}
+
+bool ReadHexBits(const std::string& text, std::uint32_t& out) {
+  if (text.size() != 10 || text.compare(0, 2, "0x") != 0) return false;
+  const auto [end, error] = std::from_chars(text.data() + 2, text.data() + text.size(), out, 16);
+  return error == std::errc() && end == text.data() + text.size();
+}
+
+// One value of a record, appended to the stream's bytes.
+bool AppendValue(char type, const std::string& token, std::vector<std::uint8_t>& bytes, std::string& why) {
+  if (type == 'b') {
+    long long value = 0;
+    if (!ReadWhole(token, value) || value < 0 || value > 255) {
+      why = "'" + token + "' is not a bool (0 or 1)";
+      return false;
+    }
+    bytes.push_back(static_cast<std::uint8_t>(value));
+    return true;
+  }
+  std::uint8_t raw[4] = {};
+  if (type == 'i') {
+    long long value = 0;
+    if (!ReadWhole(token, value) || value < INT32_MIN || value > INT32_MAX) {
+      why = "'" + token + "' is not a whole number within the int range";
+      return false;
+    }
+    const auto narrow = static_cast<std::int32_t>(value);
+    std::memcpy(raw, &narrow, sizeof raw);
+  } else {
+    std::uint32_t bits = 0;
+    if (!ReadHexBits(token, bits)) {
+      char* end = nullptr;
+      const float value = std::strtof(token.c_str(), &end);
+      if (token.empty() || *end != '\0' || !std::isfinite(value)) {
+        why = "'" + token + "' is not a float (a finite number, or 0x and 8 hex digits)";
+        return false;
+      }
+      std::memcpy(&bits, &value, sizeof bits);
+    }
+    std::memcpy(raw, &bits, sizeof raw);
+  }
+  bytes.insert(bytes.end(), raw, raw + sizeof raw);
+  return true;
+}
+
+// Raw bytes: hex, two digits a byte, in tokens of any even length.
+bool AppendHex(const std::string& token, std::vector<std::uint8_t>& bytes, std::string& why) {
+  if (token.size() % 2 != 0) {
+    why = "'" + token + "' is not bytes in hex (two digits a byte)";
+    return false;
+  }
+  for (size_t k = 0; k < token.size(); k += 2) {
+    std::uint8_t byte = 0;
+    const auto [end, error] = std::from_chars(token.data() + k, token.data() + k + 2, byte, 16);
+    if (error != std::errc() || end != token.data() + k + 2) {
+      why = "'" + token + "' is not bytes in hex (two digits a byte)";
+      return false;
+    }
+    bytes.push_back(byte);
+  }
+  return true;
+}
+
+void WriteRecord(std::ostream& out, const SaveStream::Record& r, const std::uint8_t* data) {
+  out << "record " << r.type << " " << r.count << "\n";
+  if (r.type == 'r') {
+    static const char kDigits[] = "0123456789abcdef";
+    for (size_t k = 0; k < r.bytes; ++k) {
+      out << kDigits[data[k] >> 4] << kDigits[data[k] & 15];
+      if ((k + 1) % kBytesALine == 0 || k + 1 == r.bytes) out << "\n";
+    }
+    return;
+  }
+  for (int k = 0; k < r.count; ++k) {
+    const std::uint8_t* at = data + static_cast<size_t>(k) * ElementSize(r.type);
+    if (r.type == 'b') {
+      out << static_cast<int>(*at);
+    } else if (r.type == 'i') {
+      std::int32_t value = 0;
+      std::memcpy(&value, at, sizeof value);
+      out << value;
+    } else {
+      float value = 0.0f;
+      std::memcpy(&value, at, sizeof value);
+      out << FloatText(value);
+    }
+    out << ((k + 1) % kValuesALine == 0 || k + 1 == r.count ? "\n" : " ");
+  }
+}
+
+// Reads the file's lines, comments and blank lines dropped, with their numbers.
+class Lines {
+ public:
+  explicit Lines(const std::string& text) : in_(text) {}
+  bool Next(std::string& line) {
+    while (std::getline(in_, line)) {
+      ++number_;
+      line = line.substr(0, line.find('#'));
+      const size_t first = line.find_first_not_of(" \t\r");
+      if (first == std::string::npos) continue;
+      const size_t last = line.find_last_not_of(" \t\r");
+      line = line.substr(first, last - first + 1);
+      return true;
+    }
+    return false;
+  }
+  int Number() const { return number_; }
+
+ private:
+  std::istringstream in_;
+  int number_ = 0;
+};
+
+bool ReadText(const std::string& path, std::string& text, std::string& why) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) {
+    why = "cannot read " + path + ": not a file";
+    return false;
+  }
+  const std::uintmax_t size = fs::file_size(path, ec);
+  if (ec || size > kMostBytes) {
+    why = "cannot read " + path + (ec ? ": " + ec.message() : ": larger than a saved game can be");
+    return false;
+  }
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream all;
+  if (!(all << in.rdbuf())) {
+    why = "cannot read " + path;
+    return false;
+  }
+  text = all.str();
+  return true;
+}
+
+// The values of one record, from the lines after its header.
+bool ReadValues(Lines& lines, SaveStream::Record& r, std::vector<std::uint8_t>& bytes, std::string& why) {
+  const auto wanted = static_cast<size_t>(r.count);  // values, or bytes for raw records
+  size_t have = 0;
+  const size_t start = bytes.size();
+  std::string line;
+  while (have < wanted) {
+    if (!lines.Next(line)) {
+      why = "the file ends inside a record";
+      return false;
+    }
+    std::istringstream tokens(line);
+    std::string token;
+    while (tokens >> token) {
+      if (have >= wanted) {
+        why = "more values than the record's count";
+        return false;
+      }
+      if (r.type == 'r' ? !AppendHex(token, bytes, why) : !AppendValue(r.type, token, bytes, why)) return false;
+      have = r.type == 'r' ? bytes.size() - start : have + 1;
+    }
+    if (have > wanted) {
+      why = "more bytes than the record's count";
+      return false;
+    }
+  }
+  r.bytes = bytes.size() - start;
+  return true;
+}
+
+}  // namespace
+
+std::vector<std::string> SavedGameFile::All(const std::string& key) const {
+  std::vector<std::string> values;
+  for (const auto& [k, v] : settings) {
+    if (k == key) values.push_back(v);
+  }
+  return values;
+}
+
+std::string SavedGameFile::Get(const std::string& key) const {
+  for (const auto& [k, v] : settings) {
+    if (k == key) return v;
+  }
+  return {};
+}
+
+std::string Fingerprint(const EventLog& log) {
+  std::ostringstream text;
+  log.Print(text);
+  std::uint64_t hash = 1469598103934665603ull;  // FNV-1a
+  for (char c : text.str()) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 1099511628211ull;
+  }
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016" PRIx64, hash);
+  return hex;
+}
+
+bool WriteSavedGameFile(const std::string& path, const SavedGameFile& game, std::string* error) {
+  std::ofstream out(path, std::ios::trunc);
+  out << kFirstLine << "\n"
+      << "# The run that made it (a runner plays it again to rebuild the world), its frame and a\n"
+      << "# fingerprint of what it had done by then; then the plug-in's saved stream, record by\n"
+      << "# record: b bools (0 or 1), f floats (numbers, or 0x and the 8 hex digits of the bits),\n"
+      << "# i ints, r bytes in hex. Edit the values, keep each record's count.\n";
+  for (const auto& [key, value] : game.settings) out << key << " " << value << "\n";
+  out << "frame " << game.frame << "\n"
+      << "fingerprint " << game.fingerprint << "\n";
+  size_t at = 0;
+  for (const SaveStream::Record& r : game.records) {
+    if (at + r.bytes > game.bytes.size()) break;
+    WriteRecord(out, r, game.bytes.data() + at);
+    at += r.bytes;
+  }
+  out << "end\n";
+  out.close();
+  if (!out || at != game.bytes.size()) {
+    if (error) *error = out ? "the saved stream does not match its records" : "cannot write " + path;
+    return false;
+  }
+  return true;
+}
+
+bool ReadSavedGameFile(const std::string& path, SavedGameFile& game, std::string* error) {
+  std::string text, why;
+  if (!ReadText(path, text, why)) {
+    if (error) *error = why;
+    return false;
+  }
+  game = SavedGameFile{};
+  Lines lines(text);
+  auto fail = [&](const std::string& reason) {
+    if (error) *error = path + " line " + std::to_string(lines.Number()) + ": " + reason;
+    return false;
+  };
+  std::string line;
+  if (!lines.Next(line) || line != kFirstLine)
+    return fail("not a saved game (it begins \"" + std::string(kFirstLine) + "\")");
+  bool haveFrame = false, ended = false;
+  while (lines.Next(line)) {
+    std::istringstream words(line);
+    std::string key;
+    words >> key;
+    if (ended) return fail("text after \"end\"");
+    if (key == "end" && line == "end") {
+      ended = true;
+      continue;
+    }
+    if (key == "record") {
+      std::string type, count;
+      long long n = -1;
+      if (!(words >> type >> count) || type.size() != 1 || std::string("bfir").find(type[0]) == std::string::npos ||
+          !ReadWhole(count, n) || n < 0 || n > static_cast<long long>(kMostBytes)) {
+        return fail("a record is \"record <b|f|i|r> <count>\"");
+      }
+      SaveStream::Record r{type[0], static_cast<int>(n), 0};
+      if (!ReadValues(lines, r, game.bytes, why)) return fail(why);
+      game.records.push_back(r);
+      continue;
+    }
+    if (!game.records.empty()) return fail("a record or \"end\" was expected, not '" + key + "'");
+    std::string value;
+    std::getline(words >> std::ws, value);
+    if (key == "frame") {
+      long long frame = -1;
+      if (!ReadWhole(value, frame) || frame < 0 || frame > INT32_MAX)
+        return fail("the frame is a whole number of 0 or more");
+      game.frame = static_cast<int>(frame);
+      haveFrame = true;
+    } else if (key == "fingerprint") {
+      game.fingerprint = value;
+    } else {
+      game.settings.emplace_back(key, value);
+    }
+  }
+  if (!ended) return fail("the file ends before its \"end\" line");
+  if (!haveFrame || game.fingerprint.empty()) return fail("no frame or no fingerprint");
+  return true;
+}
+
+}  // namespace qxs
