@@ -77,31 +77,7 @@ void Deathmatch::Start() { bools[kSessionSetUp] = false; }
 
 // ---------------------------------------------------------------- saved game
 
-bool Deathmatch::SaveState(bool skip) {
-  if (skip) return true;
-  bool ok = Write(bools, kBoolCount);
-  ok = ok && Write(floats, kFloatCount);
-  ok = ok && Write(handles, kHandleCount);
-  ok = ok && Write(ints, kIntCount);
-  int points = static_cast<int>(hillPath.size());
-  ok = ok && Write(&points, 1);
-  for (const auto& [x, z] : hillPath) {
-    float xz[2] = {x, z};
-    ok = ok && Write(static_cast<const void*>(xz), static_cast<int>(sizeof xz));
-  }
-  int counters[4] = {objectsAdded, reserved, ints[kTimeLimitMinutes], ints[kFrameCounter]};
-  ok = ok && Write(counters, 4);
-  ok = ok && Write(static_cast<const void*>(WorldLetterBuffer()), kNameSize);
-  if (!ok) return false;
-  // The respawn points count too: a save without them could not be loaded.
-  RespawnPointTable& table = RespawnPoints();
-  ok = Write(&table.count, 1);
-  if (table.count > 0) {
-    ok = ok && Write(static_cast<const void*>(table.points), table.count * static_cast<int>(sizeof(RespawnPoint)));
-    ok = ok && Write(table.objects, table.count);
-  }
-  return ok;
-}
+bool Deathmatch::SaveState(bool skip) { return skip || WriteRecord(DeathmatchRecord(), this); }
 
 bool Deathmatch::LoadState(bool fresh) {
   SetAutoGroupUnits(false);
@@ -125,70 +101,19 @@ bool Deathmatch::LoadState(bool fresh) {
   return ok;
 }
 
-// Once a part cannot be read (or holds a value no game leaves there) the
-// rest of the stream is not where it should be: nothing more is read or
-// applied, not even the gravity. Values read that index tables are still
-// kept within them, for a host that runs the mission all the same.
 bool Deathmatch::ReadStream() {
-  PartReader reader("the deathmatch stream");
-  reader.Bools("bool block", bools, kBoolCount);
-  reader.Block("float block", floats, kFloatCount);
-  reader.Block("handle block", handles, kHandleCount);
-  const bool intsRead = reader.Block("int block", ints, kIntCount);
-  ReadHillPath(reader);
-  ReadCounters(reader);
-  char letter[kNameSize] = {};
-  if (reader.Bytes("world letter", letter, kNameSize)) {
-    letter[kNameSize - 1] = '\0';
-    std::memcpy(WorldLetterBuffer(), letter, kNameSize);
-  }
-  if (intsRead) CheckLoadedBlocks(reader);
-  if (reader.Ok()) SetGravity(static_cast<float>(ints[kGravityTimesTwo]) * 0.5f);
-  ReadRespawnPoints(reader);
+  const SavedRecord& record = DeathmatchRecord();
+  PartReader reader(record.name.c_str());
+  ReadRecord(record, this, reader);
   return reader.Report();
-}
-
-void Deathmatch::ReadHillPath(PartReader& reader) {
-  int points = 0;
-  if (reader.Block("hill path point count", &points, 1))
-    reader.Within("hill path point count", points, 0, kMaxHillPoints);
-  hillPath.assign(reader.Ok() ? static_cast<size_t>(points) : 0, {0.0f, 0.0f});
-  for (auto& point : hillPath) {
-    float xz[2] = {0.0f, 0.0f};
-    if (!reader.Raw("hill path points", xz)) break;
-    point = {xz[0], xz[1]};
-  }
-}
-
-// The item repeats ints 0 and 1 of the int block read before it, and the
-// reserved int is 0 in every save: a stream read out of step shows here.
-void Deathmatch::ReadCounters(PartReader& reader) {
-  int counters[4] = {};
-  if (!reader.Block("counters", counters, 4)) return;
-  reader.Within("count of objects added", counters[0], 0, INT_MAX);
-  reader.Within("reserved int", counters[1], 0, 0);
-  reader.Within("counters' time limit (the int block holds it too)", counters[2], ints[kTimeLimitMinutes],
-                ints[kTimeLimitMinutes]);
-  reader.Within("counters' frame counter (the int block holds it too)", counters[3], ints[kFrameCounter],
-                ints[kFrameCounter]);
-  if (!reader.Ok()) return;
-  objectsAdded = counters[0];
-  reserved = counters[1];
 }
 
 // The table is taken whole or not at all: a count read without its points
 // (or one that no save writes) would leave points in use that were never
 // loaded.
-void Deathmatch::ReadRespawnPoints(PartReader& reader) {
+void Deathmatch::TakeRespawnPoints(PartReader& reader) {
   RespawnPointTable& table = RespawnPoints();
-  int count = 0;
-  if (reader.Block("respawn point count", &count, 1)) {
-    reader.Within("respawn point count", count, 0, RespawnPointTable::kCapacity);
-  }
-  if (reader.Ok() && count > 0) {
-    reader.Bytes("respawn points", table.points, count * static_cast<int>(sizeof(RespawnPoint)));
-    reader.Block("respawn point objects", table.objects, count);
-  }
+  const int count = savedRespawnCount;
   for (int k = 0; k < count && reader.Ok(); ++k) CheckRespawnPoint(reader, k, table.points[k]);
   if (!reader.Ok()) {
     std::memset(&table, 0, sizeof table);

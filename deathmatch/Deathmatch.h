@@ -10,6 +10,7 @@
 #include "DLLBase.h"
 #include "HostLink.h"
 #include "RulesEngine.h"
+#include "SavedRecord.h"
 
 class PartReader;
 
@@ -71,6 +72,10 @@ const char* PlayerNameOf(Handle h);
 // Where a computer unit comes into the game: a point between the radii from a
 // random spawn point, a little above the terrain.
 Vector DropPointNearSpawnpoint(float minRadius, float maxRadius);
+
+// The deathmatch's saved stream: its four blocks, the hill path, the
+// counters, the world letter and the respawn point table.
+const SavedRecord& DeathmatchRecord();
 
 class Deathmatch : public DLLBase {
  public:
@@ -301,9 +306,7 @@ class Deathmatch : public DLLBase {
   static int Checked(int k, int count);
   void ClearBlocks();
   bool ReadStream();
-  void ReadHillPath(PartReader& reader);
-  void ReadCounters(PartReader& reader);
-  void ReadRespawnPoints(PartReader& reader);
+  void TakeRespawnPoints(PartReader& reader);
   static void CheckRespawnPoint(PartReader& reader, int k, const RespawnPoint& p);
   static void BoundRespawnTimes(RespawnPointTable& table);
   void CheckLoadedBlocks(PartReader& reader);
@@ -367,6 +370,12 @@ class Deathmatch : public DLLBase {
   Handle handles[kHandleCount];
   std::vector<std::pair<float, float>> hillPath;  // "kothpath", (x, z)
   VariableBlocks variables;
+  // What a load reads aside, to take only once it agrees with the blocks.
+  int savedCounters[4] = {};
+  char savedLetter[kNameSize] = {};
+  int savedRespawnCount = 0;
+
+  friend const SavedRecord& DeathmatchRecord();
 
   friend class EmptyCraftList;
 };

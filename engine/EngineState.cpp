@@ -9,6 +9,7 @@
 #include <unistd.h>
 #endif
 
+#include "EngineRecord.h"
 #include "HostLink.h"
 #include "RulesEngine.h"
 #include "SavedCounts.h"
@@ -38,12 +39,6 @@ void ClearBytes(void* begin, size_t size) {
   std::memset(first, 0, size);
 }
 
-// Each step runs only while every earlier one has succeeded.
-template <typename T>
-bool WriteRaw(bool ok, const T& part) {
-  return ok && Write(static_cast<const void*>(&part), static_cast<int>(sizeof part));
-}
-
 }  // namespace
 
 RulesEngine::~RulesEngine() {
@@ -67,36 +62,7 @@ void RulesEngine::Init() {
   std::memset(first, 0, static_cast<size_t>(end - first));
 }
 
-bool RulesEngine::Save() {
-  bool ok = Write(bools, layout::kBoolCount);
-  ok = ok && Write(floats, layout::kFloatCount);
-  ok = ok && Write(handles, layout::kHandleCount);
-  ok = ok && Write(ints, layout::kIntCount);
-  ok = WriteRaw(ok, portalExitMatrix);
-  ok = WriteRaw(ok, portalEffectIn);
-  ok = WriteRaw(ok, portalEffectOut);
-  ok = WriteRaw(ok, portalEffectVehicle);
-  ok = WriteRaw(ok, portalUnitName);
-  ok = WriteRaw(ok, launchPadTransportName);
-  ok = WriteRaw(ok, raceLetter);
-  ok = WriteRaw(ok, replaceOnDeathMatrix);
-  ok = WriteRaw(ok, replaceOnDeathOdf);
-  ok = WriteRaw(ok, LavaFadeColor);
-  ok = WriteRaw(ok, commandPostWarningSound);
-  ok = WriteRaw(ok, planName);
-  ok = WriteRaw(ok, LavaDamageEmitter);
-  ok = WriteRaw(ok, FarPosition);
-  ok = WriteRaw(ok, savedOnFootWeapons);
-  for (const LavaOutline& outline : lavaOutlines) {
-    int count = static_cast<int>(outline.size());
-    ok = ok && Write(&count, 1);
-    for (const auto& point : outline) {
-      float xz[2] = {point.first, point.second};
-      ok = ok && Write(static_cast<const void*>(xz), static_cast<int>(sizeof xz));
-    }
-  }
-  return ok;
-}
+bool RulesEngine::Save() { return WriteRecord(EngineRecord(), this); }
 
 bool RulesEngine::Load(bool fresh) {
   // The host writes its tick rate, which the saved game does not hold, on a
@@ -112,53 +78,8 @@ bool RulesEngine::Load(bool fresh) {
     return true;
   }
   PartReader reader("the rules engine record");
-  reader.Bools("bool block", bools, layout::kBoolCount);
-  reader.Block("float block", floats, layout::kFloatCount);
-  reader.Block("handle block", handles, layout::kHandleCount);
-  const bool intsRead = reader.Block("int block", ints, layout::kIntCount);
-  reader.Raw("portal exit matrix table", portalExitMatrix);
-  reader.Raw("portal entry effect table", portalEffectIn);
-  reader.Raw("portal exit effect table", portalEffectOut);
-  reader.Raw("portal vehicle effect table", portalEffectVehicle);
-  reader.Raw("portal unit name table", portalUnitName);
-  reader.Raw("launch pad transport table", launchPadTransportName);
-  reader.Raw("race letters", raceLetter);
-  reader.Raw("replace-on-death matrix table", replaceOnDeathMatrix);
-  reader.Raw("replace-on-death ODF table", replaceOnDeathOdf);
-  reader.Raw("lava fade colour", LavaFadeColor);
-  reader.Raw("command post warning sound table", commandPostWarningSound);
-  reader.Raw("plan names", planName);
-  reader.Raw("lava damage emitter", LavaDamageEmitter);
-  reader.Raw("off-map position", FarPosition);
-  reader.Raw("on-foot weapon table", savedOnFootWeapons);
-  if (intsRead) CheckLoadedBlocks(reader);
-  LoadLavaOutlines(reader);
+  ReadRecord(EngineRecord(), this, reader);
   return reader.Report();
-}
-
-// Once a read has failed (or a count is out of bounds) every remaining outline
-// is left empty.
-void RulesEngine::LoadLavaOutlines(PartReader& reader) {
-  for (int k = 0; k < kLavaFields; ++k) {
-    LavaOutline& outline = lavaOutlines[k];
-    outline.clear();
-    int count = 0;
-    if (!reader.Block("lava outline point count", &count, 1)) continue;
-    if (count < 0 || count > kMaxLavaOutlinePoints) {
-      char part[kMessageSize];
-      std::snprintf(part, sizeof part, "lava outline %d (a point count of %d, outside 0-%d)", k, count,
-                    kMaxLavaOutlinePoints);
-      reader.Fail(part);
-      continue;
-    }
-    outline.assign(static_cast<size_t>(count), {0.0f, 0.0f});
-    for (auto& point : outline) {
-      float xz[2] = {0.0f, 0.0f};
-      if (!reader.Raw("lava outline points", xz)) break;
-      point = {xz[0], xz[1]};
-    }
-    if (!reader.Ok()) outline.clear();
-  }
 }
 
 // A list clears each place it frees: a handle past the count is a record

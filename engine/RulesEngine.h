@@ -95,6 +95,9 @@ class RulesEngine : public ZeroFilledAllocation {
   bool Save();
   bool Load(bool fresh);
   const VariableBlocks& Blocks() const { return blocks; }
+  // The loaded record's counts within their ranges, and its session set-up
+  // in step with its updates (run by the reader once the int block is read).
+  void CheckLoadedBlocks(PartReader& reader);
 
   // ---- frame, session, objects ----
   void Update();
@@ -188,8 +191,6 @@ class RulesEngine : public ZeroFilledAllocation {
     return Row(rows.first + kListEntries * (rows.slots - 1) * t + kListEntries * s, t, n, blockSize);
   }
   void BindBlocks();
-  void LoadLavaOutlines(PartReader& reader);
-  void CheckLoadedBlocks(PartReader& reader);
   void CheckEntriesPastTheCount(PartReader& reader, const SavedCount& c, int k);
 
   // The per-class feature routines, in their fixed order.

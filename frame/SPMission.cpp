@@ -109,28 +109,27 @@ void SPMission::ConvertMissionHandles() {
   }
 }
 
-// A failed engine save leaves a stream that no load could read in
-// alignment: the mission's blocks are not written after it and the save
-// fails.
+// A failed save stops at its first failure: what follows could not be read
+// in step with what was written.
 bool SPMission::SaveState(bool skip) {
   if (skip) return true;
   if (!engine.Save()) {
     PrintConsoleMessage("ERROR: saved game: the rules engine's record could not be written");
     return false;
   }
-  const VariableBlocks& v = variables;
-  bool ok = true;
-  if (v.boolCount > 0) ok = ok && Write(v.bools, v.boolCount);
-  if (v.floatCount > 0) ok = ok && Write(v.floats, v.floatCount);
-  if (v.handleCount > 0) ok = ok && Write(v.handles, v.handleCount);
-  if (v.intCount > 0) ok = ok && Write(v.ints, v.intCount);
-  if (!ok) PrintConsoleMessage("ERROR: saved game: the mission's blocks could not be written");
-  return ok;
+  if (!WriteRecord(BlocksRecord(), this)) {
+    PrintConsoleMessage("ERROR: saved game: the mission's blocks could not be written");
+    return false;
+  }
+  const Trailing trailing = TrailingRecord();
+  return !trailing.record || WriteRecord(*trailing.record, trailing.object);
 }
 
 // The mission's blocks follow the engine's record in the stream: once the
 // engine stops partway, they would be read from the wrong place and the
-// game played as another, so the load is refused.
+// game played as another, so the load is refused. A record that follows
+// the blocks is read only after them; a load refused before it leaves its
+// lists empty.
 bool SPMission::LoadState(bool fresh) {
   const bool engineLoaded = engine.Load(fresh);
   if (fresh) {
@@ -138,49 +137,83 @@ bool SPMission::LoadState(bool fresh) {
     FirstFrameSetup();
     return true;
   }
+  const Trailing trailing = TrailingRecord();
+  PartReader notReached("a record after a failed one");
+  notReached.Fail("start");
   if (!engineLoaded) {
     PrintConsoleMessage("ERROR: saved game: the rules engine's record could not be read; the game is not loaded");
+    if (trailing.record) ReadRecord(*trailing.record, trailing.object, notReached);
     return false;
   }
-  PartReader reader("the mission's blocks");
-  if (ReadBlocks(reader)) CheckLoadedBlocks(reader);
-  if (!reader.Report()) return false;
+  const SavedRecord blocks = BlocksRecord();
+  PartReader reader(blocks.name.c_str());
+  ReadRecord(blocks, this, reader);
+  if (!reader.Report()) {
+    if (trailing.record) ReadRecord(*trailing.record, trailing.object, notReached);
+    return false;
+  }
   BoundLoadedDifficulty();
-  return true;
+  if (!trailing.record) return true;
+  PartReader trailingReader(trailing.record->name.c_str());
+  ReadRecord(*trailing.record, trailing.object, trailingReader);
+  return trailingReader.Report();
 }
 
-bool SPMission::ReadBlocks(PartReader& reader) {
-  const VariableBlocks& v = variables;
-  if (v.boolCount > 0) reader.Bools("bools", v.bools, v.boolCount);
-  if (v.floatCount > 0) reader.Block("floats", v.floats, v.floatCount);
-  if (v.handleCount > 0) reader.Block("handles", v.handles, v.handleCount);
-  if (v.intCount > 0) reader.Block("ints", v.ints, v.intCount);
-  return reader.Ok();
+SavedRecord MissionBlocksRecord(const VariableBlocks& v, std::span<const SavedIntRange> ranges) {
+  SavedRecord r{.name = "the mission's blocks"};
+  auto block = [&r](const char* name, PartKind kind, void* first, int count) {
+    if (count <= 0) return;
+    SavedPart part{.name = name, .kind = kind, .count = count};
+    part.access.at = [first](void*) { return first; };
+    r.parts.push_back(std::move(part));
+  };
+  block("bools", PartKind::kBools, v.bools, v.boolCount);
+  block("floats", PartKind::kFloats, v.floats, v.floatCount);
+  block("handles", PartKind::kHandles, v.handles, v.handleCount);
+  block("ints", PartKind::kInts, v.ints, v.intCount);
+  const int blocks = static_cast<int>(r.parts.size());
+  // Every float a time, a length or a count the mission keeps: a finite
+  // number, and not one smaller than any such (those are the bits of an int
+  // or a handle), so that a block read from the wrong place shows here.
+  r.checks.push_back({.needs = blocks - 1, .before = blocks, .run = [v](void*, PartReader& reader) {
+                        char part[kMessageSize];
+                        for (int k = 0; k < v.floatCount && reader.Ok(); ++k) {
+                          const float f = v.floats[k];
+                          if (std::isfinite(f) && (f == 0.0f || std::fabs(f) >= std::numeric_limits<float>::min())) {
+                            continue;
+                          }
+                          std::snprintf(part, sizeof part, "float %d (%g, no time or length a mission keeps)", k,
+                                        static_cast<double>(f));
+                          reader.Fail(part);
+                        }
+                      }});
+  r.checks.push_back({.needs = blocks - 1, .before = blocks, .run = [v, ranges](void*, PartReader& reader) {
+                        char part[kMessageSize];
+                        for (const SavedIntRange& range : ranges) {
+                          if (!InRange(range.slot, v.intCount)) continue;
+                          std::snprintf(part, sizeof part, "%s, int %d", range.name, range.slot);
+                          reader.Bounded(part, v.ints[range.slot], range.low, range.high);
+                        }
+                      }});
+  return r;
 }
 
-// What the blocks hold must be a game some frame of play left: every float a
-// time, a length or a count the mission keeps (a finite number, and not one
-// smaller than any such: those are the bits of an int or a handle), each
-// ranged int within its range, and the frame count and the first frame's set-up
-// where the engine's record puts them (the frame counts the same updates as
-// the engine; the first frame's set-up runs right after the engine parks its
-// helpers, on a fresh load or at the first update), so that a block read
-// from the wrong place or swapped with another shows here.
-void SPMission::CheckLoadedBlocks(PartReader& reader) const {
+SavedRecord SPMission::BlocksRecord() {
+  SavedRecord r = MissionBlocksRecord(variables, {savedRanges_, static_cast<size_t>(savedRangeCount_)});
+  const int blocks = static_cast<int>(r.parts.size());
+  r.checks.push_back({.needs = blocks - 1, .before = blocks, .run = [](void* o, PartReader& reader) {
+                        static_cast<const SPMission*>(o)->CheckAgainstTheEngine(reader);
+                      }});
+  return r;
+}
+
+// The frame count and the first frame's set-up where the engine's record
+// puts them: the frame counts the same updates as the engine; the first
+// frame's set-up runs right after the engine parks its helpers, on a fresh
+// load or at the first update.
+void SPMission::CheckAgainstTheEngine(PartReader& reader) const {
   const VariableBlocks& v = variables;
   char part[kMessageSize];
-  for (int k = 0; k < v.floatCount && reader.Ok(); ++k) {
-    const float f = v.floats[k];
-    if (std::isfinite(f) && (f == 0.0f || std::fabs(f) >= std::numeric_limits<float>::min())) continue;
-    std::snprintf(part, sizeof part, "float %d (%g, no time or length a mission keeps)", k, static_cast<double>(f));
-    reader.Fail(part);
-  }
-  for (int k = 0; k < savedRangeCount_; ++k) {
-    const SavedIntRange& r = savedRanges_[k];
-    if (!InRange(r.slot, v.intCount)) continue;
-    std::snprintf(part, sizeof part, "%s, int %d", r.name, r.slot);
-    reader.Bounded(part, v.ints[r.slot], r.low, r.high);
-  }
   const int updates = engine.ints[layout::kUpdateCount.first];
   if (InRange(reserved.frameCount, v.intCount) && v.ints[reserved.frameCount] != updates) {
     std::snprintf(part, sizeof part, "frame count (int %d holds %d, the rules engine counted %d updates)",

@@ -7,9 +7,12 @@
 // blocks and reserved slots it was bound to.
 #pragma once
 
+#include <span>
+
 #include "DLLBase.h"
 #include "HostLink.h"
 #include "RulesEngine.h"
+#include "SavedRecord.h"
 
 // A mission timer that is not running: every mission float after a fresh start.
 inline constexpr float kNever = 99999.0f;
@@ -39,6 +42,12 @@ struct SavedIntRange {
 
 class PartReader;
 
+// A mission's four blocks as a saved record: "bools", "floats", "handles"
+// and "ints", in that order (a block of no elements is not saved). A load
+// takes each float only as a value a mission keeps, and each ranged int only
+// within its range.
+SavedRecord MissionBlocksRecord(const VariableBlocks& blocks, std::span<const SavedIntRange> ranges);
+
 // The difficulty the options offer: 0 (easy) to 2 (hard). A saved game may
 // hold any value; a loaded one outside these is brought back into them.
 inline constexpr int kLowestDifficulty = 0;
@@ -56,6 +65,14 @@ class SPMission : public DLLBase {
   void ObjectRemoved(Handle h) override;
   void Update() override;
   virtual void FirstFrameSetup() = 0;
+
+  // A record a mission saves after its blocks, and the object it is written
+  // from and read into.
+  struct Trailing {
+    const SavedRecord* record = nullptr;
+    void* object = nullptr;
+  };
+  virtual Trailing TrailingRecord() { return {}; }
 
   RulesEngine& Engine() { return engine; }
   const VariableBlocks& Variables() const { return variables; }
@@ -99,8 +116,8 @@ class SPMission : public DLLBase {
 
  private:
   void ClearVariables(float floatValue);
-  bool ReadBlocks(PartReader& reader);
-  void CheckLoadedBlocks(PartReader& reader) const;
+  SavedRecord BlocksRecord();
+  void CheckAgainstTheEngine(PartReader& reader) const;
   void BoundLoadedDifficulty();
   void ConvertMissionHandles();
   bool KeepsValue(int index) const;

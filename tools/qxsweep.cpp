@@ -56,6 +56,7 @@
 #include <vector>
 
 #include "EngineLayout.h"
+#include "EngineRecord.h"
 #include "Game.h"
 #include "MissionList.h"
 #include "SavedCounts.h"
@@ -67,8 +68,6 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 constexpr int kDamagedValues[] = {-1, 0, INT_MAX, INT_MIN, 100000};
-constexpr int kEngineParts = 19;  // the record's parts before its lava outlines
-constexpr int kLavaOutlines = 64;
 constexpr int kLoadedExit = 20;    // a variant's process: loaded and played on
 constexpr int kRefusedExit = 21;   // the module refused the saved game
 constexpr int kReplayedExit = 22;  // loaded, and the opening played again
@@ -316,28 +315,31 @@ std::uint32_t WordAt(const std::vector<std::uint8_t>& bytes, size_t at) {
   return w;
 }
 
-// The parts of a saved stream, as its writer laid them out.
+// The parts of a saved stream, as its writer laid them out: a single-player
+// save leads with the engine's record, walked from its description.
 struct Layout {
-  bool engine = false;           // a single-player save: the engine's record leads
-  size_t firstOwn = 0;           // the first record after the engine's
-  std::vector<size_t> outlines;  // the engine's lava outline count records
+  bool engine = false;             // a single-player save: the engine's record leads
+  size_t firstOwn = 0;             // the first record after the engine's
+  std::vector<size_t> outlines;    // the engine's lava outline count records
+  size_t fixedParts = 0;           // the engine's records before its outlines
+  std::vector<std::string> names;  // of the engine's records
 };
-
-bool HasEngineRecord(const std::vector<qxs::SaveStream::Record>& r) {
-  return r.size() > kEngineParts && r[0].type == 'b' && r[0].count == layout::kBoolCount && r[3].type == 'i' &&
-         r[3].count == layout::kIntCount;
-}
 
 Layout LayoutOf(const SavePoint& p) {
   Layout l;
-  l.engine = HasEngineRecord(p.records);
+  const SavedRecord& record = EngineRecord();
+  const std::vector<StreamPart> walked = WalkStream({&record}, p.saved.bytes);
+  l.engine = walked.size() == record.parts.size() && p.records.size() >= walked.size() && p.records[0].type == 'b' &&
+             p.records[0].count == layout::kBoolCount;
   if (!l.engine) return l;
-  size_t r = kEngineParts;
-  for (int k = 0; k < kLavaOutlines && r < p.records.size(); ++k) {
-    l.outlines.push_back(r);
-    r += 1 + static_cast<size_t>(std::max(0, static_cast<int>(WordAt(p.saved.bytes, p.offsets[r]))));
+  for (const StreamPart& part : walked) {
+    std::string name = "engine " + part.part->name;
+    if (part.part->list >= 0) name += " " + std::to_string(part.part->list);
+    if (part.part->counting == PartCount::kCount) l.outlines.push_back(l.names.size());
+    if (part.part->counting == PartCount::kFixed && l.outlines.empty()) ++l.fixedParts;
+    for (int t = 0; t < Transfers(part); ++t) l.names.push_back(name);
   }
-  l.firstOwn = r;
+  l.firstOwn = l.names.size();
   return l;
 }
 
@@ -383,14 +385,7 @@ class VariantList {
 };
 
 std::string RecordName(const Layout& l, size_t r) {
-  static const char* const kEngineNames[kEngineParts] = {
-      "engine bools",          "engine floats",         "engine handles",        "engine ints",
-      "portal exit matrices",  "portal entry effects",  "portal exit effects",   "portal vehicle effects",
-      "portal unit names",     "launch pad transports", "race letters",          "replace-on-death matrices",
-      "replace-on-death ODFs", "lava fade colour",      "command post warnings", "plan names",
-      "lava damage emitter",   "off-map position",      "on-foot weapons"};
-  if (l.engine && r < kEngineParts) return kEngineNames[r];
-  if (l.engine && r < l.firstOwn) return "engine lava outline record " + std::to_string(r - kEngineParts);
+  if (l.engine && r < l.firstOwn) return l.names[r];
   return "record " + std::to_string(r - l.firstOwn);
 }
 
@@ -399,25 +394,28 @@ void CollectVariants(const SavePoint& p, VariantList& v) {
   const auto& rec = p.records;
   const auto& bytes = p.saved.bytes;
   if (l.engine) {
+    // The engine's fixed parts are a record each, in the description's order.
+    const size_t engineInts = p.offsets[static_cast<size_t>(EngineRecord().Find("int block"))];
+    const size_t engineFloats = p.offsets[static_cast<size_t>(EngineRecord().Find("float block"))];
     for (const SavedCount& c : kSavedCounts) {
       for (int k = 0; k < c.ints.count; ++k) {
-        v.Counts(p.offsets[3] + 4 * static_cast<size_t>(c.ints.first + k),
+        v.Counts(engineInts + 4 * static_cast<size_t>(c.ints.first + k),
                  std::string("engine ") + c.name + (c.ints.count > 1 ? " team " + std::to_string(k) : ""));
       }
     }
     for (size_t k = 0; k < l.outlines.size(); ++k) {
       const size_t r = l.outlines[k];
-      v.Counts(p.offsets[r], "engine lava outline " + std::to_string(k) + " point count");
+      v.Counts(p.offsets[r], RecordName(l, r));
       if (r + 1 < rec.size() && rec[r + 1].type == 'r') v.Nan(p.offsets[r + 1], "engine lava outline point x");
     }
     // The engine's floats in use (most of the block is empty entries).
     for (int k = 0; k < layout::kFloatCount; ++k) {
-      const size_t at = p.offsets[1] + 4 * static_cast<size_t>(k);
+      const size_t at = engineFloats + 4 * static_cast<size_t>(k);
       if (WordAt(bytes, at) != 0) v.Nan(at, "engine float " + std::to_string(k));
     }
-    for (size_t r = 0; r + 1 < kEngineParts; ++r) {
+    for (size_t r = 0; r + 1 < l.fixedParts; ++r) {
       v.Insert(p.offsets[r + 1], "before " + RecordName(l, r + 1));
-      for (size_t s = r + 1; s < kEngineParts; ++s)
+      for (size_t s = r + 1; s < l.fixedParts; ++s)
         v.Swap(r, s, RecordName(l, r) + " and " + RecordName(l, s) + " swapped");
     }
     for (size_t r = 0; r < l.firstOwn && r < rec.size(); ++r) {

@@ -17,7 +17,6 @@
 #include "MissionKit.h"
 #include "Placement.h"
 #include "SavedCounters.h"
-#include "SavedParts.h"
 #include "SetPieces.h"
 #include "Tran01Slots.h"
 
@@ -29,10 +28,6 @@ constexpr int kDroneTeam = kEnemyTeam;
 
 constexpr int kLastCourse = kCourseCount - 1;
 constexpr int kPylonCount = 122;
-
-// A course longer than this is flown only this far; a saved game that
-// claims more points for a course is refused.
-constexpr int kMaxCoursePoints = 4096;
 
 constexpr float kStartTolerance = 40.0f;
 constexpr float kToleranceWidening = 1.5f;
@@ -55,13 +50,6 @@ constexpr int kTimerAlert = 240;
 
 constexpr const char* kLossDebriefing = "misn01l1.des";
 
-// A course point, saved as it is: x then z, 8 bytes.
-struct CoursePoint {
-  float x;
-  float z;
-};
-static_assert(sizeof(CoursePoint) == 8);
-
 class Tran01 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> {
  public:
   Tran01() { CheckOnLoad(kSavedRanges); }
@@ -71,8 +59,7 @@ class Tran01 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> 
     floats_[kTolerance] = kStartTolerance;
   }
 
-  bool SaveState(bool skip) override;
-  bool LoadState(bool fresh) override;
+  Trailing TrailingRecord() override { return {&kCourseLists, &savedLists_}; }
   void ObjectAdded(Handle h) override;
   void Update() override;
 
@@ -99,83 +86,13 @@ class Tran01 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> 
   }
   [[nodiscard]] bool InFighter() const { return playerHandle_ == handles_[kFighter]; }
 
-  bool SaveCourse(const std::vector<CoursePoint>& course);
-  void LoadCourse(PartReader& reader, int k);
-
   std::vector<CoursePoint> courses_[kCourseCount];
+  CourseLists savedLists_{courses_, ints_};
 
   // Read afresh every frame.
   Handle playerHandle_ = 0;
   Vector player_{};
 };
-
-// ---- the saved game ----
-
-// The course lists follow the blocks. Once a transfer fails the rest are
-// skipped; the result is true only when the blocks and every list went through.
-bool Tran01::SaveState(bool skip) {
-  const bool blocks = SPMission::SaveState(skip);
-  if (skip) return true;
-  bool lists = true;
-  for (const auto& course : courses_) lists = lists && SaveCourse(course);
-  return blocks && lists;
-}
-
-bool Tran01::SaveCourse(const std::vector<CoursePoint>& course) {
-  const int count = static_cast<int>(course.size());
-  if (!Write(&count, 1)) return false;
-  for (const CoursePoint& p : course) {
-    if (!Write(static_cast<const void*>(&p), static_cast<int>(sizeof p))) return false;
-  }
-  return true;
-}
-
-// A failed load leaves each list with the points read before the failure.
-// Nothing after blocks that could not be read is read: it would not be where
-// the lists are. Each list ends where its count says, and the point index
-// must lie in the course it indexes: a stream read out of step shows there.
-bool Tran01::LoadState(bool fresh) {
-  const bool blocks = SPMission::LoadState(fresh);
-  if (fresh) return true;
-  if (!blocks) {
-    for (auto& course : courses_) course.clear();
-    return false;
-  }
-  PartReader reader("Tran01's course lists");
-  for (int k = 0; k < kCourseCount; ++k) LoadCourse(reader, k);
-  if (reader.Ok()) {
-    const std::vector<CoursePoint>& course = courses_[std::min(ints_[kCourse], kLastCourse)];
-    reader.Within("point index, int 6", ints_[kPoint], 0, std::max(0, static_cast<int>(course.size()) - 1));
-  }
-  return reader.Report();
-}
-
-// The count comes from the saved game: one outside 0 to kMaxCoursePoints is
-// refused before anything is sized by it. A point that is no number was
-// never read from a map.
-void Tran01::LoadCourse(PartReader& reader, int k) {
-  std::vector<CoursePoint>& course = courses_[k];
-  course.clear();
-  char part[kNameSize];
-  std::snprintf(part, sizeof part, "course %d point count", k + 1);
-  int count = 0;
-  if (!reader.Block(part, &count, 1) || !reader.Within(part, count, 0, kMaxCoursePoints)) return;
-  course.resize(static_cast<size_t>(count));
-  std::snprintf(part, sizeof part, "course %d points", k + 1);
-  for (int n = 0; n < count; ++n) {
-    CoursePoint& p = course[static_cast<size_t>(n)];
-    if (!reader.Raw(part, p)) {
-      course.resize(static_cast<size_t>(n));
-      return;
-    }
-    if (!std::isfinite(p.x) || !std::isfinite(p.z)) {
-      std::snprintf(part, sizeof part, "course %d point %d (no number)", k + 1, n);
-      reader.Fail(part);
-      course.resize(static_cast<size_t>(n));
-      return;
-    }
-  }
-}
 
 // ---- filing new objects ----
 

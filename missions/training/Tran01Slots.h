@@ -4,7 +4,14 @@
 // lists follow the blocks in the saved game.
 #pragma once
 
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include "Mission.h"
+#include "SavedParts.h"
+#include "SavedRecord.h"
 
 namespace tran01 {
 
@@ -53,5 +60,47 @@ inline constexpr int kCourseCount = 4;
 inline constexpr SavedIntRange kSavedRanges[] = {
     {kCourse, 0, kCourseCount, "course"},
 };
+
+// A course point, saved as it is: x then z, 8 bytes.
+struct CoursePoint {
+  float x;
+  float z;
+};
+static_assert(sizeof(CoursePoint) == 8);
+
+// A course longer than this is flown only this far; a saved game that
+// claims more points for a course is refused.
+inline constexpr int kMaxCoursePoints = 4096;
+
+// What the course lists are saved from and read into: the mission's courses,
+// and its ints, which hold the course flown and the point reached in it.
+struct CourseLists {
+  std::vector<CoursePoint>* courses;
+  int* ints;
+};
+
+// The record after the blocks: for each course k from 1, "course k point
+// count" (0 to kMaxCoursePoints) and "course k points", each point a number;
+// the point index must then lie within the course it indexes, so that a
+// stream read out of step shows there.
+inline const SavedRecord kCourseLists = [] {
+  SavedRecord r{.name = "Tran01's course lists"};
+  for (int k = 0; k < kCourseCount; ++k) {
+    const std::string course = "course " + std::to_string(k + 1);
+    AddPointList<CoursePoint>(
+        r, [k](void* o) -> std::vector<CoursePoint>& { return static_cast<CourseLists*>(o)->courses[k]; },
+        {.name = course + " point count", .high = kMaxCoursePoints},
+        {.name = course + " points", .elementName = course + " point"}, true);
+  }
+  r.checks.push_back({.needs = static_cast<int>(r.parts.size()) - 1,
+                      .before = static_cast<int>(r.parts.size()),
+                      .run = [](void* o, PartReader& reader) {
+                        const CourseLists& lists = *static_cast<CourseLists*>(o);
+                        const auto& course = lists.courses[std::min(lists.ints[kCourse], kCourseCount - 1)];
+                        reader.Within("point index, int 6", lists.ints[kPoint], 0,
+                                      std::max(0, static_cast<int>(course.size()) - 1));
+                      }});
+  return r;
+}();
 
 }  // namespace tran01

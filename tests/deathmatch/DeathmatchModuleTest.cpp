@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Deathmatch.h"
 #include "Game.h"
 #include "Scenario.h"
 
@@ -106,6 +107,16 @@ TEST_F(DeathmatchModuleTest, SavedStreamLayoutByteForByte) {
   std::string layout;
   for (const auto& r : game.world().stream.Records()) layout += r.type + std::to_string(r.count) + " ";
   EXPECT_EQ(layout, "b466 f58 i784 i433 i1 r8 r8 r8 i4 r64 i1 r140 i1 ");
+  // The record's description walks the same calls.
+  std::string walked;
+  for (const StreamPart& p : WalkStream({&DeathmatchRecord()}, bytes)) {
+    const int calls = Transfers(p);
+    const char type = "bfiir"[static_cast<int>(p.part->kind)];
+    // The stand-in counts raw bytes, and elements otherwise.
+    const int each = calls == 0 ? 0 : (type == 'r' ? static_cast<int>(p.bytes) : p.count) / calls;
+    for (int t = 0; t < calls; ++t) walked += type + std::to_string(each) + " ";
+  }
+  EXPECT_EQ(walked, layout);
 
   EXPECT_EQ(SavedInt(bytes, 3), 300) << "goal in seconds on the hill";
   EXPECT_EQ(IntAt(bytes, kHillCountAt), hillPoints);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <random>
 
+#include "EngineRecord.h"
 #include "RulesEngine.h"
 #include "SavedCounts.h"
 #include "World.h"
@@ -87,7 +88,7 @@ class EngineStateTest : public ::testing::Test {
     return lines;
   }
   // The saved stream of an engine record with every part in range.
-  std::vector<std::uint8_t> SavedRecord() {
+  std::vector<std::uint8_t> SavedBytes() {
     auto e = std::make_unique<RulesEngine>();
     world.stream.BeginWrite();
     EXPECT_TRUE(e->Save());
@@ -127,6 +128,31 @@ TEST_F(EngineStateTest, StreamLayoutIsExactAndEndsWithSixtyFourCounts) {
     std::memcpy(&count, world.stream.Bytes().data() + kEmptyEngineBytes - 4 * (records.size() - i), 4);
     EXPECT_EQ(count, 0);
   }
+}
+
+// The record's description is the format above: its fixed parts take the
+// pinned bytes in order, and a record with outlines walks to its end.
+TEST_F(EngineStateTest, TheDescriptionMatchesThePinnedLayout) {
+  const SavedRecord& record = EngineRecord();
+  ASSERT_EQ(record.parts.size(), 19u + 2u * kLavaFields);
+  for (size_t i = 0; i < 19; ++i) {
+    const SavedPart& part = record.parts[i];
+    EXPECT_EQ(static_cast<size_t>(part.count * ElementBytes(part)), kStepBytes[i]) << part.name;
+  }
+  auto e = std::make_unique<RulesEngine>();
+  e->lavaOutlines[5] = {{1, 2}, {3, 4}};
+  world.stream.BeginWrite();
+  ASSERT_TRUE(e->Save());
+  const std::vector<std::uint8_t>& bytes = world.stream.Bytes();
+  const std::vector<StreamPart> walked = WalkStream({&record}, bytes);
+  ASSERT_EQ(walked.size(), record.parts.size());
+  EXPECT_EQ(walked.back().offset + walked.back().bytes, bytes.size());
+  size_t calls = 0;
+  for (const StreamPart& p : walked) calls += static_cast<size_t>(Transfers(p));
+  EXPECT_EQ(calls, world.stream.Records().size());
+  const StreamPart& points = walked[static_cast<size_t>(record.Find("lava outline points", 5))];
+  EXPECT_EQ(points.count, 2);
+  EXPECT_EQ(points.offset, kEmptyEngineBytes - 64 * 4 + 6 * 4);
 }
 
 TEST_F(EngineStateTest, RoundTripRestoresEveryPart) {
@@ -193,7 +219,7 @@ TEST_F(EngineStateTest, FreshLoadZeroesTheBlocksAndKeepsTablesAndOutlines) {
 // An outline's point count outside its bound leaves the rest of the record
 // unreadable in step: the load is refused, with one line naming the outline.
 TEST_F(EngineStateTest, OutlineCountsFromASavedGameAreBounded) {
-  std::vector<std::uint8_t> bytes = SavedRecord();
+  std::vector<std::uint8_t> bytes = SavedBytes();
   const size_t firstCount = kEmptyEngineBytes - 64 * 4;
   for (int bad : {-1, kMaxLavaOutlinePoints + 1, 100000, 0x7FFFFFFF, INT32_MIN}) {
     SCOPED_TRACE(bad);
@@ -211,7 +237,7 @@ TEST_F(EngineStateTest, OutlineCountsFromASavedGameAreBounded) {
 
 // A read that fails names the part of the record it stopped at, once.
 TEST_F(EngineStateTest, AFailedReadNamesThePart) {
-  std::vector<std::uint8_t> bytes = SavedRecord();
+  std::vector<std::uint8_t> bytes = SavedBytes();
   struct Row {
     size_t keep;
     const char* part;
@@ -241,7 +267,7 @@ TEST_F(EngineStateTest, AFailedReadNamesThePart) {
 // and a bool block holding what no bool holds. The object count may hold any
 // value.
 TEST_F(EngineStateTest, SavedValuesOutOfTheirRangesRefuseTheLoad) {
-  std::vector<std::uint8_t> bytes = SavedRecord();
+  std::vector<std::uint8_t> bytes = SavedBytes();
   struct Row {
     size_t at;
     int saved;

@@ -14,6 +14,7 @@
 #include "MissionHarness.h"
 #include "ORLA17Slots.h"
 #include "Scenario.h"
+#include "Tran01Slots.h"
 
 using namespace mission_harness;
 
@@ -37,15 +38,6 @@ void PlayScenarioTo(MissionRun& run, const std::string& map, int frame) {
     win.ApplyDue(run.game());
     run.Frame();
   }
-}
-
-// Where mission int `index` sits in a saved game just taken: the ints are the
-// mission's last block, before `trailing` records a mission appends.
-size_t MissionIntOffset(MissionRun& run, int index, size_t trailing = 0) {
-  const auto& records = run.world().stream.Records();
-  size_t at = 0;
-  for (size_t r = 0; r + 1 + trailing < records.size(); ++r) at += records[r].bytes;
-  return at + sizeof(int) * static_cast<size_t>(index);
 }
 
 }  // namespace
@@ -88,23 +80,23 @@ TEST(DamagedSavesTest, SavedIntsOutOfTheirRangesAreRefusedOrBounded) {
     int frame;
     int index;
     int value;
-    size_t trailing;  // records after the blocks (Tran01's four course lists of four points)
+    const SavedRecord* trailing;  // the record after the blocks (Tran01's course lists)
     bool loads;
     const char* line;  // the console line the load gives
   } cases[] = {
-      {"ORLA01", "orla01", 60, 2, INT_MAX, 0, true, "saved game: the difficulty is out of range; 2 is used"},
-      {"ORLA01", "orla01", 60, 2, INT_MIN, 0, true, "saved game: the difficulty is out of range; 0 is used"},
-      {"ORLA17Editor", "orla17", 25, orla17::kUnitCount, -1, 0, false,
+      {"ORLA01", "orla01", 60, 2, INT_MAX, nullptr, true, "saved game: the difficulty is out of range; 2 is used"},
+      {"ORLA01", "orla01", 60, 2, INT_MIN, nullptr, true, "saved game: the difficulty is out of range; 0 is used"},
+      {"ORLA17Editor", "orla17", 25, orla17::kUnitCount, -1, nullptr, false,
        "the mission's blocks cannot be read at its unit list length, int 3 (-1, outside 0-128)"},
-      {"ORLA17Editor", "orla17", 25, orla17::kUnitCount, INT_MAX, 0, false,
+      {"ORLA17Editor", "orla17", 25, orla17::kUnitCount, INT_MAX, nullptr, false,
        "the mission's blocks cannot be read at its unit list length, int 3 (2147483647, outside 0-128)"},
-      {"ORLA17Editor", "orla17", 25, orla17::kUnitCount, 100000, 0, false,
+      {"ORLA17Editor", "orla17", 25, orla17::kUnitCount, 100000, nullptr, false,
        "the mission's blocks cannot be read at its unit list length, int 3 (100000, outside 0-128)"},
-      {"ORLA02", "orla02", 300, 3, INT_MIN, 0, false,
+      {"ORLA02", "orla02", 300, 3, INT_MIN, nullptr, false,
        "the mission's blocks cannot be read at its scavenger list length, int 3 (-2147483648, outside 0-128)"},
-      {"KOR08Editor", "kor08", 100, 3, 100000, 0, false,
+      {"KOR08Editor", "kor08", 100, 3, 100000, nullptr, false,
        "the mission's blocks cannot be read at its tank list length, int 3 (100000, outside 0-128)"},
-      {"Training01Editor", "tran01", 95, 6, INT_MAX, 20, false,
+      {"Training01Editor", "tran01", 95, 6, INT_MAX, &tran01::kCourseLists, false,
        "Tran01's course lists cannot be read at its point index, int 6 (2147483647, outside 0-3)"},
   };
   for (const Case& c : cases) {
@@ -115,7 +107,9 @@ TEST(DamagedSavesTest, SavedIntsOutOfTheirRangesAreRefusedOrBounded) {
     const int before = run.Peek(c.trailing).Int(c.index);
     qxs::SavedGame saved = run.game().Save();
     ASSERT_TRUE(saved.saveResult);
-    const size_t at = MissionIntOffset(run, c.index, c.trailing);
+    const SavedBlocks blocks(run.world().stream.Records(), saved.bytes, c.trailing);
+    ASSERT_TRUE(blocks.Part("ints"));
+    const size_t at = blocks.Part("ints")->offset + sizeof(int) * static_cast<size_t>(c.index);
     int found = 0;
     std::memcpy(&found, saved.bytes.data() + at, sizeof(int));
     ASSERT_EQ(found, before) << "the offset is the slot's";
@@ -174,19 +168,18 @@ TEST(DamagedSavesTest, ASaveReadOutOfStepIsRefused) {
     const char* map;
     int frame;
     Damage damage;
-    size_t blocks;    // the mission's blocks: the sandbox keeps no floats
-    size_t trailing;  // records after them (Tran01's course lists)
+    const SavedRecord* trailing;  // the record after the blocks (Tran01's course lists)
   } cases[] = {
-      {"ORLA01", "orla01", 110, kInsertBeforeBlocks, 4, 0},
-      {"ORLA01", "orla01", 110, kInsertInEngineInts, 4, 0},
-      {"ORLA01", "orla01", 110, kSwapHandlesAndInts, 4, 0},
-      {"KOR01", "kor01", 200, kSwapBoolsAndInts, 4, 0},
-      {"KOR01", "kor01", 200, kInsertBeforeInts, 4, 0},
-      {"Sandbox01", "playground01", 30, kSwapBoolsAndInts, 3, 0},
-      {"Sandbox01", "playground01", 30, kInsertBeforeBlocks, 3, 0},
-      {"Training01Editor", "tran01", 95, kSwapHandlesAndInts, 4, 20},
-      {"ORLA17Editor", "orla17", 25, kInsertBeforeInts, 4, 0},
-      {"ORLA17Editor", "orla17", 25, kSwapBoolsAndInts, 4, 0},
+      {"ORLA01", "orla01", 110, kInsertBeforeBlocks, nullptr},
+      {"ORLA01", "orla01", 110, kInsertInEngineInts, nullptr},
+      {"ORLA01", "orla01", 110, kSwapHandlesAndInts, nullptr},
+      {"KOR01", "kor01", 200, kSwapBoolsAndInts, nullptr},
+      {"KOR01", "kor01", 200, kInsertBeforeInts, nullptr},
+      {"Sandbox01", "playground01", 30, kSwapBoolsAndInts, nullptr},
+      {"Sandbox01", "playground01", 30, kInsertBeforeBlocks, nullptr},
+      {"Training01Editor", "tran01", 95, kSwapHandlesAndInts, &tran01::kCourseLists},
+      {"ORLA17Editor", "orla17", 25, kInsertBeforeInts, nullptr},
+      {"ORLA17Editor", "orla17", 25, kSwapBoolsAndInts, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.module) + " damage " + std::to_string(c.damage));
@@ -196,14 +189,16 @@ TEST(DamagedSavesTest, ASaveReadOutOfStepIsRefused) {
     const qxs::SavedGame saved = run.game().Save();
     ASSERT_TRUE(saved.saveResult);
     const auto records = run.world().stream.Records();
-    const size_t ints = records.size() - 1 - c.trailing;  // the mission's int block
-    const size_t bools = ints + 1 - c.blocks;
-    ASSERT_EQ(records[bools].type, 'b');
-    size_t blocksAt = 0;
-    for (size_t r = 0; r < bools; ++r) blocksAt += records[r].bytes;
-    size_t intsAt = blocksAt;
-    for (size_t r = bools; r < ints; ++r) intsAt += records[r].bytes;
-    const size_t engineIntsAt = records[0].bytes + records[1].bytes + records[2].bytes;
+    const SavedBlocks blocks(records, saved.bytes, c.trailing);
+    const StreamPart* boolBlock = blocks.Part("bools");
+    const StreamPart* intBlock = blocks.Part("ints");
+    const StreamPart* handleBlock = blocks.Part("handles");
+    ASSERT_TRUE(boolBlock && intBlock);
+    const size_t bools = blocks.Call(*boolBlock);
+    const size_t ints = blocks.Call(*intBlock);
+    const size_t blocksAt = boolBlock->offset;
+    const size_t intsAt = intBlock->offset;
+    const size_t engineIntsAt = blocks.Part("int block")->offset;
     qxs::SavedGame damaged;
     switch (c.damage) {
       case kInsertBeforeBlocks:
@@ -219,7 +214,8 @@ TEST(DamagedSavesTest, ASaveReadOutOfStepIsRefused) {
         damaged = Swapped(saved, records, bools, ints);
         break;
       case kSwapHandlesAndInts:
-        damaged = Swapped(saved, records, ints - 1, ints);
+        ASSERT_TRUE(handleBlock);
+        damaged = Swapped(saved, records, blocks.Call(*handleBlock), ints);
         break;
     }
     ASSERT_NE(damaged.bytes, saved.bytes) << "the blocks differ in size";

@@ -7,7 +7,9 @@
 #include <set>
 #include <sstream>
 
+#include "EngineRecord.h"
 #include "Random.h"
+#include "SPMission.h"
 
 namespace mission_harness {
 
@@ -66,25 +68,75 @@ std::string Describe(const qxs::Outcome& o) {
 
 // ------------------------------------------------------------ saved blocks
 
-SavedBlocks::SavedBlocks(std::vector<qxs::SaveStream::Record> records, std::vector<std::uint8_t> bytes,
-                         size_t trailingRecords)
-    : records_(std::move(records)), bytes_(std::move(bytes)), trailing_(trailingRecords) {
-  size_t at = 0;
-  for (const auto& r : records_) {
-    offsets_.push_back(at);
-    at += r.bytes;
+namespace {
+
+// The counts of `n` block records from `first`: bools, floats, then handles
+// and ints (every mission has ints, so a lone int record is its ints).
+VariableBlocks BlockCounts(const std::vector<qxs::SaveStream::Record>& records, size_t first, size_t n) {
+  VariableBlocks counts;
+  int* intBlocks[2] = {&counts.handleCount, &counts.intCount};
+  size_t ints = 0;
+  for (size_t r = first; r < first + n; ++r) ints += records[r].type == 'i';
+  size_t intSeen = 2 - std::min<size_t>(ints, 2);
+  for (size_t r = first; r < first + n; ++r) {
+    const auto& record = records[r];
+    if (record.type == 'b') counts.boolCount = record.count;
+    if (record.type == 'f') counts.floatCount = record.count;
+    if (record.type == 'i' && intSeen < 2) *intBlocks[intSeen++] = record.count;
   }
-  EXPECT_EQ(at, bytes_.size()) << "every byte belongs to a record";
+  return counts;
 }
 
-std::vector<qxs::SaveStream::Record> SavedBlocks::Trailing() const {
-  const size_t first = records_.size() >= trailing_ ? records_.size() - trailing_ : 0;
-  return std::vector<qxs::SaveStream::Record>(records_.begin() + static_cast<std::ptrdiff_t>(first), records_.end());
+// Whether a walk accounts for every call and every byte of a save.
+bool Accounts(const std::vector<StreamPart>& parts, size_t calls, size_t bytes) {
+  size_t transfers = 0;
+  for (const StreamPart& p : parts) transfers += static_cast<size_t>(Transfers(p));
+  return transfers == calls && (parts.empty() ? 0 : parts.back().offset + parts.back().bytes) == bytes;
 }
 
-const std::uint8_t* SavedBlocks::TrailingData(size_t k) const {
-  const size_t record = records_.size() - trailing_ + k;
-  return record < records_.size() ? bytes_.data() + offsets_[record] : nullptr;
+}  // namespace
+
+// The engine's record is walked first; of the calls after it, the mission's
+// blocks are as many (up to four) as leave the trailing record to account
+// for the rest.
+SavedBlocks::SavedBlocks(const std::vector<qxs::SaveStream::Record>& records, std::vector<std::uint8_t> bytes,
+                         const SavedRecord* trailing)
+    : blocks_(std::make_unique<SavedRecord>()), bytes_(std::move(bytes)) {
+  size_t engineCalls = 0;
+  for (const StreamPart& p : WalkStream({&EngineRecord()}, bytes_)) engineCalls += static_cast<size_t>(Transfers(p));
+  const size_t after = records.size() > engineCalls ? records.size() - engineCalls : 0;
+  const SavedRecord none;
+  for (size_t n = std::min<size_t>(after, 4);; --n) {
+    *blocks_ = MissionBlocksRecord(BlockCounts(records, engineCalls, n), {});
+    parts_ = WalkStream({&EngineRecord(), blocks_.get(), trailing ? trailing : &none}, bytes_);
+    if (Accounts(parts_, records.size(), bytes_.size())) return;
+    if (n == 0) break;
+  }
+  ADD_FAILURE() << "the saved game is not the engine's record, the mission's blocks and the trailing record";
+}
+
+const StreamPart* SavedBlocks::Part(const std::string& name, int list) const {
+  for (const StreamPart& p : parts_) {
+    if (p.part->name == name && p.part->list == list) return &p;
+  }
+  return nullptr;
+}
+
+size_t SavedBlocks::Call(const StreamPart& part) const {
+  size_t call = 0;
+  for (const StreamPart& p : parts_) {
+    if (&p == &part) break;
+    call += static_cast<size_t>(Transfers(p));
+  }
+  return call;
+}
+
+std::vector<std::string> SavedBlocks::MissionBlocks() const {
+  std::vector<std::string> found;
+  for (const SavedPart& block : blocks_->parts) {
+    if (const StreamPart* p = Part(block.name)) found.push_back(block.name + " " + std::to_string(p->count));
+  }
+  return found;
 }
 
 // ------------------------------------------------------------- a test's map
@@ -189,10 +241,10 @@ bool MissionRun::LoadSaved(const qxs::SavedGame& saved) {
   return restored;
 }
 
-SavedBlocks MissionRun::Peek(size_t trailingRecords) {
+SavedBlocks MissionRun::Peek(const SavedRecord* trailing) {
   qxs::SavedGame saved = game_->Save();
   EXPECT_TRUE(saved.saveResult);
-  return SavedBlocks(world().stream.Records(), saved.bytes, trailingRecords);
+  return SavedBlocks(world().stream.Records(), saved.bytes, trailing);
 }
 
 bool MissionRun::Apply(const std::string& scenarioLine) {
@@ -422,20 +474,15 @@ RunRecord ExpectSameOutcomeWhenSavedAt(const MissionSetup& setup, const Play& pl
   return whole;
 }
 
-void ExpectBlockCounts(MissionRun& run, int bools, int floats, int handles, int ints, size_t trailingRecords) {
-  const qxs::SavedGame saved = run.game().Save();
-  std::vector<std::string> blocks;
-  for (const auto& r : run.world().stream.Records()) blocks.push_back(r.type + std::to_string(r.count));
-  blocks.resize(blocks.size() >= trailingRecords ? blocks.size() - trailingRecords : 0);
+void ExpectBlockCounts(MissionRun& run, int bools, int floats, int handles, int ints, const SavedRecord* trailing) {
+  const SavedBlocks saved = run.Peek(trailing);
   std::vector<std::string> expected;
-  if (bools > 0) expected.push_back("b" + std::to_string(bools));
-  if (floats > 0) expected.push_back("f" + std::to_string(floats));
-  if (handles > 0) expected.push_back("i" + std::to_string(handles));
-  if (ints > 0) expected.push_back("i" + std::to_string(ints));
-  ASSERT_GE(blocks.size(), expected.size());
-  EXPECT_EQ(std::vector<std::string>(blocks.end() - static_cast<std::ptrdiff_t>(expected.size()), blocks.end()),
-            expected)
-      << "the mission's blocks close the saved game";
+  const std::pair<const char*, int> blocks[] = {
+      {"bools", bools}, {"floats", floats}, {"handles", handles}, {"ints", ints}};
+  for (const auto& [name, count] : blocks) {
+    if (count > 0) expected.push_back(std::string(name) + " " + std::to_string(count));
+  }
+  EXPECT_EQ(saved.MissionBlocks(), expected) << "the mission's blocks follow the engine's record";
 }
 
 FixedClock::FixedClock(long long seconds) { setenv(kFixedClockVariable, std::to_string(seconds).c_str(), 1); }

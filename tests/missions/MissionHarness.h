@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "Game.h"
+#include "SavedRecord.h"
 #include "Scenario.h"
 #include "World.h"
 
@@ -71,37 +72,36 @@ std::string SampleMap(const std::string& folder);
 // The text of a scenario file of a sample map ("kor01", "win"); "" when it is missing.
 std::string SampleScenario(const std::string& folder, const std::string& name);
 
-// What a save writes, read back by block: the engine's typed blocks come
-// first in the stream, then the mission's four blocks (bools, floats,
-// handles, ints), then `trailingRecords` records a mission may append.
+// What a save writes, read back by part: the engine's record, the mission's
+// four blocks (bools, floats, handles, ints) and the record a mission saves
+// after them (`trailing`), found by walking their descriptions.
 class SavedBlocks {
  public:
-  SavedBlocks(std::vector<qxs::SaveStream::Record> records, std::vector<std::uint8_t> bytes,
-              size_t trailingRecords = 0);
-  int EngineInt(int index) const { return Element<int>(kEngineInts, index); }
-  Handle EngineHandle(int index) const { return Element<Handle>(kEngineHandles, index); }
-  bool Bool(int index) const { return Element<bool>(MissionRecord(4), index); }
-  float Float(int index) const { return Element<float>(MissionRecord(3), index); }
-  Handle HandleAt(int index) const { return Element<Handle>(MissionRecord(2), index); }
-  int Int(int index) const { return Element<int>(MissionRecord(1), index); }
-  // The records after the mission's blocks, with their payloads.
-  std::vector<qxs::SaveStream::Record> Trailing() const;
-  const std::uint8_t* TrailingData(size_t k) const;
+  SavedBlocks(const std::vector<qxs::SaveStream::Record>& records, std::vector<std::uint8_t> bytes,
+              const SavedRecord* trailing = nullptr);
+  bool EngineBool(int index) const { return Element<bool>("bool block", index); }
+  int EngineInt(int index) const { return Element<int>("int block", index); }
+  Handle EngineHandle(int index) const { return Element<Handle>("handle block", index); }
+  bool Bool(int index) const { return Element<bool>("bools", index); }
+  float Float(int index) const { return Element<float>("floats", index); }
+  Handle HandleAt(int index) const { return Element<Handle>("handles", index); }
+  int Int(int index) const { return Element<int>("ints", index); }
+  // The part of that name (and list), or nullptr; and where its bytes lie.
+  const StreamPart* Part(const std::string& name, int list = -1) const;
+  const std::uint8_t* Data(const StreamPart& part) const { return bytes_.data() + part.offset; }
+  // The host call (the stream's record) a part starts at.
+  size_t Call(const StreamPart& part) const;
+  // The mission's blocks as saved: "bools 17", "floats 3" and so on.
+  std::vector<std::string> MissionBlocks() const;
 
  private:
-  static constexpr size_t kEngineHandles = 2;
-  static constexpr size_t kEngineInts = 3;
-  size_t MissionRecord(size_t fromEnd) const {
-    fromEnd += trailing_;
-    return records_.size() >= fromEnd ? records_.size() - fromEnd : 0;
-  }
   template <typename T>
-  T Element(size_t record, int index) const;
+  T Element(const char* name, int index) const;
 
-  std::vector<qxs::SaveStream::Record> records_;
-  std::vector<size_t> offsets_;
+  // The parts point into the blocks' record, which moves with them.
+  std::unique_ptr<SavedRecord> blocks_;
+  std::vector<StreamPart> parts_;
   std::vector<std::uint8_t> bytes_;
-  size_t trailing_ = 0;
 };
 
 class MissionRun {
@@ -161,7 +161,7 @@ class MissionRun {
 
   // ---- reading ----
   // Saves the game as the host would (nothing is loaded) and gives the blocks.
-  SavedBlocks Peek(size_t trailingRecords = 0);
+  SavedBlocks Peek(const SavedRecord* trailing = nullptr);
   Handle Player() { return world().LocalPlayer(); }
   // The newest object of that ODF around, 0 when there is none.
   Handle Newest(const std::string& odf);
@@ -198,13 +198,14 @@ class MissionRun {
 };
 
 template <typename T>
-T SavedBlocks::Element(size_t record, int index) const {
+T SavedBlocks::Element(const char* name, int index) const {
   T value{};
-  if (record >= records_.size() || index < 0 || index >= records_[record].count) {
-    ADD_FAILURE() << "no element " << index << " in saved record " << record;
+  const StreamPart* part = Part(name);
+  if (!part || index < 0 || index >= part->count) {
+    ADD_FAILURE() << "no element " << index << " in the saved " << name;
     return value;
   }
-  std::memcpy(&value, bytes_.data() + offsets_[record] + sizeof(T) * static_cast<size_t>(index), sizeof(T));
+  std::memcpy(&value, Data(*part) + sizeof(T) * static_cast<size_t>(index), sizeof(T));
   return value;
 }
 
@@ -247,8 +248,9 @@ RunRecord PlayThrough(const MissionSetup& setup, const Play& play, int saveLoadA
 RunRecord ExpectSameOutcomeWhenSavedAt(const MissionSetup& setup, const Play& play, const std::vector<int>& frames);
 
 // The counts of the mission's four saved blocks, as a save writes them
-// (before the records a mission appends after them).
-void ExpectBlockCounts(MissionRun& run, int bools, int floats, int handles, int ints, size_t trailingRecords = 0);
+// (before the record a mission appends after them, if any).
+void ExpectBlockCounts(MissionRun& run, int bools, int floats, int handles, int ints,
+                       const SavedRecord* trailing = nullptr);
 
 // A slot name, its value in the mission's slots header and the position its
 // saved game gives it.

@@ -319,10 +319,9 @@ TEST_F(ORLA05Test, DustOffIsRebuiltOnlyAfterTheEarlyPadMessages) {
     Open();
     if (!early) {
       qxs::SavedGame saved = run->game().Save();
-      const auto& records = run->world().stream.Records();
-      size_t boolsAt = 0;
-      for (size_t k = 0; k + 4 < records.size(); ++k) boolsAt += records[k].bytes;
-      saved.bytes[boolsAt + orla05::kEarlyPhase] = 0;
+      const SavedBlocks blocks(run->world().stream.Records(), saved.bytes);
+      ASSERT_TRUE(blocks.Part("bools"));
+      saved.bytes[blocks.Part("bools")->offset + orla05::kEarlyPhase] = 0;
       ASSERT_TRUE(run->LoadSaved(saved));
     }
     IdentifyPad();

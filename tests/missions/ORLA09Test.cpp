@@ -62,14 +62,8 @@ MissionSetup Orla09(std::function<void(qxs::World&)> prepare = {}) {
   return MissionSetup{Deliverable("ORLA09"), SampleMap("orla09"), std::move(prepare)};
 }
 
-// An engine bool as the saved game holds it: the engine's bools are the
-// stream's first record, one byte each.
-bool SavedEngineBool(MissionRun& run, int index) {
-  const qxs::SavedGame saved = run.game().Save();
-  const auto& records = run.world().stream.Records();
-  EXPECT_FALSE(records.empty() || records[0].type != 'b' || index >= records[0].count);
-  return saved.bytes.at(static_cast<size_t>(index)) != 0;
-}
+// An engine bool as the saved game holds it.
+bool SavedEngineBool(MissionRun& run, int index) { return run.Peek().EngineBool(index); }
 
 class ORLA09Test : public ::testing::Test {
  protected:

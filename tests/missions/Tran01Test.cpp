@@ -60,20 +60,21 @@ size_t ListBytes(const Courses& courses) {
 // The course lists as saved: each a count, then that many (x, z) pairs.
 Courses ReadSavedCourses(const SavedBlocks& saved) {
   Courses courses;
-  const auto records = saved.Trailing();
-  size_t k = 0;
-  while (k < records.size()) {
-    EXPECT_EQ(records[k].type, 'i');
-    int count = 0;
-    std::memcpy(&count, saved.TrailingData(k++), sizeof count);
-    Course course;
-    for (int i = 0; i < count && k < records.size(); ++i, ++k) {
-      EXPECT_EQ(records[k].bytes, 8u);
-      float xz[2];
-      std::memcpy(xz, saved.TrailingData(k), sizeof xz);
-      course.emplace_back(xz[0], xz[1]);
+  for (int k = 1; k <= tran01::kCourseCount; ++k) {
+    const std::string course = "course " + std::to_string(k);
+    const StreamPart* count = saved.Part(course + " point count");
+    const StreamPart* points = saved.Part(course + " points");
+    if (!count || !points) {
+      ADD_FAILURE() << course << " is not in the saved game";
+      return courses;
     }
-    courses.push_back(course);
+    Course read;
+    for (int n = 0; n < points->count; ++n) {
+      float xz[2];
+      std::memcpy(xz, saved.Data(*points) + 8 * static_cast<size_t>(n), sizeof xz);
+      read.emplace_back(xz[0], xz[1]);
+    }
+    courses.push_back(read);
   }
   return courses;
 }
@@ -129,7 +130,7 @@ class Tran01Test : public ::testing::Test {
     TakeFighter();
     MoveTo(0, 100);
   }
-  SavedBlocks Saved(const Courses& courses = kMapCourses) { return run->Peek(ListRecords(courses)); }
+  SavedBlocks Saved() { return run->Peek(&tran01::kCourseLists); }
   int Count(const std::string& audio) { return run->log().Count("AudioMessage", audio); }
   std::vector<int> FramesOf(const std::string& audio) { return run->FramesOf("AudioMessage", audio, 0, audio); }
 
@@ -301,12 +302,12 @@ TEST_F(Tran01Test, ShortCoursesEndAtOnceAndNeverReadPastTheirEnd) {
     w.AddPath("path_2", {{0, 280}});
     w.AddPath("path_3", {});
   });
-  EXPECT_EQ(ReadSavedCourses(Saved(shortCourses)), shortCourses);
+  EXPECT_EQ(ReadSavedCourses(Saved()), shortCourses);
   StartCourse();
   FlyCourse(kMapCourses[0]);
   run->Frames(3);
   EXPECT_EQ(Count("misn0104.wav"), 1) << "a one-point course is over as it begins";
-  EXPECT_EQ(Saved(shortCourses).Int(kCourseInt), 3) << "and so is an empty one";
+  EXPECT_EQ(Saved().Int(kCourseInt), 3) << "and so is an empty one";
   run->Frames(60);
   EXPECT_EQ(Count("misn0105.wav"), 1);
 }
@@ -322,10 +323,10 @@ TEST_F(Tran01Test, CourseListsSurviveASaveAndLoadIncludingEmptyAndOnePointPaths)
   StartCourse();
   MoveTo(0, 133);
   ASSERT_TRUE(run->SaveAndLoad());
-  EXPECT_EQ(ReadSavedCourses(Saved(unusual)), unusual);
-  EXPECT_EQ(Saved(unusual).Int(kPointInt), 1);
+  EXPECT_EQ(ReadSavedCourses(Saved()), unusual);
+  EXPECT_EQ(Saved().Int(kPointInt), 1);
   MoveTo(0, 193);
-  EXPECT_EQ(Saved(unusual).Int(kPointInt), 2) << "the point index still points into the same course";
+  EXPECT_EQ(Saved().Int(kPointInt), 2) << "the point index still points into the same course";
 }
 
 // A course's point count changed in the saved game: one that no course can
@@ -356,7 +357,7 @@ TEST_F(Tran01Test, CourseCountsChangedInTheSavedGameFailTheLoadSafely) {
     EXPECT_EQ(run->ConsoleLines(c.line).size(), 1u);
     if (c.count < 0 || c.count > 4096) {
       const Courses left = {kMapCourses[0], {}, {}, {}};
-      EXPECT_EQ(ReadSavedCourses(Saved(left)), left) << "the first list read, the rest empty";
+      EXPECT_EQ(ReadSavedCourses(Saved()), left) << "the first list read, the rest empty";
     }
     run->Frames(20);  // flies on without reading past a list
   }
@@ -370,7 +371,7 @@ TEST_F(Tran01Test, TruncatedCourseListsFailTheLoadAndKeepWhatWasRead) {
   saved.bytes.resize(CountOffset(saved, kMapCourses, 2) + sizeof(int) + 8 + 4);
   EXPECT_FALSE(run->LoadSaved(saved));
   const Courses left = {kMapCourses[0], kMapCourses[1], {kMapCourses[2][0]}, {}};
-  EXPECT_EQ(ReadSavedCourses(Saved(left)), left);
+  EXPECT_EQ(ReadSavedCourses(Saved()), left);
 }
 
 // A point index outside the course it indexes, or a course beyond the last,
@@ -402,9 +403,9 @@ TEST_F(Tran01Test, SavedIndexesOutsideTheCoursesRefuseTheLoad) {
   }
 }
 
-// A write of the mission's blocks that fails is a failed save, even when the
-// course lists after it go through.
-TEST_F(Tran01Test, SaveReportsAFailedBlockWriteThoughTheListsFollow) {
+// A write of the mission's blocks that fails ends the save there: the
+// course lists after it could not be read in step, so none is written.
+TEST_F(Tran01Test, AFailedBlockWriteEndsTheSave) {
   Open();
   const qxs::SavedGame good = run->game().Save();
   ASSERT_TRUE(good.saveResult);
@@ -413,11 +414,7 @@ TEST_F(Tran01Test, SaveReportsAFailedBlockWriteThoughTheListsFollow) {
   run->world().stream.FailOnlyAtCall(boolsWrite);  // counted from the start of the save
   qxs::SavedGame saved = run->game().Save();
   EXPECT_FALSE(saved.saveResult);
-  const size_t lists = ListBytes(kMapCourses);
-  ASSERT_GE(saved.bytes.size(), lists);
-  EXPECT_TRUE(std::equal(saved.bytes.end() - static_cast<std::ptrdiff_t>(lists), saved.bytes.end(),
-                         good.bytes.end() - static_cast<std::ptrdiff_t>(lists)))
-      << "the lists were written all the same";
+  EXPECT_EQ(run->world().stream.Calls(), boolsWrite) << "nothing is written after the failed write";
   run->world().stream.FailAtCall(0);
   EXPECT_TRUE(run->game().Save().saveResult);
 }
@@ -460,5 +457,5 @@ TEST(Tran01Layout, SlotsSitWhereTheSavedGameHasThem) {
   MissionRun run(Tran01());
   ASSERT_TRUE(run.Ready()) << run.Error();
   run.Frame();
-  ExpectBlockCounts(run, 17, 3, 3, 7, ListRecords(kMapCourses));
+  ExpectBlockCounts(run, 17, 3, 3, 7, &tran01::kCourseLists);
 }
