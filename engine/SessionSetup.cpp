@@ -64,7 +64,7 @@ MapSettings ReadMapSettings(RulesEngine& e) {
   GetODFInt(trn, "Clouds", "TileSize", &s.tileSize, 0);
   for (int k = 0; k < kCloudTypes; ++k) {
     CloudType& c = s.clouds[k];
-    char key[16];
+    char key[24];  // room for any int, though k is below kCloudTypes
     std::snprintf(key, sizeof key, "Name%d", k);
     GetODFString(trn, "Clouds", key, kEngineNameSize, c.name, "");
     std::snprintf(key, sizeof key, "Height%d", k);

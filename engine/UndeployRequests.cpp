@@ -25,7 +25,7 @@ int TeamSlotOfDigit(int digit) { return digit <= 3 ? digit : digit + 5; }
 Handle RequestedBuilding(const ObjectFacts& request) {
   Handle found = 0;
   for (int digit = 1; digit <= kRequestDigits; ++digit) {
-    char prefix[16];
+    char prefix[24];  // room for any int, though the digit is 1-9
     std::snprintf(prefix, sizeof prefix, "QXRundep%d", digit);
     if (!request.NameBegins(prefix)) continue;
     Handle h = GetObjectByTeamSlot(request.team, TeamSlotOfDigit(digit));
