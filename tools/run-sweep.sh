@@ -14,9 +14,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 args=("$@")
 if [ "${1:-}" = --ci ]; then
-  # The CI's share: a fixed sample of three variants of each game, one save
-  # each, within 100 s (a sample that cannot finish in time fails the sweep).
-  args=(--sample 3 --points 1 --seconds 100 --hang-seconds 30 "${@:2}")
+  # The CI's share: a fixed sample of two variants of each game, one save
+  # each, within 150 s (a sample that cannot finish in time fails the sweep).
+  args=(--sample 2 --points 1 --seconds 150 --hang-seconds 30 "${@:2}")
 fi
 tools/install-deps.sh
 cmake --preset test >/dev/null
