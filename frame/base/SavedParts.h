@@ -44,8 +44,8 @@ class PartReader {
   // after it is read.
   bool Within(const char* part, int value, int low, int high) {
     if (Ok() && (value < low || value > high)) {
-      char what[kMessageSize];
-      std::snprintf(what, sizeof what, "%s (%d, outside %d-%d)", part, value, low, high);
+      char what[kMessageSize];  // a part's name is short; %.200s keeps the bounds in view
+      std::snprintf(what, sizeof what, "%.200s (%d, outside %d-%d)", part, value, low, high);
       Fail(what);
     }
     return Ok();
