@@ -31,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "FreshProcess.h"
 #include "FullWorld.h"
 #include "Game.h"
 #include "LockedRewrite.h"
@@ -137,11 +138,8 @@ std::string PlayedLog(const SampleScenario& s, int frames) {
   const std::string& name = s.name;
   const std::string map = name.substr(0, name.find('/'));
   // A scenario's `clock` fixes the calendar for the whole process: each run
-  // starts again from the fixed day, whatever ran before it.
-  unsetenv(qxs::kClockVariable);
-  // Likewise the C library's random state, which a mission may draw from
-  // unseeded: each run starts from a fresh process's.
-  std::srand(1);
+  // starts again as a fresh process, whatever ran before it.
+  StartAsAFreshProcess(CalendarClock::Unfixed);
   qxs::Game game;
   qxs::Scenario scenario;
   std::string error;

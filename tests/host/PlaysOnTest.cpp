@@ -18,6 +18,7 @@
 #include "Game.h"
 #include "SavedGameFile.h"
 #include "Scenario.h"
+#include "fixtures/FreshProcess.h"
 
 namespace {
 
@@ -167,7 +168,7 @@ TEST(HostValuesTest, AnAudioMessagePlaysForTheLengthTheMapGivesIt) {
 // The calendar clock of clock-seeded draws is fixed by a scenario line, for
 // the plug-ins of this process, and travels with a saved game.
 TEST(HostValuesTest, AScenarioFixesTheCalendarClock) {
-  unsetenv(qxs::kClockVariable);
+  StartAsAFreshProcess(CalendarClock::Unfixed);
   ProbeGame probe;
   qxs::Scenario scenario;
   std::string error;

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "EngineRecord.h"
+#include "FreshProcess.h"
 #include "Random.h"
 #include "SPMission.h"
 
@@ -175,10 +176,7 @@ void MapBuilder::ApplyTo(qxs::World& world) const {
 // ------------------------------------------------------------------- a run
 
 MissionRun::MissionRun(const MissionSetup& setup) : setup_(setup), game_(std::make_unique<qxs::Game>()) {
-  // The C library's random state is the process's: a mission that draws from
-  // it unseeded (KOR05's raid intervals) plays alike whatever ran before it
-  // when every run starts from a fresh process's state.
-  std::srand(1);
+  StartAsAFreshProcess(CalendarClock::AsTheTestFixedIt);
   if (!world().LoadSharedData(SampleMap("common"))) {
     error_ = "no shared product data";
     return;
