@@ -418,25 +418,14 @@ TEST_F(KOR01Test, EscapeShowsTheRecyclerAndTurnsTheFirstObjectiveRed) {
 
 TEST(KOR01Layout, SlotsSitWhereTheSavedGameHasThem) {
   using namespace kor01;
-  const SlotPin kPins[] = {{"kSetPiecesBuilt", kSetPiecesBuilt, 8},
-                           {"kWon", kWon, 9},
-                           {"kRecyclerDeployed", kRecyclerDeployed, 12},
-                           {"kFirstReinforcementSent", kFirstReinforcementSent, 54},
-                           {"kRecyclerLostOnTheRoad", kRecyclerLostOnTheRoad, 65},
-                           {"kBoolCount", kBoolCount, 66},
-                           {"kConvoyDeparture", kConvoyDeparture, 0},
-                           {"kFirstReinforcement", kFirstReinforcement, 16},
-                           {"kFloatCount", kFloatCount, 27},
-                           {"kEnemyRecycler", kEnemyRecycler, 0},
-                           {"kFirstEscort", kFirstEscort, 1},
-                           {"kOwnRecycler", kOwnRecycler, 10},
-                           {"kSpotter", kSpotter, 43},
-                           {"kNavOutpost", kNavOutpost, 44},
-                           {"kHandleCount", kHandleCount, 45},
-                           {"kPass", kPass, 3},
-                           {"kWinMessage", kWinMessage, 9},
-                           {"kIntCount", kIntCount, 10}};
-  ExpectPinned(kPins);
+  ExpectPinned(SlotPins{.readElsewhere = {},
+                        .unseenByTheSavedBytes = {{"kSetPiecesBuilt", kSetPiecesBuilt, 8},
+                                                  {"kWon", kWon, 9},
+                                                  {"kRecyclerDeployed", kRecyclerDeployed, 12},
+                                                  {"kFirstReinforcementSent", kFirstReinforcementSent, 54},
+                                                  {"kRecyclerLostOnTheRoad", kRecyclerLostOnTheRoad, 65},
+                                                  {"kFirstReinforcement", kFirstReinforcement, 16},
+                                                  {"kWinMessage", kWinMessage, 9}}});
   MissionRun run(Kor01());
   ASSERT_TRUE(run.Ready()) << run.Error();
   run.Frame();

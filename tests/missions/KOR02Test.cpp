@@ -63,35 +63,23 @@ class KOR02Test : public ::testing::Test {
 
 TEST(KOR02Layout, SlotsSitWhereTheSavedGameHasThem) {
   using namespace kor02;
-  const SlotPin kPins[] = {{"kSetPiecesBuilt", kSetPiecesBuilt, 2},
-                           {"kApcLost", kApcLost, 5},
-                           {"kAmbushTwoLaunched", kAmbushTwoLaunched, 7},
-                           {"kAmbushFourLaunched", kAmbushFourLaunched, 9},
-                           {"kNetFourLaunched", kNetFourLaunched, 18},
-                           {"kFightersClear", kFightersClear, 25},
-                           {"kFirstApcArrived", kFirstApcArrived, 27},
-                           {"kRebuildObjectives", kRebuildObjectives, 30},
-                           {"kPlatoonSceneOver", kPlatoonSceneOver, 37},
-                           {"kBoolCount", kBoolCount, 38},
-                           {"kFighterSortie", kFighterSortie, 2},
-                           {"kPlatoonScene", kPlatoonScene, 4},
-                           {"kFloatCount", kFloatCount, 9},
-                           {"kFirstApc", kFirstApc, 9},
-                           {"kAmbushTwo", kAmbushTwo, 16},
-                           {"kMainGroup", kMainGroup, 26},
-                           {"kFirstPlatoonTank", kFirstPlatoonTank, 39},
-                           {"kPad", kPad, 65},
-                           {"kNearestToAmbushTwo", kNearestToAmbushTwo, 68},
-                           {"kNavLaunchPad", kNavLaunchPad, 70},
-                           {"kFirstEnemyCamera", kFirstEnemyCamera, 77},
-                           {"kNetFour", kNetFour, 87},
-                           {"kEnemyNearFirstFighter", kEnemyNearFirstFighter, 104},
-                           {"kHandleCount", kHandleCount, 105},
-                           {"kIntroMessage", kIntroMessage, 4},
-                           {"kLossMessage", kLossMessage, 8},
-                           {"kFirstWinMessage", kFirstWinMessage, 11},
-                           {"kIntCount", kIntCount, 12}};
-  ExpectPinned(kPins);
+  ExpectPinned(SlotPins{.readElsewhere = {},
+                        .unseenByTheSavedBytes = {{"kSetPiecesBuilt", kSetPiecesBuilt, 2},
+                                                  {"kApcLost", kApcLost, 5},
+                                                  {"kAmbushTwoLaunched", kAmbushTwoLaunched, 7},
+                                                  {"kAmbushFourLaunched", kAmbushFourLaunched, 9},
+                                                  {"kNetFourLaunched", kNetFourLaunched, 18},
+                                                  {"kFightersClear", kFightersClear, 25},
+                                                  {"kFirstApcArrived", kFirstApcArrived, 27},
+                                                  {"kRebuildObjectives", kRebuildObjectives, 30},
+                                                  {"kPlatoonSceneOver", kPlatoonSceneOver, 37},
+                                                  {"kAmbushTwo", kAmbushTwo, 16},
+                                                  {"kMainGroup", kMainGroup, 26},
+                                                  {"kFirstEnemyCamera", kFirstEnemyCamera, 77},
+                                                  {"kNetFour", kNetFour, 87},
+                                                  {"kEnemyNearFirstFighter", kEnemyNearFirstFighter, 104},
+                                                  {"kLossMessage", kLossMessage, 8},
+                                                  {"kFirstWinMessage", kFirstWinMessage, 11}}});
   MissionRun run(MissionSetup{Deliverable("KOR02Editor"), SampleMap("kor02"), {}});
   ASSERT_TRUE(run.Ready()) << run.Error();
   run.Frame();

@@ -71,31 +71,21 @@ class KOR03Test : public ::testing::Test {
 
 TEST(KOR03Layout, SlotsSitWhereTheSavedGameHasThem) {
   using namespace kor03;
-  const SlotPin kPins[] = {{"kFirstRunnerMayGainEscorts", kFirstRunnerMayGainEscorts, 1},
-                           {"kFirstRunnersEscorts", kFirstRunnersEscorts, 5},
-                           {"kRebuildObjectives", kRebuildObjectives, 8},
-                           {"kFourthRunnersEscorts", kFourthRunnersEscorts, 9},
-                           {"kSetPiecesBuilt", kSetPiecesBuilt, 11},
-                           {"kAlarmRaised", kAlarmRaised, 14},
-                           {"kRecyclerDestroyed", kRecyclerDestroyed, 15},
-                           {"kForbiddenZoneEntered", kForbiddenZoneEntered, 17},
-                           {"kFirstReminderPlayed", kFirstReminderPlayed, 18},
-                           {"kFirstMineFieldLaid", kFirstMineFieldLaid, 23},
-                           {"kPatrolReleased", kPatrolReleased, 26},
-                           {"kBoolCount", kBoolCount, 27},
-                           {"kNextSquadOrders", kNextSquadOrders, 6},
-                           {"kFloatCount", kFloatCount, 7},
-                           {"kFirstRunner", kFirstRunner, 12},
-                           {"kFirstEscort", kFirstEscort, 16},
-                           {"kEnemyRecycler", kEnemyRecycler, 24},
-                           {"kFirstBomber", kFirstBomber, 26},
-                           {"kFirstPatrolUnit", kFirstPatrolUnit, 30},
-                           {"kNavOutpost", kNavOutpost, 35},
-                           {"kHandleCount", kHandleCount, 36},
-                           {"kForbiddenZoneMessage", kForbiddenZoneMessage, 4},
-                           {"kHomeMessage", kHomeMessage, 6},
-                           {"kIntCount", kIntCount, 7}};
-  ExpectPinned(kPins);
+  ExpectPinned(SlotPins{.readElsewhere = {},
+                        .unseenByTheSavedBytes = {{"kFirstRunnerMayGainEscorts", kFirstRunnerMayGainEscorts, 1},
+                                                  {"kFirstRunnersEscorts", kFirstRunnersEscorts, 5},
+                                                  {"kRebuildObjectives", kRebuildObjectives, 8},
+                                                  {"kFourthRunnersEscorts", kFourthRunnersEscorts, 9},
+                                                  {"kSetPiecesBuilt", kSetPiecesBuilt, 11},
+                                                  {"kRecyclerDestroyed", kRecyclerDestroyed, 15},
+                                                  {"kForbiddenZoneEntered", kForbiddenZoneEntered, 17},
+                                                  {"kFirstReminderPlayed", kFirstReminderPlayed, 18},
+                                                  {"kFirstMineFieldLaid", kFirstMineFieldLaid, 23},
+                                                  {"kPatrolReleased", kPatrolReleased, 26},
+                                                  {"kFirstEscort", kFirstEscort, 16},
+                                                  {"kFirstPatrolUnit", kFirstPatrolUnit, 30},
+                                                  {"kForbiddenZoneMessage", kForbiddenZoneMessage, 4},
+                                                  {"kHomeMessage", kHomeMessage, 6}}});
   MissionRun run(Kor03());
   ASSERT_TRUE(run.Ready()) << run.Error();
   SavedBlocks fresh = run.Peek();

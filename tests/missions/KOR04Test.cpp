@@ -66,26 +66,16 @@ class KOR04Test : public ::testing::Test {
 
 TEST(KOR04Layout, SlotsSitWhereTheSavedGameHasThem) {
   using namespace kor04;
-  const SlotPin kPins[] = {{"kRebuildObjectives", kRebuildObjectives, 1},
-                           {"kFirstTugSentOn", kFirstTugSentOn, 2},
-                           {"kLost", kLost, 12},
-                           {"kCockpitTimerRunOut", kCockpitTimerRunOut, 14},
-                           {"kWon", kWon, 18},
-                           {"kSetPiecesBuilt", kSetPiecesBuilt, 20},
-                           {"kFirstTugCounted", kFirstTugCounted, 22},
-                           {"kFirstTugDelivered", kFirstTugDelivered, 32},
-                           {"kBoolCount", kBoolCount, 42},
-                           {"kNextTug", kNextTug, 1},
-                           {"kCounterAttack", kCounterAttack, 5},
-                           {"kFloatCount", kFloatCount, 6},
-                           {"kFirstTug", kFirstTug, 10},
-                           {"kNavBridge", kNavBridge, 20},
-                           {"kFirstRocketTank", kFirstRocketTank, 27},
-                           {"kHandleCount", kHandleCount, 31},
-                           {"kTugsNeeded", kTugsNeeded, 3},
-                           {"kTugsDelivered", kTugsDelivered, 6},
-                           {"kIntCount", kIntCount, 7}};
-  ExpectPinned(kPins);
+  ExpectPinned(SlotPins{.readElsewhere = {{"kFirstTug", kFirstTug, 10},
+                                          {"kTugsNeeded", kTugsNeeded, 3},
+                                          {"kTugsRegistered", kTugsRegistered, 4}},
+                        .unseenByTheSavedBytes = {{"kFirstTugSentOn", kFirstTugSentOn, 2},
+                                                  {"kLost", kLost, 12},
+                                                  {"kCockpitTimerRunOut", kCockpitTimerRunOut, 14},
+                                                  {"kWon", kWon, 18},
+                                                  {"kSetPiecesBuilt", kSetPiecesBuilt, 20},
+                                                  {"kFirstTugCounted", kFirstTugCounted, 22},
+                                                  {"kFirstTugDelivered", kFirstTugDelivered, 32}}});
   MissionRun run(Kor04());
   ASSERT_TRUE(run.Ready()) << run.Error();
   run.Frame();

@@ -90,34 +90,18 @@ class KOR06Test : public ::testing::Test {
 
 TEST(KOR06Layout, SlotsSitWhereTheSavedGameHasThem) {
   using namespace kor06;
-  const SlotPin kPins[] = {{"kRebuildObjectives", kRebuildObjectives, 1},
-                           {"kWinPending", kWinPending, 2},
-                           {"kLost", kLost, 3},
-                           {"kTargetFound", kTargetFound, 4},
-                           {"kSetPiecesBuilt", kSetPiecesBuilt, 5},
-                           {"kWon", kWon, 6},
-                           {"kMinefieldWarned", kMinefieldWarned, 8},
-                           {"kArtilleryWarned", kArtilleryWarned, 10},
-                           {"kInterceptorsSent", kInterceptorsSent, 11},
-                           {"kFirstReinforcementPointClosed", kFirstReinforcementPointClosed, 12},
-                           {"kCounterAttackLaunched", kCounterAttackLaunched, 16},
-                           {"kBoolCount", kBoolCount, 17},
-                           {"kNextMinelayerCheck", kNextMinelayerCheck, 0},
-                           {"kFirstReinforcementCheck", kFirstReinforcementCheck, 1},
-                           {"kPlanChange", kPlanChange, 5},
-                           {"kFloatCount", kFloatCount, 6},
-                           {"kTarget", kTarget, 1},
-                           {"kFirstArtillery", kFirstArtillery, 2},
-                           {"kSecondArtillery", kSecondArtillery, 3},
-                           {"kFirstTurret", kFirstTurret, 4},
-                           {"kSilo", kSilo, 8},
-                           {"kOwnRecycler", kOwnRecycler, 9},
-                           {"kFirstMinelayer", kFirstMinelayer, 10},
-                           {"kHandleCount", kHandleCount, 16},
-                           {"kNextMinePath", kNextMinePath, 3},
-                           {"kWinMessage", kWinMessage, 4},
-                           {"kIntCount", kIntCount, 5}};
-  ExpectPinned(kPins);
+  ExpectPinned(
+      SlotPins{.readElsewhere = {},
+               .unseenByTheSavedBytes = {{"kWinPending", kWinPending, 2},
+                                         {"kLost", kLost, 3},
+                                         {"kSetPiecesBuilt", kSetPiecesBuilt, 5},
+                                         {"kWon", kWon, 6},
+                                         {"kMinefieldWarned", kMinefieldWarned, 8},
+                                         {"kArtilleryWarned", kArtilleryWarned, 10},
+                                         {"kFirstReinforcementPointClosed", kFirstReinforcementPointClosed, 12},
+                                         {"kCounterAttackLaunched", kCounterAttackLaunched, 16},
+                                         {"kFirstReinforcementCheck", kFirstReinforcementCheck, 1},
+                                         {"kWinMessage", kWinMessage, 4}}});
   MissionRun run(Kor06());
   ASSERT_TRUE(run.Ready()) << run.Error();
   run.Frame();

@@ -81,37 +81,24 @@ class KOR07Test : public ::testing::Test {
 
 TEST(KOR07Layout, SlotsSitWhereTheSavedGameHasThem) {
   using namespace kor07;
-  const SlotPin kPins[] = {{"kRecyclerCaptured", kRecyclerCaptured, 4},
-                           {"kThreeAboard", kThreeAboard, 18},
-                           {"kFactoryCaptured", kFactoryCaptured, 27},
-                           {"kHangarCaptured", kHangarCaptured, 32},
-                           {"kFirstSoldierDied", kFirstSoldierDied, 37},
-                           {"kEscapePhase", kEscapePhase, 40},
-                           {"kMissionOver", kMissionOver, 43},
-                           {"kBarracksPhase", kBarracksPhase, 75},
-                           {"kPlayerHasFactory", kPlayerHasFactory, 88},
-                           {"kBoolCount", kBoolCount, 96},
-                           {"kSuppliesAt", kSuppliesAt, 4},
-                           {"kSecondFighterAt", kSecondFighterAt, 10},
-                           {"kBarracksCheckAt", kBarracksCheckAt, 18},
-                           {"kSecondTowerDroppedAt", kSecondTowerDroppedAt, 24},
-                           {"kTurretOrdersAt", kTurretOrdersAt, 34},
-                           {"kFloatCount", kFloatCount, 35},
-                           {"kApc", kApc, 5},
-                           {"kEnemyRecycler", kEnemyRecycler, 9},
-                           {"kTurretSlot1", kTurretSlot1, 19},
-                           {"kTurretSlot2", kTurretSlot2, 15},
-                           {"kPowerSlot2", kPowerSlot2, 27},
-                           {"kRig", kRig, 56},
-                           {"kPowerOrdered", kPowerOrdered, 57},
-                           {"kSecondTowerOrdered", kSecondTowerOrdered, 58},
-                           {"kSoldierOnFoot", kSoldierOnFoot, 68},
-                           {"kConGeyserTap", kConGeyserTap, 69},
-                           {"kHandleCount", kHandleCount, 76},
-                           {"kEnemiesNearApc", kEnemiesNearApc, 3},
-                           {"kEnemiesNearApcEscaping", kEnemiesNearApcEscaping, 5},
-                           {"kIntCount", kIntCount, 7}};
-  ExpectPinned(kPins);
+  ExpectPinned(SlotPins{
+      .readElsewhere = {{"kPowerOrdered", kPowerOrdered, 57}, {"kSecondTowerOrdered", kSecondTowerOrdered, 58}},
+      .unseenByTheSavedBytes = {{"kRecyclerCaptured", kRecyclerCaptured, 4},
+                                {"kThreeAboard", kThreeAboard, 18},
+                                {"kFactoryCaptured", kFactoryCaptured, 27},
+                                {"kHangarCaptured", kHangarCaptured, 32},
+                                {"kFirstSoldierDied", kFirstSoldierDied, 37},
+                                {"kEscapePhase", kEscapePhase, 40},
+                                {"kMissionOver", kMissionOver, 43},
+                                {"kBarracksPhase", kBarracksPhase, 75},
+                                {"kPlayerHasFactory", kPlayerHasFactory, 88},
+                                {"kSuppliesAt", kSuppliesAt, 4},
+                                {"kSecondFighterAt", kSecondFighterAt, 10},
+                                {"kBarracksCheckAt", kBarracksCheckAt, 18},
+                                {"kSecondTowerDroppedAt", kSecondTowerDroppedAt, 24},
+                                {"kTurretSlot2", kTurretSlot2, 15},
+                                {"kPowerSlot2", kPowerSlot2, 27},
+                                {"kEnemiesNearApc", kEnemiesNearApc, 3}}});
   MissionRun run(MissionSetup{Deliverable("KOR07Editor"), SampleMap("kor07"), {}});
   ASSERT_TRUE(run.Ready()) << run.Error();
   run.Frame();

@@ -103,32 +103,23 @@ class KOR08Test : public ::testing::Test {
 
 TEST(KOR08Layout, SlotsSitWhereTheSavedGameHasThem) {
   using namespace kor08;
-  const SlotPin kPins[] = {{"kFlightPhase", kFlightPhase, 10},
-                           {"kSiloChainDone", kSiloChainDone, 21},
-                           {"kRig1SiloMark", kRig1SiloMark, 45},
-                           {"kRig2SiloDropped", kRig2SiloDropped, 54},
-                           {"kMissionWon", kMissionWon, 65},
-                           {"kFirstTankFollows", kFirstTankFollows, 77},
-                           {"kFirstTankAttacked", kFirstTankAttacked, 205},
-                           {"kFirstTankConverted", kFirstTankConverted, 333},
-                           {"kConversionSaid", kConversionSaid, 472},
-                           {"kBoolCount", kBoolCount, 474},
-                           {"kRig1CountAt", kRig1CountAt, 23},
-                           {"kRecyclerRegenAt", kRecyclerRegenAt, 25},
-                           {"kDefectorFollowAt", kDefectorFollowAt, 31},
-                           {"kFloatCount", kFloatCount, 32},
-                           {"kFirstListedTank", kFirstListedTank, 13},
-                           {"kPlayerRecycler", kPlayerRecycler, 269},
-                           {"kExtraTurretTank", kExtraTurretTank, 274},
-                           {"kTempGeyserTap", kTempGeyserTap, 280},
-                           {"kAvmufGeyserTap", kAvmufGeyserTap, 284},
-                           {"kTurret5", kTurret5, 307},
-                           {"kDefector", kDefector, 323},
-                           {"kHandleCount", kHandleCount, 326},
-                           {"kTankCount", kTankCount, 3},
-                           {"kPowerNearLastTap", kPowerNearLastTap, 14},
-                           {"kIntCount", kIntCount, 15}};
-  ExpectPinned(kPins);
+  ExpectPinned(SlotPins{.readElsewhere = {{"kFirstTankFollows", kFirstTankFollows, 77},
+                                          {"kFirstTankAttacked", kFirstTankAttacked, 205},
+                                          {"kFirstTankConverted", kFirstTankConverted, 333},
+                                          {"kFirstListedTank", kFirstListedTank, 13},
+                                          {"kTankCount", kTankCount, 3}},
+                        .unseenByTheSavedBytes = {{"kFlightPhase", kFlightPhase, 10},
+                                                  {"kSiloChainDone", kSiloChainDone, 21},
+                                                  {"kRig1SiloMark", kRig1SiloMark, 45},
+                                                  {"kRig2SiloDropped", kRig2SiloDropped, 54},
+                                                  {"kMissionWon", kMissionWon, 65},
+                                                  {"kConversionSaid", kConversionSaid, 472},
+                                                  {"kRig1CountAt", kRig1CountAt, 23},
+                                                  {"kDefectorFollowAt", kDefectorFollowAt, 31},
+                                                  {"kPlayerRecycler", kPlayerRecycler, 269},
+                                                  {"kExtraTurretTank", kExtraTurretTank, 274},
+                                                  {"kTurret5", kTurret5, 307},
+                                                  {"kPowerNearLastTap", kPowerNearLastTap, 14}}});
   MissionRun run(MissionSetup{Deliverable("KOR08Editor"), SampleMap("kor08"), {}});
   ASSERT_TRUE(run.Ready()) << run.Error();
   run.Frame();

@@ -483,6 +483,13 @@ void ExpectBlockCounts(MissionRun& run, int bools, int floats, int handles, int 
   EXPECT_EQ(saved.MissionBlocks(), expected) << "the mission's blocks follow the engine's record";
 }
 
+void ExpectPinned(const SlotPins& pins) {
+  for (const SlotPin& pin : pins.readElsewhere) EXPECT_EQ(pin.value, pin.saved) << pin.name << ", read elsewhere";
+  for (const SlotPin& pin : pins.unseenByTheSavedBytes) {
+    EXPECT_EQ(pin.value, pin.saved) << pin.name << ", unseen by the saved bytes";
+  }
+}
+
 FixedClock::FixedClock(long long seconds) { setenv(kFixedClockVariable, std::to_string(seconds).c_str(), 1); }
 
 FixedClock::~FixedClock() { unsetenv(kFixedClockVariable); }

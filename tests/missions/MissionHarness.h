@@ -259,10 +259,19 @@ struct SlotPin {
   int value;
   int saved;
 };
-template <size_t N>
-void ExpectPinned(const SlotPin (&pins)[N]) {
-  for (const SlotPin& pin : pins) EXPECT_EQ(pin.value, pin.saved) << pin.name;
-}
+// The slots of a mission pinned by hand. Its saved bytes are pinned whole at
+// a few frames (saved-bytes.txt), which sees a slot move wherever the slot
+// holds a value no other slot of its block holds there; a slot is pinned by
+// hand only where that is not enough.
+struct SlotPins {
+  // The slots other parts read by number: the reserved slots, the load's
+  // range checks, the unit lists' runs and the message ids a load keeps.
+  std::vector<SlotPin> readElsewhere;
+  // The slots that hold, at every pinned frame, what another slot of their
+  // block holds there: a move between them would change no pinned byte.
+  std::vector<SlotPin> unseenByTheSavedBytes;
+};
+void ExpectPinned(const SlotPins& pins);
 
 std::string Describe(const qxs::Outcome& outcome);
 

@@ -390,23 +390,13 @@ TEST_F(ORLA01Test, SavedAndLoadedAnywhereEndsAlike) {
 
 TEST(ORLA01Layout, SlotsSitWhereTheSavedGameHasThem) {
   using namespace orla01;
-  const SlotPin kPins[] = {{"kSetPiecesBuilt", kSetPiecesBuilt, 1},
-                           {"kFirstScavengerFiled", kFirstScavengerFiled, 5},
-                           {"kWon", kWon, 13},
-                           {"kLost", kLost, 14},
-                           {"kStartingScrapGiven", kStartingScrapGiven, 15},
-                           {"kRecyclerHandedOver", kRecyclerHandedOver, 16},
-                           {"kBoolCount", kBoolCount, 17},
-                           {"kNextFighter", kNextFighter, 0},
-                           {"kAmbushAt", kAmbushAt, 2},
-                           {"kFloatCount", kFloatCount, 3},
-                           {"kWaitedMessage", kWaitedMessage, 1},
-                           {"kRecycler", kRecycler, 3},
-                           {"kFirstScavenger", kFirstScavenger, 11},
-                           {"kMarkedScrap", kMarkedScrap, 13},
-                           {"kHandleCount", kHandleCount, 14},
-                           {"kIntCount", kIntCount, 3}};
-  ExpectPinned(kPins);
+  ExpectPinned(SlotPins{.readElsewhere = {{"kWaitedMessage", kWaitedMessage, 1}},
+                        .unseenByTheSavedBytes = {{"kSetPiecesBuilt", kSetPiecesBuilt, 1},
+                                                  {"kFirstScavengerFiled", kFirstScavengerFiled, 5},
+                                                  {"kWon", kWon, 13},
+                                                  {"kLost", kLost, 14},
+                                                  {"kStartingScrapGiven", kStartingScrapGiven, 15},
+                                                  {"kRecyclerHandedOver", kRecyclerHandedOver, 16}}});
   MissionRun run(Orla01());
   ASSERT_TRUE(run.Ready()) << run.Error();
   run.Frame();

@@ -123,34 +123,19 @@ class ORLA06Test : public ::testing::Test {
 
 TEST(ORLA06Layout, SlotsSitWhereTheSavedGameHasThem) {
   using namespace orla06;
-  const SlotPin kPins[] = {{"kIntroOver", kIntroOver, 2},
-                           {"kRainWasOn", kRainWasOn, 4},
-                           {"kBaseAlerted", kBaseAlerted, 9},
-                           {"kTanksJoined", kTanksJoined, 18},
-                           {"kRunnerOfSecondPair", kRunnerOfSecondPair, 29},
-                           {"kRadarDestroyed", kRadarDestroyed, 32},
-                           {"kRecyclerArrived", kRecyclerArrived, 35},
-                           {"kSecondPairMarkTwo", kSecondPairMarkTwo, 45},
-                           {"kAlarmWithSoldiers", kAlarmWithSoldiers, 52},
-                           {"kPilotEjected", kPilotEjected, 276},
-                           {"kMissionEnded", kMissionEnded, 290},
-                           {"kCrewOrdered", kCrewOrdered, 303},
-                           {"kBoolCount", kBoolCount, 304},
-                           {"kNextRendezvousCheck", kNextRendezvousCheck, 9},
-                           {"kRecyclerArrivalAt", kRecyclerArrivalAt, 25},
-                           {"kNextOutpostCheck", kNextOutpostCheck, 28},
-                           {"kFloatCount", kFloatCount, 29},
-                           {"kIntroMessage", kIntroMessage, 0},
-                           {"kRecycler", kRecycler, 3},
-                           {"kRadar", kRadar, 17},
-                           {"kEnemyRecycler", kEnemyRecycler, 157},
-                           {"kParkedTurretTwo", kParkedTurretTwo, 190},
-                           {"kShowTap", kShowTap, 199},
-                           {"kJoinedTankTwo", kJoinedTankTwo, 201},
-                           {"kHandleCount", kHandleCount, 202},
-                           {"kLongVoice", kLongVoice, 7},
-                           {"kIntCount", kIntCount, 8}};
-  ExpectPinned(kPins);
+  ExpectPinned(SlotPins{.readElsewhere = {{"kIntroMessage", kIntroMessage, 0}},
+                        .unseenByTheSavedBytes = {{"kIntroOver", kIntroOver, 2},
+                                                  {"kRainWasOn", kRainWasOn, 4},
+                                                  {"kBaseAlerted", kBaseAlerted, 9},
+                                                  {"kTanksJoined", kTanksJoined, 18},
+                                                  {"kRunnerOfSecondPair", kRunnerOfSecondPair, 29},
+                                                  {"kRadarDestroyed", kRadarDestroyed, 32},
+                                                  {"kRecyclerArrived", kRecyclerArrived, 35},
+                                                  {"kSecondPairMarkTwo", kSecondPairMarkTwo, 45},
+                                                  {"kAlarmWithSoldiers", kAlarmWithSoldiers, 52},
+                                                  {"kPilotEjected", kPilotEjected, 276},
+                                                  {"kMissionEnded", kMissionEnded, 290},
+                                                  {"kCrewOrdered", kCrewOrdered, 303}}});
   MissionRun run(Orla06());
   ASSERT_TRUE(run.Ready()) << run.Error();
   run.Frame();

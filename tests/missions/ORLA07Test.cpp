@@ -115,34 +115,22 @@ class ORLA07Test : public ::testing::Test {
 
 TEST(ORLA07Layout, SlotsSitWhereTheSavedGameHasThem) {
   using namespace orla07;
-  const SlotPin kPins[] = {{"kIntroOver", kIntroOver, 4},
-                           {"kBaseBuilt", kBaseBuilt, 6},
-                           {"kEnemyBaseDestroyed", kEnemyBaseDestroyed, 10},
-                           {"kAllianceBroken", kAllianceBroken, 17},
-                           {"kTeamThreeRecyclerDamaged", kTeamThreeRecyclerDamaged, 22},
-                           {"kWalkerThreeAttacked", kWalkerThreeAttacked, 37},
-                           {"kWalkerThreeCrippled", kWalkerThreeCrippled, 40},
-                           {"kLost", kLost, 45},
-                           {"kRelicSiteReached", kRelicSiteReached, 46},
-                           {"kVoiceGPlayed", kVoiceGPlayed, 49},
-                           {"kBoolCount", kBoolCount, 50},
-                           {"kNextAllianceCheck", kNextAllianceCheck, 8},
-                           {"kWalkerThreeStopCheck", kWalkerThreeStopCheck, 23},
-                           {"kNextProximityCheck", kNextProximityCheck, 27},
-                           {"kRuinHealAt", kRuinHealAt, 32},
-                           {"kFloatCount", kFloatCount, 33},
-                           {"kIntroMessage", kIntroMessage, 0},
-                           {"kIntroMarker", kIntroMarker, 4},
-                           {"kNavColoradoBase", kNavColoradoBase, 18},
-                           {"kWalkerThree", kWalkerThree, 21},
-                           {"kRecycler", kRecycler, 29},
-                           {"kStopTapThree", kStopTapThree, 35},
-                           {"kCarrier", kCarrier, 45},
-                           {"kRuin", kRuin, 50},
-                           {"kHandleCount", kHandleCount, 51},
-                           {"kTanksCounted", kTanksCounted, 4},
-                           {"kIntCount", kIntCount, 5}};
-  ExpectPinned(kPins);
+  ExpectPinned(SlotPins{.readElsewhere = {{"kIntroMessage", kIntroMessage, 0}},
+                        .unseenByTheSavedBytes = {{"kIntroOver", kIntroOver, 4},
+                                                  {"kBaseBuilt", kBaseBuilt, 6},
+                                                  {"kEnemyBaseDestroyed", kEnemyBaseDestroyed, 10},
+                                                  {"kAllianceBroken", kAllianceBroken, 17},
+                                                  {"kTeamThreeRecyclerDamaged", kTeamThreeRecyclerDamaged, 22},
+                                                  {"kWalkerThreeAttacked", kWalkerThreeAttacked, 37},
+                                                  {"kWalkerThreeCrippled", kWalkerThreeCrippled, 40},
+                                                  {"kLost", kLost, 45},
+                                                  {"kRelicSiteReached", kRelicSiteReached, 46},
+                                                  {"kVoiceGPlayed", kVoiceGPlayed, 49},
+                                                  {"kWalkerThreeStopCheck", kWalkerThreeStopCheck, 23},
+                                                  {"kRuinHealAt", kRuinHealAt, 32},
+                                                  {"kWalkerThree", kWalkerThree, 21},
+                                                  {"kCarrier", kCarrier, 45},
+                                                  {"kTanksCounted", kTanksCounted, 4}}});
   MissionRun run(Orla07());
   ASSERT_TRUE(run.Ready()) << run.Error();
   run.Frame();

@@ -351,28 +351,15 @@ TEST_F(ORLA10Test, TransportLostAfterTheWinCallsTheLossAndTheWinHolds) {
 
 TEST(ORLA10Layout, SlotsSitWhereTheSavedGameHasThem) {
   using namespace orla10;
-  const SlotPin kPins[] = {{"kWon", kWon, 1},
-                           {"kLost", kLost, 2},
-                           {"kFirstPadLost", kFirstPadLost, 3},
-                           {"kLastStrikeLaunched", kLastStrikeLaunched, 5},
-                           {"kTransport2Arrived", kTransport2Arrived, 8},
-                           {"kMapBuilt", kMapBuilt, 10},
-                           {"kTransport3LeftColumn", kTransport3LeftColumn, 11},
-                           {"kTransport3FlownAway", kTransport3FlownAway, 20},
-                           {"kBoolCount", kBoolCount, 21},
-                           {"kLanderRemovalAt", kLanderRemovalAt, 0},
-                           {"kDefectionAt", kDefectionAt, 4},
-                           {"kSetOffAt", kSetOffAt, 5},
-                           {"kFloatCount", kFloatCount, 6},
-                           {"kPlayer", kPlayer, 5},
-                           {"kNavWaypoint1", kNavWaypoint1, 7},
-                           {"kTransport1", kTransport1, 11},
-                           {"kTransport3", kTransport3, 16},
-                           {"kSecondPad", kSecondPad, 18},
-                           {"kSecondAttackTank", kSecondAttackTank, 20},
-                           {"kHandleCount", kHandleCount, 21},
-                           {"kIntCount", kIntCount, 4}};
-  ExpectPinned(kPins);
+  ExpectPinned(SlotPins{.readElsewhere = {},
+                        .unseenByTheSavedBytes = {{"kWon", kWon, 1},
+                                                  {"kLost", kLost, 2},
+                                                  {"kFirstPadLost", kFirstPadLost, 3},
+                                                  {"kLastStrikeLaunched", kLastStrikeLaunched, 5},
+                                                  {"kTransport2Arrived", kTransport2Arrived, 8},
+                                                  {"kMapBuilt", kMapBuilt, 10},
+                                                  {"kTransport3LeftColumn", kTransport3LeftColumn, 11},
+                                                  {"kTransport3FlownAway", kTransport3FlownAway, 20}}});
   MissionRun run(Orla10());
   ASSERT_TRUE(run.Ready()) << run.Error();
   run.Frame();

@@ -101,35 +101,22 @@ class ORLA12Test : public ::testing::Test {
 
 TEST(ORLA12Layout, SlotsSitWhereTheSavedGameHasThem) {
   using namespace orla12;
-  const SlotPin kPins[] = {{"kBaseBuilt", kBaseBuilt, 3},
-                           {"kScrapEmptied", kScrapEmptied, 4},
-                           {"kArtilleryStrikeOrdered", kArtilleryStrikeOrdered, 12},
-                           {"kScrapCappedAt150", kScrapCappedAt150, 26},
-                           {"kAttackGroupLaunched", kAttackGroupLaunched, 31},
-                           {"kRaiderOneOrdered", kRaiderOneOrdered, 36},
-                           {"kOutpostPlanInForce", kOutpostPlanInForce, 42},
-                           {"kFirstTankFollowing", kFirstTankFollowing, 44},
-                           {"kFactoryAlertOver", kFactoryAlertOver, 51},
-                           {"kFirstFactoryGuardMarked", kFirstFactoryGuardMarked, 52},
-                           {"kEnded", kEnded, 59},
-                           {"kArtilleryWarned", kArtilleryWarned, 61},
-                           {"kBoolCount", kBoolCount, 62},
-                           {"kNextScrapCheck", kNextScrapCheck, 10},
-                           {"kFloatCount", kFloatCount, 11},
-                           {"kRecycler", kRecycler, 2},
-                           {"kEnemyFactory", kEnemyFactory, 19},
-                           {"kFirstTurret", kFirstTurret, 22},
-                           {"kApcOne", kApcOne, 38},
-                           {"kRaiderTwo", kRaiderTwo, 41},
-                           {"kFirstEscort", kFirstEscort, 52},
-                           {"kTapCenterGeyser", kTapCenterGeyser, 59},
-                           {"kPlayerComm", kPlayerComm, 62},
-                           {"kFirstRefittedScavenger", kFirstRefittedScavenger, 68},
-                           {"kFirstPlayerScavenger", kFirstPlayerScavenger, 74},
-                           {"kHandleCount", kHandleCount, 77},
-                           {"kLastArtilleryShooter", kLastArtilleryShooter, 5},
-                           {"kIntCount", kIntCount, 6}};
-  ExpectPinned(kPins);
+  ExpectPinned(SlotPins{.readElsewhere = {},
+                        .unseenByTheSavedBytes = {{"kBaseBuilt", kBaseBuilt, 3},
+                                                  {"kScrapEmptied", kScrapEmptied, 4},
+                                                  {"kArtilleryStrikeOrdered", kArtilleryStrikeOrdered, 12},
+                                                  {"kScrapCappedAt150", kScrapCappedAt150, 26},
+                                                  {"kAttackGroupLaunched", kAttackGroupLaunched, 31},
+                                                  {"kRaiderOneOrdered", kRaiderOneOrdered, 36},
+                                                  {"kFirstTankFollowing", kFirstTankFollowing, 44},
+                                                  {"kFactoryAlertOver", kFactoryAlertOver, 51},
+                                                  {"kFirstFactoryGuardMarked", kFirstFactoryGuardMarked, 52},
+                                                  {"kEnded", kEnded, 59},
+                                                  {"kArtilleryWarned", kArtilleryWarned, 61},
+                                                  {"kPlayerComm", kPlayerComm, 62},
+                                                  {"kFirstRefittedScavenger", kFirstRefittedScavenger, 68},
+                                                  {"kFirstPlayerScavenger", kFirstPlayerScavenger, 74},
+                                                  {"kLastArtilleryShooter", kLastArtilleryShooter, 5}}});
   MissionRun run(MissionSetup{Deliverable("ORLA12"), SampleMap("orla12"), {}});
   ASSERT_TRUE(run.Ready()) << run.Error();
   run.Frame();

@@ -109,35 +109,24 @@ class ORLA13Test : public ::testing::Test {
 
 TEST(ORLA13Layout, SlotsSitWhereTheSavedGameHasThem) {
   using namespace orla13;
-  const SlotPin kPins[] = {{"kRescueThreeDone", kRescueThreeDone, 6},
-                           {"kNoApcNearRescueOne", kNoApcNearRescueOne, 7},
-                           {"kBarracksCamera", kBarracksCamera, 13},
-                           {"kBarracksRescueOpen", kBarracksRescueOpen, 19},
-                           {"kApcChosen", kApcChosen, 21},
-                           {"kWon", kWon, 23},
-                           {"kLost", kLost, 24},
-                           {"kRescueEndCamera", kRescueEndCamera, 25},
-                           {"kBoardingCamera", kBoardingCamera, 28},
-                           {"kRescueOneBoarding", kRescueOneBoarding, 31},
-                           {"kRescueThreeBoarding", kRescueThreeBoarding, 33},
-                           {"kBoolCount", kBoolCount, 34},
-                           {"kRescueOneBoardingEnds", kRescueOneBoardingEnds, 6},
-                           {"kNextBarracksHealing", kNextBarracksHealing, 9},
-                           {"kFloatCount", kFloatCount, 10},
-                           {"kFirstEnemyVehicle", kFirstEnemyVehicle, 128},
-                           {"kPlayerFactory", kPlayerFactory, 256},
-                           {"kCameraShotMessage", kCameraShotMessage, 260},
-                           {"kRecycler", kRecycler, 262},
-                           {"kEnemyRecycler", kEnemyRecycler, 267},
-                           {"kChosenApc", kChosenApc, 269},
-                           {"kFirstPilot", kFirstPilot, 270},
-                           {"kFirstTower", kFirstTower, 273},
-                           {"kFirstPowerPlant", kFirstPowerPlant, 277},
-                           {"kHandleCount", kHandleCount, 279},
-                           {"kApcCount", kApcCount, 3},
-                           {"kAlienWaves", kAlienWaves, 5},
-                           {"kIntCount", kIntCount, 6}};
-  ExpectPinned(kPins);
+  ExpectPinned(SlotPins{.readElsewhere = {{"kFirstApc", kFirstApc, 0},
+                                          {"kFirstEnemyVehicle", kFirstEnemyVehicle, 128},
+                                          {"kCameraShotMessage", kCameraShotMessage, 260},
+                                          {"kApcCount", kApcCount, 3},
+                                          {"kEnemyVehicleCount", kEnemyVehicleCount, 4}},
+                        .unseenByTheSavedBytes = {{"kRescueThreeDone", kRescueThreeDone, 6},
+                                                  {"kNoApcNearRescueOne", kNoApcNearRescueOne, 7},
+                                                  {"kBarracksCamera", kBarracksCamera, 13},
+                                                  {"kBarracksRescueOpen", kBarracksRescueOpen, 19},
+                                                  {"kApcChosen", kApcChosen, 21},
+                                                  {"kWon", kWon, 23},
+                                                  {"kLost", kLost, 24},
+                                                  {"kRescueEndCamera", kRescueEndCamera, 25},
+                                                  {"kBoardingCamera", kBoardingCamera, 28},
+                                                  {"kRescueOneBoarding", kRescueOneBoarding, 31},
+                                                  {"kRescueThreeBoarding", kRescueThreeBoarding, 33},
+                                                  {"kPlayerFactory", kPlayerFactory, 256},
+                                                  {"kChosenApc", kChosenApc, 269}}});
   MissionRun run(MissionSetup{Deliverable("ORLA13"), SampleMap("orla13"), {}});
   ASSERT_TRUE(run.Ready()) << run.Error();
   run.Frame();

@@ -91,30 +91,21 @@ void PutMissionInt(qxs::SavedGame& saved, int index, int value) {
 
 TEST(ORLA14Layout, SlotsSitWhereTheSavedGameHasThem) {
   using namespace orla14;
-  const SlotPin kPins[] = {{"kAliensOnAlienPath", kAliensOnAlienPath, 1},
-                           {"kMineFieldLaid", kMineFieldLaid, 4},
-                           {"kScrapMessage65Played", kScrapMessage65Played, 6},
-                           {"kWon", kWon, 9},
-                           {"kFourthObjectiveDone", kFourthObjectiveDone, 13},
-                           {"kLost", kLost, 14},
-                           {"kEarlyRaids", kEarlyRaids, 19},
-                           {"kArtifactWarned", kArtifactWarned, 21},
-                           {"kBoolCount", kBoolCount, 22},
-                           {"kNextAlien", kNextAlien, 3},
-                           {"kSecondRaidAt", kSecondRaidAt, 9},
-                           {"kNextRouteCheck", kNextRouteCheck, 11},
-                           {"kFloatCount", kFloatCount, 12},
-                           {"kArtifact", kArtifact, 128},
-                           {"kOpeningMessage", kOpeningMessage, 138},
-                           {"kFirstRaider", kFirstRaider, 139},
-                           {"kRecycler", kRecycler, 147},
-                           {"kNavBeta", kNavBeta, 153},
-                           {"kFirstAlien", kFirstAlien, 156},
-                           {"kHandleCount", kHandleCount, 284},
-                           {"kAlienCap", kAlienCap, 4},
-                           {"kSilosBuilt", kSilosBuilt, 7},
-                           {"kIntCount", kIntCount, 8}};
-  ExpectPinned(kPins);
+  ExpectPinned(SlotPins{.readElsewhere = {{"kFirstTarget", kFirstTarget, 0},
+                                          {"kOpeningMessage", kOpeningMessage, 138},
+                                          {"kFirstAlien", kFirstAlien, 156},
+                                          {"kTargetCount", kTargetCount, 3},
+                                          {"kAliensSent", kAliensSent, 6}},
+                        .unseenByTheSavedBytes = {{"kAliensOnAlienPath", kAliensOnAlienPath, 1},
+                                                  {"kMineFieldLaid", kMineFieldLaid, 4},
+                                                  {"kScrapMessage65Played", kScrapMessage65Played, 6},
+                                                  {"kWon", kWon, 9},
+                                                  {"kFourthObjectiveDone", kFourthObjectiveDone, 13},
+                                                  {"kLost", kLost, 14},
+                                                  {"kEarlyRaids", kEarlyRaids, 19},
+                                                  {"kArtifactWarned", kArtifactWarned, 21},
+                                                  {"kFirstRaider", kFirstRaider, 139},
+                                                  {"kRecycler", kRecycler, 147}}});
   MissionRun run(MissionSetup{Deliverable("ORLA14"), SampleMap("orla14"), {}});
   ASSERT_TRUE(run.Ready()) << run.Error();
   run.Frame();

@@ -75,20 +75,10 @@ void OneFrameASecond(qxs::World& w) { w.tickRate = 1; }
 
 TEST(ORLA15Layout, SlotsSitWhereTheSavedGameHasThem) {
   using namespace orla15;
-  const SlotPin kPins[] = {{"kCounterAttackStarted", kCounterAttackStarted, 3},
-                           {"kMapBuilt", kMapBuilt, 4},
-                           {"kWon", kWon, 6},
-                           {"kLost", kLost, 7},
-                           {"kOpeningCamera", kOpeningCamera, 8},
-                           {"kHangarInterval", kHangarInterval, 5},
-                           {"kNextRaid", kNextRaid, 7},
-                           {"kLatestReinforcement", kLatestReinforcement, 4},
-                           {"kRecycler", kRecycler, 5},
-                           {"kSecondOpeningMessage", kSecondOpeningMessage, 8},
-                           {"kNavAlienHq", kNavAlienHq, 12},
-                           {"kFirstTower", kFirstTower, 17},
-                           {"kWaveExpiries", kWaveExpiries, 4}};
-  ExpectPinned(kPins);
+  ExpectPinned(
+      SlotPins{.readElsewhere = {{"kFirstOpeningMessage", kFirstOpeningMessage, 7},
+                                 {"kSecondOpeningMessage", kSecondOpeningMessage, 8}},
+               .unseenByTheSavedBytes = {{"kMapBuilt", kMapBuilt, 4}, {"kWon", kWon, 6}, {"kLost", kLost, 7}}});
   MissionRun run(MissionSetup{Deliverable("ORLA15"), SampleMap("orla15"), {}});
   ASSERT_TRUE(run.Ready()) << run.Error();
   run.Frame();

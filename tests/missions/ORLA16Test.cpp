@@ -67,25 +67,23 @@ class ORLA16Test : public ::testing::Test {
 
 TEST(ORLA16Layout, SlotsSitWhereTheSavedGameHasThem) {
   using namespace orla16;
-  const SlotPin kPins[] = {{"kMinefieldLaid", kMinefieldLaid, 2},
-                           {"kOpeningOver", kOpeningOver, 12},
-                           {"kLost", kLost, 14},
-                           {"kWon", kWon, 15},
-                           {"kDetonating", kDetonating, 18},
-                           {"kAllTowersDown", kAllTowersDown, 19},
-                           {"kFirstGuardsSpawned", kFirstGuardsSpawned, 20},
-                           {"kFirstTowerDown", kFirstTowerDown, 27},
-                           {"kFirstFactoryDemolished", kFirstFactoryDemolished, 37},
-                           {"kFirstDemolition", kFirstDemolition, 13},
-                           {"kOpeningMessage", kOpeningMessage, 41},
-                           {"kOwnRecycler", kOwnRecycler, 45},
-                           {"kFirstMine", kFirstMine, 50},
-                           {"kTowerFallMessage", kTowerFallMessage, 114},
-                           {"kFirstArtillery", kFirstArtillery, 116},
-                           {"kFirstCounterAttacker", kFirstCounterAttacker, 244},
-                           {"kFirstTower", kFirstTower, 372},
-                           {"kNextMine", kNextMine, 5}};
-  ExpectPinned(kPins);
+  ExpectPinned(SlotPins{.readElsewhere = {{"kOpeningMessage", kOpeningMessage, 41},
+                                          {"kTowerFallMessage", kTowerFallMessage, 114},
+                                          {"kTowerCount", kTowerCount, 3},
+                                          {"kGuardsPerTower", kGuardsPerTower, 4},
+                                          {"kNextMine", kNextMine, 5}},
+                        .unseenByTheSavedBytes = {{"kMinefieldLaid", kMinefieldLaid, 2},
+                                                  {"kOpeningOver", kOpeningOver, 12},
+                                                  {"kLost", kLost, 14},
+                                                  {"kWon", kWon, 15},
+                                                  {"kDetonating", kDetonating, 18},
+                                                  {"kAllTowersDown", kAllTowersDown, 19},
+                                                  {"kFirstGuardsSpawned", kFirstGuardsSpawned, 20},
+                                                  {"kFirstTowerDown", kFirstTowerDown, 27},
+                                                  {"kFirstFactoryDemolished", kFirstFactoryDemolished, 37},
+                                                  {"kFirstDemolition", kFirstDemolition, 13},
+                                                  {"kFirstArtillery", kFirstArtillery, 116},
+                                                  {"kFirstCounterAttacker", kFirstCounterAttacker, 244}}});
   MissionRun run(MissionSetup{Deliverable("ORLA16"), SampleMap("orla16"), {}});
   ASSERT_TRUE(run.Ready()) << run.Error();
   run.Frame();

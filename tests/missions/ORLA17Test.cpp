@@ -94,32 +94,23 @@ class ORLA17Test : public ::testing::Test {
 
 TEST(ORLA17Layout, SlotsSitWhereTheSavedGameHasThem) {
   using namespace orla17;
-  const SlotPin kPins[] = {{"kTapsExist", kTapsExist, 2},
-                           {"kEvacuateNewUnits", kEvacuateNewUnits, 4},
-                           {"kMapBuilt", kMapBuilt, 16},
-                           {"kTapsDown", kTapsDown, 18},
-                           {"kTransportFound", kTransportFound, 19},
-                           {"kWon", kWon, 21},
-                           {"kDeadlinePassed", kDeadlinePassed, 32},
-                           {"kEndingIssued", kEndingIssued, 33},
-                           {"kEvacuating", kEvacuating, 35},
-                           {"kRecyclerLossIssued", kRecyclerLossIssued, 40},
-                           {"kRaidStarted", kRaidStarted, 47},
-                           {"kDeadline", kDeadline, 8},
-                           {"kRaid", kRaid, 13},
-                           {"kEvacuationCameraHeight", kEvacuationCameraHeight, 17},
-                           {"kFactory", kFactory, 128},
-                           {"kAlienTransport", kAlienTransport, 131},
-                           {"kRecycler", kRecycler, 132},
-                           {"kFirstTap", kFirstTap, 135},
-                           {"kAmbushPair3Second", kAmbushPair3Second, 149},
-                           {"kOpeningMessage", kOpeningMessage, 163},
-                           {"kDontGo3Second", kDontGo3Second, 183},
-                           {"kFirstRaider", kFirstRaider, 186},
-                           {"kScrapCam2", kScrapCam2, 194},
-                           {"kUnitCount", kUnitCount, 3},
-                           {"kFogFar", kFogFar, 12}};
-  ExpectPinned(kPins);
+  ExpectPinned(SlotPins{.readElsewhere = {{"kFirstUnit", kFirstUnit, 0},
+                                          {"kOpeningMessage", kOpeningMessage, 163},
+                                          {"kUnitCount", kUnitCount, 3}},
+                        .unseenByTheSavedBytes = {{"kTapsExist", kTapsExist, 2},
+                                                  {"kEvacuateNewUnits", kEvacuateNewUnits, 4},
+                                                  {"kMapBuilt", kMapBuilt, 16},
+                                                  {"kTapsDown", kTapsDown, 18},
+                                                  {"kTransportFound", kTransportFound, 19},
+                                                  {"kWon", kWon, 21},
+                                                  {"kDeadlinePassed", kDeadlinePassed, 32},
+                                                  {"kEndingIssued", kEndingIssued, 33},
+                                                  {"kEvacuating", kEvacuating, 35},
+                                                  {"kRecyclerLossIssued", kRecyclerLossIssued, 40},
+                                                  {"kRaidStarted", kRaidStarted, 47},
+                                                  {"kRecycler", kRecycler, 132},
+                                                  {"kDontGo3Second", kDontGo3Second, 183},
+                                                  {"kFirstRaider", kFirstRaider, 186}}});
   MissionRun run(MissionSetup{Deliverable("ORLA17Editor"), SampleMap("orla17"), {}});
   ASSERT_TRUE(run.Ready()) << run.Error();
   run.Frame();

@@ -68,19 +68,18 @@ class Playground01Test : public ::testing::Test {
 }  // namespace
 
 TEST(Playground01Layout, SlotsSitWhereTheSavedGameHasThem) {
-  // clang-format off
-  const SlotPin kPins[] = {
-      {"kBasesBuilt", kBasesBuilt, 1}, {"kScrapFieldsLaid", kScrapFieldsLaid, 2}, {"kFirstEggStep", kFirstEggStep, 3},
-      {"kEggActivated", kEggActivated, 8}, {"kRewardHeld", kRewardHeld, 9},
-      {"kRewardLine1Started", kRewardLine1Started, 10}, {"kRewardLine2Started", kRewardLine2Started, 11},
-      {"kRewardGiven", kRewardGiven, 12}, {"kBoolCount", kBoolCount, 13}, {"kFloatCount", kFloatCount, 0},
-      {"kRewardedPlayer", kRewardedPlayer, 0}, {"kTeam5Recycler", kTeam5Recycler, 1},
-      {"kTeam7Recycler", kTeam7Recycler, 2}, {"kFirstEggGeyser", kFirstEggGeyser, 3},
-      {"kFirstEggScrapMine", kFirstEggScrapMine, 9}, {"kRewardLine1", kRewardLine1, 12},
-      {"kRewardLine2", kRewardLine2, 13}, {"kHandleCount", kHandleCount, 14},
-      {"kDifficulty", kDifficulty, 1}, {"kIntCount", kIntCount, 2}};
-  // clang-format on
-  ExpectPinned(kPins);
+  ExpectPinned(SlotPins{.readElsewhere = {{"kRewardLine1", kRewardLine1, 12},
+                                          {"kRewardLine2", kRewardLine2, 13},
+                                          {"kDifficulty", kDifficulty, 1}},
+                        .unseenByTheSavedBytes = {{"kBasesBuilt", kBasesBuilt, 1},
+                                                  {"kScrapFieldsLaid", kScrapFieldsLaid, 2},
+                                                  {"kFirstEggStep", kFirstEggStep, 3},
+                                                  {"kEggActivated", kEggActivated, 8},
+                                                  {"kRewardHeld", kRewardHeld, 9},
+                                                  {"kRewardLine1Started", kRewardLine1Started, 10},
+                                                  {"kRewardLine2Started", kRewardLine2Started, 11},
+                                                  {"kRewardGiven", kRewardGiven, 12},
+                                                  {"kRewardedPlayer", kRewardedPlayer, 0}}});
   MissionRun run(MissionSetup{Deliverable("Sandbox01"), SampleMap("playground01"),
                               [](qxs::World& w) { w.ifaceInts["options.play.difficulty"] = 2; }});
   ASSERT_TRUE(run.Ready()) << run.Error();

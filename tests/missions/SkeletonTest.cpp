@@ -78,13 +78,19 @@ class SkeletonTest : public ::testing::Test {
 
 TEST(SkeletonLayout, SlotsSitWhereTheSavedGameHasThem) {
   using namespace skeleton;
-  const SlotPin kPins[] = {{"kWon", kWon, 2},
-                           {"kLost", kLost, 3},
-                           {"kBoolCount", kBoolCount, 5},
-                           {"kWinMessage", kWinMessage, 4},
-                           {"kFirstFailMessage", kFirstFailMessage, 3},
-                           {"kIntCount", kIntCount, 5}};
-  ExpectPinned(kPins);
+  // The reserved slots of every campaign and training mission, and of the
+  // sandbox, are pinned here once. No saved bytes are pinned for this
+  // fixture, so its slots that no other part reads keep their pins too.
+  ExpectPinned(SlotPins{
+      .readElsewhere = {{"CampaignSlots::kFirstFrameDone", CampaignSlots::kFirstFrameDone, 0},
+                        {"CampaignSlots::kTickRate", CampaignSlots::kTickRate, 0},
+                        {"CampaignSlots::kFrameCount", CampaignSlots::kFrameCount, 1},
+                        {"CampaignSlots::kDifficulty", CampaignSlots::kDifficulty, 2},
+                        {"SandboxSlots::kFirstFrameDone", SandboxSlots::kFirstFrameDone, 0},
+                        {"SandboxSlots::kTickRate", SandboxSlots::kTickRate, 0},
+                        {"SandboxSlots::kDifficulty", SandboxSlots::kDifficulty, 1},
+                        {"kWinMessage", kWinMessage, 4}},
+      .unseenByTheSavedBytes = {{"kWon", kWon, 2}, {"kLost", kLost, 3}, {"kFirstFailMessage", kFirstFailMessage, 3}}});
   MissionRun run(Skeleton());
   ASSERT_TRUE(run.Ready()) << run.Error();
   run.Frame();

@@ -436,24 +436,12 @@ const bool kSuiteRegistered = RegisterMissionSuite(kTran01Spec);
 
 TEST(Tran01Layout, SlotsSitWhereTheSavedGameHasThem) {
   using namespace tran01;
-  const SlotPin kPins[] = {{"kBuilt", kBuilt, 1},
-                           {"kCombatPhase", kCombatPhase, 6},
-                           {"kWon", kWon, 14},
-                           {"kStrayLost", kStrayLost, 16},
-                           {"kBoolCount", kBoolCount, 17},
-                           {"kWarningTimer", kWarningTimer, 0},
-                           {"kTolerance", kTolerance, 1},
-                           {"kWideningAt", kWideningAt, 2},
-                           {"kFloatCount", kFloatCount, 3},
-                           {"kFighter", kFighter, 0},
-                           {"kSecondDrone", kSecondDrone, 2},
-                           {"kHandleCount", kHandleCount, 3},
-                           {"kCourse", kCourse, 3},
-                           {"kOpeningMessage", kOpeningMessage, 4},
-                           {"kWarnings", kWarnings, 5},
-                           {"kPoint", kPoint, 6},
-                           {"kIntCount", kIntCount, 7}};
-  ExpectPinned(kPins);
+  ExpectPinned(SlotPins{.readElsewhere = {{"kCourse", kCourse, 3}},
+                        .unseenByTheSavedBytes = {{"kBuilt", kBuilt, 1},
+                                                  {"kCombatPhase", kCombatPhase, 6},
+                                                  {"kWon", kWon, 14},
+                                                  {"kStrayLost", kStrayLost, 16},
+                                                  {"kWarnings", kWarnings, 5}}});
   MissionRun run(Tran01());
   ASSERT_TRUE(run.Ready()) << run.Error();
   run.Frame();

@@ -75,17 +75,16 @@ class Tran02Test : public ::testing::Test {
 
 TEST(Tran02Layout, SlotsSitWhereTheSavedGameHasThem) {
   using namespace tran02;
-  // clang-format off
-  const SlotPin kPins[] = {
-      {"kTurretLost", kTurretLost, 1}, {"kDeselectedAtRange", kDeselectedAtRange, 2}, {"kBuilt", kBuilt, 3},
-      {"kAtRange", kAtRange, 13}, {"kSelectionOpen", kSelectionOpen, 16}, {"kSelected", kSelected, 17},
-      {"kSelectedAgain", kSelectedAgain, 19}, {"kEngaged", kEngaged, 20}, {"kWon", kWon, 21},
-      {"kBoolCount", kBoolCount, 23}, {"kPromptAt", kPromptAt, 0}, {"kReminderAt", kReminderAt, 1},
-      {"kFloatCount", kFloatCount, 2}, {"kTurret", kTurret, 2}, {"kRangeNav", kRangeNav, 3}, {"kDrone", kDrone, 4},
-      {"kSecondDrone", kSecondDrone, 5}, {"kHandleCount", kHandleCount, 6}, {"kReminderStep", kReminderStep, 4},
-      {"kIntCount", kIntCount, 6}};
-  // clang-format on
-  ExpectPinned(kPins);
+  ExpectPinned(SlotPins{.readElsewhere = {},
+                        .unseenByTheSavedBytes = {{"kTurretLost", kTurretLost, 1},
+                                                  {"kDeselectedAtRange", kDeselectedAtRange, 2},
+                                                  {"kBuilt", kBuilt, 3},
+                                                  {"kAtRange", kAtRange, 13},
+                                                  {"kSelectionOpen", kSelectionOpen, 16},
+                                                  {"kSelected", kSelected, 17},
+                                                  {"kSelectedAgain", kSelectedAgain, 19},
+                                                  {"kEngaged", kEngaged, 20},
+                                                  {"kWon", kWon, 21}}});
   MissionRun run(MissionSetup{Deliverable("Training02Editor"), SampleMap("tran02"), {}});
   ASSERT_TRUE(run.Ready()) << run.Error();
   run.Frame();

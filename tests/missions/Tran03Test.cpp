@@ -65,17 +65,19 @@ class Tran03Test : public ::testing::Test {
 
 TEST(Tran03Layout, SlotsSitWhereTheSavedGameHasThem) {
   using namespace tran03;
-  // clang-format off
-  const SlotPin kPins[] = {
-      {"kScavengerFiled", kScavengerFiled, 1}, {"kBuilt", kBuilt, 2}, {"kRecyclerSelected", kRecyclerSelected, 14},
-      {"kUndeployed", kUndeployed, 15}, {"kNearGoal", kNearGoal, 16}, {"kSelectedNearGoal", kSelectedNearGoal, 17},
-      {"kDeployedAtGoal", kDeployedAtGoal, 18}, {"kSelectedAfterDeploying", kSelectedAfterDeploying, 19},
-      {"kAttackLaunched", kAttackLaunched, 20}, {"kFighterDestroyed", kFighterDestroyed, 21}, {"kWon", kWon, 22},
-      {"kLost", kLost, 23}, {"kBoolCount", kBoolCount, 25}, {"kFloatCount", kFloatCount, 1},
-      {"kScavenger", kScavenger, 0}, {"kFighter", kFighter, 1}, {"kGoalTap", kGoalTap, 2},
-      {"kRecycler", kRecycler, 3}, {"kHandleCount", kHandleCount, 4}, {"kIntCount", kIntCount, 4}};
-  // clang-format on
-  ExpectPinned(kPins);
+  ExpectPinned(SlotPins{.readElsewhere = {},
+                        .unseenByTheSavedBytes = {{"kScavengerFiled", kScavengerFiled, 1},
+                                                  {"kBuilt", kBuilt, 2},
+                                                  {"kRecyclerSelected", kRecyclerSelected, 14},
+                                                  {"kUndeployed", kUndeployed, 15},
+                                                  {"kNearGoal", kNearGoal, 16},
+                                                  {"kSelectedNearGoal", kSelectedNearGoal, 17},
+                                                  {"kDeployedAtGoal", kDeployedAtGoal, 18},
+                                                  {"kSelectedAfterDeploying", kSelectedAfterDeploying, 19},
+                                                  {"kAttackLaunched", kAttackLaunched, 20},
+                                                  {"kFighterDestroyed", kFighterDestroyed, 21},
+                                                  {"kWon", kWon, 22},
+                                                  {"kLost", kLost, 23}}});
   MissionRun run(MissionSetup{Deliverable("Training03Editor"), SampleMap("tran03"), {}});
   ASSERT_TRUE(run.Ready()) << run.Error();
   run.Frame();

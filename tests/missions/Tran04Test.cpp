@@ -87,23 +87,25 @@ class Tran04Test : public ::testing::Test {
 
 TEST(Tran04Layout, SlotsSitWhereTheSavedGameHasThem) {
   using namespace tran04;
-  // clang-format off
-  const SlotPin kPins[] = {
-      {"kFactoryFiled", kFactoryFiled, 1}, {"kFighterFiled", kFighterFiled, 2}, {"kBuilt", kBuilt, 3},
-      {"kRecyclerSelected", kRecyclerSelected, 4}, {"kRecyclerDeployed", kRecyclerDeployed, 5},
-      {"kRecyclerSelectedAgain", kRecyclerSelectedAgain, 9}, {"kRecyclerDeselected", kRecyclerDeselected, 10},
-      {"kCameraSelected", kCameraSelected, 11}, {"kFighterLessonStarted", kFighterLessonStarted, 12},
-      {"kFighterSelected", kFighterSelected, 13}, {"kFighterDeselectionLineGiven", kFighterDeselectionLineGiven, 14},
-      {"kFirstDroneDestroyed", kFirstDroneDestroyed, 15}, {"kNearSecondDrone", kNearSecondDrone, 16},
-      {"kSecondDroneTargeted", kSecondDroneTargeted, 17}, {"kFighterSelectedAtDrone", kFighterSelectedAtDrone, 18},
-      {"kEnded", kEnded, 19}, {"kRecyclerSelectedAgainToo", kRecyclerSelectedAgainToo, 20},
-      {"kFighterShotAt", kFighterShotAt, 21}, {"kBoolCount", kBoolCount, 23}, {"kStepTimer", kStepTimer, 1},
-      {"kFloatCount", kFloatCount, 2}, {"kPlayer", kPlayer, 0}, {"kFirstDrone", kFirstDrone, 1},
-      {"kSecondDrone", kSecondDrone, 2}, {"kRecycler", kRecycler, 3}, {"kFactory", kFactory, 4},
-      {"kNavCamera", kNavCamera, 5}, {"kFighter", kFighter, 6}, {"kHandleCount", kHandleCount, 8},
-      {"kIntCount", kIntCount, 13}};
-  // clang-format on
-  ExpectPinned(kPins);
+  ExpectPinned(SlotPins{.readElsewhere = {},
+                        .unseenByTheSavedBytes = {{"kFactoryFiled", kFactoryFiled, 1},
+                                                  {"kFighterFiled", kFighterFiled, 2},
+                                                  {"kBuilt", kBuilt, 3},
+                                                  {"kRecyclerSelected", kRecyclerSelected, 4},
+                                                  {"kRecyclerDeployed", kRecyclerDeployed, 5},
+                                                  {"kRecyclerSelectedAgain", kRecyclerSelectedAgain, 9},
+                                                  {"kRecyclerDeselected", kRecyclerDeselected, 10},
+                                                  {"kCameraSelected", kCameraSelected, 11},
+                                                  {"kFighterLessonStarted", kFighterLessonStarted, 12},
+                                                  {"kFighterSelected", kFighterSelected, 13},
+                                                  {"kFighterDeselectionLineGiven", kFighterDeselectionLineGiven, 14},
+                                                  {"kFirstDroneDestroyed", kFirstDroneDestroyed, 15},
+                                                  {"kNearSecondDrone", kNearSecondDrone, 16},
+                                                  {"kSecondDroneTargeted", kSecondDroneTargeted, 17},
+                                                  {"kFighterSelectedAtDrone", kFighterSelectedAtDrone, 18},
+                                                  {"kEnded", kEnded, 19},
+                                                  {"kRecyclerSelectedAgainToo", kRecyclerSelectedAgainToo, 20},
+                                                  {"kFighterShotAt", kFighterShotAt, 21}}});
   MissionRun run(MissionSetup{Deliverable("Training04Editor"), SampleMap("tran04"), {}});
   ASSERT_TRUE(run.Ready()) << run.Error();
   run.Frame();
