@@ -268,7 +268,8 @@ struct SlotPins {
   // range checks, the unit lists' runs and the message ids a load keeps.
   std::vector<SlotPin> readElsewhere;
   // The slots that hold, at every pinned frame, what another slot of their
-  // block holds there: a move between them would change no pinned byte.
+  // block holds there: a move between them would change no pinned byte
+  // (a flag that stays down in the win scenario, a timer never armed).
   std::vector<SlotPin> unseenByTheSavedBytes;
 };
 void ExpectPinned(const SlotPins& pins);
