@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "FreshProcess.h"
 #include "Game.h"
 #include "SavedGameParts.h"
 #include "SavedRecord.h"
@@ -190,6 +191,7 @@ class MissionRun {
   std::vector<std::string> ConsoleLines(const std::string& beginning);
 
  private:
+  KeepsTheCalendarClock clock_;  // first made, last gone
   MissionSetup setup_;
   std::unique_ptr<qxs::Game> game_;
   bool ready_ = false;

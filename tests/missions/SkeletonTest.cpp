@@ -15,6 +15,7 @@
 // from lines, a fire-once latch, an ending after one message and one after two.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,28 @@ TEST(SkeletonLayout, SlotsSitWhereTheSavedGameHasThem) {
   ASSERT_TRUE(run.Ready()) << run.Error();
   run.Frame();
   ExpectBlockCounts(run, 5, 1, 5, 5);
+}
+
+// A scenario's `clock` line fixes the calendar clock for the whole process;
+// the tests of a suite share one process, so a run leaves the clock as the
+// test had it, and the next run draws as a fresh qxrun would.
+TEST(SkeletonHarness, ARunLeavesTheCalendarClockAsTheTestHadIt) {
+  unsetenv(qxs::kClockVariable);
+  {
+    MissionRun run(Skeleton());
+    ASSERT_TRUE(run.Ready()) << run.Error();
+    run.world().SetClock(1234);
+  }
+  EXPECT_EQ(std::getenv(qxs::kClockVariable), nullptr);
+  {
+    FixedClock fixed(99);
+    {
+      MissionRun run(Skeleton());
+      run.world().SetClock(1234);
+    }
+    ASSERT_NE(std::getenv(qxs::kClockVariable), nullptr);
+    EXPECT_STREQ(std::getenv(qxs::kClockVariable), "99");
+  }
 }
 
 // ---- 3. the mission's own behaviour ----
