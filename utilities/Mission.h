@@ -153,6 +153,11 @@ class Mission : public SPMission {
   void BuildPieces(const SetPiece (&rows)[N]) {
     BuildSetPieces(engine, rows, handles_);
   }
+  // A table of geyser taps, each row's tap into its slot.
+  template <size_t N>
+  void BuildGeyserTaps(const GeyserTap (&rows)[N], const GeyserTapRules& rules = {}) {
+    BuildGeyserTapRows(rows, N, rules, handles_, kHandles);
+  }
 
   // ---- unit lists ----
   // The list a slots header declares (UnitList.h's UnitListRun) over this

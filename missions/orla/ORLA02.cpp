@@ -154,13 +154,14 @@ constexpr SetPiece kFinaleTankPieces[] = {
 };
 // clang-format on
 
-// The geyser taps are built on the map's geysers, found by label.
-struct GeyserTap {
-  const char* geyser;
-  HandleSlot slot;
-};
+// The geyser taps are built on the map's geysers, found by label. The host
+// is asked for each tap, and a row that gives none is named.
 constexpr GeyserTap kGeyserTaps[] = {
     {"cam_geyser", kCamGeyserTap}, {"shot_geyser", kShotGeyserTap}, {"geyser1", kGeyserTap}};
+void SayNoTap(const char* geyser) {
+  ConsoleLine("ERROR: could not build \"%s\" on the object labelled \"%s\"", kGeyserTapOdf, geyser);
+}
+constexpr GeyserTapRules kTapRules{.missing = MissingGeyser::kAskHost, .noTap = SayNoTap};
 
 // The third wave's carrier goes for the first of these that stands.
 constexpr HandleSlot kApcTargets[] = {kAlliedRecycler, kSecondSolar, kThirdSolar};
@@ -224,7 +225,6 @@ class ORLA02 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> 
   void EndFinale();            // F9
   void CheckLosses();
 
-  void BuildGeyserTaps();
   void OrderSetPieces();
   void SendFirstWave();
   void SendSecondWave();
@@ -319,7 +319,7 @@ void ORLA02::PruneUnitLists() {
 void ORLA02::BuildSetPieces() {
   if (!FireOnce(bools_[kSetPiecesBuilt])) return;
   BuildPieces(kBase);
-  BuildGeyserTaps();
+  BuildGeyserTaps(kGeyserTaps, kTapRules);
   BuildPieces(kOutpostPadAndScavengers);
   Ally(kPlayerTeam, kAlliedTeam);
   BuildPieces(kAlliedRecyclerPiece);
@@ -334,15 +334,6 @@ void ORLA02::BuildSetPieces() {
   floats_[kReinforcementsAt] = now + kReinforcementDelay;
   floats_[kNextTowerRegeneration] = now + kTowerRegenerationInterval;
   floats_[kNextTurretTest] = now + kFirstTurretTestDelay;
-}
-
-void ORLA02::BuildGeyserTaps() {
-  for (const GeyserTap& tap : kGeyserTaps) {
-    handles_[tap.slot] = BuildObject(kGeyserTapOdf, kNeutralTeam, GetHandle(tap.geyser));
-    if (!handles_[tap.slot]) {
-      ConsoleLine("ERROR: could not build \"%s\" on the object labelled \"%s\"", kGeyserTapOdf, tap.geyser);
-    }
-  }
 }
 
 void ORLA02::OrderSetPieces() {

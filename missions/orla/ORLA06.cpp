@@ -93,11 +93,7 @@ constexpr int kMoviePathHeight = 160;
 
 constexpr const char* kTurretSpot = "turret1_spot";
 
-struct LabelledTap {
-  const char* label;
-  HandleSlot slot;
-};
-constexpr LabelledTap kGeyserTaps[] = {
+constexpr GeyserTap kGeyserTaps[] = {
     {"volcano_geyz1", kVolcanoTapOne}, {"volcano_geyz2", kVolcanoTapTwo}, {"recycle_spawn_geyz", kRecycleSpawnTap},
     {"radar_geyser", kRadarTap},       {"camera_geyser", kCameraTap},     {"show_geyser", kShowTap},
 };
@@ -396,7 +392,7 @@ void ORLA06::BuildBase() {
   if (bools_[kBaseBuilt]) return;
   engine.useQX1Pilots(kPlayerTeam) = true;
   engine.useQX1Pilots(kEnemyTeam) = true;
-  for (const LabelledTap& tap : kGeyserTaps) handles_[tap.slot] = BuildAtLabel(kGeyserTapOdf, kNeutralTeam, tap.label);
+  BuildGeyserTaps(kGeyserTaps);
 
   BuildPieces(kEnemyBuildings);
   handles_[kNavRendezvous] = BuildNavCamera("navfennoch", "Rendezvous Point");

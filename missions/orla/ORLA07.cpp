@@ -150,16 +150,12 @@ struct NavName {
 constexpr NavName kNavNames[] = {
     {kNavDropZone, "Drop Zone"}, {kNavColoradoBase, "Colorado Base"}, {kNavKorMainBase, "KOR Main Base"}};
 
-struct LabelledTap {
-  const char* label;
-  HandleSlot slot;
-};
-constexpr LabelledTap kWalkerTaps[] = {{"giez_spawn2", kTapTwo}, {"giez_spawn3", kTapThree}};
-constexpr LabelledTap kBaseTaps[] = {{"attack_geyser", kAttackTap},
-                                     {"korrecycle_geyser", kKorRecycleTap},
-                                     {"stop_geyser1", kStopTapOne},
-                                     {"stop_geyser2", kStopTapTwo},
-                                     {"stop_geyser3", kStopTapThree}};
+constexpr GeyserTap kWalkerTaps[] = {{"giez_spawn2", kTapTwo}, {"giez_spawn3", kTapThree}};
+constexpr GeyserTap kBaseTaps[] = {{"attack_geyser", kAttackTap},
+                                   {"korrecycle_geyser", kKorRecycleTap},
+                                   {"stop_geyser1", kStopTapOne},
+                                   {"stop_geyser2", kStopTapTwo},
+                                   {"stop_geyser3", kStopTapThree}};
 
 // The three walkers at the stop geyser and when crippled: each with its
 // check timer, its attack latch and its crippled flag.
@@ -240,11 +236,6 @@ class ORLA07 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> 
   void CheckLoss();
 
   void StartIntro();
-  void BuildTaps(const LabelledTap* taps, size_t count);
-  template <size_t N>
-  void BuildTaps(const LabelledTap (&taps)[N]) {
-    BuildTaps(taps, N);
-  }
   void GiveBaseOrders();
   void CheckAlliance();
   void CheckProximity();
@@ -365,10 +356,10 @@ void ORLA07::BuildBase() {
   Goto(handles_[kEnemyFactory], GetHandle("sovmufgeyser"), 1);
   BuildPieces(kEnemyDefences);
   for (const NavName& nav : kNavNames) SetObjectiveName(handles_[nav.nav], nav.name);
-  BuildTaps(kWalkerTaps);
+  BuildGeyserTaps(kWalkerTaps);
   BuildPieces(kTeamThreeRecyclerPiece);
   Goto(handles_[kTeamThreeRecycler], GetHandle("attack_geyser"), 1);
-  BuildTaps(kBaseTaps);
+  BuildGeyserTaps(kBaseTaps);
   BuildPieces(kPatrolsAndRelics);
 
   AudioMessage("Nmisn07-A.wav", false);
@@ -377,10 +368,6 @@ void ORLA07::BuildBase() {
   bools_[kBaseBuilt] = true;
   ArmTimer(kNextFactoryCheck, kFirstFactoryCheckDelay);
   SetScrap(kPlayerTeam, kStartingScrap);
-}
-
-void ORLA07::BuildTaps(const LabelledTap* taps, size_t count) {
-  for (size_t k = 0; k < count; ++k) handles_[taps[k].slot] = BuildAtLabel(kGeyserTapOdf, kNeutralTeam, taps[k].label);
 }
 
 // The heals of team 3's recycler and of the ruin start with the base: the

@@ -130,15 +130,17 @@ constexpr SetPiece kGarrison[] = {
 };
 
 // A tap on each geyser the map names, in this order; some are kept.
-struct GeyserTap {
-  const char* geyser;
-  std::optional<HandleSlot> slot;
-};
 constexpr GeyserTap kGeyserTaps[] = {
-    {"spawn_geyser1", std::nullopt},     {"spawn_geyser2", std::nullopt},
+    {"spawn_geyser1"},                   {"spawn_geyser2"},
     {"key_geyser1",   kTapKeyGeyserOne}, {"key_geyser2",   kTapKeyGeyserTwo},
     {"center_geyser", kTapCenterGeyser}, {"split_geyser",  kTapSplitGeyser},
 };
+// A geyser the map lacks gets no tap: one console line names it. A tap
+// stands where its geyser does.
+constexpr GeyserTapRules kTapRules{
+    .noTap = nullptr,
+    .noGeyser = [](const char* geyser) { ConsoleLine("ERROR: no geyser \"%s\" on the map for its tap", geyser); },
+    .atGeyserPosition = true};
 
 // New team-2 units of these ODFs fill the attack group's slots.
 struct GroupSlots {
@@ -225,7 +227,6 @@ class ORLA12 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> 
   void FileEnemyGroupUnit(const ObjectFacts& o);
   void FilePlayerUnit(const ObjectFacts& o);
   bool IsBaseTurret(Handle h) const;
-  void BuildGeyserTaps();
   void BuildBaseTurrets();
   // An enemy unit that can take an order: alive, piloted, not gone over to the player.
   bool Available(HandleSlot k) { return IsAliveAndPilot2(handles_[k]) && GetTeamNum(handles_[k]) != kPlayerTeam; }
@@ -343,7 +344,8 @@ void ORLA12::BuildBase() {
   BuildPieces(kBaseToCafe);
   Goto(handles_[kEnemyFactory], GetHandle("sovmufgeyser"), kOrderPriority);
   BuildPieces(kArmoryAndTower);
-  BuildGeyserTaps();
+  BuildGeyserTaps(kGeyserTaps, kTapRules);
+  handles_[kSplitGeyser] = GetHandle("split_geyser");
   handles_[kNavDropZone] = BuildNavCamera("apcamr20", "Drop Zone");
   BuildBaseTurrets();
   BuildPieces(kGarrison);
@@ -362,21 +364,6 @@ void ORLA12::BuildBase() {
   ArmTimer(kFirstStrikeAt, kFirstStrikeDelay);
   ArmTimer(kArtilleryTimer, kArtilleryDelay);
   bools_[kBaseBuilt] = true;
-}
-
-// A geyser the map lacks gets no tap: one console line names it.
-void ORLA12::BuildGeyserTaps() {
-  for (const GeyserTap& tap : kGeyserTaps) {
-    const Handle geyser = GetHandle(tap.geyser);
-    Handle built = 0;
-    if (geyser) {
-      built = BuildObject(kGeyserTapOdf, kNeutralTeam, OffsetFrom(geyser, {}));
-    } else {
-      ConsoleLine("ERROR: no geyser \"%s\" on the map for its tap", tap.geyser);
-    }
-    if (tap.slot) handles_[*tap.slot] = built;
-  }
-  handles_[kSplitGeyser] = GetHandle("split_geyser");
 }
 
 void ORLA12::BuildBaseTurrets() {
