@@ -16,6 +16,7 @@
 #include <tuple>
 #include <type_traits>
 
+#include "CameraMoves.h"
 #include "HostLink.h"
 #include "ObjectFacts.h"
 #include "OdfLookup.h"
@@ -102,6 +103,36 @@ class Mission : public SPMission {
     return o;
   }
 
+  // ---- the intro ----
+  // The slots an intro keeps: its marker and its voice's id, and whether it
+  // started and is over.
+  struct IntroSlots {
+    HandleSlot marker;
+    HandleSlot voice;
+    BoolSlot started;
+    BoolSlot over;
+  };
+  // One frame of the intro: gives whether it is over (the rest of the frame
+  // waits for it). `atMoment` is the mission's own step at each IntroMoment.
+  // A game loaded during the intro starts the glide again: its progress is
+  // the camera's, never saved.
+  template <typename Step = NoIntroStep>
+  bool RunGlideIntro(const GlideIntro& intro, const IntroSlots& slots, Step atMoment = {}) {
+    if (bools_[slots.over]) return true;
+    if (!bools_[slots.started]) StartGlideIntro(intro, slots, atMoment);
+    if (!GlideIntroStep(intro.start, handles_[slots.marker], intro.end, intro.speed, handles_[slots.voice])) {
+      return false;
+    }
+    bools_[slots.over] = true;
+    if (!intro.voicePlaysOn) StopAudioMessage(handles_[slots.voice]);
+    CameraFinish();
+    SetSky(intro.daySky);
+    atMoment(IntroMoment::kDayBack);
+    if (Around(slots.marker)) RemoveObject(handles_[slots.marker]);
+    atMoment(IntroMoment::kMarkerGone);
+    return true;
+  }
+
   // ---- reading slots ----
   // The host is handed the slots themselves: it takes handles by reference.
   // Whether the object in handle slot k is alive; false for an empty slot.
@@ -172,6 +203,19 @@ class Mission : public SPMission {
         run.flags);
   }
 
+ private:
+  template <typename Step>
+  void StartGlideIntro(const GlideIntro& intro, const IntroSlots& slots, Step& atMoment) {
+    atMoment(IntroMoment::kBeforeNight);
+    SetSky(intro.nightSky);
+    handles_[slots.marker] = BuildIntroMarker(intro);
+    atMoment(IntroMoment::kMarkerBuilt);
+    bools_[slots.started] = true;
+    CameraReady();
+    handles_[slots.voice] = AudioMessage(intro.voice, false);
+  }
+
+ protected:
   // Zero-length arrays are not C++: a mission without floats keeps one
   // element that is never bound, so nothing of it is saved.
   bool bools_[static_cast<size_t>(kBools)];

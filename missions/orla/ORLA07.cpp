@@ -90,10 +90,14 @@ constexpr long kCrippledWeapons = 4;  // a crippled walker fires its third
 
 // The intro: the camera glides up over a transport among clouds. The places
 // are constants, so a game loaded during the intro glides where a new one does.
-constexpr Vector kMarkerPosition{0.0f, 270.0f, 0.0f};
-constexpr Vector kGlideStart{75.0f, 120.0f, 0.0f};
-constexpr Vector kGlideEnd{75.0f, 160.0f, 0.0f};
-constexpr float kGlideSpeed = 175.0f;
+// The intro's voice plays on after it.
+constexpr GlideIntro kIntro{.markerOdf = "avtrans_d",
+                            .markerAt = {0.0f, 270.0f, 0.0f},
+                            .voice = "Nmisn07-intro.wav",
+                            .start = {75.0f, 120.0f, 0.0f},
+                            .end = {75.0f, 160.0f, 0.0f},
+                            .speed = 175.0f,
+                            .voicePlaysOn = true};
 constexpr int kCloudCount = 5;
 constexpr Vector kCloudPositions[kCloudCount] = {
     {60.0f, 0.0f, 25.0f}, {60.0f, 0.0f, -25.0f}, {80.0f, 0.0f, 70.0f}, {80.0f, 0.0f, 0.0f}, {80.0f, 0.0f, -70.0f}};
@@ -214,7 +218,6 @@ class ORLA07 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> 
 
  private:
   // The per-frame script, one step each, in the order Update runs them.
-  bool RunIntro();
   void BuildBase();
   void FollowProductionBuildings();
   void SendWalkers();
@@ -235,7 +238,7 @@ class ORLA07 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> 
   void CheckEnemyBase();
   void CheckLoss();
 
-  void StartIntro();
+  void GatherClouds(IntroMoment moment);
   void GiveBaseOrders();
   void CheckAlliance();
   void CheckProximity();
@@ -291,7 +294,11 @@ void ORLA07::ObjectAdded(Handle h) {
 void ORLA07::Update() {
   StandardFramePrologue();
   handles_[kPlayer] = GetPlayerHandle();
-  if (!RunIntro()) return;
+  if (!RunGlideIntro(kIntro,
+                     {.marker = kIntroMarker, .voice = kIntroMessage, .started = kIntroStarted, .over = kIntroOver},
+                     [this](IntroMoment moment) { GatherClouds(moment); })) {
+    return;
+  }
 
   BuildBase();
   FollowProductionBuildings();
@@ -316,29 +323,17 @@ void ORLA07::Update() {
 
 // ---- 1. the intro ----
 
-// Gives whether the intro is over: nothing else runs before. The intro's
-// voice plays on after it.
-bool ORLA07::RunIntro() {
-  if (bools_[kIntroOver]) return true;
-  if (!bools_[kIntroStarted]) StartIntro();
-  if (GlideIntroStep(kGlideStart, handles_[kIntroMarker], kGlideEnd, kGlideSpeed, handles_[kIntroMessage])) {
-    bools_[kIntroOver] = true;
-    CameraFinish();
-    for (HandleSlot k : SlotsFromTo(kIntroMarker, Nth(kFirstCloud, kCloudCount - 1))) {
+// The clouds gather round the marker as it is built and go with it.
+void ORLA07::GatherClouds(IntroMoment moment) {
+  if (moment == IntroMoment::kMarkerBuilt) {
+    for (int k = 0; k < kCloudCount; ++k) {
+      handles_[kFirstCloud + k] = BuildObject("venusclouds", kNeutralTeam, kCloudPositions[k]);
+    }
+  } else if (moment == IntroMoment::kMarkerGone) {
+    for (HandleSlot k : SlotsFrom(kFirstCloud, kCloudCount)) {
       if (Around(k)) RemoveObject(handles_[k]);
     }
   }
-  return bools_[kIntroOver];
-}
-
-void ORLA07::StartIntro() {
-  handles_[kIntroMarker] = BuildObject("avtrans_d", kNeutralTeam, kMarkerPosition);
-  for (int k = 0; k < kCloudCount; ++k) {
-    handles_[kFirstCloud + k] = BuildObject("venusclouds", kNeutralTeam, kCloudPositions[k]);
-  }
-  bools_[kIntroStarted] = true;
-  CameraReady();
-  handles_[kIntroMessage] = AudioMessage("Nmisn07-intro.wav", false);
 }
 
 // ---- 2. and 3. the bases ----
