@@ -48,6 +48,11 @@ struct SandboxSlots {
   static constexpr int kFirstFreeInt = 2;
 };
 
+// The name the player knows a mission's recycler by, given as it enters.
+struct RecyclerName {
+  const char* name = nullptr;
+};
+
 template <auto BoolCount, auto FloatCount, auto HandleCount, auto IntCount, typename Reserved = CampaignSlots>
 class Mission : public SPMission {
  public:
@@ -94,13 +99,21 @@ class Mission : public SPMission {
   }
 
   // The first steps for an object that enters the world: the engine's own
-  // bookkeeping, then the difficulty's skill for any team but the player's.
-  // Gives what the mission reads of it.
-  ObjectFacts EnterObject(Handle h) {
+  // bookkeeping, the object's facts, the name the mission gives a recycler
+  // (of any team), then the difficulty's skill for any team but the
+  // player's. Gives what the mission reads of it.
+  ObjectFacts EnterObject(Handle h, RecyclerName recycler = {}) {
     SPMission::ObjectAdded(h);
     const ObjectFacts o = ReadObjectFacts(h);
+    if (recycler.name && o.LabelBegins("recy")) SetObjectiveName(h, recycler.name);
     ApplySkill(h);
     return o;
+  }
+  // The same for a mission that reads nothing of the object: the engine's
+  // bookkeeping and the skill, no facts read.
+  void EnterAndApplySkill(Handle h) {
+    SPMission::ObjectAdded(h);
+    ApplySkill(h);
   }
 
   // ---- the intro ----

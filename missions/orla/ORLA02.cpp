@@ -259,13 +259,8 @@ class ORLA02 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> 
 // Team 1's scavengers and turret tanks are listed as they come, the map's
 // own included; anything may be the allied recycler's namesake.
 void ORLA02::ObjectAdded(Handle h) {
-  SPMission::ObjectAdded(h);
-  const ObjectFacts o = ReadObjectFacts(h);
-  if (o.LabelBegins("recy")) SetObjectiveName(h, "Montana");
-  if (o.team != kPlayerTeam) {
-    ApplySkill(h);
-    return;
-  }
+  const ObjectFacts o = EnterObject(h, RecyclerName{"Montana"});
+  if (o.team != kPlayerTeam) return;
   if (o.IsClass("CLASS_TURRETTANK")) {
     TurretTanks().Append(h);
   } else if ((o.IsClass("CLASS_SCAVENGER") || o.IsClass("CLASS_SCAVENGERH")) && !o.HasProductionLabel()) {

@@ -271,10 +271,7 @@ void ORLA07::FirstFrameSetup() {
 // From the engine's second update on, the player's turrets and an enemy
 // carrier are filed; turret tanks not of the player's side always roam.
 void ORLA07::ObjectAdded(Handle h) {
-  SPMission::ObjectAdded(h);
-  const ObjectFacts o = ReadObjectFacts(h);
-  if (o.LabelBegins("recy")) SetObjectiveName(h, "Utah");
-  ApplySkill(h);
+  const ObjectFacts o = EnterObject(h, RecyclerName{"Utah"});
   if (engine.updateCount() > 1) {
     if (o.team == kPlayerTeam && o.IsClass("CLASS_TURRET")) {
       if (!Around(kTurretOne)) {

@@ -417,10 +417,7 @@ class ORLA11 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> 
     }
   }
 
-  void ObjectAdded(Handle h) override {
-    SPMission::ObjectAdded(h);
-    ApplySkill(h);
-  }
+  void ObjectAdded(Handle h) override { EnterAndApplySkill(h); }
 
   void Update() override;
 

@@ -243,10 +243,7 @@ class ORLA12 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> 
 // ---- filing new objects ----
 
 void ORLA12::ObjectAdded(Handle h) {
-  SPMission::ObjectAdded(h);
-  const ObjectFacts o = ReadObjectFacts(h);
-  if (o.LabelBegins("recy")) SetObjectiveName(h, "Texas");
-  ApplySkill(h);
+  const ObjectFacts o = EnterObject(h, RecyclerName{"Texas"});
   if (engine.updateCount() > 1) {
     if (o.team == kEnemyTeam) FileEnemyGroupUnit(o);
     if (o.team == kPlayerTeam) FilePlayerUnit(o);

@@ -157,13 +157,8 @@ class ORLA14 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> 
 // ---- filing new objects ----
 
 void ORLA14::ObjectAdded(Handle h) {
-  SPMission::ObjectAdded(h);
-  const ObjectFacts o = ReadObjectFacts(h);
-  if (o.LabelBegins("recy")) SetObjectiveName(h, "Texas");
-  if (o.team != kPlayerTeam) {
-    ApplySkill(h);
-    return;
-  }
+  const ObjectFacts o = EnterObject(h, RecyclerName{"Texas"});
+  if (o.team != kPlayerTeam) return;
   const bool scavenger = o.IsClass("CLASS_SCAVENGER") || o.IsClass("CLASS_SCAVENGERH");
   if (scavenger && !o.HasProductionLabel()) Targets().Append(h);
   if (o.NameBeginsPastRaceLetter("bsilo")) CountUp(ints_[kSilosBuilt]);

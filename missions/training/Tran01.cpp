@@ -96,10 +96,7 @@ class Tran01 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> 
 
 // ---- filing new objects ----
 
-void Tran01::ObjectAdded(Handle h) {
-  SPMission::ObjectAdded(h);
-  ApplySkill(h);
-}
+void Tran01::ObjectAdded(Handle h) { EnterAndApplySkill(h); }
 
 // ---- the frame ----
 
