@@ -81,6 +81,7 @@ class Mission : public SPMission {
         VariableBlocks{bools_, kBools, floats_, kFloats, handles_, kHandles, ints_, kInts},
         ReservedSlots{Reserved::kFirstFrameDone, Reserved::kTickRate, Reserved::kFrameCount, Reserved::kDifficulty});
     KeepDeclaredMessageIds();
+    CheckDeclaredRanges();
   }
 
   // The handle slots that hold message ids rather than objects, declared in
@@ -96,6 +97,27 @@ class Mission : public SPMission {
         KeepAudioIdsInHandles(run.first, run.count);
       }
     }
+  }
+
+  // The ints that a load checks against their ranges, declared in the slots
+  // header and found there by the block's type, as the message ids are:
+  //
+  //   inline constexpr SavedIntRange kSavedRanges[] = {{kListLength, 0, kCapacity, "list length"}};
+  //   constexpr const auto& DeclaredSavedRanges(Int) { return kSavedRanges; }
+  //
+  // A mission that declares none has none checked.
+  void CheckDeclaredRanges() {
+    if constexpr (requires(IntSlot s) { DeclaredSavedRanges(s); }) {
+      static_assert(RangesFitTheInts(DeclaredSavedRanges(IntSlot{})), "a saved range names an int of the block");
+      CheckOnLoad(DeclaredSavedRanges(IntSlot{}));
+    }
+  }
+  template <size_t N>
+  static constexpr bool RangesFitTheInts(const SavedIntRange (&ranges)[N]) {
+    for (const SavedIntRange& r : ranges) {
+      if (r.slot < 0 || r.slot >= kInts || r.low > r.high) return false;
+    }
+    return true;
   }
 
   // The first steps for an object that enters the world: the engine's own

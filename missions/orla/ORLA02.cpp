@@ -180,8 +180,6 @@ constexpr const char* kFinaleLines[kFinaleTankCount] = {"line1", "line2", "line3
 
 class ORLA02 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> {
  public:
-  ORLA02() { CheckOnLoad(kSavedRanges); }
-
   void FirstFrameSetup() override {
     StandardFirstFrameSetup();
     ints_[kFinaleCameraHeight] = kFinaleCameraStartHeight;

@@ -120,8 +120,6 @@ constexpr const char* kAlienPaths[kWaveChoices][3] = {
 
 class ORLA13 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> {
  public:
-  ORLA13() { CheckOnLoad(kSavedRanges); }
-
   void FirstFrameSetup() override {
     StandardFirstFrameSetup();
     for (Float k : SlotsFromTo(kNextAlienWave, kRescueThreeBoardingEnds)) Disarm(k);

@@ -107,8 +107,6 @@ constexpr HandleSlot kAlliedUnits[] = {kFirstAlliedTank, Nth(kFirstAlliedTank, 1
 
 class ORLA14 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> {
  public:
-  ORLA14() { CheckOnLoad(kSavedRanges); }
-
   void FirstFrameSetup() override {
     StandardFirstFrameSetup();
     ints_[kAlienCap] = CapForDifficulty(Difficulty());

@@ -110,8 +110,6 @@ struct Numbered {
 
 class ORLA16 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> {
  public:
-  ORLA16() { CheckOnLoad(kSavedRanges); }
-
   void FirstFrameSetup() override {
     StandardFirstFrameSetup();
     ints_[kTowerCount] = kTowers;

@@ -178,7 +178,7 @@ constexpr const char* kLateMessageFiles[kLateMessages] = {"NMisn17-D.wav", "Nmis
 
 class ORLA17 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> {
  public:
-  ORLA17() : units_(ListOf(kUnitList)) { CheckOnLoad(kSavedRanges); }
+  ORLA17() : units_(ListOf(kUnitList)) {}
 
   void FirstFrameSetup() override {
     StandardFirstFrameSetup();
