@@ -67,10 +67,7 @@ namespace {
 Handle BuildGeyserTap(const GeyserTap& row, const GeyserTapRules& rules) {
   const Handle geyser = row.geyser ? GetHandle(row.geyser) : 0;
   Handle tap = 0;
-  if (geyser || rules.missing == MissingGeyser::kAskHost) {
-    tap = rules.atGeyserPosition ? BuildObject(kGeyserTapOdf, kNeutralTeam, OffsetFrom(geyser, {}))
-                                 : BuildObject(kGeyserTapOdf, kNeutralTeam, geyser);
-  }
+  if (geyser || rules.missing == MissingGeyser::kAskHost) tap = BuildObject(kGeyserTapOdf, kNeutralTeam, geyser);
   const char* label = row.geyser ? row.geyser : "";
   if (!geyser && rules.noGeyser) rules.noGeyser(label);
   if (!tap && rules.noTap) rules.noTap(label);

@@ -89,7 +89,6 @@ struct GeyserTapRules {
   MissingGeyser missing = MissingGeyser::kSkipRow;
   TapLine noTap = SayNoTapBuilt;  // for a row that gives no tap, whatever the cause
   TapLine noGeyser = nullptr;     // for a row whose geyser the map lacks
-  bool atGeyserPosition = false;  // built at the point where the geyser stands, facing +z, not on the object
 };
 
 // Builds the `count` rows in order, each tap into its slot of the

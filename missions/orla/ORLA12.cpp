@@ -135,12 +135,9 @@ constexpr GeyserTap kGeyserTaps[] = {
     {"key_geyser1",   kTapKeyGeyserOne}, {"key_geyser2",   kTapKeyGeyserTwo},
     {"center_geyser", kTapCenterGeyser}, {"split_geyser",  kTapSplitGeyser},
 };
-// A geyser the map lacks gets no tap: one console line names it. A tap
-// stands where its geyser does.
-constexpr GeyserTapRules kTapRules{
-    .noTap = nullptr,
-    .noGeyser = [](const char* geyser) { ConsoleLine("ERROR: no geyser \"%s\" on the map for its tap", geyser); },
-    .atGeyserPosition = true};
+// A geyser the map lacks gets no tap: one console line names it.
+void SayNoGeyser(const char* geyser) { ConsoleLine("ERROR: no geyser \"%s\" on the map for its tap", geyser); }
+constexpr GeyserTapRules kTapRules{.noTap = nullptr, .noGeyser = SayNoGeyser};
 
 // New team-2 units of these ODFs fill the attack group's slots.
 struct GroupSlots {

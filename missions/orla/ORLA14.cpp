@@ -105,6 +105,12 @@ constexpr Raid kRaids[] = {{"alien1", "deny1", kFirstRaidAt}, {"alien2", "deny2"
 constexpr HandleSlot kAlliedUnits[] = {kFirstAlliedTank, Nth(kFirstAlliedTank, 1), kAlliedApc};
 // clang-format on
 
+// The tap on the geyser by the base; a geyser the map lacks gets none, and
+// one console line names it.
+constexpr GeyserTap kGeyserTaps[] = {{"eggeizr15", kGeyserTap}};
+void SayNoGeyser(const char* geyser) { ConsoleLine("ERROR: no geyser \"%s\" on the map for its tap", geyser); }
+constexpr GeyserTapRules kTapRules{.noTap = nullptr, .noGeyser = SayNoGeyser};
+
 class ORLA14 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> {
  public:
   void FirstFrameSetup() override {
@@ -211,12 +217,7 @@ void ORLA14::BuildMap() {
   BuildPieces(kArtifactAndRecycler);
   for (const NavCamera& nav : kNavCameras) handles_[nav.slot] = BuildNavCamera(nav.path, nav.name);
   BuildPieces(kAllies);
-  const Handle geyser = GetHandle("eggeizr15");
-  if (geyser) {
-    handles_[kGeyserTap] = BuildObject(kGeyserTapOdf, kNeutralTeam, OffsetFrom(geyser, {}));
-  } else {
-    ConsoleLine("ERROR: no geyser \"%s\" on the map for its tap", "eggeizr15");
-  }
+  BuildGeyserTaps(kGeyserTaps, kTapRules);
 
   ArmTimer(kNorthWestHintAt, kNorthWestHintDelay);
   ArmTimer(kFirstRaidAt, kFirstRaidDelay);

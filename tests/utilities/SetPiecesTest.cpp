@@ -69,28 +69,24 @@ TEST_F(SetPiecesTest, GeyserTapsStandOnTheirGeysersAndAMissingOneFollowsTheTable
     GeyserTapRules rules;
     std::vector<std::string> builtAt;  // where each BuildObject was asked
     std::vector<std::string> lines;
-    bool facesLikeTheGeyser;
   };
   const std::string kDefaultLine = R"(ERROR: could not build "qxrtapgysr" for team 0 at the object labelled "gone")";
   const Case cases[] = {
-      {"the defaults", {}, {geyser, geyser}, {kDefaultLine}, true},
+      {"the defaults", {}, {geyser, geyser}, {kDefaultLine}},
       {"the host asked all the same, nothing said",
        {.missing = MissingGeyser::kAskHost, .noTap = nullptr},
        {"object 0", geyser, geyser},
-       {},
-       true},
+       {}},
       {"a line for the missing geyser and for no tap",
        {.missing = MissingGeyser::kAskHost,
         .noTap = [](const char* g) { ConsoleLine("no tap on %s", g); },
         .noGeyser = [](const char* g) { ConsoleLine("no geyser %s", g); }},
        {"object 0", geyser, geyser},
-       {"no geyser gone", "no tap on gone"},
-       true},
-      {"at the geyser's point",
-       {.noTap = nullptr, .noGeyser = [](const char* g) { ConsoleLine("no geyser %s", g); }, .atGeyserPosition = true},
-       {"500 0 0", "500 0 0"},
-       {"no geyser gone"},
-       false},
+       {"no geyser gone", "no tap on gone"}},
+      {"a line for the missing geyser only",
+       {.noTap = nullptr, .noGeyser = [](const char* g) { ConsoleLine("no geyser %s", g); }},
+       {geyser, geyser},
+       {"no geyser gone"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -113,6 +109,6 @@ TEST_F(SetPiecesTest, GeyserTapsStandOnTheirGeysersAndAMissingOneFollowsTheTable
     EXPECT_EQ(qxs::Lower(tap->odf), "qxrtapgysr");
     EXPECT_EQ(tap->team, 0);
     ExpectNear(tap->where.posit, Vector{500, 0, 0}, "on the geyser");
-    EXPECT_NEAR(tap->where.front.x, c.facesLikeTheGeyser ? 1.0f : 0.0f, 1e-4f);
+    EXPECT_NEAR(tap->where.front.x, 1.0f, 1e-4f) << "turned as the geyser";
   }
 }
