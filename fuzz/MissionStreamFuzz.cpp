@@ -39,19 +39,30 @@ struct Mission {
   std::string map;     // its sample map folder
 };
 
-// The single-player modules of the build's list of missions. Each module
-// stays loaded, so that every game of it shares one image.
+// The single-player modules of the build's list of missions.
 const std::vector<Mission>& Missions() {
   static const std::vector<Mission> missions = [] {
     std::vector<Mission> list;
     for (const mission_list::Entry& e : mission_list::OfThisBuild()) {
-      if (e.kind != mission_list::Kind::Mission) continue;
-      if (dlopen(e.module.c_str(), RTLD_NOW | RTLD_LOCAL)) list.push_back({e.deliverable, e.module, e.map});
-      else std::fprintf(stderr, "cannot load %s: %s\n", e.module.c_str(), dlerror());
+      if (e.kind == mission_list::Kind::Mission) list.push_back({e.deliverable, e.module, e.map});
     }
     return list;
   }();
   return missions;
+}
+
+// Loads a module the first time an input names it and keeps it loaded, so
+// that every game of it shares one image. A replay of one module's inputs
+// loads that module alone: loading every sanitized module costs a replay
+// process more than its games do.
+bool KeptLoaded(const Mission& mission) {
+  static std::map<std::string, bool> loaded;
+  auto [it, first] = loaded.emplace(mission.module, false);
+  if (first) {
+    it->second = dlopen(mission.module.c_str(), RTLD_NOW | RTLD_LOCAL) != nullptr;
+    if (!it->second) std::fprintf(stderr, "cannot load %s: %s\n", mission.module.c_str(), dlerror());
+  }
+  return it->second;
 }
 
 struct GameToDamage {
@@ -80,7 +91,7 @@ bool ReadFirstLine(const std::string& line, GameToDamage& out) {
   if (out.frame < 0 || out.frame > kLatestSave) return false;
   if (scenario != "-" && !IsScenarioName(scenario)) return false;
   out.scenario = scenario == "-" ? "" : scenario;
-  return true;
+  return KeptLoaded(*out.mission);
 }
 
 struct RealGame {

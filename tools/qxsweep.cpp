@@ -55,11 +55,13 @@
 #include <thread>
 #include <vector>
 
+#include "Deathmatch.h"
 #include "EngineLayout.h"
 #include "EngineRecord.h"
 #include "Game.h"
 #include "MissionList.h"
 #include "SavedCounts.h"
+#include "SavedGameParts.h"
 #include "Scenario.h"
 
 namespace fs = std::filesystem;
@@ -315,31 +317,58 @@ std::uint32_t WordAt(const std::vector<std::uint8_t>& bytes, size_t at) {
   return w;
 }
 
-// The parts of a saved stream, as its writer laid them out: a single-player
-// save leads with the engine's record, walked from its description.
+// Every call of a saved stream named by the part of its record's description
+// that the call writes: "engine <part>" (with its list), "mission <block>",
+// "deathmatch <part>", and the parts of a record a mission saves after its
+// blocks by their own names. A save the descriptions do not account for
+// names its calls after the engine's by number.
 struct Layout {
   bool engine = false;             // a single-player save: the engine's record leads
-  size_t firstOwn = 0;             // the first record after the engine's
-  std::vector<size_t> outlines;    // the engine's lava outline count records
-  size_t fixedParts = 0;           // the engine's records before its outlines
-  std::vector<std::string> names;  // of the engine's records
+  size_t firstOwn = 0;             // the first call after the engine's
+  std::vector<size_t> outlines;    // the engine's lava outline count calls
+  size_t fixedParts = 0;           // the engine's calls before its outlines
+  std::vector<std::string> names;  // of the calls
 };
+
+SavedGameParts Walk(const SavePoint& p) {
+  SavedGameParts mission = SavedGameParts::OfAnyMission(p.records, p.saved.bytes);
+  if (mission.Whole()) return mission;
+  SavedGameParts deathmatch = SavedGameParts::Of({&DeathmatchRecord()}, p.records, p.saved.bytes);
+  return deathmatch.Whole() ? std::move(deathmatch) : std::move(mission);
+}
+
+std::string PartName(const SavedGameParts& walked, const StreamPart& part) {
+  const SavedRecord& record = walked.RecordOf(part);
+  std::string name = &record == &EngineRecord()       ? "engine "
+                     : &record == walked.Blocks()     ? "mission "
+                     : &record == &DeathmatchRecord() ? "deathmatch "
+                                                      : "";
+  name += part.part->name;
+  if (part.part->list >= 0) name += " " + std::to_string(part.part->list);
+  return name;
+}
 
 Layout LayoutOf(const SavePoint& p) {
   Layout l;
-  const SavedRecord& record = EngineRecord();
-  const std::vector<StreamPart> walked = WalkStream({&record}, p.saved.bytes);
-  l.engine = walked.size() == record.parts.size() && p.records.size() >= walked.size() && p.records[0].type == 'b' &&
-             p.records[0].count == layout::kBoolCount;
-  if (!l.engine) return l;
-  for (const StreamPart& part : walked) {
-    std::string name = "engine " + part.part->name;
-    if (part.part->list >= 0) name += " " + std::to_string(part.part->list);
-    if (part.part->counting == PartCount::kCount) l.outlines.push_back(l.names.size());
-    if (part.part->counting == PartCount::kFixed && l.outlines.empty()) ++l.fixedParts;
-    for (int t = 0; t < Transfers(part); ++t) l.names.push_back(name);
+  const SavedGameParts walked = Walk(p);
+  if (!walked.Whole()) {
+    // The engine's record alone, when it leads: the calls after it go by number.
+    const SavedRecord& record = EngineRecord();
+    const std::vector<StreamPart> engine = WalkStream({&record}, p.saved.bytes);
+    l.engine = engine.size() == record.parts.size() && p.records.size() >= engine.size() && p.records[0].type == 'b' &&
+               p.records[0].count == layout::kBoolCount;
+    if (!l.engine) return l;
   }
-  l.firstOwn = l.names.size();
+  for (const StreamPart& part : walked.Parts()) {
+    const std::string name = PartName(walked, part);
+    const bool inEngine = &walked.RecordOf(part) == &EngineRecord();
+    l.engine = l.engine || inEngine;
+    if (inEngine && part.part->counting == PartCount::kCount) l.outlines.push_back(l.names.size());
+    if (inEngine && part.part->counting == PartCount::kFixed && l.outlines.empty()) ++l.fixedParts;
+    for (int t = 0; t < Transfers(part); ++t) l.names.push_back(name);
+    if (inEngine) l.firstOwn = l.names.size();
+  }
+  if (!walked.Whole()) l.names.resize(l.firstOwn);
   return l;
 }
 
@@ -385,7 +414,7 @@ class VariantList {
 };
 
 std::string RecordName(const Layout& l, size_t r) {
-  if (l.engine && r < l.firstOwn) return l.names[r];
+  if (r < l.names.size()) return l.names[r];
   return "record " + std::to_string(r - l.firstOwn);
 }
 

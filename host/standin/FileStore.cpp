@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <filesystem>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace qxs {
 
@@ -79,14 +82,20 @@ bool IniFile::HasSection(std::string_view section) const { return sections_.coun
 
 namespace {
 
-// The whole file, read in as few calls as its size allows.
+// The whole file, in one read where its size allows: a run opens a few dozen
+// files, and on a virtual machine each system call is dear.
 std::string ReadWhole(const std::filesystem::path& path) {
   std::string text;
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return text;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return text;
+  struct stat status {};
+  if (::fstat(fd, &status) == 0 && status.st_size > 0) text.reserve(static_cast<size_t>(status.st_size));
   char buffer[16384];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, n);
-  std::fclose(file);
+  for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) {
+    text.append(buffer, static_cast<size_t>(n));
+    if (status.st_size > 0 && text.size() == static_cast<size_t>(status.st_size)) break;
+  }
+  ::close(fd);
   return text;
 }
 
@@ -98,14 +107,16 @@ int FileStore::AddFolder(const std::string& folder) {
   int added = 0;
   for (const auto& entry : fs::directory_iterator(folder, ec)) {
     if (!entry.is_regular_file(ec)) continue;
-    Add(entry.path().filename().string(), ReadWhole(entry.path()));
+    const std::string name = entry.path().filename().string();
+    files_[Lower(name)] = Entry{name, {}, entry.path(), nullptr};
+    ++revision_;
     ++added;
   }
   return added;
 }
 
 void FileStore::Add(std::string_view name, std::string_view text) {
-  files_[Lower(name)] = Entry{std::string(name), std::string(text), nullptr};
+  files_[Lower(name)] = Entry{std::string(name), std::string(text), {}, nullptr};
   ++revision_;
 }
 
@@ -128,7 +139,7 @@ const IniFile* FileStore::Ini(std::string_view name) const {
   auto it = files_.find(Lower(name));
   if (it == files_.end()) return nullptr;
   const Entry& entry = it->second;
-  if (!entry.ini) entry.ini = std::make_shared<const IniFile>(entry.text);
+  if (!entry.ini) entry.ini = std::make_shared<const IniFile>(entry.path.empty() ? entry.text : ReadWhole(entry.path));
   return entry.ini.get();
 }
 

@@ -1,10 +1,11 @@
 // The stand-in's files: ODF, TRN, AI plans and any other file a plug-in names.
 // Names match without regard to case, as the game's do. Files come from folders
-// (read once, when added) or are given inline; nothing is ever resolved against
-// the real file system after that.
+// (listed when added, each read the first time it is read) or are given inline;
+// the names a store holds never change behind its back.
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -53,11 +54,12 @@ class FileStore {
   static std::string OdfFileName(std::string_view odf);
 
  private:
-  // A file is parsed when it is first read as INI text: most of the product's
-  // files are never read by a given mission.
+  // A file is read and parsed when it is first read as INI text: most of the
+  // product's files are never read by a given mission.
   struct Entry {
-    std::string name;  // as given
-    std::string text;
+    std::string name;                            // as given
+    std::string text;                            // a file given inline
+    std::filesystem::path path;                  // a folder's file, read from here
     mutable std::shared_ptr<const IniFile> ini;  // null until first read
   };
   std::map<std::string, Entry> files_;  // by lower-case name

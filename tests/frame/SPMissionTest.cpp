@@ -7,14 +7,20 @@
 #include "Game.h"
 #include "RulesEngine.h"
 #include "SPMission.h"
+#include "SavedGameParts.h"
 
 namespace {
 
 const std::string kProbe = std::string(QX_TEST_PLUGIN_DIR) + "/ProbeMission.so";
 
-// Host calls the engine makes to save itself: 19 parts and 64 outline counts
-// (every outline empty).
-constexpr int kEngineSaveCalls = 19 + kLavaFields;
+// The host call a save's mission blocks start at (the calls before it are
+// the engine's), found by walking the records' descriptions.
+size_t CallOfTheBlocks(const qxs::SaveStream& stream) {
+  const SavedGameParts parts = SavedGameParts::OfMission(stream.Records(), stream.Bytes());
+  EXPECT_TRUE(parts.Whole()) << "the save is the engine's record and the mission's blocks";
+  const StreamPart* bools = parts.Part("bools");
+  return bools ? parts.Call(*bools) : 0;
+}
 
 class SPMissionTest : public ::testing::Test {
  protected:
@@ -45,9 +51,10 @@ TEST_F(SPMissionTest, SaveWritesTheEngineThenTheBlocksAndSkipsEmptyOnes) {
     g.world().stream.BeginWrite();
     ASSERT_TRUE(g.SaveState(false));
     auto records = g.world().stream.Records();
-    ASSERT_EQ(records.size(), static_cast<size_t>(kEngineSaveCalls + (floats ? 4 : 3)));
+    const size_t engineCalls = CallOfTheBlocks(g.world().stream);
+    ASSERT_EQ(records.size(), engineCalls + (floats ? 4 : 3));
     std::string tail;
-    for (size_t i = kEngineSaveCalls; i < records.size(); ++i) {
+    for (size_t i = engineCalls; i < records.size(); ++i) {
       tail += records[i].type + std::to_string(records[i].count) + " ";
     }
     EXPECT_EQ(tail, floats ? "b3 f2 i2 i3 " : "b3 i2 i3 ");
@@ -57,15 +64,16 @@ TEST_F(SPMissionTest, SaveWritesTheEngineThenTheBlocksAndSkipsEmptyOnes) {
 TEST_F(SPMissionTest, FailedBoolReadStopsTheLoad) {
   Open();
   qxs::SavedGame saved = game.Save();
+  const int boolsRead = static_cast<int>(CallOfTheBlocks(game.world().stream)) + 1;
   qxs::Game loaded;
   ASSERT_TRUE(loaded.Load(kProbe, true));
   loaded.world() = *saved.world;
   loaded.world().Attach(&loaded);
   loaded.world().stream.SetBytes(saved.bytes);
   loaded.world().stream.BeginRead();
-  loaded.world().stream.FailAtCall(kEngineSaveCalls + 1);
+  loaded.world().stream.FailAtCall(boolsRead);
   EXPECT_FALSE(loaded.exports()->LoadState(false));
-  EXPECT_EQ(loaded.world().stream.Calls(), kEngineSaveCalls + 1) << "no block after the bools is read";
+  EXPECT_EQ(loaded.world().stream.Calls(), boolsRead) << "no block after the bools is read";
 }
 
 TEST_F(SPMissionTest, LoadRestoresAndConvertsEngineHandlesBeforeTheMissions) {

@@ -7,7 +7,6 @@
 #include <set>
 #include <sstream>
 
-#include "EngineRecord.h"
 #include "Random.h"
 #include "SPMission.h"
 
@@ -68,72 +67,18 @@ std::string Describe(const qxs::Outcome& o) {
 
 // ------------------------------------------------------------ saved blocks
 
-namespace {
-
-// The counts of `n` block records from `first`: bools, floats, then handles
-// and ints (every mission has ints, so a lone int record is its ints).
-VariableBlocks BlockCounts(const std::vector<qxs::SaveStream::Record>& records, size_t first, size_t n) {
-  VariableBlocks counts;
-  int* intBlocks[2] = {&counts.handleCount, &counts.intCount};
-  size_t ints = 0;
-  for (size_t r = first; r < first + n; ++r) ints += records[r].type == 'i';
-  size_t intSeen = 2 - std::min<size_t>(ints, 2);
-  for (size_t r = first; r < first + n; ++r) {
-    const auto& record = records[r];
-    if (record.type == 'b') counts.boolCount = record.count;
-    if (record.type == 'f') counts.floatCount = record.count;
-    if (record.type == 'i' && intSeen < 2) *intBlocks[intSeen++] = record.count;
-  }
-  return counts;
-}
-
-// Whether a walk accounts for every call and every byte of a save.
-bool Accounts(const std::vector<StreamPart>& parts, size_t calls, size_t bytes) {
-  size_t transfers = 0;
-  for (const StreamPart& p : parts) transfers += static_cast<size_t>(Transfers(p));
-  return transfers == calls && (parts.empty() ? 0 : parts.back().offset + parts.back().bytes) == bytes;
-}
-
-}  // namespace
-
-// The engine's record is walked first; of the calls after it, the mission's
-// blocks are as many (up to four) as leave the trailing record to account
-// for the rest.
 SavedBlocks::SavedBlocks(const std::vector<qxs::SaveStream::Record>& records, std::vector<std::uint8_t> bytes,
                          const SavedRecord* trailing)
-    : blocks_(std::make_unique<SavedRecord>()), bytes_(std::move(bytes)) {
-  size_t engineCalls = 0;
-  for (const StreamPart& p : WalkStream({&EngineRecord()}, bytes_)) engineCalls += static_cast<size_t>(Transfers(p));
-  const size_t after = records.size() > engineCalls ? records.size() - engineCalls : 0;
-  const SavedRecord none;
-  for (size_t n = std::min<size_t>(after, 4);; --n) {
-    *blocks_ = MissionBlocksRecord(BlockCounts(records, engineCalls, n), {});
-    parts_ = WalkStream({&EngineRecord(), blocks_.get(), trailing ? trailing : &none}, bytes_);
-    if (Accounts(parts_, records.size(), bytes_.size())) return;
-    if (n == 0) break;
+    : bytes_(std::move(bytes)), parts_(SavedGameParts::OfMission(records, bytes_, trailing)) {
+  if (!parts_.Whole()) {
+    ADD_FAILURE() << "the saved game is not the engine's record, the mission's blocks and the trailing record";
   }
-  ADD_FAILURE() << "the saved game is not the engine's record, the mission's blocks and the trailing record";
-}
-
-const StreamPart* SavedBlocks::Part(const std::string& name, int list) const {
-  for (const StreamPart& p : parts_) {
-    if (p.part->name == name && p.part->list == list) return &p;
-  }
-  return nullptr;
-}
-
-size_t SavedBlocks::Call(const StreamPart& part) const {
-  size_t call = 0;
-  for (const StreamPart& p : parts_) {
-    if (&p == &part) break;
-    call += static_cast<size_t>(Transfers(p));
-  }
-  return call;
 }
 
 std::vector<std::string> SavedBlocks::MissionBlocks() const {
   std::vector<std::string> found;
-  for (const SavedPart& block : blocks_->parts) {
+  if (!parts_.Blocks()) return found;
+  for (const SavedPart& block : parts_.Blocks()->parts) {
     if (const StreamPart* p = Part(block.name)) found.push_back(block.name + " " + std::to_string(p->count));
   }
   return found;

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "Game.h"
+#include "SavedGameParts.h"
 #include "SavedRecord.h"
 #include "Scenario.h"
 #include "World.h"
@@ -87,10 +88,10 @@ class SavedBlocks {
   Handle HandleAt(int index) const { return Element<Handle>("handles", index); }
   int Int(int index) const { return Element<int>("ints", index); }
   // The part of that name (and list), or nullptr; and where its bytes lie.
-  const StreamPart* Part(const std::string& name, int list = -1) const;
+  const StreamPart* Part(const std::string& name, int list = -1) const { return parts_.Part(name, list); }
   const std::uint8_t* Data(const StreamPart& part) const { return bytes_.data() + part.offset; }
   // The host call (the stream's record) a part starts at.
-  size_t Call(const StreamPart& part) const;
+  size_t Call(const StreamPart& part) const { return parts_.Call(part); }
   // The mission's blocks as saved: "bools 17", "floats 3" and so on.
   std::vector<std::string> MissionBlocks() const;
 
@@ -98,10 +99,8 @@ class SavedBlocks {
   template <typename T>
   T Element(const char* name, int index) const;
 
-  // The parts point into the blocks' record, which moves with them.
-  std::unique_ptr<SavedRecord> blocks_;
-  std::vector<StreamPart> parts_;
   std::vector<std::uint8_t> bytes_;
+  SavedGameParts parts_;
 };
 
 class MissionRun {

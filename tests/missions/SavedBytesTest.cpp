@@ -25,6 +25,7 @@
 #include "LockedRewrite.h"
 #include "MissionHarness.h"
 #include "MissionList.h"
+#include "SavedGameParts.h"
 
 using namespace mission_harness;
 
@@ -141,6 +142,12 @@ std::vector<Pin> Played(const mission_list::Entry& e, std::vector<Pin> pins) {
     }
     const qxs::SavedGame saved = run.game().Save();
     EXPECT_TRUE(saved.saveResult) << "the save at frame " << pin.frame;
+    // The sweep and the seed writer name every part of a mission's save by
+    // its record's description, a record saved after the blocks included.
+    if (e.kind == mission_list::Kind::Mission && !saved.bytes.empty()) {
+      EXPECT_TRUE(SavedGameParts::OfAnyMission(run.world().stream.Records(), saved.bytes).Whole())
+          << "the save at frame " << pin.frame << " is not the engine's record, the blocks and a known record";
+    }
     pin.hash = Fnv1a(saved.bytes);
     pin.size = saved.bytes.size();
   }

@@ -1,0 +1,79 @@
+# Run as a script after a test executable is linked:
+#   cmake -D EXE=<executable> -D NAME=<test name prefix> -D WORKDIR=<dir>
+#         -D OUT=<ctest include file> -P GroupTests.cmake
+# Lists the executable's GoogleTest cases and writes the ctest tests that run
+# them, one process per group:
+# - the cases of a plain suite form one group, named after the suite
+#   (NAME.TeleportersTest);
+# - the cases of parameterised suites are grouped by the name their parameter
+#   starts with, a mission's or a module's (NAME.ORLA01 runs every
+#   parameterised case about ORLA01, whatever its suite).
+# A sanitizer process spends a good part of a second starting and ending, so
+# a process per case would spend more on that than on the tests.
+
+cmake_policy(VERSION 3.25)
+
+execute_process(COMMAND "${EXE}" --gtest_list_tests
+  WORKING_DIRECTORY "${WORKDIR}"
+  OUTPUT_VARIABLE listing
+  ERROR_VARIABLE errors
+  RESULT_VARIABLE result
+  TIMEOUT 120)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "${EXE} --gtest_list_tests failed (${result}):\n${errors}${listing}")
+endif()
+
+string(REPLACE ";" "\\;" listing "${listing}")
+string(REPLACE "\n" ";" lines "${listing}")
+
+set(groups)
+set(suite "")
+foreach(line IN LISTS lines)
+  # Drop the "  # GetParam() = ..." and "  # TypeParam = ..." notes.
+  string(REGEX REPLACE "  #.*" "" line "${line}")
+  if(line MATCHES "^  ([^ ]+)$")
+    set(case "${CMAKE_MATCH_1}")
+    set(param "")
+    if(case MATCHES "/([^/]+)$")
+      set(param "${CMAKE_MATCH_1}")
+    elseif(suite MATCHES "/([^/]+)\\.$")
+      set(param "${CMAKE_MATCH_1}")
+    endif()
+    if(param STREQUAL "")
+      string(REGEX REPLACE "\\.$" "" group "${suite}")
+      set(pattern "${suite}*")
+    else()
+      # "ORLA02TowerThenSolarArray", "ORLA02_win" and "ORLA02" all go with ORLA02.
+      string(REGEX MATCH "^[A-Za-z]+[0-9]*" group "${param}")
+      if(group STREQUAL "")
+        string(MAKE_C_IDENTIFIER "${param}" group)
+      endif()
+      set(pattern "${suite}${case}")
+    endif()
+    if(NOT DEFINED filter_${group})
+      list(APPEND groups "${group}")
+      set(filter_${group} "${pattern}")
+    elseif(NOT pattern IN_LIST filter_${group})
+      list(APPEND filter_${group} "${pattern}")
+    endif()
+  elseif(line MATCHES "^([^ ].*\\.)$")
+    set(suite "${CMAKE_MATCH_1}")
+  endif()
+endforeach()
+
+set(script "# Written by GroupTests.cmake from ${EXE} --gtest_list_tests\n")
+foreach(group IN LISTS groups)
+  list(JOIN filter_${group} ":" filter)
+  set(test "${NAME}.${group}")
+  string(APPEND script "add_test([==[${test}]==] [==[${EXE}]==] [==[--gtest_filter=${filter}]==])\n")
+  # The sample scenario families play whole missions, and a parameterised
+  # group plays one mission several ways: start those first.
+  set(cost 0)
+  if(group MATCHES "Scenarios$")
+    set(cost 20)
+  elseif(filter MATCHES "/")
+    set(cost 10)
+  endif()
+  string(APPEND script "set_tests_properties([==[${test}]==] PROPERTIES WORKING_DIRECTORY [==[${WORKDIR}]==] COST ${cost})\n")
+endforeach()
+file(WRITE "${OUT}" "${script}")
