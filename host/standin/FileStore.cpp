@@ -22,6 +22,33 @@ std::string Lower(std::string_view text) {
 
 namespace {
 
+// A name folded to lower case where it is looked up: on the stack when it is
+// short, as file, section and key names are, since every ODF value a plug-in
+// reads is two or three lookups.
+class Folded {
+ public:
+  explicit Folded(std::string_view text) {
+    if (text.size() > sizeof shortText_) {
+      longText_ = Lower(text);
+      view_ = longText_;
+      return;
+    }
+    for (size_t i = 0; i < text.size(); ++i) {
+      const char c = text[i];
+      shortText_[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    view_ = std::string_view(shortText_, text.size());
+  }
+  Folded(const Folded&) = delete;
+  Folded& operator=(const Folded&) = delete;
+  std::string_view View() const { return view_; }
+
+ private:
+  char shortText_[64];
+  std::string longText_;
+  std::string_view view_;
+};
+
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
   while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
@@ -72,13 +99,15 @@ IniFile::IniFile(std::string_view text) : text_(text) {
 }
 
 const std::string* IniFile::Find(std::string_view section, std::string_view key) const {
-  auto s = sections_.find(Lower(section));
+  auto s = sections_.find(Folded(section).View());
   if (s == sections_.end()) return nullptr;
-  auto k = s->second.find(Lower(key));
+  auto k = s->second.find(Folded(key).View());
   return k == s->second.end() ? nullptr : &k->second;
 }
 
-bool IniFile::HasSection(std::string_view section) const { return sections_.count(Lower(section)) != 0; }
+bool IniFile::HasSection(std::string_view section) const {
+  return sections_.find(Folded(section).View()) != sections_.end();
+}
 
 namespace {
 
@@ -124,11 +153,13 @@ void FileStore::Remove(std::string_view name) {
   if (files_.erase(Lower(name)) != 0) ++revision_;
 }
 
-bool FileStore::Exists(std::string_view name) const { return !name.empty() && files_.count(Lower(name)) != 0; }
+bool FileStore::Exists(std::string_view name) const {
+  return !name.empty() && files_.find(Folded(name).View()) != files_.end();
+}
 
 std::string FileStore::OdfFileName(std::string_view odf) {
   std::string name(odf);
-  if (name.size() < 4 || Lower(name.substr(name.size() - 4)) != ".odf") name += ".odf";
+  if (name.size() < 4 || Folded(std::string_view(name).substr(name.size() - 4)).View() != ".odf") name += ".odf";
   return name;
 }
 
@@ -136,7 +167,7 @@ bool FileStore::OdfExists(std::string_view odf) const { return !odf.empty() && E
 
 const IniFile* FileStore::Ini(std::string_view name) const {
   if (name.empty()) return nullptr;
-  auto it = files_.find(Lower(name));
+  auto it = files_.find(Folded(name).View());
   if (it == files_.end()) return nullptr;
   const Entry& entry = it->second;
   if (!entry.ini) entry.ini = std::make_shared<const IniFile>(entry.path.empty() ? entry.text : ReadWhole(entry.path));

@@ -30,7 +30,8 @@ class IniFile {
 
  private:
   std::string text_;
-  std::map<std::string, std::map<std::string, std::string>> sections_;
+  // By lower-case name; looked up by a folded view of any name.
+  std::map<std::string, std::map<std::string, std::string, std::less<>>, std::less<>> sections_;
 };
 
 class FileStore {
@@ -62,7 +63,7 @@ class FileStore {
     std::filesystem::path path;                  // a folder's file, read from here
     mutable std::shared_ptr<const IniFile> ini;  // null until first read
   };
-  std::map<std::string, Entry> files_;  // by lower-case name
+  std::map<std::string, Entry, std::less<>> files_;  // by lower-case name
   std::uint64_t revision_ = 1;
 };
 
