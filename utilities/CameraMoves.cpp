@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "HostLink.h"
+#include "MissionKit.h"
 
 namespace {
 
@@ -47,6 +48,12 @@ float Wrapped(float degrees) { return degrees > kAngleWrap ? degrees - kAngleWra
 CameraStepState& CameraMoves() { return gCamera; }
 
 // The glide takes its step first, whatever else ends the intro.
+void SetSky(std::span<const char* const> settings) {
+  for (const char* setting : settings) IFace_ConsoleCmd(setting, true);
+}
+
+Handle BuildIntroMarker(const GlideIntro& intro) { return BuildObject(intro.markerOdf, kNeutralTeam, intro.markerAt); }
+
 bool GlideIntroStep(const Vector& start, Handle marker, const Vector& end, float speed, int message) {
   const bool glided = GlideCameraStep(start, marker, marker, end, speed);
   return glided || IsAudioMessageDone(message) || CameraCancelled() || !IsAround(marker);

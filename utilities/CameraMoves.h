@@ -5,6 +5,8 @@
 // starts the sequence with CameraReady before the first step.
 #pragma once
 
+#include <span>
+
 #include "HostFunctions.h"
 
 // The moves' state: one per plug-in, never saved, shared by both moves (a
@@ -32,6 +34,38 @@ bool GlideCameraStep(const Vector& start, Handle object, Handle target, const Ve
 // `end` (offsets from the marker): true once the glide is over, the intro's
 // message `message` is done, the player cancels, or the marker is gone.
 bool GlideIntroStep(const Vector& start, Handle marker, const Vector& end, float speed, int message);
+
+// A mission's night-glide intro: a marker (no one's) built over the map and
+// the camera gliding past it while the intro's voice plays, under the sky the
+// intro sets; the mission's sky is set again when it ends. A Mission runs it
+// with RunGlideIntro, one frame at a time.
+struct GlideIntro {
+  const char* markerOdf;
+  Vector markerAt;
+  const char* voice;
+  Vector start;  // the glide's first and last offsets from the marker
+  Vector end;
+  float speed;
+  std::span<const char* const> nightSky = {};  // console settings, in order, as it starts
+  std::span<const char* const> daySky = {};    // and as it ends
+  bool voicePlaysOn = false;                   // the voice is not cut short when the glide ends
+};
+
+// The moments at which a mission's own intro step runs.
+enum class IntroMoment {
+  kBeforeNight,  // first of all, before the night sky
+  kMarkerBuilt,  // right after the marker is built
+  kDayBack,      // after the day sky, before the marker is removed
+  kMarkerGone,   // last of all
+};
+struct NoIntroStep {
+  void operator()(IntroMoment /*moment*/) const {}
+};
+
+// Hands each console setting to the host, in order.
+void SetSky(std::span<const char* const> settings);
+// The intro's marker, no one's, where the intro puts it.
+Handle BuildIntroMarker(const GlideIntro& intro);
 
 // One step of an orbit at the distance of (x0, y0, z0) from `object`; a, b and
 // c are turning rates in degrees per second, combined in pairs. True when the

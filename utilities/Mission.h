@@ -16,6 +16,7 @@
 #include <tuple>
 #include <type_traits>
 
+#include "CameraMoves.h"
 #include "HostLink.h"
 #include "ObjectFacts.h"
 #include "OdfLookup.h"
@@ -47,6 +48,11 @@ struct SandboxSlots {
   static constexpr int kFirstFreeInt = 2;
 };
 
+// The name the player knows a mission's recycler by, given as it enters.
+struct RecyclerName {
+  const char* name = nullptr;
+};
+
 template <auto BoolCount, auto FloatCount, auto HandleCount, auto IntCount, typename Reserved = CampaignSlots>
 class Mission : public SPMission {
  public:
@@ -75,6 +81,7 @@ class Mission : public SPMission {
         VariableBlocks{bools_, kBools, floats_, kFloats, handles_, kHandles, ints_, kInts},
         ReservedSlots{Reserved::kFirstFrameDone, Reserved::kTickRate, Reserved::kFrameCount, Reserved::kDifficulty});
     KeepDeclaredMessageIds();
+    CheckDeclaredRanges();
   }
 
   // The handle slots that hold message ids rather than objects, declared in
@@ -92,14 +99,73 @@ class Mission : public SPMission {
     }
   }
 
+  // The ints that a load checks against their ranges, declared in the slots
+  // header and found there by the block's type, as the message ids are:
+  //
+  //   inline constexpr SavedIntRange kSavedRanges[] = {{kListLength, 0, kCapacity, "list length"}};
+  //   constexpr const auto& DeclaredSavedRanges(Int) { return kSavedRanges; }
+  //
+  // A mission that declares none has none checked.
+  void CheckDeclaredRanges() {
+    if constexpr (requires(IntSlot s) { DeclaredSavedRanges(s); }) {
+      static_assert(RangesFitTheInts(DeclaredSavedRanges(IntSlot{})), "a saved range names an int of the block");
+      CheckOnLoad(DeclaredSavedRanges(IntSlot{}));
+    }
+  }
+  template <size_t N>
+  static constexpr bool RangesFitTheInts(const SavedIntRange (&ranges)[N]) {
+    for (const SavedIntRange& r : ranges) {
+      if (r.slot < 0 || r.slot >= kInts || r.low > r.high) return false;
+    }
+    return true;
+  }
+
   // The first steps for an object that enters the world: the engine's own
-  // bookkeeping, then the difficulty's skill for any team but the player's.
-  // Gives what the mission reads of it.
-  ObjectFacts EnterObject(Handle h) {
+  // bookkeeping, the object's facts, the name the mission gives a recycler
+  // (of any team), then the difficulty's skill for any team but the
+  // player's. Gives what the mission reads of it.
+  ObjectFacts EnterObject(Handle h, RecyclerName recycler = {}) {
     SPMission::ObjectAdded(h);
     const ObjectFacts o = ReadObjectFacts(h);
+    if (recycler.name && o.LabelBegins("recy")) SetObjectiveName(h, recycler.name);
     ApplySkill(h);
     return o;
+  }
+  // The same for a mission that reads nothing of the object: the engine's
+  // bookkeeping and the skill, no facts read.
+  void EnterAndApplySkill(Handle h) {
+    SPMission::ObjectAdded(h);
+    ApplySkill(h);
+  }
+
+  // ---- the intro ----
+  // The slots an intro keeps: its marker and its voice's id, and whether it
+  // started and is over.
+  struct IntroSlots {
+    HandleSlot marker;
+    HandleSlot voice;
+    BoolSlot started;
+    BoolSlot over;
+  };
+  // One frame of the intro: gives whether it is over (the rest of the frame
+  // waits for it). `atMoment` is the mission's own step at each IntroMoment.
+  // A game loaded during the intro starts the glide again: its progress is
+  // the camera's, never saved.
+  template <typename Step = NoIntroStep>
+  bool RunGlideIntro(const GlideIntro& intro, const IntroSlots& slots, Step atMoment = {}) {
+    if (bools_[slots.over]) return true;
+    if (!bools_[slots.started]) StartGlideIntro(intro, slots, atMoment);
+    if (!GlideIntroStep(intro.start, handles_[slots.marker], intro.end, intro.speed, handles_[slots.voice])) {
+      return false;
+    }
+    bools_[slots.over] = true;
+    if (!intro.voicePlaysOn) StopAudioMessage(handles_[slots.voice]);
+    CameraFinish();
+    SetSky(intro.daySky);
+    atMoment(IntroMoment::kDayBack);
+    if (Around(slots.marker)) RemoveObject(handles_[slots.marker]);
+    atMoment(IntroMoment::kMarkerGone);
+    return true;
   }
 
   // ---- reading slots ----
@@ -153,6 +219,11 @@ class Mission : public SPMission {
   void BuildPieces(const SetPiece (&rows)[N]) {
     BuildSetPieces(engine, rows, handles_);
   }
+  // A table of geyser taps, each row's tap into its slot.
+  template <size_t N>
+  void BuildGeyserTaps(const GeyserTap (&rows)[N], const GeyserTapRules& rules = {}) {
+    BuildGeyserTapRows(rows, N, rules, handles_, kHandles);
+  }
 
   // ---- unit lists ----
   // The list a slots header declares (UnitList.h's UnitListRun) over this
@@ -167,6 +238,19 @@ class Mission : public SPMission {
         run.flags);
   }
 
+ private:
+  template <typename Step>
+  void StartGlideIntro(const GlideIntro& intro, const IntroSlots& slots, Step& atMoment) {
+    atMoment(IntroMoment::kBeforeNight);
+    SetSky(intro.nightSky);
+    handles_[slots.marker] = BuildIntroMarker(intro);
+    atMoment(IntroMoment::kMarkerBuilt);
+    bools_[slots.started] = true;
+    CameraReady();
+    handles_[slots.voice] = AudioMessage(intro.voice, false);
+  }
+
+ protected:
   // Zero-length arrays are not C++: a mission without floats keeps one
   // element that is never bound, so nothing of it is saved.
   bool bools_[static_cast<size_t>(kBools)];

@@ -110,16 +110,6 @@ Vector OffsetFrom(Handle h, const Vector& offset) {
   return Vector{at.x + offset.x, at.y + offset.y, at.z + offset.z};
 }
 
-Handle BuildAtLabel(const char* odf, int team, const char* label) {
-  const Handle at = label ? GetHandle(label) : 0;
-  const Handle h = at ? BuildObject(odf, team, at) : 0;
-  if (!h) {
-    ConsoleLine("ERROR: could not build \"%s\" for team %d at the object labelled \"%s\"", odf ? odf : "", team,
-                label ? label : "");
-  }
-  return h;
-}
-
 Handle BuildUnitNearObject(RulesEngine& engine, const char* odf, int team, Handle near) {
   // Nothing stands where a gone object stood: its position would be the origin.
   if (!odf || !IsAround(near)) return 0;

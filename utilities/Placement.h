@@ -42,11 +42,6 @@ Handle BuildUnitAtPoint(RulesEngine& engine, const char* odf, int team, const Ve
 // gone object.
 Vector OffsetFrom(Handle h, const Vector& offset);
 
-// An object built where the map's object labelled `label` stands, as it stands (a tap on a
-// geyser). Gives 0, with one "ERROR: " console line naming what is missing,
-// when the map has no such object or nothing could be built.
-Handle BuildAtLabel(const char* odf, int team, const char* label);
-
 // A unit where `near` stands: a vehicle takes near's orientation, anything else
 // faces +z. Gives 0 when nothing was built (no such ODF, or `near` is 0 or gone).
 Handle BuildUnitNearObject(RulesEngine& engine, const char* odf, int team, Handle near);

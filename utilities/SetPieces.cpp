@@ -1,6 +1,7 @@
 #include "SetPieces.h"
 
 #include "HostLink.h"
+#include "MissionKit.h"
 #include "Placement.h"
 
 namespace {
@@ -53,5 +54,33 @@ void BuildSetPieceRows(RulesEngine& engine, const SetPiece* rows, size_t count, 
     const Handle h = BuildSetPiece(engine, rows[k]);
     const int slot = rows[k].slot.index;
     if (slot >= 0 && slot < handleCount) handles[slot] = h;
+  }
+}
+
+void SayNoTapBuilt(const char* geyser) {
+  ConsoleLine("ERROR: could not build \"%s\" for team %d at the object labelled \"%s\"", kGeyserTapOdf, kNeutralTeam,
+              geyser ? geyser : "");
+}
+
+namespace {
+
+Handle BuildGeyserTap(const GeyserTap& row, const GeyserTapRules& rules) {
+  const Handle geyser = row.geyser ? GetHandle(row.geyser) : 0;
+  Handle tap = 0;
+  if (geyser || rules.missing == MissingGeyser::kAskHost) tap = BuildObject(kGeyserTapOdf, kNeutralTeam, geyser);
+  const char* label = row.geyser ? row.geyser : "";
+  if (!geyser && rules.noGeyser) rules.noGeyser(label);
+  if (!tap && rules.noTap) rules.noTap(label);
+  return tap;
+}
+
+}  // namespace
+
+void BuildGeyserTapRows(const GeyserTap* rows, size_t count, const GeyserTapRules& rules, Handle* handles,
+                        int handleCount) {
+  for (size_t k = 0; k < count; ++k) {
+    const Handle tap = BuildGeyserTap(rows[k], rules);
+    const int slot = rows[k].slot.index;
+    if (slot >= 0 && slot < handleCount) handles[slot] = tap;
   }
 }

@@ -63,3 +63,35 @@ template <size_t N, size_t H>
 void BuildSetPieces(RulesEngine& engine, const SetPiece (&rows)[N], Handle (&handles)[H]) {
   BuildSetPieceRows(engine, rows, N, handles, static_cast<int>(H));
 }
+
+// ---- geyser taps ----
+
+// A tap (kGeyserTapOdf, no one's) built on the map's geyser of that label,
+// and the handle slot that keeps it, if any.
+//
+//   constexpr GeyserTap kTaps[] = {{"spawn_geyser", kSpawnTap}, {"key_geyser"}};
+//   BuildGeyserTaps(kTaps);  // a Mission's own
+struct GeyserTap {
+  const char* geyser;
+  HandleSlotIndex slot = kNoSlot;
+};
+
+// What a table does for a geyser the map lacks, and what it says when a row
+// gives no tap. The defaults build nothing there and say so on one "ERROR: "
+// line naming the tap, its team and the label.
+enum class MissingGeyser {
+  kSkipRow,  // no build is asked for
+  kAskHost,  // the host is asked to build on no object all the same (it builds nothing)
+};
+using TapLine = void (*)(const char* geyser);
+void SayNoTapBuilt(const char* geyser);
+struct GeyserTapRules {
+  MissingGeyser missing = MissingGeyser::kSkipRow;
+  TapLine noTap = SayNoTapBuilt;  // for a row that gives no tap, whatever the cause
+  TapLine noGeyser = nullptr;     // for a row whose geyser the map lacks
+};
+
+// Builds the `count` rows in order, each tap into its slot of the
+// `handleCount` handles (a row without a slot keeps nothing).
+void BuildGeyserTapRows(const GeyserTap* rows, size_t count, const GeyserTapRules& rules, Handle* handles,
+                        int handleCount);

@@ -148,10 +148,7 @@ class KOR02 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> {
     for (int k = kFirstSpareLateTimer; k < kFloatCount; ++k) floats_[k] = kFarFuture;
   }
 
-  void ObjectAdded(Handle h) override {
-    SPMission::ObjectAdded(h);
-    ApplySkill(h);
-  }
+  void ObjectAdded(Handle h) override { EnterAndApplySkill(h); }
 
   void Update() override;
 

@@ -147,10 +147,7 @@ class KOR03 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> {
     floats_[kNextSquadOrders] = kSquadOrdersNotYet;
   }
 
-  void ObjectAdded(Handle h) override {
-    SPMission::ObjectAdded(h);
-    ApplySkill(h);
-  }
+  void ObjectAdded(Handle h) override { EnterAndApplySkill(h); }
 
   void Update() override;
 

@@ -94,8 +94,6 @@ constexpr HandleSlot kCounterAttackTug = Nth(kFirstTug, 2);
 
 class KOR04 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> {
  public:
-  KOR04() { CheckOnLoad(kSavedRanges); }
-
   void FirstFrameSetup() override {
     StandardFirstFrameSetup();
     ints_[kTugsNeeded] = kTugsNeededAtStart;

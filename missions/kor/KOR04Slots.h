@@ -69,5 +69,6 @@ inline constexpr SavedIntRange kSavedRanges[] = {
     {kTugsNeeded, 0, kTugPlaces, "tugs needed"},
     {kTugsRegistered, 0, kTugPlaces, "tug list length"},
 };
+constexpr const auto& DeclaredSavedRanges(Int /*block*/) { return kSavedRanges; }
 
 }  // namespace kor04

@@ -100,10 +100,8 @@ constexpr SetPiece kSupplyUnits[] = {
     {"aprepa", "supply8", kPlayerTeam, Degrees(0), kFirstRepair,         Placement::kObject},
     {"aprepa", "supply9", kPlayerTeam, Degrees(0), Nth(kFirstRepair, 1), Placement::kObject},
 };
-struct GeyserTap {
-  const char* geyser;
-  HandleSlot slot;
-};
+// The host is asked for each tap, geyser or none; nothing is said of one it
+// cannot build.
 constexpr GeyserTap kGeyserTaps[] = {
     {"geyser2", kGeyser2Tap}, {"geyser3", kGeyser3Tap}, {"field_geyser1", kFieldGeyserTap}, {"con_geyser", kConGeyserTap},
 };
@@ -297,8 +295,7 @@ void KOR07::BuildSetPieces() {
   BuildPieces(kPrisonBreak);
   Goto(handles_[kEnemyRecycler], GetHandle("eggeizr10"), 1);
   handles_[kGeyser1] = GetHandle("geyser1");
-  for (const GeyserTap& t : kGeyserTaps)
-    handles_[t.slot] = BuildObject(kGeyserTapOdf, kNeutralTeam, GetHandle(t.geyser));
+  BuildGeyserTaps(kGeyserTaps, {.missing = MissingGeyser::kAskHost, .noTap = nullptr});
   BuildPieces(kEnemyStorage);
   handles_[kGetumStarted] = GetHandle("getum_started");
   BuildPieces(kEnemyBase);

@@ -114,7 +114,6 @@ constexpr HandleSlot kDisguisedBase[] = {kEnemyTower1,      kEnemyTower2,      k
 
 class KOR08 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> {
  public:
-  KOR08() { CheckOnLoad(kSavedRanges); }
   void FirstFrameSetup() override;
   void ObjectAdded(Handle h) override;
   void Update() override;

@@ -191,5 +191,6 @@ inline constexpr UnitListRun kTankList{kFirstListedTank,  kTankListCapacity,  kT
 inline constexpr SavedIntRange kSavedRanges[] = {
     {kTankCount, 0, kTankListCapacity, "tank list length"},
 };
+constexpr const auto& DeclaredSavedRanges(Int /*block*/) { return kSavedRanges; }
 
 }  // namespace kor08

@@ -154,13 +154,14 @@ constexpr SetPiece kFinaleTankPieces[] = {
 };
 // clang-format on
 
-// The geyser taps are built on the map's geysers, found by label.
-struct GeyserTap {
-  const char* geyser;
-  HandleSlot slot;
-};
+// The geyser taps are built on the map's geysers, found by label. The host
+// is asked for each tap, and a row that gives none is named.
 constexpr GeyserTap kGeyserTaps[] = {
     {"cam_geyser", kCamGeyserTap}, {"shot_geyser", kShotGeyserTap}, {"geyser1", kGeyserTap}};
+void SayNoTap(const char* geyser) {
+  ConsoleLine("ERROR: could not build \"%s\" on the object labelled \"%s\"", kGeyserTapOdf, geyser);
+}
+constexpr GeyserTapRules kTapRules{.missing = MissingGeyser::kAskHost, .noTap = SayNoTap};
 
 // The third wave's carrier goes for the first of these that stands.
 constexpr HandleSlot kApcTargets[] = {kAlliedRecycler, kSecondSolar, kThirdSolar};
@@ -179,8 +180,6 @@ constexpr const char* kFinaleLines[kFinaleTankCount] = {"line1", "line2", "line3
 
 class ORLA02 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> {
  public:
-  ORLA02() { CheckOnLoad(kSavedRanges); }
-
   void FirstFrameSetup() override {
     StandardFirstFrameSetup();
     ints_[kFinaleCameraHeight] = kFinaleCameraStartHeight;
@@ -224,7 +223,6 @@ class ORLA02 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> 
   void EndFinale();            // F9
   void CheckLosses();
 
-  void BuildGeyserTaps();
   void OrderSetPieces();
   void SendFirstWave();
   void SendSecondWave();
@@ -259,13 +257,8 @@ class ORLA02 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> 
 // Team 1's scavengers and turret tanks are listed as they come, the map's
 // own included; anything may be the allied recycler's namesake.
 void ORLA02::ObjectAdded(Handle h) {
-  SPMission::ObjectAdded(h);
-  const ObjectFacts o = ReadObjectFacts(h);
-  if (o.LabelBegins("recy")) SetObjectiveName(h, "Montana");
-  if (o.team != kPlayerTeam) {
-    ApplySkill(h);
-    return;
-  }
+  const ObjectFacts o = EnterObject(h, RecyclerName{"Montana"});
+  if (o.team != kPlayerTeam) return;
   if (o.IsClass("CLASS_TURRETTANK")) {
     TurretTanks().Append(h);
   } else if ((o.IsClass("CLASS_SCAVENGER") || o.IsClass("CLASS_SCAVENGERH")) && !o.HasProductionLabel()) {
@@ -319,7 +312,7 @@ void ORLA02::PruneUnitLists() {
 void ORLA02::BuildSetPieces() {
   if (!FireOnce(bools_[kSetPiecesBuilt])) return;
   BuildPieces(kBase);
-  BuildGeyserTaps();
+  BuildGeyserTaps(kGeyserTaps, kTapRules);
   BuildPieces(kOutpostPadAndScavengers);
   Ally(kPlayerTeam, kAlliedTeam);
   BuildPieces(kAlliedRecyclerPiece);
@@ -334,15 +327,6 @@ void ORLA02::BuildSetPieces() {
   floats_[kReinforcementsAt] = now + kReinforcementDelay;
   floats_[kNextTowerRegeneration] = now + kTowerRegenerationInterval;
   floats_[kNextTurretTest] = now + kFirstTurretTestDelay;
-}
-
-void ORLA02::BuildGeyserTaps() {
-  for (const GeyserTap& tap : kGeyserTaps) {
-    handles_[tap.slot] = BuildObject(kGeyserTapOdf, kNeutralTeam, GetHandle(tap.geyser));
-    if (!handles_[tap.slot]) {
-      ConsoleLine("ERROR: could not build \"%s\" on the object labelled \"%s\"", kGeyserTapOdf, tap.geyser);
-    }
-  }
 }
 
 void ORLA02::OrderSetPieces() {

@@ -171,5 +171,6 @@ inline constexpr SavedIntRange kSavedRanges[] = {
     {kScavengerCount, 0, kListCapacity, "scavenger list length"},
     {kTurretTankCount, 0, kListCapacity, "turret tank list length"},
 };
+constexpr const auto& DeclaredSavedRanges(Int /*block*/) { return kSavedRanges; }
 
 }  // namespace orla02

@@ -175,8 +175,6 @@ struct SitePath {
 
 class ORLA03 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> {
  public:
-  ORLA03() { CheckOnLoad(kSavedRanges); }
-
   void FirstFrameSetup() override {
     StandardFirstFrameSetup();
     for (int k = 1; k < kWaveCount; ++k) Disarm(Nth(kWaveAt, k));

@@ -128,5 +128,6 @@ inline constexpr SavedIntRange kSavedRanges[] = {
     {kWaveState, 0, kWaveCount + 1, "wave state"},
     {kTugCount, 0, kTugCapacity, "tug list length"},
 };
+constexpr const auto& DeclaredSavedRanges(Int /*block*/) { return kSavedRanges; }
 
 }  // namespace orla03

@@ -70,11 +70,18 @@ constexpr int kStartingScrap = 20;
 constexpr int kTurretOrderPriority = 1000;
 constexpr int kPatrolPriority = 2;
 
-// The intro: a marker high above the map, the camera gliding down past it.
-constexpr Vector kMarkerPosition{0.0f, 200.0f, 0.0f};
-constexpr Vector kGlideStart{0.0f, 20.0f, 0.0f};
-constexpr Vector kGlideEnd{0.0f, -12.0f, 0.0f};
-constexpr float kGlideSpeed = 50.0f;
+// The intro: a marker high above the map, the camera gliding down past it
+// at night.
+constexpr const char* kNightSky[] = {"sky.fogcolor 0 0 0", "sky.ambientcolor 0 0 0"};
+constexpr const char* kDaySky[] = {"sky.fogcolor 206 150 115", "sky.ambientcolor 127 127 127"};
+constexpr GlideIntro kIntro{.markerOdf = "marsspin",
+                            .markerAt = {0.0f, 200.0f, 0.0f},
+                            .voice = "Nmisn04-intro.wav",
+                            .start = {0.0f, 20.0f, 0.0f},
+                            .end = {0.0f, -12.0f, 0.0f},
+                            .speed = 50.0f,
+                            .nightSky = kNightSky,
+                            .daySky = kDaySky};
 // The camera on the structure, from behind the player; the final one on the recycler.
 constexpr Vector kStructureCameraOffset{0.0f, 40.0f, -40.0f};
 constexpr Vector kFinalCameraOffset{60.0f, 40.0f, 30.0f};
@@ -164,7 +171,6 @@ class ORLA04 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> 
 
  private:
   // The per-frame script, one step each, in the order Update runs them.
-  bool RunIntro();
   void BuildBase();
   void FollowRecycler();
   void ShowObjectives();
@@ -188,8 +194,6 @@ class ORLA04 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> 
   void RunConvoyAndFinish();
   void OrderSurvivors();
 
-  void StartIntro();
-  void EndIntro();
   void SendWave1();
   void SendWave2();
   void SendFighterPatrol(int wave, HandleSlot first, HandleSlot second);
@@ -253,7 +257,10 @@ Handle ORLA04::BuildDefenceTurret() {
 
 void ORLA04::Update() {
   StandardFramePrologue();
-  if (!RunIntro()) return;
+  if (!RunGlideIntro(kIntro,
+                     {.marker = kIntroMarker, .voice = kIntroMessage, .started = kIntroStarted, .over = kIntroOver})) {
+    return;
+  }
   BuildBase();
   FollowRecycler();
   ShowObjectives();
@@ -276,38 +283,6 @@ void ORLA04::Update() {
   CheckVictory();
   RunConvoyAndFinish();
   OrderSurvivors();
-}
-
-// True once the intro is over (the rest of the frame runs).
-bool ORLA04::RunIntro() {
-  if (bools_[kIntroOver]) return true;
-  if (!bools_[kIntroStarted]) StartIntro();
-  // A game loaded during the intro starts the glide again: its progress is
-  // the camera's, never saved.
-  const bool over =
-      GlideCameraStep(kGlideStart, handles_[kIntroMarker], handles_[kIntroMarker], kGlideEnd, kGlideSpeed) ||
-      IsAudioMessageDone(handles_[kIntroMessage]) || CameraCancelled() || !Around(kIntroMarker);
-  if (!over) return false;
-  bools_[kIntroOver] = true;
-  StopAudioMessage(handles_[kIntroMessage]);
-  CameraFinish();
-  EndIntro();
-  return true;
-}
-
-void ORLA04::StartIntro() {
-  IFace_ConsoleCmd("sky.fogcolor 0 0 0", true);
-  IFace_ConsoleCmd("sky.ambientcolor 0 0 0", true);
-  handles_[kIntroMarker] = BuildObject("marsspin", kNeutralTeam, kMarkerPosition);
-  bools_[kIntroStarted] = true;
-  CameraReady();
-  handles_[kIntroMessage] = AudioMessage("Nmisn04-intro.wav", false);
-}
-
-void ORLA04::EndIntro() {
-  IFace_ConsoleCmd("sky.fogcolor 206 150 115", true);
-  IFace_ConsoleCmd("sky.ambientcolor 127 127 127", true);
-  if (Around(kIntroMarker)) RemoveObject(handles_[kIntroMarker]);
 }
 
 void ORLA04::BuildBase() {

@@ -232,8 +232,6 @@ constexpr const char* kCounterAttackOdfs[] = {"svfigh", "svtank", "svfigh"};
 
 class ORLA05 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> {
  public:
-  ORLA05() { CheckOnLoad(kSavedRanges); }
-
   void FirstFrameSetup() override;
   void ObjectAdded(Handle h) override;
   void Update() override;

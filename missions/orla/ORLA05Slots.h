@@ -215,5 +215,6 @@ inline constexpr SavedIntRange kSavedRanges[] = {
     {kFirstPatrolSpawn + 2, 0, kSpawnPoints - 1, "third patrol's spawn point"},
     {kDustOffPoint, 0, kSpawnPoints - 1, "dust-off point"},
 };
+constexpr const auto& DeclaredSavedRanges(Int /*block*/) { return kSavedRanges; }
 
 }  // namespace orla05

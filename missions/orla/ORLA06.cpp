@@ -71,20 +71,23 @@ constexpr int kArrivalPilots = 20;
 constexpr int kEnemyArrivalScrap = 60;
 constexpr int kEnemyArrivalPilots = 40;
 
-// The intro: the camera glides down over a marker high above the map. The
-// places are constants, so a game loaded during the intro glides where a new
-// one does.
-constexpr Vector kMarkerPosition{0.0f, 200.0f, 0.0f};
-constexpr Vector kGlideStart{0.0f, 40.0f, 0.0f};
-constexpr Vector kGlideEnd{0.0f, -10.0f, 0.0f};
-constexpr float kGlideSpeed = 80.0f;
-
+// The intro: the camera glides down over a marker high above the map, at
+// night. The places are constants, so a game loaded during the intro glides
+// where a new one does.
 constexpr const char* kRainVariable = "options.graphics.rain";
 constexpr const char* kNightSky[] = {"sky.bolt.enable 0", "sky.fogcolor 0 0 0",      "sky.ambientcolor 0 0 0",
                                      "sun.angle 18",      "sky.visibilityrange 600", "sky.fogrange 500 600"};
 constexpr const char* kDaySky[] = {"sky.fogcolor 148 134 33", "sky.ambientcolor 127 127 127",
                                    "sky.bolt.enable 1",       "sun.angle 11",
                                    "sky.fogrange 30 100",     "sky.visibilityrange 250"};
+constexpr GlideIntro kIntro{.markerOdf = "venspin",
+                            .markerAt = {0.0f, 200.0f, 0.0f},
+                            .voice = "Nmisn06-intro.wav",
+                            .start = {0.0f, 40.0f, 0.0f},
+                            .end = {0.0f, -10.0f, 0.0f},
+                            .speed = 80.0f,
+                            .nightSky = kNightSky,
+                            .daySky = kDaySky};
 
 // The radar camera sequence.
 constexpr int kRadarPathHeight = 4000;
@@ -93,11 +96,7 @@ constexpr int kMoviePathHeight = 160;
 
 constexpr const char* kTurretSpot = "turret1_spot";
 
-struct LabelledTap {
-  const char* label;
-  HandleSlot slot;
-};
-constexpr LabelledTap kGeyserTaps[] = {
+constexpr GeyserTap kGeyserTaps[] = {
     {"volcano_geyz1", kVolcanoTapOne}, {"volcano_geyz2", kVolcanoTapTwo}, {"recycle_spawn_geyz", kRecycleSpawnTap},
     {"radar_geyser", kRadarTap},       {"camera_geyser", kCameraTap},     {"show_geyser", kShowTap},
 };
@@ -261,7 +260,6 @@ class ORLA06 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> 
 
  private:
   // The per-frame script, one step each, in the order Update runs them.
-  bool RunIntro();
   void BuildBase();
   void ShowOpeningMessage();
   void ReleasePatrolPair();
@@ -277,8 +275,7 @@ class ORLA06 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> 
   void WatchRecycler();
   void CheckWin();
 
-  void StartIntro();
-  void EndIntro();
+  void SwitchRain(IntroMoment moment);
   void GiveOpeningOrders();
   void CheckJoin();
   void JoinTank(HandleSlot tank, HandleSlot joined);
@@ -340,7 +337,11 @@ void ORLA06::ObjectAdded(Handle h) {
 void ORLA06::Update() {
   StandardFramePrologue();
   handles_[kPlayer] = GetPlayerHandle();
-  if (!RunIntro()) return;
+  if (!RunGlideIntro(kIntro,
+                     {.marker = kIntroMarker, .voice = kIntroMessage, .started = kIntroStarted, .over = kIntroOver},
+                     [this](IntroMoment moment) { SwitchRain(moment); })) {
+    return;
+  }
 
   BuildBase();
   ShowOpeningMessage();
@@ -360,34 +361,15 @@ void ORLA06::Update() {
 
 // ---- 1. the intro ----
 
-// Gives whether the intro is over: nothing else runs before.
-bool ORLA06::RunIntro() {
-  if (bools_[kIntroOver]) return true;
-  if (!bools_[kIntroStarted]) StartIntro();
-  if (GlideIntroStep(kGlideStart, handles_[kIntroMarker], kGlideEnd, kGlideSpeed, handles_[kIntroMessage])) {
-    bools_[kIntroOver] = true;
-    StopAudioMessage(handles_[kIntroMessage]);
-    CameraFinish();
-    EndIntro();
+// Rain that was on goes off before night falls for the intro, and comes
+// back with the day.
+void ORLA06::SwitchRain(IntroMoment moment) {
+  if (moment == IntroMoment::kBeforeNight) {
+    bools_[kRainWasOn] = IFace_GetInteger(kRainVariable) != 0;
+    if (bools_[kRainWasOn]) IFace_ConsoleCmd("options.graphics.rain 0", true);
+  } else if (moment == IntroMoment::kDayBack && bools_[kRainWasOn]) {
+    IFace_ConsoleCmd("options.graphics.rain 1", true);
   }
-  return bools_[kIntroOver];
-}
-
-// Night falls for the intro; rain that was on goes off until it ends.
-void ORLA06::StartIntro() {
-  bools_[kRainWasOn] = IFace_GetInteger(kRainVariable) != 0;
-  if (bools_[kRainWasOn]) IFace_ConsoleCmd("options.graphics.rain 0", true);
-  for (const char* setting : kNightSky) IFace_ConsoleCmd(setting, true);
-  handles_[kIntroMarker] = BuildObject("venspin", kNeutralTeam, kMarkerPosition);
-  bools_[kIntroStarted] = true;
-  CameraReady();
-  handles_[kIntroMessage] = AudioMessage("Nmisn06-intro.wav", false);
-}
-
-void ORLA06::EndIntro() {
-  for (const char* setting : kDaySky) IFace_ConsoleCmd(setting, true);
-  if (bools_[kRainWasOn]) IFace_ConsoleCmd("options.graphics.rain 1", true);
-  if (Around(kIntroMarker)) RemoveObject(handles_[kIntroMarker]);
 }
 
 // ---- 2. the base ----
@@ -396,7 +378,7 @@ void ORLA06::BuildBase() {
   if (bools_[kBaseBuilt]) return;
   engine.useQX1Pilots(kPlayerTeam) = true;
   engine.useQX1Pilots(kEnemyTeam) = true;
-  for (const LabelledTap& tap : kGeyserTaps) handles_[tap.slot] = BuildAtLabel(kGeyserTapOdf, kNeutralTeam, tap.label);
+  BuildGeyserTaps(kGeyserTaps);
 
   BuildPieces(kEnemyBuildings);
   handles_[kNavRendezvous] = BuildNavCamera("navfennoch", "Rendezvous Point");

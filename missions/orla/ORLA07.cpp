@@ -90,10 +90,14 @@ constexpr long kCrippledWeapons = 4;  // a crippled walker fires its third
 
 // The intro: the camera glides up over a transport among clouds. The places
 // are constants, so a game loaded during the intro glides where a new one does.
-constexpr Vector kMarkerPosition{0.0f, 270.0f, 0.0f};
-constexpr Vector kGlideStart{75.0f, 120.0f, 0.0f};
-constexpr Vector kGlideEnd{75.0f, 160.0f, 0.0f};
-constexpr float kGlideSpeed = 175.0f;
+// The intro's voice plays on after it.
+constexpr GlideIntro kIntro{.markerOdf = "avtrans_d",
+                            .markerAt = {0.0f, 270.0f, 0.0f},
+                            .voice = "Nmisn07-intro.wav",
+                            .start = {75.0f, 120.0f, 0.0f},
+                            .end = {75.0f, 160.0f, 0.0f},
+                            .speed = 175.0f,
+                            .voicePlaysOn = true};
 constexpr int kCloudCount = 5;
 constexpr Vector kCloudPositions[kCloudCount] = {
     {60.0f, 0.0f, 25.0f}, {60.0f, 0.0f, -25.0f}, {80.0f, 0.0f, 70.0f}, {80.0f, 0.0f, 0.0f}, {80.0f, 0.0f, -70.0f}};
@@ -150,16 +154,12 @@ struct NavName {
 constexpr NavName kNavNames[] = {
     {kNavDropZone, "Drop Zone"}, {kNavColoradoBase, "Colorado Base"}, {kNavKorMainBase, "KOR Main Base"}};
 
-struct LabelledTap {
-  const char* label;
-  HandleSlot slot;
-};
-constexpr LabelledTap kWalkerTaps[] = {{"giez_spawn2", kTapTwo}, {"giez_spawn3", kTapThree}};
-constexpr LabelledTap kBaseTaps[] = {{"attack_geyser", kAttackTap},
-                                     {"korrecycle_geyser", kKorRecycleTap},
-                                     {"stop_geyser1", kStopTapOne},
-                                     {"stop_geyser2", kStopTapTwo},
-                                     {"stop_geyser3", kStopTapThree}};
+constexpr GeyserTap kWalkerTaps[] = {{"giez_spawn2", kTapTwo}, {"giez_spawn3", kTapThree}};
+constexpr GeyserTap kBaseTaps[] = {{"attack_geyser", kAttackTap},
+                                   {"korrecycle_geyser", kKorRecycleTap},
+                                   {"stop_geyser1", kStopTapOne},
+                                   {"stop_geyser2", kStopTapTwo},
+                                   {"stop_geyser3", kStopTapThree}};
 
 // The three walkers at the stop geyser and when crippled: each with its
 // check timer, its attack latch and its crippled flag.
@@ -218,7 +218,6 @@ class ORLA07 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> 
 
  private:
   // The per-frame script, one step each, in the order Update runs them.
-  bool RunIntro();
   void BuildBase();
   void FollowProductionBuildings();
   void SendWalkers();
@@ -239,12 +238,7 @@ class ORLA07 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> 
   void CheckEnemyBase();
   void CheckLoss();
 
-  void StartIntro();
-  void BuildTaps(const LabelledTap* taps, size_t count);
-  template <size_t N>
-  void BuildTaps(const LabelledTap (&taps)[N]) {
-    BuildTaps(taps, N);
-  }
+  void GatherClouds(IntroMoment moment);
   void GiveBaseOrders();
   void CheckAlliance();
   void CheckProximity();
@@ -277,10 +271,7 @@ void ORLA07::FirstFrameSetup() {
 // From the engine's second update on, the player's turrets and an enemy
 // carrier are filed; turret tanks not of the player's side always roam.
 void ORLA07::ObjectAdded(Handle h) {
-  SPMission::ObjectAdded(h);
-  const ObjectFacts o = ReadObjectFacts(h);
-  if (o.LabelBegins("recy")) SetObjectiveName(h, "Utah");
-  ApplySkill(h);
+  const ObjectFacts o = EnterObject(h, RecyclerName{"Utah"});
   if (engine.updateCount() > 1) {
     if (o.team == kPlayerTeam && o.IsClass("CLASS_TURRET")) {
       if (!Around(kTurretOne)) {
@@ -300,7 +291,11 @@ void ORLA07::ObjectAdded(Handle h) {
 void ORLA07::Update() {
   StandardFramePrologue();
   handles_[kPlayer] = GetPlayerHandle();
-  if (!RunIntro()) return;
+  if (!RunGlideIntro(kIntro,
+                     {.marker = kIntroMarker, .voice = kIntroMessage, .started = kIntroStarted, .over = kIntroOver},
+                     [this](IntroMoment moment) { GatherClouds(moment); })) {
+    return;
+  }
 
   BuildBase();
   FollowProductionBuildings();
@@ -325,29 +320,17 @@ void ORLA07::Update() {
 
 // ---- 1. the intro ----
 
-// Gives whether the intro is over: nothing else runs before. The intro's
-// voice plays on after it.
-bool ORLA07::RunIntro() {
-  if (bools_[kIntroOver]) return true;
-  if (!bools_[kIntroStarted]) StartIntro();
-  if (GlideIntroStep(kGlideStart, handles_[kIntroMarker], kGlideEnd, kGlideSpeed, handles_[kIntroMessage])) {
-    bools_[kIntroOver] = true;
-    CameraFinish();
-    for (HandleSlot k : SlotsFromTo(kIntroMarker, Nth(kFirstCloud, kCloudCount - 1))) {
+// The clouds gather round the marker as it is built and go with it.
+void ORLA07::GatherClouds(IntroMoment moment) {
+  if (moment == IntroMoment::kMarkerBuilt) {
+    for (int k = 0; k < kCloudCount; ++k) {
+      handles_[kFirstCloud + k] = BuildObject("venusclouds", kNeutralTeam, kCloudPositions[k]);
+    }
+  } else if (moment == IntroMoment::kMarkerGone) {
+    for (HandleSlot k : SlotsFrom(kFirstCloud, kCloudCount)) {
       if (Around(k)) RemoveObject(handles_[k]);
     }
   }
-  return bools_[kIntroOver];
-}
-
-void ORLA07::StartIntro() {
-  handles_[kIntroMarker] = BuildObject("avtrans_d", kNeutralTeam, kMarkerPosition);
-  for (int k = 0; k < kCloudCount; ++k) {
-    handles_[kFirstCloud + k] = BuildObject("venusclouds", kNeutralTeam, kCloudPositions[k]);
-  }
-  bools_[kIntroStarted] = true;
-  CameraReady();
-  handles_[kIntroMessage] = AudioMessage("Nmisn07-intro.wav", false);
 }
 
 // ---- 2. and 3. the bases ----
@@ -365,10 +348,10 @@ void ORLA07::BuildBase() {
   Goto(handles_[kEnemyFactory], GetHandle("sovmufgeyser"), 1);
   BuildPieces(kEnemyDefences);
   for (const NavName& nav : kNavNames) SetObjectiveName(handles_[nav.nav], nav.name);
-  BuildTaps(kWalkerTaps);
+  BuildGeyserTaps(kWalkerTaps);
   BuildPieces(kTeamThreeRecyclerPiece);
   Goto(handles_[kTeamThreeRecycler], GetHandle("attack_geyser"), 1);
-  BuildTaps(kBaseTaps);
+  BuildGeyserTaps(kBaseTaps);
   BuildPieces(kPatrolsAndRelics);
 
   AudioMessage("Nmisn07-A.wav", false);
@@ -377,10 +360,6 @@ void ORLA07::BuildBase() {
   bools_[kBaseBuilt] = true;
   ArmTimer(kNextFactoryCheck, kFirstFactoryCheckDelay);
   SetScrap(kPlayerTeam, kStartingScrap);
-}
-
-void ORLA07::BuildTaps(const LabelledTap* taps, size_t count) {
-  for (size_t k = 0; k < count; ++k) handles_[taps[k].slot] = BuildAtLabel(kGeyserTapOdf, kNeutralTeam, taps[k].label);
 }
 
 // The heals of team 3's recycler and of the ruin start with the base: the

@@ -85,10 +85,8 @@ constexpr int SentBackBool(int route) { return kFirstSentBack + route - 2; }
 
 // The geyser taps: two at the enemy's artillery posts and the seven posts
 // that choose the tug's route, each on the geyser of that label.
-struct GeyserTap {
-  const char* label;
-  HandleSlot slot;
-};
+// The host is asked for each tap, geyser or none, and says nothing of one it
+// cannot build.
 constexpr GeyserTap kGeyserTaps[] = {
     {"post1_geyser", kPost1GeyserTap}, {"post3_geyser", kPost3GeyserTap},
     {"geyser1", Post(1)}, {"geyser2", Post(2)}, {"geyser3", Post(3)}, {"geyser4", Post(4)},
@@ -392,9 +390,7 @@ void ORLA09::BuildBase() {
   handles_[kNavKorBase] = BuildNavCamera("cam2", "KOR Base");
   handles_[kNavDropZone] = BuildNavCamera("cam3", "Drop Zone");
   BuildPieces(kRecyclers);
-  for (const GeyserTap& tap : kGeyserTaps) {
-    handles_[tap.slot] = BuildObject(kGeyserTapOdf, kNeutralTeam, GetHandle(tap.label));
-  }
+  BuildGeyserTaps(kGeyserTaps, {.missing = MissingGeyser::kAskHost, .noTap = nullptr});
   BuildPieces(kEnemyBase);
   SetPosition(handles_[kPlayer], "PlayerSpawn");
   BuildSetPiece(engine, kFlashCannon);

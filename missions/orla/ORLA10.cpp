@@ -135,10 +135,7 @@ class ORLA10 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> 
     }
   }
 
-  void ObjectAdded(Handle h) override {
-    SPMission::ObjectAdded(h);
-    ApplySkill(h);
-  }
+  void ObjectAdded(Handle h) override { EnterAndApplySkill(h); }
 
   void Update() override;
 

@@ -150,14 +150,14 @@ constexpr SetPiece kDefences[] = {
     {"svtank", "gtank2",    kEnemyTeam, Degrees(110), kGuardTank2},
 };
 // The taps built on the base's geysers, found by their labels.
-struct GeyserTap {
-  const char* label;
-  HandleSlot slot;
-};
 constexpr GeyserTap kGeyserTaps[] = {
     {"spawn_geyser1", kSpawnGeyser1Tap}, {"spawn_geyser2", kSpawnGeyser2Tap}, {"spawn_geyser",  kSpawnGeyserTap},
     {"choke_geyser",  kChokeGeyserTap},  {"check2_geyser", kCheck2GeyserTap}, {"center_geyser", kCenterGeyserTap},
 };
+// The host is asked for each tap; a geyser the map lacks gets none, and the
+// console names it.
+void SayNoGeyser(const char* geyser) { ConsoleLine("ERROR: no geyser labelled \"%s\" for its tap", geyser); }
+constexpr GeyserTapRules kTapRules{.missing = MissingGeyser::kAskHost, .noTap = SayNoGeyser};
 // The checkpoints' navs: where each stands and whether it is named when the
 // player is given it.
 struct CheckpointNav {
@@ -417,10 +417,7 @@ class ORLA11 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> 
     }
   }
 
-  void ObjectAdded(Handle h) override {
-    SPMission::ObjectAdded(h);
-    ApplySkill(h);
-  }
+  void ObjectAdded(Handle h) override { EnterAndApplySkill(h); }
 
   void Update() override;
 
@@ -445,7 +442,6 @@ class ORLA11 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> 
   void LoseOnAlarm();
   void CheckEnd();
 
-  void BuildGeyserTaps();
   void BuildEnemyFighter();
   void SoundAlarm(const char* message);
   void CheckStartingCraftAtCheckpoint();
@@ -507,7 +503,7 @@ void ORLA11::BuildBase() {
   Goto(handles_[kEnemyFactory], GetHandle("sovmufgeyser"), 1);
   handles_[kCommTower] = BuildSetPiece(engine, kCommTowerPiece);
   handles_[kNavDropZone] = BuildObject(kNavCameraOdf, kPlayerTeam, kDropZonePath);
-  BuildGeyserTaps();
+  BuildGeyserTaps(kGeyserTaps, kTapRules);
   BuildPieces(kReserve);
   Defend(handles_[kSpawnGeyser1Tap], 1);
   BuildPieces(kDefences);
@@ -528,15 +524,6 @@ void ORLA11::BuildBase() {
   // The tower's repair runs from here on, whichever way the game started.
   floats_[kNextTowerRepair] = GameTime();
   bools_[kBaseBuilt] = true;
-}
-
-// A tap stands on each labelled geyser; a geyser the map lacks gets none.
-void ORLA11::BuildGeyserTaps() {
-  for (const GeyserTap& tap : kGeyserTaps) {
-    const Handle geyser = GetHandle(tap.label);
-    handles_[tap.slot] = BuildObject(kGeyserTapOdf, kNeutralTeam, geyser);
-    if (!handles_[tap.slot]) ConsoleLine("ERROR: no geyser labelled \"%s\" for its tap", tap.label);
-  }
 }
 
 void ORLA11::BuildEnemyFighter() {

@@ -130,15 +130,14 @@ constexpr SetPiece kGarrison[] = {
 };
 
 // A tap on each geyser the map names, in this order; some are kept.
-struct GeyserTap {
-  const char* geyser;
-  std::optional<HandleSlot> slot;
-};
 constexpr GeyserTap kGeyserTaps[] = {
-    {"spawn_geyser1", std::nullopt},     {"spawn_geyser2", std::nullopt},
+    {"spawn_geyser1"},                   {"spawn_geyser2"},
     {"key_geyser1",   kTapKeyGeyserOne}, {"key_geyser2",   kTapKeyGeyserTwo},
     {"center_geyser", kTapCenterGeyser}, {"split_geyser",  kTapSplitGeyser},
 };
+// A geyser the map lacks gets no tap: one console line names it.
+void SayNoGeyser(const char* geyser) { ConsoleLine("ERROR: no geyser \"%s\" on the map for its tap", geyser); }
+constexpr GeyserTapRules kTapRules{.noTap = nullptr, .noGeyser = SayNoGeyser};
 
 // New team-2 units of these ODFs fill the attack group's slots.
 struct GroupSlots {
@@ -225,7 +224,6 @@ class ORLA12 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> 
   void FileEnemyGroupUnit(const ObjectFacts& o);
   void FilePlayerUnit(const ObjectFacts& o);
   bool IsBaseTurret(Handle h) const;
-  void BuildGeyserTaps();
   void BuildBaseTurrets();
   // An enemy unit that can take an order: alive, piloted, not gone over to the player.
   bool Available(HandleSlot k) { return IsAliveAndPilot2(handles_[k]) && GetTeamNum(handles_[k]) != kPlayerTeam; }
@@ -242,10 +240,7 @@ class ORLA12 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> 
 // ---- filing new objects ----
 
 void ORLA12::ObjectAdded(Handle h) {
-  SPMission::ObjectAdded(h);
-  const ObjectFacts o = ReadObjectFacts(h);
-  if (o.LabelBegins("recy")) SetObjectiveName(h, "Texas");
-  ApplySkill(h);
+  const ObjectFacts o = EnterObject(h, RecyclerName{"Texas"});
   if (engine.updateCount() > 1) {
     if (o.team == kEnemyTeam) FileEnemyGroupUnit(o);
     if (o.team == kPlayerTeam) FilePlayerUnit(o);
@@ -343,7 +338,8 @@ void ORLA12::BuildBase() {
   BuildPieces(kBaseToCafe);
   Goto(handles_[kEnemyFactory], GetHandle("sovmufgeyser"), kOrderPriority);
   BuildPieces(kArmoryAndTower);
-  BuildGeyserTaps();
+  BuildGeyserTaps(kGeyserTaps, kTapRules);
+  handles_[kSplitGeyser] = GetHandle("split_geyser");
   handles_[kNavDropZone] = BuildNavCamera("apcamr20", "Drop Zone");
   BuildBaseTurrets();
   BuildPieces(kGarrison);
@@ -362,21 +358,6 @@ void ORLA12::BuildBase() {
   ArmTimer(kFirstStrikeAt, kFirstStrikeDelay);
   ArmTimer(kArtilleryTimer, kArtilleryDelay);
   bools_[kBaseBuilt] = true;
-}
-
-// A geyser the map lacks gets no tap: one console line names it.
-void ORLA12::BuildGeyserTaps() {
-  for (const GeyserTap& tap : kGeyserTaps) {
-    const Handle geyser = GetHandle(tap.geyser);
-    Handle built = 0;
-    if (geyser) {
-      built = BuildObject(kGeyserTapOdf, kNeutralTeam, OffsetFrom(geyser, {}));
-    } else {
-      ConsoleLine("ERROR: no geyser \"%s\" on the map for its tap", tap.geyser);
-    }
-    if (tap.slot) handles_[*tap.slot] = built;
-  }
-  handles_[kSplitGeyser] = GetHandle("split_geyser");
 }
 
 void ORLA12::BuildBaseTurrets() {

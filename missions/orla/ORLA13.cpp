@@ -120,8 +120,6 @@ constexpr const char* kAlienPaths[kWaveChoices][3] = {
 
 class ORLA13 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> {
  public:
-  ORLA13() { CheckOnLoad(kSavedRanges); }
-
   void FirstFrameSetup() override {
     StandardFirstFrameSetup();
     for (Float k : SlotsFromTo(kNextAlienWave, kRescueThreeBoardingEnds)) Disarm(k);
@@ -176,10 +174,7 @@ class ORLA13 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> 
 // ---- filing new objects ----
 
 void ORLA13::ObjectAdded(Handle h) {
-  SPMission::ObjectAdded(h);
-  const ObjectFacts o = ReadObjectFacts(h);
-  if (o.LabelBegins("recy")) SetObjectiveName(h, "Texas");
-  ApplySkill(h);
+  const ObjectFacts o = EnterObject(h, RecyclerName{"Texas"});
   if (o.team == kPlayerTeam) {
     if (o.LabelBegins("apc") || o.IsClass("CLASS_APC")) Apcs().Append(h);
     return;

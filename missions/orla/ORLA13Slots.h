@@ -108,5 +108,6 @@ inline constexpr SavedIntRange kSavedRanges[] = {
     {kApcCount, 0, kListCapacity, "APC list length"},
     {kEnemyVehicleCount, 0, kListCapacity, "enemy vehicle list length"},
 };
+constexpr const auto& DeclaredSavedRanges(Int /*block*/) { return kSavedRanges; }
 
 }  // namespace orla13

@@ -105,10 +105,14 @@ constexpr Raid kRaids[] = {{"alien1", "deny1", kFirstRaidAt}, {"alien2", "deny2"
 constexpr HandleSlot kAlliedUnits[] = {kFirstAlliedTank, Nth(kFirstAlliedTank, 1), kAlliedApc};
 // clang-format on
 
+// The tap on the geyser by the base; a geyser the map lacks gets none, and
+// one console line names it.
+constexpr GeyserTap kGeyserTaps[] = {{"eggeizr15", kGeyserTap}};
+void SayNoGeyser(const char* geyser) { ConsoleLine("ERROR: no geyser \"%s\" on the map for its tap", geyser); }
+constexpr GeyserTapRules kTapRules{.noTap = nullptr, .noGeyser = SayNoGeyser};
+
 class ORLA14 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> {
  public:
-  ORLA14() { CheckOnLoad(kSavedRanges); }
-
   void FirstFrameSetup() override {
     StandardFirstFrameSetup();
     ints_[kAlienCap] = CapForDifficulty(Difficulty());
@@ -157,13 +161,8 @@ class ORLA14 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> 
 // ---- filing new objects ----
 
 void ORLA14::ObjectAdded(Handle h) {
-  SPMission::ObjectAdded(h);
-  const ObjectFacts o = ReadObjectFacts(h);
-  if (o.LabelBegins("recy")) SetObjectiveName(h, "Texas");
-  if (o.team != kPlayerTeam) {
-    ApplySkill(h);
-    return;
-  }
+  const ObjectFacts o = EnterObject(h, RecyclerName{"Texas"});
+  if (o.team != kPlayerTeam) return;
   const bool scavenger = o.IsClass("CLASS_SCAVENGER") || o.IsClass("CLASS_SCAVENGERH");
   if (scavenger && !o.HasProductionLabel()) Targets().Append(h);
   if (o.NameBeginsPastRaceLetter("bsilo")) CountUp(ints_[kSilosBuilt]);
@@ -218,12 +217,7 @@ void ORLA14::BuildMap() {
   BuildPieces(kArtifactAndRecycler);
   for (const NavCamera& nav : kNavCameras) handles_[nav.slot] = BuildNavCamera(nav.path, nav.name);
   BuildPieces(kAllies);
-  const Handle geyser = GetHandle("eggeizr15");
-  if (geyser) {
-    handles_[kGeyserTap] = BuildObject(kGeyserTapOdf, kNeutralTeam, OffsetFrom(geyser, {}));
-  } else {
-    ConsoleLine("ERROR: no geyser \"%s\" on the map for its tap", "eggeizr15");
-  }
+  BuildGeyserTaps(kGeyserTaps, kTapRules);
 
   ArmTimer(kNorthWestHintAt, kNorthWestHintDelay);
   ArmTimer(kFirstRaidAt, kFirstRaidDelay);

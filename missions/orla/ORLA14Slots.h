@@ -99,5 +99,6 @@ inline constexpr SavedIntRange kSavedRanges[] = {
     {kTargetCount, 0, kListCapacity, "target list length"},
     {kAliensSent, 0, kListCapacity, "alien list length"},
 };
+constexpr const auto& DeclaredSavedRanges(Int /*block*/) { return kSavedRanges; }
 
 }  // namespace orla14

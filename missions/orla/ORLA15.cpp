@@ -161,13 +161,8 @@ class ORLA15 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> 
 // filed within the same second draw the same target: the draw is seeded
 // from the clock's seconds.
 void ORLA15::ObjectAdded(Handle h) {
-  SPMission::ObjectAdded(h);
-  const ObjectFacts o = ReadObjectFacts(h);
-  if (o.LabelBegins("recy")) SetObjectiveName(h, "Texas");
-  if (o.team != kPlayerTeam) {
-    ApplySkill(h);
-    return;
-  }
+  const ObjectFacts o = EnterObject(h, RecyclerName{"Texas"});
+  if (o.team != kPlayerTeam) return;
   const bool attacker = NameBeginsAny(o, kAttackers);
   if (!attacker && !NameBeginsAny(o, kDrivers)) return;
   const Handle target = RandomIntUpTo(1) == 0 ? handles_[kHeadquarters] : handles_[kHangar];

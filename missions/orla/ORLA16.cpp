@@ -110,8 +110,6 @@ struct Numbered {
 
 class ORLA16 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> {
  public:
-  ORLA16() { CheckOnLoad(kSavedRanges); }
-
   void FirstFrameSetup() override {
     StandardFirstFrameSetup();
     ints_[kTowerCount] = kTowers;
@@ -162,13 +160,8 @@ class ORLA16 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> 
 // ---- filing new objects ----
 
 void ORLA16::ObjectAdded(Handle h) {
-  SPMission::ObjectAdded(h);
-  const ObjectFacts o = ReadObjectFacts(h);
-  if (o.LabelBegins("recy")) SetObjectiveName(h, "Texas");
-  if (o.team != kPlayerTeam) {
-    ApplySkill(h);
-    return;
-  }
+  const ObjectFacts o = EnterObject(h, RecyclerName{"Texas"});
+  if (o.team != kPlayerTeam) return;
   if (o.IsClass("CLASS_ARTILLERY") || o.IsClass("CLASS_HOWITZER")) FileArtillery(h);
 }
 

@@ -96,5 +96,6 @@ inline constexpr SavedIntRange kSavedRanges[] = {
     {kGuardsPerTower, 0, kGuardSlotsPerTower, "guards per tower"},
     {kNextMine, 0, kMines, "next mine"},
 };
+constexpr const auto& DeclaredSavedRanges(Int /*block*/) { return kSavedRanges; }
 
 }  // namespace orla16

@@ -178,7 +178,7 @@ constexpr const char* kLateMessageFiles[kLateMessages] = {"NMisn17-D.wav", "Nmis
 
 class ORLA17 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> {
  public:
-  ORLA17() : units_(ListOf(kUnitList)) { CheckOnLoad(kSavedRanges); }
+  ORLA17() : units_(ListOf(kUnitList)) {}
 
   void FirstFrameSetup() override {
     StandardFirstFrameSetup();
@@ -244,13 +244,8 @@ class ORLA17 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> 
 // Units of the player's side are listed for the evacuation; the lander that
 // comes for the player is not one of them.
 void ORLA17::ObjectAdded(Handle h) {
-  SPMission::ObjectAdded(h);
-  const ObjectFacts o = ReadObjectFacts(h);
-  if (o.LabelBegins("recy")) SetObjectiveName(h, "Texas");
-  if (o.team != kPlayerTeam) {
-    ApplySkill(h);
-    return;
-  }
+  const ObjectFacts o = EnterObject(h, RecyclerName{"Texas"});
+  if (o.team != kPlayerTeam) return;
   if (!o.IsClassIn(kListedClasses) || units_.Full() || SameText(o.rawName, kLanderOdf)) return;
   units_.Append(h);
   if (bools_[kEvacuateNewUnits]) Evacuate(h);

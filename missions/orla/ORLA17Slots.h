@@ -130,5 +130,6 @@ constexpr const auto& DeclaredMessageIds(HandleSlot /*block*/) { return kMessage
 inline constexpr SavedIntRange kSavedRanges[] = {
     {kUnitCount, 0, kUnitCapacity, "unit list length"},
 };
+constexpr const auto& DeclaredSavedRanges(Int /*block*/) { return kSavedRanges; }
 
 }  // namespace orla17

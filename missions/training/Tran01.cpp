@@ -52,8 +52,6 @@ constexpr const char* kLossDebriefing = "misn01l1.des";
 
 class Tran01 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> {
  public:
-  Tran01() { CheckOnLoad(kSavedRanges); }
-
   void FirstFrameSetup() override {
     StandardFirstFrameSetup();
     floats_[kTolerance] = kStartTolerance;
@@ -96,10 +94,7 @@ class Tran01 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> 
 
 // ---- filing new objects ----
 
-void Tran01::ObjectAdded(Handle h) {
-  SPMission::ObjectAdded(h);
-  ApplySkill(h);
-}
+void Tran01::ObjectAdded(Handle h) { EnterAndApplySkill(h); }
 
 // ---- the frame ----
 

@@ -60,6 +60,7 @@ inline constexpr int kCourseCount = 4;
 inline constexpr SavedIntRange kSavedRanges[] = {
     {kCourse, 0, kCourseCount, "course"},
 };
+constexpr const auto& DeclaredSavedRanges(Int /*block*/) { return kSavedRanges; }
 
 // A course point, saved as it is: x then z, 8 bytes.
 struct CoursePoint {

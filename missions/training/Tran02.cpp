@@ -57,10 +57,7 @@ class Tran02 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> 
     Disarm(kReminderAt);
   }
 
-  void ObjectAdded(Handle h) override {
-    SPMission::ObjectAdded(h);
-    ApplySkill(h);
-  }
+  void ObjectAdded(Handle h) override { EnterAndApplySkill(h); }
 
   void Update() override;
 

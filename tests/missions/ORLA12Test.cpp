@@ -14,6 +14,7 @@
 #include "MissionHarness.h"
 #include "MissionSuite.h"
 #include "ORLA12Slots.h"
+#include "Vectors.h"
 
 using namespace mission_harness;
 
@@ -153,6 +154,27 @@ TEST_F(ORLA12Test, TheBuildFrameFilesTheBaseAndKeepsItsTurretsOffTheRoamerList) 
   EXPECT_EQ(run->OrderOf(turret4), Order(qxs::kCmdDefend, "0"));
   ASSERT_TRUE(run->Apply("build svturr 2 path tank9"));
   EXPECT_EQ(run->Peek().EngineInt(layout::kRoamerList.count.first + 2), 1) << "a new turret tank roams";
+}
+
+// Each tap stands on its geyser as the geyser stands, turned with it.
+TEST_F(ORLA12Test, EachTapStandsOnItsGeyserTurnedAsTheGeyserIs) {
+  Open([](qxs::World& w) {
+    for (const char* label : {"key_geyser1", "split_geyser"}) {
+      qxs::Object* geyser = w.Find(w.FindByLabel(label));
+      geyser->where = BuildMatrixFacing(geyser->where.posit, Vector{1.0f, 0.0f, 0.0f});
+    }
+  });
+  run->Frame();
+  SavedBlocks saved = run->Peek();
+  for (orla12::HandleSlot slot : {orla12::kTapKeyGeyserOne, orla12::kTapSplitGeyser}) {
+    const qxs::Object* tap = run->Obj(saved.HandleAt(slot));
+    ASSERT_NE(tap, nullptr);
+    EXPECT_EQ(tap->odf, "qxrtapgysr");
+    EXPECT_NEAR(tap->where.front.x, 1.0f, 1e-4f) << "turned as its geyser";
+    EXPECT_FLOAT_EQ(
+        tap->where.posit.x,
+        run->Obj(run->ByLabel(slot == orla12::kTapSplitGeyser ? "split_geyser" : "key_geyser1"))->where.posit.x);
+  }
 }
 
 // A factory the map cannot build names itself once; the ending stays as the

@@ -19,6 +19,7 @@
 #include "MissionSuite.h"
 #include "ORLA14Slots.h"
 #include "Random.h"
+#include "Vectors.h"
 
 using namespace mission_harness;
 using namespace colour;
@@ -131,6 +132,21 @@ TEST_F(ORLA14Test, TheBuildFrameFilesTheRecyclerAsTheFirstTarget) {
   EXPECT_NEAR(run->Obj(run->Newest("avcnst"))->where.front.x, -0.7071f, 1e-3f) << "315 degrees";
   EXPECT_EQ(run->world().Find(saved.HandleAt(orla14::kNavBeta))->objectiveName, "Nav Beta");
   EXPECT_EQ(run->Objectives(), ObjectivesDone(false, false, false, false));
+}
+
+// The tap stands on its geyser as the geyser stands, turned with it.
+TEST_F(ORLA14Test, TheTapStandsOnItsGeyserTurnedAsTheGeyserIs) {
+  Open([](qxs::World& w) {
+    OnFixedClock(w);
+    qxs::Object* geyser = w.Find(w.FindByLabel("eggeizr15"));
+    geyser->where = BuildMatrixFacing(geyser->where.posit, Vector{1.0f, 0.0f, 0.0f});
+  });
+  run->Frame();
+  const qxs::Object* tap = run->Obj(run->Peek().HandleAt(orla14::kGeyserTap));
+  ASSERT_NE(tap, nullptr);
+  EXPECT_EQ(tap->odf, "qxrtapgysr");
+  EXPECT_NEAR(tap->where.front.x, 1.0f, 1e-4f) << "turned as its geyser";
+  EXPECT_FLOAT_EQ(tap->where.posit.z, run->Obj(run->ByLabel("eggeizr15"))->where.posit.z);
 }
 
 // The early raids come only on the map whose TRN is the mission's own, in
