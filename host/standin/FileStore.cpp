@@ -177,6 +177,7 @@ const IniFile* FileStore::Ini(std::string_view name) const {
 std::vector<std::string> FileStore::Names() const {
   std::vector<std::string> names;
   for (const auto& [key, entry] : files_) names.push_back(entry.name);
+  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return Lower(a) < Lower(b); });
   return names;
 }
 

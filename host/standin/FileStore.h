@@ -6,15 +6,23 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <map>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace qxs {
 
 std::string Lower(std::string_view text);
+
+// Lets the name tables be searched by a string_view without a string made for it.
+struct NameHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
 
 // One INI-style file: [Section] headers and key = value lines. Comments start
 // with ';' or "//". Section and key names match without regard to case; the
@@ -31,7 +39,9 @@ class IniFile {
  private:
   std::string text_;
   // By lower-case name; looked up by a folded view of any name.
-  std::map<std::string, std::map<std::string, std::string, std::less<>>, std::less<>> sections_;
+  std::unordered_map<std::string, std::unordered_map<std::string, std::string, NameHash, std::equal_to<>>, NameHash,
+                     std::equal_to<>>
+      sections_;
 };
 
 class FileStore {
@@ -63,7 +73,7 @@ class FileStore {
     std::filesystem::path path;                  // a folder's file, read from here
     mutable std::shared_ptr<const IniFile> ini;  // null until first read
   };
-  std::map<std::string, Entry, std::less<>> files_;  // by lower-case name
+  std::unordered_map<std::string, Entry, NameHash, std::equal_to<>> files_;  // by lower-case name
   std::uint64_t revision_ = 1;
 };
 
