@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <map>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,13 +11,17 @@
 
 namespace qxs {
 
+namespace {
+
 // Names are ASCII: folding them needs no locale, and every file and key
 // lookup folds one.
+char FoldedChar(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+}  // namespace
+
 std::string Lower(std::string_view text) {
   std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
+  for (char& c : out) c = FoldedChar(c);
   return out;
 }
 
@@ -33,10 +38,7 @@ class Folded {
       view_ = longText_;
       return;
     }
-    for (size_t i = 0; i < text.size(); ++i) {
-      const char c = text[i];
-      shortText_[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    }
+    for (size_t i = 0; i < text.size(); ++i) shortText_[i] = FoldedChar(text[i]);
     view_ = std::string_view(shortText_, text.size());
   }
   Folded(const Folded&) = delete;
@@ -137,15 +139,19 @@ int FileStore::AddFolder(const std::string& folder) {
   for (const auto& entry : fs::directory_iterator(folder, ec)) {
     if (!entry.is_regular_file(ec)) continue;
     const std::string name = entry.path().filename().string();
-    files_[Lower(name)] = Entry{name, {}, entry.path(), nullptr};
-    ++revision_;
+    Put(Entry{name, {}, entry.path(), nullptr});
     ++added;
   }
   return added;
 }
 
 void FileStore::Add(std::string_view name, std::string_view text) {
-  files_[Lower(name)] = Entry{std::string(name), std::string(text), {}, nullptr};
+  Put(Entry{std::string(name), std::string(text), {}, nullptr});
+}
+
+void FileStore::Put(Entry entry) {
+  std::string key = Lower(entry.name);
+  files_[std::move(key)] = std::move(entry);
   ++revision_;
 }
 
@@ -175,9 +181,10 @@ const IniFile* FileStore::Ini(std::string_view name) const {
 }
 
 std::vector<std::string> FileStore::Names() const {
+  std::map<std::string_view, const std::string*> byKey;  // in the order of their lower-case names
+  for (const auto& [key, entry] : files_) byKey.emplace(key, &entry.name);
   std::vector<std::string> names;
-  for (const auto& [key, entry] : files_) names.push_back(entry.name);
-  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return Lower(a) < Lower(b); });
+  for (const auto& [key, name] : byKey) names.push_back(*name);
   return names;
 }
 

@@ -73,6 +73,9 @@ class FileStore {
     std::filesystem::path path;                  // a folder's file, read from here
     mutable std::shared_ptr<const IniFile> ini;  // null until first read
   };
+  // Keeps the entry under its lower-case name, in place of any of that name.
+  void Put(Entry entry);
+
   std::unordered_map<std::string, Entry, NameHash, std::equal_to<>> files_;  // by lower-case name
   std::uint64_t revision_ = 1;
 };
