@@ -43,9 +43,9 @@
 #include "EngineRecord.h"
 #include "Game.h"
 #include "MissionList.h"
+#include "PlayedGame.h"
 #include "SavedCounts.h"
 #include "SavedGameParts.h"
-#include "Scenario.h"
 
 namespace fs = std::filesystem;
 
@@ -289,22 +289,14 @@ bool SaveTheGame(qxs::SavedGame& saved, SavedGameParts::Calls& calls) {
     return false;
   }
   const std::string map = std::string(QX_DATA_DIR "/") + entry->map;
-  qxs::Scenario rest;
+  fuzzstream::PlayedGame played;
   std::string error;
-  qxs::Game game;
-  if (!rest.LoadFile(map + "/" + kScenario, &error) || !game.world().LoadSharedData(QX_DATA_DIR "/common") ||
-      !game.world().LoadMapFolder(map) || !game.Load(entry->module, false, &error)) {
+  if (!fuzzstream::PlayAndSave(entry->module, map, kScenario, kSaveFrame, played, &error)) {
     std::cerr << "MakeSeeds: cannot play " << kMission << " on " << map << ": " << error << "\n";
     return false;
   }
-  game.StartNew();
-  while (game.world().Frame() < kSaveFrame && game.world().Result().kind == qxs::Outcome::Running) {
-    rest.ApplyDue(game);
-    game.Frame();
-  }
-  saved = game.Save();
-  calls = game.world().stream.Records();
-  game.Finish();
+  saved = std::move(played.saved);
+  calls = std::move(played.calls);
   return saved.saveResult;
 }
 

@@ -23,6 +23,7 @@
 
 #include "Game.h"
 #include "MissionList.h"
+#include "PlayedGame.h"
 #include "Scenario.h"
 #include "StreamEdits.h"
 
@@ -94,31 +95,14 @@ bool ReadFirstLine(const std::string& line, GameToDamage& out) {
   return KeptLoaded(*out.mission);
 }
 
-struct RealGame {
-  qxs::SavedGame saved;
-  qxs::Scenario rest;  // the scenario's steps still to come
-};
-
 // The game named, played from a new game and saved; each is played once.
-const RealGame* Real(const std::string& line, const GameToDamage& g) {
-  static std::map<std::string, std::unique_ptr<RealGame>> games;
+const fuzzstream::PlayedGame* Real(const std::string& line, const GameToDamage& g) {
+  static std::map<std::string, std::unique_ptr<fuzzstream::PlayedGame>> games;
   if (auto found = games.find(line); found != games.end()) return found->second.get();
   if (games.size() >= kGamesKept) games.clear();
-  auto real = std::make_unique<RealGame>();
+  auto real = std::make_unique<fuzzstream::PlayedGame>();
   const std::string map = std::string(QX_DATA_DIR "/") + g.mission->map;
-  if (!g.scenario.empty() && !real->rest.LoadFile(map + "/" + g.scenario)) return nullptr;
-  qxs::Game game;
-  game.world().LoadSharedData(QX_DATA_DIR "/common");
-  game.world().LoadMapFolder(map);
-  if (!game.Load(g.mission->module)) return nullptr;
-  game.StartNew();
-  while (game.world().Frame() < g.frame && game.world().Result().kind == qxs::Outcome::Running) {
-    real->rest.ApplyDue(game);
-    game.Frame();
-  }
-  game.world().log.Clear();  // every load copies the saved world; its log is not needed
-  real->saved = game.Save();
-  game.Finish();
+  if (!fuzzstream::PlayAndSave(g.mission->module, map, g.scenario, g.frame, *real)) return nullptr;
   return games.emplace(line, std::move(real)).first->second.get();
 }
 
@@ -135,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string line(reinterpret_cast<const char*>(data), static_cast<size_t>(newline - data));
   GameToDamage g;
   if (!ReadFirstLine(line, g)) return 0;
-  const RealGame* real = Real(line, g);
+  const fuzzstream::PlayedGame* real = Real(line, g);
   if (!real) return 0;
   const uint8_t* edits = newline + 1;
   const size_t editSize = size - static_cast<size_t>(edits - data);
