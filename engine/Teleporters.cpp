@@ -143,6 +143,8 @@ class KnownEntries {
     }
     return around_[t][n];
   }
+  // Starts a frame: what was seen before it is stale. The first frame is 1,
+  // so the zero-filled marks of a fresh start say "never seen".
   void ForgetAll() {
     if (++now_ != 0) return;
     std::memset(positionSeen_, 0, sizeof positionSeen_);
@@ -151,11 +153,13 @@ class KnownEntries {
   }
 
  private:
-  unsigned now_ = 1;
-  unsigned positionSeen_[kEngineTeams][kListEntries];
-  unsigned aroundSeen_[kEngineTeams][kListEntries];
-  Vector position_[kEngineTeams][kListEntries];
-  bool around_[kEngineTeams][kListEntries];
+  // All zero, so that the two kept below are filled in by the loader's zero
+  // pages, not by a start-up pass that would touch every page of them.
+  unsigned now_ = 0;
+  unsigned positionSeen_[kEngineTeams][kListEntries] = {};
+  unsigned aroundSeen_[kEngineTeams][kListEntries] = {};
+  Vector position_[kEngineTeams][kListEntries] = {};
+  bool around_[kEngineTeams][kListEntries] = {};
 };
 
 // range > DistanceBetween(a, b). No distance is shorter than its distance
@@ -574,7 +578,7 @@ class Teleporters {
 // nothing, so nothing of it outlives a frame, a save or a load. It is kept
 // here, not on the stack, for its size.
 void RulesEngine::UpdateTeleporters() {
-  static KnownEntries knownPortals, knownTravellers;
+  static constinit KnownEntries knownPortals, knownTravellers;
   knownPortals.ForgetAll();
   knownTravellers.ForgetAll();
   Teleporters(*this, knownPortals, knownTravellers).Update();

@@ -5,27 +5,52 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
+#include <string_view>
 
 namespace mission_list {
 
 namespace {
 
-bool ReadWord(const std::string& word, const char* first, const char* second, bool& isFirst) {
+bool ReadWord(std::string_view word, std::string_view first, std::string_view second, bool& isFirst) {
   isFirst = word == first;
   return isFirst || word == second;
 }
 
+bool IsSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+
+std::string_view SkipSpace(std::string_view text) {
+  while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
+  return text;
+}
+
+// The next word of `rest`, which then goes on after it; empty when none is left.
+std::string_view NextWord(std::string_view& rest) {
+  rest = SkipSpace(rest);
+  std::size_t end = 0;
+  while (end < rest.size() && !IsSpace(rest[end])) ++end;
+  const std::string_view word = rest.substr(0, end);
+  rest.remove_prefix(end);
+  return word;
+}
+
 // The module file is the rest of the line, so that a path may hold spaces.
+// A line is read word by word in place: a run reads the whole list to find
+// one build.
 bool ReadEntry(const std::string& line, Entry& e) {
-  std::istringstream words(line);
-  std::string build, kind;
-  if (!(words >> e.mission >> e.deliverable >> build >> e.map >> kind)) return false;
+  std::string_view rest(line);
+  std::string_view words[5];
+  for (std::string_view& word : words) {
+    word = NextWord(rest);
+    if (word.empty()) return false;
+  }
   bool game = false, mission = false;
-  if (!ReadWord(build, "game", "editor", game) || !ReadWord(kind, "mission", "network", mission)) return false;
+  if (!ReadWord(words[2], "game", "editor", game) || !ReadWord(words[4], "mission", "network", mission)) return false;
+  e.mission = words[0];
+  e.deliverable = words[1];
+  e.map = words[3];
   e.build = game ? Build::Game : Build::Editor;
   e.kind = mission ? Kind::Mission : Kind::Network;
-  std::getline(words >> std::ws, e.module);
+  e.module = SkipSpace(rest);
   return !e.module.empty();
 }
 
@@ -84,7 +109,7 @@ bool Read(const std::string& file, std::vector<Entry>& out, std::string* error) 
       if (error) *error = file + " line " + std::to_string(number) + " is not a mission's line: " + line;
       return false;
     }
-    out.push_back(e);
+    out.push_back(std::move(e));
   }
   return true;
 }

@@ -1,9 +1,50 @@
 #include "EventLog.h"
 
-#include <cstdio>
+#include <charconv>
 #include <ostream>
 
 namespace qxs {
+
+namespace {
+
+// The log's numbers as printf writes them ("%g", "%6d", "%9.2f",
+// "0x%08lX"), appended without a format string parsed or a string made per
+// number: a run's whole log is written this way.
+void AppendGeneral(std::string& out, double value) {
+  char buffer[32];
+  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
+  out.append(buffer, ec == std::errc() ? end : buffer);
+}
+
+void AppendPadded(std::string& out, const char* first, const char* last, size_t width, char pad) {
+  const auto length = static_cast<size_t>(last - first);
+  if (length < width) out.append(width - length, pad);
+  out.append(first, length);
+}
+
+void AppendInt(std::string& out, long value, size_t width = 0) {
+  char buffer[24];
+  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  AppendPadded(out, buffer, ec == std::errc() ? end : buffer, width, ' ');
+}
+
+void AppendFixed2(std::string& out, double value, size_t width) {
+  char buffer[48];
+  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2);
+  AppendPadded(out, buffer, ec == std::errc() ? end : buffer, width, ' ');
+}
+
+void AppendHex32(std::string& out, unsigned long value) {
+  char buffer[16];
+  char* end = std::to_chars(buffer, buffer + sizeof buffer, value & 0xFFFFFFFFul, 16).ptr;
+  for (char* c = buffer; c != end; ++c) {
+    if (*c >= 'a' && *c <= 'f') *c = static_cast<char>(*c - 'a' + 'A');
+  }
+  out += "0x";
+  AppendPadded(out, buffer, end, 8, '0');
+}
+
+}  // namespace
 
 Arg Arg::Int(long value) {
   Arg a(Kind::Int);
@@ -31,25 +72,33 @@ Arg Arg::Point(float x, float y, float z) {
   return a;
 }
 
-std::string Arg::Text() const {
-  char buffer[96];
+void Arg::AppendTo(std::string& out) const {
   switch (kind_) {
     case Kind::Int:
-      return std::to_string(value_.i);
+      AppendInt(out, value_.i);
+      return;
     case Kind::Float:
-      std::snprintf(buffer, sizeof buffer, "%g", value_.f);
-      return buffer;
+      AppendGeneral(out, value_.f);
+      return;
     case Kind::Hex:
-      std::snprintf(buffer, sizeof buffer, "0x%08lX", value_.x & 0xFFFFFFFFul);
-      return buffer;
+      AppendHex32(out, value_.x);
+      return;
     case Kind::Point:
-      std::snprintf(buffer, sizeof buffer, "%g %g %g", static_cast<double>(value_.p[0]),
-                    static_cast<double>(value_.p[1]), static_cast<double>(value_.p[2]));
-      return buffer;
+      for (int k = 0; k < 3; ++k) {
+        if (k) out += ' ';
+        AppendGeneral(out, static_cast<double>(value_.p[k]));
+      }
+      return;
     case Kind::Text:
-      break;
+      out += text_;
+      return;
   }
-  return text_;
+}
+
+std::string Arg::Text() const {
+  std::string out;
+  AppendTo(out);
+  return out;
 }
 
 void EventLog::Add(int frame, float time, std::string call, std::vector<qxs::Arg> args) {
@@ -107,20 +156,44 @@ const Event* EventLog::Last(std::string_view call, std::string_view arg0) const 
   return all.empty() ? nullptr : all.back();
 }
 
-std::string EventLog::Format(const Event& e) {
-  char head[64];
-  std::snprintf(head, sizeof head, "%6d %9.2f  ", e.frame, static_cast<double>(e.time));
-  std::string line = head + e.call + "(";
-  for (size_t i = 0; i < e.args.size(); ++i) {
-    if (i) line += ", ";
-    line += e.args[i];
+void EventLog::AppendLine(std::string& out, const Event& e, const std::vector<qxs::Arg>* unwritten) {
+  AppendInt(out, e.frame, 6);
+  out += ' ';
+  AppendFixed2(out, static_cast<double>(e.time), 9);
+  out += "  ";
+  out += e.call;
+  out += '(';
+  const size_t count = unwritten ? unwritten->size() : e.args.size();
+  for (size_t i = 0; i < count; ++i) {
+    if (i) out += ", ";
+    if (unwritten) (*unwritten)[i].AppendTo(out);
+    else out += e.args[i];
   }
-  return line + ")";
+  out += ')';
 }
 
+std::string EventLog::Format(const Event& e) {
+  std::string line;
+  AppendLine(line, e, nullptr);
+  return line;
+}
+
+// Events whose arguments nobody has read yet are written from the arguments
+// as they were given, without keeping their text: a run prints its whole log
+// once, at its end. The text goes out a few pages at a time.
 void EventLog::Print(std::ostream& out, size_t from) const {
-  const std::vector<Event>& events = Events();
-  for (size_t i = from; i < events.size(); ++i) out << Format(events[i]) << '\n';
+  constexpr size_t kChunk = 3584;
+  std::string text;
+  text.reserve(kChunk + 512);  // one page, the longest line included
+  for (size_t i = from; i < events_.size(); ++i) {
+    AppendLine(text, events_[i], i < written_ ? nullptr : &unwritten_[i - written_]);
+    text += '\n';
+    if (text.size() >= kChunk) {
+      out.write(text.data(), static_cast<std::streamsize>(text.size()));
+      text.clear();
+    }
+  }
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
 }  // namespace qxs

@@ -23,6 +23,7 @@ class Arg {
   static Arg Hex(unsigned long value);          // "0x%08lX" of its low 32 bits
   static Arg Point(float x, float y, float z);  // the three as "%g" writes them, a space between
   std::string Text() const;
+  void AppendTo(std::string& out) const;
 
  private:
   enum class Kind : unsigned char { Text, Int, Float, Hex, Point };
@@ -54,6 +55,13 @@ struct Event {
 
 class EventLog {
  public:
+  // Room for a whole mission's log from the start: growing it call by call
+  // would copy it into ever larger blocks, each new to the process.
+  EventLog() {
+    events_.reserve(kExpectedEvents);
+    unwritten_.reserve(kExpectedEvents);
+  }
+
   void Add(int frame, float time, std::string call, std::vector<qxs::Arg> args);
   // Sets an argument of an event already logged (a call noted before its result was known).
   void SetArg(size_t event, size_t arg, qxs::Arg value);
@@ -71,6 +79,10 @@ class EventLog {
   static std::string Format(const Event& e);
 
  private:
+  // The event's line; its arguments from `unwritten` when they are not text yet.
+  static void AppendLine(std::string& out, const Event& e, const std::vector<qxs::Arg>* unwritten);
+
+  static constexpr size_t kExpectedEvents = 1024;
   mutable std::vector<Event> events_;
   mutable std::vector<std::vector<qxs::Arg>> unwritten_;  // the arguments of events_[written_...]
   mutable size_t written_ = 0;                            // events whose arguments are text

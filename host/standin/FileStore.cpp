@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
 #include <map>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -115,7 +115,15 @@ namespace {
 
 // The whole file, in one read where its size allows: a run opens a few dozen
 // files, and on a virtual machine each system call is dear.
-std::string ReadWhole(const std::filesystem::path& path) {
+// A folder entry that is a regular file, or a link to one.
+bool IsRegularFile(const dirent& entry, const std::string& path) {
+  if (entry.d_type == DT_REG) return true;
+  if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) return false;
+  struct stat status {};
+  return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+std::string ReadWhole(const std::string& path) {
   std::string text;
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return text;
@@ -132,16 +140,24 @@ std::string ReadWhole(const std::filesystem::path& path) {
 
 }  // namespace
 
+// The folder is listed with the C library rather than std::filesystem, whose
+// entries each build a parsed path: a run lists two folders of a few dozen
+// files and reads only some of them.
 int FileStore::AddFolder(const std::string& folder) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
+  DIR* listing = ::opendir(folder.c_str());
+  if (!listing) return 0;
   int added = 0;
-  for (const auto& entry : fs::directory_iterator(folder, ec)) {
-    if (!entry.is_regular_file(ec)) continue;
-    const std::string name = entry.path().filename().string();
-    Put(Entry{name, {}, entry.path(), nullptr});
+  std::string path = folder;
+  if (!path.empty() && path.back() != '/') path += '/';
+  const std::size_t folderLength = path.size();
+  while (const dirent* entry = ::readdir(listing)) {
+    path.resize(folderLength);
+    path += entry->d_name;
+    if (!IsRegularFile(*entry, path)) continue;
+    Put(Entry{entry->d_name, {}, path, nullptr});
     ++added;
   }
+  ::closedir(listing);
   return added;
 }
 

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -70,7 +69,7 @@ class FileStore {
   struct Entry {
     std::string name;                            // as given
     std::string text;                            // a file given inline
-    std::filesystem::path path;                  // a folder's file, read from here
+    std::string path;                            // a folder's file, read from here
     mutable std::shared_ptr<const IniFile> ini;  // null until first read
   };
   // Keeps the entry under its lower-case name, in place of any of that name.

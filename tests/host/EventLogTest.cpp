@@ -1,6 +1,8 @@
 // What the event log holds: every call that changes the world or the
 // interface, with its arguments, and no query.
+#include <cstdio>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -293,3 +295,62 @@ TEST_F(EventLogTest, QueriesAndCallsThatChangeNothingAreNotLogged) {
         << "query " << k << " logged " << qxs::EventLog::Format(world.log.Events().back());
   }
 }
+
+namespace {
+
+// The log writes its numbers as printf does, whether it prints arguments
+// nobody has read yet or their text, kept once they were read.
+TEST(EventLogText, NumbersAreWrittenAsPrintfWritesThemReadOrNot) {
+  struct Case {
+    qxs::Arg arg;
+    std::string printf;
+  };
+  auto printed = [](const char* format, auto... values) {
+    char text[96];
+    std::snprintf(text, sizeof text, format, values...);
+    return std::string(text);
+  };
+  const float point[3] = {-0.0f, 1.0e-5f, 123456.7f};
+  const std::vector<Case> cases = {
+      {qxs::Arg::Int(0), "0"},
+      {qxs::Arg::Int(-2147483648L), "-2147483648"},
+      {qxs::Arg::Float(0.1), printed("%g", 0.1)},
+      {qxs::Arg::Float(-1.0 / 3.0), printed("%g", -1.0 / 3.0)},
+      {qxs::Arg::Float(1e6), printed("%g", 1e6)},
+      {qxs::Arg::Float(123456789.0), printed("%g", 123456789.0)},
+      {qxs::Arg::Float(1e-5), printed("%g", 1e-5)},
+      {qxs::Arg::Float(0.0001), printed("%g", 0.0001)},
+      {qxs::Arg::Float(100000.0), printed("%g", 100000.0)},
+      {qxs::Arg::Float(-0.0), printed("%g", -0.0)},
+      {qxs::Arg::Float(3.4e38), printed("%g", 3.4e38)},
+      {qxs::Arg::Hex(0xff), printed("0x%08lX", 0xfful)},
+      {qxs::Arg::Hex(0x1234abcdef), printed("0x%08lX", 0x34abcdeful)},
+      {qxs::Arg::Point(point[0], point[1], point[2]),
+       printed("%g %g %g", static_cast<double>(point[0]), static_cast<double>(point[1]),
+               static_cast<double>(point[2]))},
+      {qxs::Arg("text, as given"), "text, as given"},
+  };
+  const std::vector<std::pair<int, float>> moments = {{0, 0.0f}, {7, 0.1f}, {123456, 99999.99f}, {1234567, 1.0e7f}};
+  for (bool readFirst : {false, true}) {
+    qxs::EventLog log;
+    std::string expected;
+    for (size_t k = 0; k < cases.size(); ++k) {
+      const auto [frame, time] = moments[k % moments.size()];
+      log.Add(frame, time, "Call", {cases[k].arg, qxs::Arg::Int(static_cast<long>(k))});
+      expected += printed("%6d %9.2f  ", frame, static_cast<double>(time)) + "Call(" + cases[k].printf + ", " +
+                  std::to_string(k) + ")\n";
+    }
+    // One argument set after its call was logged, before or after it was read.
+    if (readFirst) {
+      ASSERT_EQ(log.Events().size(), cases.size());
+    }
+    log.SetArg(0, 1, qxs::Arg::Float(2.5));
+    expected.replace(expected.find("Call(0, 0)"), 10, "Call(0, 2.5)");
+    std::ostringstream out;
+    log.Print(out);
+    EXPECT_EQ(out.str(), expected) << (readFirst ? "read before printing" : "printed unread");
+    EXPECT_EQ(log.Events()[3].args[0], cases[3].printf);
+  }
+}
+
+}  // namespace

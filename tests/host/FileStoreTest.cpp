@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
 #include "FileStore.h"
 
 using qxs::FileStore;
@@ -41,4 +46,24 @@ TEST(FileStore, NamesMatchWithoutCaseAndOdfNamesWithOrWithoutExtension) {
   EXPECT_EQ(files.Ini("nothing.odf"), nullptr);
   files.Remove("avtank.odf");
   EXPECT_FALSE(files.OdfExists("avtank"));
+}
+
+// A folder's regular files, and links to them, are its files; its
+// subfolders and links that lead nowhere are not.
+TEST(FileStore, AFolderAddsItsRegularFilesAndLinksToThem) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::path(::testing::TempDir()) / "qx-filestore-folder";
+  fs::remove_all(folder);
+  fs::create_directories(folder / "sub");
+  std::ofstream(folder / "Plain.odf") << "[S]\nk = plain\n";
+  std::ofstream(folder / "sub" / "inner.odf") << "[S]\nk = inner\n";
+  fs::create_symlink(folder / "Plain.odf", folder / "linked.odf");
+  fs::create_symlink(folder / "missing.odf", folder / "dangling.odf");
+  FileStore files;
+  EXPECT_EQ(files.AddFolder(folder.string()), 2);
+  EXPECT_EQ(files.Names(), (std::vector<std::string>{"linked.odf", "Plain.odf"}));
+  EXPECT_EQ(*files.Ini("plain.odf")->Find("S", "k"), "plain");
+  EXPECT_EQ(*files.Ini("linked.odf")->Find("S", "k"), "plain");
+  EXPECT_EQ(files.AddFolder((folder / "absent").string()), 0);
+  fs::remove_all(folder);
 }

@@ -154,3 +154,43 @@ TEST(DataFoldersTest, EachIsAListedMissionsMapOrNamedAsAnother) {
 }
 
 }  // namespace
+
+namespace {
+
+// The list file's lines: five words and the module file, which is the rest
+// of the line and may hold spaces; any other line makes the list unreadable.
+TEST(MissionListFile, EachLineIsFiveWordsAndTheModuleFile) {
+  const fs::path file = fs::path(::testing::TempDir()) / "qx-mission-list.txt";
+  auto read = [&](const std::string& text, std::vector<mission_list::Entry>& entries, std::string& error) {
+    std::ofstream(file) << text;
+    return mission_list::Read(file.string(), entries, &error);
+  };
+  std::vector<mission_list::Entry> entries;
+  std::string error;
+  ASSERT_TRUE(
+      read("Tran04 Training04Editor editor tran04 mission /mods/Training 04.so\n"
+           "\n"
+           " \tQXRDeathmatch\tQXRDeathmatch  game deathmatch network   /mods/dm.so\n",
+           entries, error))
+      << error;
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].mission, "Tran04");
+  EXPECT_EQ(entries[0].deliverable, "Training04Editor");
+  EXPECT_EQ(entries[0].build, mission_list::Build::Editor);
+  EXPECT_EQ(entries[0].map, "tran04");
+  EXPECT_EQ(entries[0].kind, mission_list::Kind::Mission);
+  EXPECT_EQ(entries[0].module, "/mods/Training 04.so");
+  EXPECT_EQ(entries[1].build, mission_list::Build::Game);
+  EXPECT_EQ(entries[1].kind, mission_list::Kind::Network);
+  EXPECT_EQ(entries[1].module, "/mods/dm.so");
+  for (const char* bad : {"Tran04 Training04Editor editor tran04 mission\n", "Tran04 Training04Editor editor\n",
+                          "Tran04 Training04Editor both tran04 mission /m.so\n",
+                          "Tran04 Training04Editor game tran04 campaign /m.so\n"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_FALSE(read(std::string("A A game a mission /a.so\n") + bad, entries, error));
+    EXPECT_NE(error.find("line 2 is not a mission's line"), std::string::npos) << error;
+  }
+  fs::remove(file);
+}
+
+}  // namespace
