@@ -153,8 +153,9 @@ class KnownEntries {
   }
 
  private:
-  // All zero, so that the two kept below are filled in by the loader's zero
-  // pages, not by a start-up pass that would touch every page of them.
+  // All zero, so that the routine's two static instances (see
+  // UpdateTeleporters) start in the loader's zero pages, not in a start-up
+  // pass that would touch every page of them.
   unsigned now_ = 0;
   unsigned positionSeen_[kEngineTeams][kListEntries] = {};
   unsigned aroundSeen_[kEngineTeams][kListEntries] = {};

@@ -47,13 +47,13 @@ float Wrapped(float degrees) { return degrees > kAngleWrap ? degrees - kAngleWra
 
 CameraStepState& CameraMoves() { return gCamera; }
 
-// The glide takes its step first, whatever else ends the intro.
 void SetSky(std::span<const char* const> settings) {
   for (const char* setting : settings) IFace_ConsoleCmd(setting, true);
 }
 
 Handle BuildIntroMarker(const GlideIntro& intro) { return BuildObject(intro.markerOdf, kNeutralTeam, intro.markerAt); }
 
+// The glide takes its step first, whatever else ends the intro.
 bool GlideIntroStep(const Vector& start, Handle marker, const Vector& end, float speed, int message) {
   const bool glided = GlideCameraStep(start, marker, marker, end, speed);
   return glided || IsAudioMessageDone(message) || CameraCancelled() || !IsAround(marker);

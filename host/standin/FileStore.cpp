@@ -113,8 +113,6 @@ bool IniFile::HasSection(std::string_view section) const {
 
 namespace {
 
-// The whole file, in one read where its size allows: a run opens a few dozen
-// files, and on a virtual machine each system call is dear.
 // A folder entry that is a regular file, or a link to one.
 bool IsRegularFile(const dirent& entry, const std::string& path) {
   if (entry.d_type == DT_REG) return true;
@@ -123,6 +121,8 @@ bool IsRegularFile(const dirent& entry, const std::string& path) {
   return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
+// The whole file, in one read where its size allows: a run opens a few dozen
+// files, and on a virtual machine each system call is dear.
 std::string ReadWhole(const std::string& path) {
   std::string text;
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
