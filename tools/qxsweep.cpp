@@ -352,10 +352,13 @@ Layout LayoutOf(const SavePoint& p) {
   Layout l;
   const SavedGameParts walked = Walk(p);
   if (!walked.Whole()) {
-    // The engine's record alone, when it leads: the calls after it go by number.
+    // The engine's record alone, when it leads (the walk went through it
+    // whole): the calls after it go by number.
     const SavedRecord& record = EngineRecord();
-    const std::vector<StreamPart> engine = WalkStream({&record}, p.saved.bytes);
-    l.engine = engine.size() == record.parts.size() && p.records.size() >= engine.size() && p.records[0].type == 'b' &&
+    const auto engineParts =
+        static_cast<size_t>(std::count_if(walked.Parts().begin(), walked.Parts().end(),
+                                          [&](const StreamPart& part) { return &walked.RecordOf(part) == &record; }));
+    l.engine = engineParts == record.parts.size() && p.records.size() >= engineParts && p.records[0].type == 'b' &&
                p.records[0].count == layout::kBoolCount;
     if (!l.engine) return l;
   }

@@ -36,6 +36,11 @@ void GiveOrder(Handle h, const Then& then) {
   }
 }
 
+// A row's handle into its slot, when the row has one among the handles.
+void KeepInSlot(Handle* handles, int handleCount, HandleSlotIndex slot, Handle h) {
+  if (slot.index >= 0 && slot.index < handleCount) handles[slot.index] = h;
+}
+
 }  // namespace
 
 Handle BuildSetPiece(RulesEngine& engine, const SetPiece& row) {
@@ -51,15 +56,17 @@ Handle BuildSetPiece(RulesEngine& engine, const SetPiece& row) {
 
 void BuildSetPieceRows(RulesEngine& engine, const SetPiece* rows, size_t count, Handle* handles, int handleCount) {
   for (size_t k = 0; k < count; ++k) {
-    const Handle h = BuildSetPiece(engine, rows[k]);
-    const int slot = rows[k].slot.index;
-    if (slot >= 0 && slot < handleCount) handles[slot] = h;
+    KeepInSlot(handles, handleCount, rows[k].slot, BuildSetPiece(engine, rows[k]));
   }
 }
 
 void SayNoTapBuilt(const char* geyser) {
   ConsoleLine("ERROR: could not build \"%s\" for team %d at the object labelled \"%s\"", kGeyserTapOdf, kNeutralTeam,
               geyser ? geyser : "");
+}
+
+void SayNoGeyserOnTheMap(const char* geyser) {
+  ConsoleLine("ERROR: no geyser \"%s\" on the map for its tap", geyser ? geyser : "");
 }
 
 namespace {
@@ -79,8 +86,6 @@ Handle BuildGeyserTap(const GeyserTap& row, const GeyserTapRules& rules) {
 void BuildGeyserTapRows(const GeyserTap* rows, size_t count, const GeyserTapRules& rules, Handle* handles,
                         int handleCount) {
   for (size_t k = 0; k < count; ++k) {
-    const Handle tap = BuildGeyserTap(rows[k], rules);
-    const int slot = rows[k].slot.index;
-    if (slot >= 0 && slot < handleCount) handles[slot] = tap;
+    KeepInSlot(handles, handleCount, rows[k].slot, BuildGeyserTap(rows[k], rules));
   }
 }

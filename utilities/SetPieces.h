@@ -90,6 +90,10 @@ struct GeyserTapRules {
   TapLine noTap = SayNoTapBuilt;  // for a row that gives no tap, whatever the cause
   TapLine noGeyser = nullptr;     // for a row whose geyser the map lacks
 };
+// Rules that build nothing for a geyser the map lacks and say so on one
+// "ERROR: " line naming the geyser, and nothing else.
+void SayNoGeyserOnTheMap(const char* geyser);
+inline constexpr GeyserTapRules kNameAMissingGeyser{.noTap = nullptr, .noGeyser = SayNoGeyserOnTheMap};
 
 // Builds the `count` rows in order, each tap into its slot of the
 // `handleCount` handles (a row without a slot keeps nothing).

@@ -129,15 +129,13 @@ constexpr SetPiece kGarrison[] = {
     {kScavengerOdf, "svscav4", kEnemyTeam, Degrees(15), Nth(kFirstEnemyScavenger, 3), Placement::kPilotless},
 };
 
-// A tap on each geyser the map names, in this order; some are kept.
+// A tap on each geyser the map names, in this order; some are kept. A
+// geyser the map lacks gets no tap: one console line names it.
 constexpr GeyserTap kGeyserTaps[] = {
     {"spawn_geyser1"},                   {"spawn_geyser2"},
     {"key_geyser1",   kTapKeyGeyserOne}, {"key_geyser2",   kTapKeyGeyserTwo},
     {"center_geyser", kTapCenterGeyser}, {"split_geyser",  kTapSplitGeyser},
 };
-// A geyser the map lacks gets no tap: one console line names it.
-void SayNoGeyser(const char* geyser) { ConsoleLine("ERROR: no geyser \"%s\" on the map for its tap", geyser); }
-constexpr GeyserTapRules kTapRules{.noTap = nullptr, .noGeyser = SayNoGeyser};
 
 // New team-2 units of these ODFs fill the attack group's slots.
 struct GroupSlots {
@@ -338,7 +336,7 @@ void ORLA12::BuildBase() {
   BuildPieces(kBaseToCafe);
   Goto(handles_[kEnemyFactory], GetHandle("sovmufgeyser"), kOrderPriority);
   BuildPieces(kArmoryAndTower);
-  BuildGeyserTaps(kGeyserTaps, kTapRules);
+  BuildGeyserTaps(kGeyserTaps, kNameAMissingGeyser);
   handles_[kSplitGeyser] = GetHandle("split_geyser");
   handles_[kNavDropZone] = BuildNavCamera("apcamr20", "Drop Zone");
   BuildBaseTurrets();

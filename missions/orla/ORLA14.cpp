@@ -108,8 +108,6 @@ constexpr HandleSlot kAlliedUnits[] = {kFirstAlliedTank, Nth(kFirstAlliedTank, 1
 // The tap on the geyser by the base; a geyser the map lacks gets none, and
 // one console line names it.
 constexpr GeyserTap kGeyserTaps[] = {{"eggeizr15", kGeyserTap}};
-void SayNoGeyser(const char* geyser) { ConsoleLine("ERROR: no geyser \"%s\" on the map for its tap", geyser); }
-constexpr GeyserTapRules kTapRules{.noTap = nullptr, .noGeyser = SayNoGeyser};
 
 class ORLA14 : public Mission<kBoolCount, kFloatCount, kHandleCount, kIntCount> {
  public:
@@ -217,7 +215,7 @@ void ORLA14::BuildMap() {
   BuildPieces(kArtifactAndRecycler);
   for (const NavCamera& nav : kNavCameras) handles_[nav.slot] = BuildNavCamera(nav.path, nav.name);
   BuildPieces(kAllies);
-  BuildGeyserTaps(kGeyserTaps, kTapRules);
+  BuildGeyserTaps(kGeyserTaps, kNameAMissingGeyser);
 
   ArmTimer(kNorthWestHintAt, kNorthWestHintDelay);
   ArmTimer(kFirstRaidAt, kFirstRaidDelay);
