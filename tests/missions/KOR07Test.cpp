@@ -32,7 +32,10 @@ const MissionSpec kKor07Spec = {
     {// 85: the recycler's capture camera, the soldier on his way.
      {"win", Won, "misns7w1.des", {20, 50, 85}, WinsTenSecondsOn},
      // 65: the rig's power plant in its slot; 120: the second tower ordered.
-     {"win-rig", Won, "misns7w1.des", {65, 120},
+     {"win-rig",
+      Won,
+      "misns7w1.des",
+      {65, 120},
       [](const RunRecord& r) {
         WinsTenSecondsOn(r);
         EXPECT_EQ(r.FrameOf("RemoveObject avcnst"), 211) << "the rig leaves after its chain's second tower";

@@ -48,7 +48,10 @@ const MissionSpec kOrla13Spec = {
      {"win", Won, "ORLA13wn1.des", {22, 1270, 1452}, WinsAsTheBarracksPilotsComeHome},
      {"lose-recycler", Lost, "ORLA13fl1.des", {}, EndsAt("AudioMessage Nmisn13-Fail1.wav", 10.0f, 1)},
      // Saved with the player's factory standing, before the objectives show it.
-     {"lose-recycler-after-factory", Lost, "ORLA13fl1.des", {6},
+     {"lose-recycler-after-factory",
+      Lost,
+      "ORLA13fl1.des",
+      {6},
       [](const RunRecord& r) {
         EndsAt("AudioMessage Nmisn13-Fail1.wav", 10.0f, 1)(r);
         EXPECT_EQ(r.FrameOf("AddObjective misn1401.otf 0xFF00FF00"), 7) << "the factory's objective done";

@@ -50,7 +50,10 @@ const MissionSpec kOrla17Spec = {
     // take-off and the evacuation follow their losses (tests below).
     {{"win", Won, "ORLA17wn1.des", {6, 45}, WinsTwelveSecondsAfterComingHome},
      // Saved with the armory standing, and after the win as both pack up.
-     {"win-armory", Won, "ORLA17wn1.des", {12, 62},
+     {"win-armory",
+      Won,
+      "ORLA17wn1.des",
+      {12, 62},
       [](const RunRecord& r) {
         WinsTwelveSecondsAfterComingHome(r);
         const std::vector<int> packing = r.FramesOf("BuildObject QXRundep3");
