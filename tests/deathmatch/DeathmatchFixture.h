@@ -22,6 +22,8 @@ class DeathmatchFixture : public ::testing::Test, public qxs::PluginEvents {
     // The installed product's files, then the map.
     ASSERT_TRUE(world.LoadSharedData(std::string(QX_DATA_DIR) + "/common"));
     ASSERT_TRUE(world.LoadMapFolder(std::string(QX_DATA_DIR) + "/deathmatch"));
+    // The cases place their own hill and checkpoints where they need them.
+    for (const char* label : {"koth", "kothmarker", "checkpoint1"}) world.Remove(world.FindByLabel(label));
   }
   void TearDown() override {
     dm.reset();

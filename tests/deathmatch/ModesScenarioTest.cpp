@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ScenarioGame.h"
 
@@ -27,7 +28,8 @@ class ModesScenarioTest : public ::testing::Test {
   // Plays the scenario for `frames` frames; with saveAt >= 0 the game is saved
   // at that frame and a fresh copy of the module carries on from the load.
   Played Play(const std::string& scenarioFile, bool teamplay, int frames, int saveAt = -1) {
-    const std::string& map = scenarioFile == "race.scn" ? dmtest::kRaceMap : dmtest::kMap;
+    const bool onTheCourse = scenarioFile == "race.scn" || scenarioFile == "respawn.scn";
+    const std::string& map = onTheCourse ? dmtest::kRaceMap : dmtest::kMap;
     std::unique_ptr<qxs::Game> game = dmtest::PlayScenario(map, scenarioFile, teamplay, frames, saveAt);
     qxs::World& w = game->world();
     // A loaded world keeps the saved world's log, so the whole game is there.
@@ -88,10 +90,25 @@ TEST_F(ModesScenarioTest, RacePlayedToItsEnd) {
   }
 }
 
+// A racer who loses his craft and then his pilot comes back in a new craft
+// at the last checkpoint he passed, found by its label, and races on.
+TEST_F(ModesScenarioTest, ARacerRespawnsAtHisLastCheckpoint) {
+  Played p = Play("respawn.scn", false, 200);
+  EXPECT_EQ(p.note, "-- Host finished in 1st place.");
+  std::vector<std::string> respawns;
+  for (const qxs::Event& e : last.Events()) {
+    if (e.call == "BuildObject" && e.frame == 45) respawns.push_back(e.Arg(0) + " " + e.Arg(1) + " " + e.Arg(2));
+  }
+  EXPECT_EQ(respawns, std::vector<std::string>{"avtanka 1 300 0 400"}) << "at checkpoint 2";
+  ExpectSameAfterLoads("respawn.scn", false, 200, p, {42, 50});
+}
+
 // The hill moves after a minute; a minute on it wins, and the game ends 10 s
 // after the score limit is reached, before the hill could move again.
 TEST_F(ModesScenarioTest, KingOfTheHillFollowedAsItMoves) {
   Played p = Play("koth.scn", false, 1300);
+  EXPECT_EQ(last.Count("BuildObject", "koth") + last.Count("BuildObject", "kothmarker"), 0)
+      << "the map's hill and marker, found by their labels";
   EXPECT_EQ(last.Count("AddToMessagesBox2", "-- The Hill Has Moved!"), 1);
   EXPECT_GE(p.scores[1], 60) << "a point a second on the hill";
   EXPECT_EQ(p.scores[2], 0);
@@ -104,6 +121,15 @@ TEST_F(ModesScenarioTest, KingOfTheHillFollowedAsItMoves) {
 
 TEST_F(ModesScenarioTest, RabbitHuntedAndChangingCraft) {
   Played p = Play("rabbit.scn", false, 200);
+  std::vector<std::string> mapMarksRemoved;
+  for (const qxs::Event& e : last.Events()) {
+    const std::string odf = e.Arg(1);
+    if (e.call == "RemoveObject" && (odf == "koth" || odf == "kothmarker" || odf == "checkpoint")) {
+      mapMarksRemoved.push_back(std::to_string(e.frame) + " " + odf);
+    }
+  }
+  EXPECT_EQ(mapMarksRemoved, (std::vector<std::string>{"1 koth", "1 kothmarker", "1 checkpoint"}))
+      << "a game that is neither king of the hill nor a race drops the map's hill and checkpoints at its start";
   EXPECT_EQ(p.scores[1], 3) << "a point every five seconds once the rival is in: frames 50, 100, 150";
   EXPECT_EQ(last.Count("AddToMessagesBox", "It's wabbit hunting season. Do you feel lucky?"), 2)
       << "at the start and in the new craft";

@@ -31,9 +31,18 @@ const MissionSpec kKor07Spec = {
     "kor07",
     {// 85: the recycler's capture camera, the soldier on his way.
      {"win", Won, "misns7w1.des", {20, 50, 85}, WinsTenSecondsOn},
+     // 65: the rig's power plant in its slot; 120: the second tower ordered.
+     {"win-rig",
+      Won,
+      "misns7w1.des",
+      {65, 120},
+      [](const RunRecord& r) {
+        WinsTenSecondsOn(r);
+        EXPECT_EQ(r.FrameOf("RemoveObject avcnst"), 211) << "the rig leaves after its chain's second tower";
+      }},
      {"lose-soldiers", Lost, "misns7f1.des", {31}, EndsAt("AudioMessage misns711.wav", 10.0f)},
      {"lose-apc", Lost, "misns7f2.des", {35}, EndsAt("AudioMessage misns716.wav", 10.0f)}},
-    400};
+    500};
 const bool kSuiteRegistered = RegisterMissionSuite(kKor07Spec);
 
 class KOR07Test : public ::testing::Test {

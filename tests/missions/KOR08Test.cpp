@@ -41,8 +41,16 @@ const MissionSpec kKor08Spec = {"KOR08",
                                     WinsAfter(r, 25.0f, {"misns814.wav"});
                                     EXPECT_EQ(r.FrameOf("BuildObject QXRundep2"), 1201);
                                     EXPECT_EQ(r.FrameOf("RemoveObject bvmuf"), 1252) << "packed up by the engine";
+                                  }},
+                                 // 1304: the factory on its convoy; 1308: the raiders sent against
+                                 // the player's recycler; 1350: the lost factory replaced.
+                                 {"win-recycler-raided", Won, "misns8w1.des", {1304, 1308, 1350},
+                                  [](const RunRecord& r) {
+                                    WinsAfter(r, 35.0f, {"misns803.wav", "misns808.wav"});
+                                    EXPECT_EQ(r.FramesOf("BuildObject bvtank"), (std::vector<int>{1311, 1311}))
+                                        << "two tanks the frame after the factory falls";
                                   }}},
-                                1700};
+                                1800};
 // clang-format on
 const bool kSuiteRegistered = RegisterMissionSuite(kKor08Spec);
 
@@ -92,6 +100,15 @@ class KOR08Test : public ::testing::Test {
     RigsDropOffNext();  // "rpower1", "rtower1"
     RigsDropOffNext();  // "center_silo"
     run->Frame();
+  }
+  // Three "bvtavk" and the base phase bring the attack phase: the factory
+  // packs up and takes "convoy_path".
+  void ToConvoyRoute() {
+    for (int k = 0; k < 3; ++k) ASSERT_TRUE(run->Apply("build bvtavk 2 at 0 520"));
+    ToSiloRestock();
+    RigsDropOffNext();  // the second power plant and turret
+    ASSERT_TRUE(
+        run->RunUntil([&] { return run->OrderOf(run->Newest("bvmuf")) == "3 convoy_path"; }, 40 * kQuickTickRate));
   }
   float Now() { return run->world().Time(); }
   std::unique_ptr<MissionRun> run;
@@ -355,4 +372,58 @@ TEST_F(KOR08Test, Rig1BuildsWhatItsSiteLacks) {
   const SavedBlocks saved = run->Peek();
   EXPECT_FALSE(saved.Bool(kRig1SiloMark) || saved.Bool(kRig1SiloDropped));
   EXPECT_EQ(saved.Int(kSilosNearTempTap), 1);
+}
+
+// In the attack phase the enemy's razor, carrier and walker go for the
+// player's recycler (the walker at priority 0), and a factory lost on its
+// convoy brings two tanks from "t1post" against it and a new factory that
+// makes for its geyser. With the recycler gone the same units come, without
+// the orders.
+TEST_F(KOR08Test, TheRaidersGoForThePlayersRecycler) {
+  using namespace kor08;
+  struct Raider {
+    HandleSlot slot;
+    const char* odf;
+    int priority;
+  };
+  for (const bool recyclerStands : {true, false}) {
+    SCOPED_TRACE(recyclerStands ? "the recycler standing" : "the recycler destroyed");
+    OpenQuick();
+    run->Frame();
+    const Handle recycler = run->Newest("svrecy");
+    ASSERT_EQ(run->Peek().HandleAt(kPlayerRecycler), recycler) << "the labelled recycler is team 1's";
+    ToConvoyRoute();
+    if (HasFatalFailure()) return;
+    if (!recyclerStands) run->Kill(recycler);
+    const std::string attackRecycler = std::to_string(qxs::kCmdAttack) + " " + std::to_string(recycler);
+
+    for (const char* odf : {"bvhraz", "bvapc", "bvwalk"}) {
+      ASSERT_TRUE(run->Apply(std::string("build ") + odf + " 2 path american_spawn"));
+    }
+    run->Frame();
+    SavedBlocks saved = run->Peek();
+    for (const Raider& r : {Raider{kRazor, "bvhraz", 1}, Raider{kApc, "bvapc", 1}, Raider{kWalker, "bvwalk", 0}}) {
+      SCOPED_TRACE(r.odf);
+      const Handle h = run->Newest(r.odf);
+      EXPECT_EQ(saved.HandleAt(r.slot), h);
+      if (recyclerStands) {
+        EXPECT_EQ(run->OrderOf(h), attackRecycler);
+        EXPECT_EQ(run->Obj(h)->priority, r.priority);
+      } else {
+        EXPECT_NE(run->OrderOf(h), attackRecycler);
+      }
+    }
+
+    run->Kill(saved.HandleAt(kEnemyFactory));
+    run->Frame();
+    saved = run->Peek();
+    for (const int slot : {kRaider1, kRaider2}) {
+      const qxs::Object* tank = run->Obj(saved.HandleAt(slot));
+      ASSERT_TRUE(tank && tank->odf == "bvtank");
+      EXPECT_EQ(run->OrderOf(tank->handle) == attackRecycler, recyclerStands);
+    }
+    const Handle factory = saved.HandleAt(kEnemyFactory);
+    EXPECT_EQ(factory, run->Newest("bvmuf"));
+    EXPECT_EQ(run->OrderOf(factory), "3 " + std::to_string(saved.HandleAt(kAvmufGeyser)));
+  }
 }

@@ -66,6 +66,15 @@ const MissionSpec kOrla07Spec = {
         EXPECT_EQ(visit, 301) << "the site is first checked 30 s in, the player long there";
         EXPECT_EQ(r.FrameOf("RemoveObject mufshold"), r.outcome.frame) << "won in the frame the base falls";
       }},
+     // Saved with the carrier sent against the player's factory.
+     {"win-factory",
+      Won,
+      kWinDebriefing,
+      {58},
+      [](const RunRecord& r) {
+        WinsWithBothVoices(r);
+        EXPECT_EQ(r.FrameOf("AddObjective misn0800.otf 0xFF00FF00"), 102) << "the factory seen at the next check";
+      }},
      {"lose-recycler",
       Lost,
       kLossDebriefing,

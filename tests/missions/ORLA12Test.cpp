@@ -43,6 +43,8 @@ const MissionSpec kOrla12Spec = {
     "orla12",
     {// Saved during the factory alert, and after it ended.
      {"win", Won, "ORLA12wn1.des", {32, 155}, WinsAsTheFactoryFalls},
+     // Saved with the attack group on the communication building and factory.
+     {"win-comm", Won, "ORLA12wn1.des", {8}, WinsAsTheFactoryFalls},
      // Saved as the artillery marches, and as it shells the scavengers.
      {"lose-recycler", Lost, "ORLA12fl1.des", {905, 1036}, WarnsOfTheArtilleryHitAndLosesWithTheRecycler}},
     1200};
@@ -452,6 +454,28 @@ TEST_F(ORLA12Test, ThePlayersUnitsFillTheirOwnSlotsInTheOrderTheyCome) {
   EXPECT_EQ(saved.HandleAt(orla12::kPlayerRig), rig);
   EXPECT_EQ(saved.HandleAt(orla12::kPlayer), player);
   EXPECT_EQ(saved.HandleAt(orla12::kPlayerFactory), 0) << "the player has no factory";
+}
+
+// The sample game's outpost is a communication building and a factory,
+// each found by its label: with no turret the raiders go for the factory and
+// the APC for the communication building, and the launched group then turns
+// on the communication building.
+TEST_F(ORLA12Test, TheSampleOutpostOfCommAndFactoryDrawsTheAttackGroup) {
+  using namespace orla12;
+  Open();
+  ASSERT_TRUE(run->PlayTo(SampleScenario("orla12", "win-comm"), 7));
+  const SavedBlocks saved = run->Peek();
+  const Handle factory = run->Newest("avmuf");
+  const Handle comm = run->Newest("abcomm");
+  ASSERT_EQ(saved.HandleAt(kPlayerFactory), factory);
+  ASSERT_EQ(saved.HandleAt(kPlayerComm), comm);
+  for (const int unit : {kRaiderOne, kRaiderTwo, kApcOne}) {
+    const std::string h = std::to_string(saved.HandleAt(unit));
+    const Handle first = unit == kApcOne ? comm : factory;
+    EXPECT_FALSE(run->FramesOf("Attack", h, 1, std::to_string(first)).empty()) << "slot " << unit;
+    EXPECT_EQ(run->OrderOf(saved.HandleAt(unit)), Order(qxs::kCmdAttack, comm)) << "slot " << unit;
+  }
+  EXPECT_TRUE(saved.Bool(kAttackGroupRetargeted));
 }
 
 // Artillery 1 shells the first scavenger alive, artillery 2 the last; a hit

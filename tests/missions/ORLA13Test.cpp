@@ -47,6 +47,15 @@ const MissionSpec kOrla13Spec = {
      // the barracks pilots walk to the APC.
      {"win", Won, "ORLA13wn1.des", {22, 1270, 1452}, WinsAsTheBarracksPilotsComeHome},
      {"lose-recycler", Lost, "ORLA13fl1.des", {}, EndsAt("AudioMessage Nmisn13-Fail1.wav", 10.0f, 1)},
+     // Saved with the player's factory standing, before the objectives show it.
+     {"lose-recycler-after-factory",
+      Lost,
+      "ORLA13fl1.des",
+      {6},
+      [](const RunRecord& r) {
+        EndsAt("AudioMessage Nmisn13-Fail1.wav", 10.0f, 1)(r);
+        EXPECT_EQ(r.FrameOf("AddObjective misn1401.otf 0xFF00FF00"), 7) << "the factory's objective done";
+      }},
      {"lose-pilot", Lost, "ORLA13fl2.des", {}, EndsAt("AudioMessage Nmisn13-Fail2.wav", 15.0f, 1)},
      {"lose-apc", Lost, "ORLA13fl3.des", {}, EndsAt("AudioMessage Nmisn13-Fail3.wav", 10.0f, 1)},
      // The barracks gone as the fifth wave comes: lost 5 s on.

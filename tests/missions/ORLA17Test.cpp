@@ -49,6 +49,17 @@ const MissionSpec kOrla17Spec = {
     // Saved in the opening, under the cockpit timer, in the search; the
     // take-off and the evacuation follow their losses (tests below).
     {{"win", Won, "ORLA17wn1.des", {6, 45}, WinsTwelveSecondsAfterComingHome},
+     // Saved with the armory standing, and after the win as both pack up.
+     {"win-armory",
+      Won,
+      "ORLA17wn1.des",
+      {12, 62},
+      [](const RunRecord& r) {
+        WinsTwelveSecondsAfterComingHome(r);
+        const std::vector<int> packing = r.FramesOf("BuildObject QXRundep3");
+        ASSERT_FALSE(packing.empty());
+        EXPECT_EQ(packing.front(), 61) << "the armory is asked to pack up from the win on";
+      }},
      {"lose-takeoff", Lost, "ORLA17fl1.des", {700}, TakesOffAfterTenMinutes},
      {"lose-evacuation", Lost, "ORLA17fl2.des", {200}, EvacuatesWhenTheTimerRunsOut},
      // The sixteenth mission's message, 7 s before the end.

@@ -122,17 +122,13 @@ TEST_F(Playground01Test, TheBasesComeFirstAndTheScrapFieldsAFrameLater) {
   EXPECT_FALSE(run->world().teams[1].allied[5]);
 }
 
-// A map's own scavenger labelled "MyScav" is put to work; without one a
-// scavenger is built at "spavscav".
+// The sample map's own scavenger labelled "MyScav" is put to work; without
+// one a scavenger is built at "spavscav".
 TEST_F(Playground01Test, TheMapsScavengerIsKeptElseOneIsBuilt) {
   for (const bool mapHasOne : {true, false}) {
     SCOPED_TRACE(mapHasOne ? "with MyScav" : "without");
     Open([mapHasOne](qxs::World& w) {
-      if (mapHasOne) {
-        MapBuilder map;
-        map.Object("avscav_twk", 1, -30, -60, "MyScav");
-        map.ApplyTo(w);
-      }
+      if (!mapHasOne) w.Remove(w.FindByLabel("MyScav"));
     });
     run->Frame();
     EXPECT_EQ(Count("BuildObject", "avscav_twk"), mapHasOne ? 0 : 1);
