@@ -44,6 +44,23 @@ void AppendHex32(std::string& out, unsigned long value) {
   AppendPadded(out, buffer, end, 8, '0');
 }
 
+// Printable ASCII, whatever the locale: the log is read as plain text.
+void AppendChar(std::string& out, char c) {
+  const auto code = static_cast<unsigned char>(c);
+  if (code >= 0x20 && code < 0x7f) {
+    out += c;
+    return;
+  }
+  if (code == 0) {
+    out += "\\0";
+    return;
+  }
+  static constexpr char kDigits[] = "0123456789abcdef";
+  out += "\\x";
+  out += kDigits[code >> 4];
+  out += kDigits[code & 15];
+}
+
 }  // namespace
 
 Arg Arg::Int(long value) {
@@ -61,6 +78,12 @@ Arg Arg::Float(double value) {
 Arg Arg::Hex(unsigned long value) {
   Arg a(Kind::Hex);
   a.value_.x = value;
+  return a;
+}
+
+Arg Arg::Char(char c) {
+  Arg a(Kind::Char);
+  a.value_.i = c;
   return a;
 }
 
@@ -88,6 +111,9 @@ void Arg::AppendTo(std::string& out) const {
         if (k) out += ' ';
         AppendGeneral(out, static_cast<double>(value_.p[k]));
       }
+      return;
+    case Kind::Char:
+      AppendChar(out, static_cast<char>(value_.i));
       return;
     case Kind::Text:
       out += text_;

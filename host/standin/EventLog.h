@@ -22,11 +22,14 @@ class Arg {
   static Arg Float(double value);               // as "%g" writes it
   static Arg Hex(unsigned long value);          // "0x%08lX" of its low 32 bits
   static Arg Point(float x, float y, float z);  // the three as "%g" writes them, a space between
+  // A printable character as it is; any other as an escape, "\0" or "\x07",
+  // so that the log stays text.
+  static Arg Char(char c);
   std::string Text() const;
   void AppendTo(std::string& out) const;
 
  private:
-  enum class Kind : unsigned char { Text, Int, Float, Hex, Point };
+  enum class Kind : unsigned char { Text, Int, Float, Hex, Point, Char };
   explicit Arg(Kind kind) : kind_(kind) {}
   Kind kind_;
   union {

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <system_error>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -139,6 +142,28 @@ std::string ReadWhole(const std::string& path) {
 }
 
 }  // namespace
+
+bool ReadHandWrittenFile(const std::string& path, std::string_view what, std::string& text, std::string* error) {
+  auto fail = [&](const std::string& why) {
+    if (error) *error = why;
+    return false;
+  };
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return fail(path + " is not a file");
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  if (ec) return fail("cannot read " + path);
+  if (size > kMostHandWrittenBytes) {
+    return fail(path + " is larger than " + std::string(what) + " may be (" + std::to_string(kMostHandWrittenBytes) +
+                " bytes)");
+  }
+  std::ifstream in(path, std::ios::binary);
+  text.assign(static_cast<size_t>(size), '\0');
+  if (!in || !in.read(text.data(), static_cast<std::streamsize>(size)) ||
+      in.gcount() != static_cast<std::streamsize>(size)) {
+    return fail("cannot read " + path);
+  }
+  return true;
+}
 
 // The folder is listed with the C library rather than std::filesystem, whose
 // entries each build a parsed path: a run lists two folders of a few dozen

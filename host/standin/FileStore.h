@@ -43,6 +43,17 @@ class IniFile {
       sections_;
 };
 
+// The largest text file written by hand (a map description, a scenario) that
+// is read: far above any a person writes.
+inline constexpr std::uintmax_t kMostHandWrittenBytes = 1 << 20;
+
+// Reads a text file written by hand, `what` it is ("a scenario") naming it in
+// the reason: a regular file, or a link to one, of at most
+// kMostHandWrittenBytes. A folder, a device, a FIFO or a larger file is
+// refused before anything is read from it, and a read that falls short is
+// refused too; false, with the reason in `error`.
+bool ReadHandWrittenFile(const std::string& path, std::string_view what, std::string& text, std::string* error);
+
 class FileStore {
  public:
   // Adds every regular file of the folder (not its subfolders). Gives the number added.

@@ -244,7 +244,7 @@ int GetLastAlliedTeam(int team) {
 void SetMPTeamRace(int group, char race) {
   World* w = W();
   if (!w) return;
-  Note(*w, "SetMPTeamRace", {N(group), std::string(1, race)});
+  Note(*w, "SetMPTeamRace", {N(group), Arg::Char(race)});
   for (int t = 0; t < kTeams; ++t) {
     if (w->GroupOf(t) == group && group >= 0) w->teams[t].race = race;
   }

@@ -1,5 +1,6 @@
 #include "SavedGameFile.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cinttypes>
 #include <cmath>
@@ -8,13 +9,18 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
+#include <string_view>
 
 namespace qxs {
 
 namespace {
 
 constexpr const char* kFirstLine = "qxrun saved game";
+// The settings of the run that made the file; only "ivar" may repeat.
+constexpr std::string_view kSettings[] = {"module", "map", "shared", "scenario", "ivar", "clock", "fresh-load"};
+constexpr std::string_view kRepeatedSetting = "ivar";
 // Far more than any saved game needs (the rules engine's record takes a few
 // megabytes as text): a larger file is not read.
 constexpr std::uintmax_t kMostBytes = 256u << 20;
@@ -45,6 +51,21 @@ bool ReadWhole(const std::string& text, long long& out) {
   return first != last && error == std::errc() && end == last;
 }
 
+// What Fingerprint gives: 16 hex digits, in small letters.
+bool IsFingerprint(std::string_view text) {
+  return text.size() == 16 && text.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+}
+
+bool IsSetting(std::string_view key) {
+  return std::find(std::begin(kSettings), std::end(kSettings), key) != std::end(kSettings);
+}
+
+std::string SettingNames() {
+  std::string names;
+  for (std::string_view key : kSettings) names += (names.empty() ? "" : ", ") + std::string(key);
+  return names;
+}
+
 bool ReadHexBits(const std::string& text, std::uint32_t& out) {
   if (text.size() != 10 || text.compare(0, 2, "0x") != 0) return false;
   const auto [end, error] = std::from_chars(text.data() + 2, text.data() + text.size(), out, 16);
@@ -55,7 +76,7 @@ bool ReadHexBits(const std::string& text, std::uint32_t& out) {
 bool AppendValue(char type, const std::string& token, std::vector<std::uint8_t>& bytes, std::string& why) {
   if (type == 'b') {
     long long value = 0;
-    if (!ReadWhole(token, value) || value < 0 || value > 255) {
+    if (!ReadWhole(token, value) || value < 0 || value > 1) {
       why = "'" + token + "' is not a bool (0 or 1)";
       return false;
     }
@@ -74,10 +95,12 @@ bool AppendValue(char type, const std::string& token, std::vector<std::uint8_t>&
   } else {
     std::uint32_t bits = 0;
     if (!ReadHexBits(token, bits)) {
+      // Bits are written as 0x and 8 digits; any other hex would read as a
+      // number ("0x7f80000" as 133693440), far from the bits meant.
       char* end = nullptr;
       const float value = std::strtof(token.c_str(), &end);
-      if (token.empty() || *end != '\0' || !std::isfinite(value)) {
-        why = "'" + token + "' is not a float (a finite number, or 0x and 8 hex digits)";
+      if (token.empty() || token.find_first_of("xX") != std::string::npos || *end != '\0' || !std::isfinite(value)) {
+        why = "'" + token + "' is not a float (a finite decimal number, or 0x and 8 hex digits)";
         return false;
       }
       std::memcpy(&bits, &value, sizeof bits);
@@ -303,6 +326,11 @@ bool ReadSavedGameFile(const std::string& path, SavedGameFile& game, std::string
     if (!game.records.empty()) return fail("a record or \"end\" was expected, not '" + key + "'");
     std::string value;
     std::getline(words >> std::ws, value);
+    // A line given twice would leave which one counts to the reader.
+    const bool given = key == "frame"         ? haveFrame
+                       : key == "fingerprint" ? !game.fingerprint.empty()
+                                              : key != kRepeatedSetting && !game.All(key).empty();
+    if (given) return fail("'" + key + "' is given twice");
     if (key == "frame") {
       long long frame = -1;
       if (!ReadWhole(value, frame) || frame < 0 || frame > INT32_MAX)
@@ -310,9 +338,12 @@ bool ReadSavedGameFile(const std::string& path, SavedGameFile& game, std::string
       game.frame = static_cast<int>(frame);
       haveFrame = true;
     } else if (key == "fingerprint") {
+      if (!IsFingerprint(value)) return fail("the fingerprint is 16 hex digits (0-9, a-f)");
       game.fingerprint = value;
-    } else {
+    } else if (IsSetting(key)) {
       game.settings.emplace_back(key, value);
+    } else {
+      return fail("unknown setting '" + key + "' (" + SettingNames() + ")");
     }
   }
   if (!ended) return fail("the file ends before its \"end\" line");

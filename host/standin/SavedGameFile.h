@@ -5,12 +5,13 @@
 // stream, record by record, in numbers.
 //
 //   qxrun saved game
-//   module /path/to/ORLA01.so          <- settings: "<key> <value>", as the runner wrote them
+//   module /path/to/ORLA01.so          <- settings: "<key> <value>", as the runner wrote them: module,
+//                                         map, shared, scenario, ivar (which alone may repeat), clock, fresh-load
 //   frame 125
-//   fingerprint 3c5e0d21a8f7b904
-//   record b 3                         <- bools: 0 or 1 (any byte value reads)
+//   fingerprint 3c5e0d21a8f7b904       <- 16 hex digits
+//   record b 3                         <- bools: 0 or 1
 //   1 0 1
-//   record f 2                         <- floats: numbers, or 0x and 8 hex digits for the bits
+//   record f 2                         <- floats: decimal numbers, or 0x and 8 hex digits for the bits
 //   99999 0.5
 //   record i 2                         <- ints: whole numbers
 //   10 -1
@@ -32,7 +33,7 @@
 namespace qxs {
 
 struct SavedGameFile {
-  std::vector<std::pair<std::string, std::string>> settings;  // in order; a key may repeat
+  std::vector<std::pair<std::string, std::string>> settings;  // in order; "ivar" may repeat
   int frame = 0;
   std::string fingerprint;
   std::vector<SaveStream::Record> records;
@@ -50,7 +51,8 @@ std::string Fingerprint(const EventLog& log);
 // False, with the reason, when the file cannot be written.
 bool WriteSavedGameFile(const std::string& path, const SavedGameFile& game, std::string* error);
 // Reads and checks the file whole; false, with the reason naming the line,
-// when it is not a saved game this format describes. The plug-in's stream is
+// when it is not a saved game this format describes (a setting it does not
+// know or given twice included). The plug-in's stream is
 // not judged here: that is for the plug-in's load.
 bool ReadSavedGameFile(const std::string& path, SavedGameFile& game, std::string* error);
 

@@ -1,14 +1,9 @@
 #include "Scenario.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cmath>
-#include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 
+#include "FileStore.h"
 #include "Game.h"
 #include "WholeNumber.h"
 
@@ -19,15 +14,7 @@ namespace {
 // A number written in full: a finite real, or a whole number within the int
 // range. Scenarios are checked with these when they are read, so that the
 // steps apply only numbers that fit.
-bool ReadReal(const std::string& text, float& out) {
-  if (text.empty()) return false;
-  char* end = nullptr;
-  errno = 0;
-  const float value = std::strtof(text.c_str(), &end);
-  if (*end != '\0' || errno == ERANGE || !std::isfinite(value)) return false;
-  out = value;
-  return true;
-}
+bool ReadReal(const std::string& text, float& out) { return ParseFiniteNumber(text, out); }
 
 bool ReadWhole(const std::string& text, int& out) { return ParseWholeNumber(text, out); }
 
@@ -210,27 +197,9 @@ bool Scenario::Parse(const std::string& text, std::string* error) {
   return true;
 }
 
-// A scenario is a small text file: a folder, a device or a file larger than
-// any scenario is refused before anything is read from it.
 bool Scenario::LoadFile(const std::string& path, std::string* error) {
-  auto fail = [&](const std::string& why) {
-    if (error) *error = why;
-    return false;
-  };
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return fail(path + " is not a file");
-  const std::uintmax_t size = std::filesystem::file_size(path, ec);
-  if (ec) return fail("cannot read " + path);
-  if (size > kMaxScenarioBytes) {
-    return fail(path + " is larger than a scenario may be (" + std::to_string(kMaxScenarioBytes) + " bytes)");
-  }
-  std::ifstream in(path, std::ios::binary);
-  std::string text(static_cast<size_t>(size), '\0');
-  if (!in || !in.read(text.data(), static_cast<std::streamsize>(size)) ||
-      in.gcount() != static_cast<std::streamsize>(size)) {
-    return fail("cannot read " + path);
-  }
-  return Parse(text, error);
+  std::string text;
+  return ReadHandWrittenFile(path, "a scenario", text, error) && Parse(text, error);
 }
 
 Handle Scenario::Select(const World& world, const std::vector<std::string>& w, size_t& at) {

@@ -3,7 +3,6 @@
 // The same files drive the runner and the mission tests (see data/README.md).
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,11 +20,8 @@ struct ScenarioStep {
 
 class Scenario {
  public:
-  // The largest scenario file read: far above any scenario written by hand.
-  static constexpr std::uintmax_t kMaxScenarioBytes = 1 << 20;
-
   bool Parse(const std::string& text, std::string* error = nullptr);
-  // A regular file of at most kMaxScenarioBytes; anything else is refused
+  // A file written by hand (ReadHandWrittenFile): anything else is refused
   // with the reason in `error`.
   bool LoadFile(const std::string& path, std::string* error = nullptr);
   // Applies every step due at or before the world's current frame that has

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
+#include <filesystem>
 #include <sstream>
+#include <system_error>
 
 #include "WholeNumber.h"
 
@@ -47,10 +47,8 @@ Matrix MatrixAt(float x, float y, float z, float headingDegrees) {
 
 // A length of time written in full: a finite number of 0 or more.
 bool ParseSeconds(const std::string& text, float& out) {
-  char* end = nullptr;
-  errno = 0;
-  const float value = std::strtof(text.c_str(), &end);
-  if (end == text.c_str() || *end != '\0' || errno == ERANGE || !std::isfinite(value) || value < 0.0f) return false;
+  float value = 0.0f;
+  if (!ParseFiniteNumber(text, value) || value < 0.0f) return false;
   out = value;
   return true;
 }
@@ -126,8 +124,17 @@ bool World::LoadSharedData(const std::string& folder) { return files_->AddFolder
 
 bool World::LoadMapFolder(const std::string& folder) {
   if (files_->AddFolder(folder) == 0) return false;
-  std::ifstream in(folder + "/map.txt");
-  if (!in) return true;
+  // A folder without a map description is a bare map; anything of that name
+  // that is not a small file (a folder, a link to a device, a FIFO) is refused.
+  const std::string path = folder + "/map.txt";
+  std::error_code ec;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return true;
+  std::string text, why;
+  if (!ReadHandWrittenFile(path, "a map description", text, &why)) {
+    console.push_back(why);
+    return false;
+  }
+  std::istringstream in(text);
   std::string line;
   int number = 0;
   bool ok = true;
@@ -153,6 +160,9 @@ bool World::AddMapLine(const std::string& raw, std::string* error) {
   if (!(in >> word)) return true;
   if (word == "trn") {
     if (!(in >> trnName)) return fail("trn needs a file name");
+    // A map may name a TRN file the installation lacks: the plug-ins meet that.
+    if (!files_->Exists(trnName))
+      console.push_back("map.txt: trn " + trnName + " is no file of the map or the shared data");
     return true;
   }
   if (word == "terrain") {
@@ -184,9 +194,22 @@ bool World::AddMapLine(const std::string& raw, std::string* error) {
   if (word == "path") {
     std::string name;
     if (!(in >> name)) return fail("path needs a name");
+    if (FindPath(name)) return fail("path " + name + ": the map has a path of that name already");
+    std::vector<float> coordinates;
+    for (std::string number; in >> number;) {
+      float value = 0.0f;
+      if (!ParseFiniteNumber(number, value)) {
+        return fail("path " + name + ": '" + number + "' is not a coordinate (a finite number)");
+      }
+      coordinates.push_back(value);
+    }
+    if (coordinates.size() % 2 != 0) {
+      return fail("path " + name + ": " + std::to_string(coordinates.size()) + " coordinates, not pairs of x and z");
+    }
+    // A path without points is bad input the plug-ins must meet, not a slip of the map's.
+    if (coordinates.empty()) console.push_back("map.txt: path " + name + " has no points");
     std::vector<std::pair<float, float>> points;
-    float x, z;
-    while (in >> x >> z) points.emplace_back(x, z);
+    for (size_t k = 0; k < coordinates.size(); k += 2) points.emplace_back(coordinates[k], coordinates[k + 1]);
     AddPath(name, std::move(points));
     return true;
   }
@@ -197,7 +220,10 @@ bool World::AddMapLine(const std::string& raw, std::string* error) {
     Team& team = teams[t];
     if (key == "race") {
       std::string r;
-      if (!(in >> r)) return fail("race needs a letter");
+      in >> r;
+      if (r.size() != 1 || !std::isalpha(static_cast<unsigned char>(r[0]))) {
+        return fail("race needs one letter, not '" + r + "'");
+      }
       team.race = r[0];
     } else if (key == "power") {
       if (!(in >> team.power >> team.maxPower)) return fail("power needs two numbers");
@@ -207,9 +233,12 @@ bool World::AddMapLine(const std::string& raw, std::string* error) {
       std::getline(in >> std::ws, team.playerName);
       if (team.playerName.empty()) return fail("name needs a text");
     } else if (key == "odf") {
-      for (int set = 0; set < kVehicleSets && in >> team.playerOdf[set]; ++set) {
-      }
+      int sets = 0;
+      while (sets < kVehicleSets && in >> team.playerOdf[sets]) ++sets;
       if (team.playerOdf[0].empty()) return fail("odf needs an ODF name");
+      for (int set = 0; set < sets; ++set) {
+        NoteCraftWithoutOdf("team " + std::to_string(t) + " odf", team.playerOdf[set]);
+      }
     } else if (key == "ally") {
       int other;
       while (in >> other) {
@@ -245,11 +274,15 @@ bool World::AddMapLine(const std::string& raw, std::string* error) {
   }
   if (word == "playerodf") {
     if (!(in >> defaultPlayerOdf)) return fail("playerodf needs an ODF name");
+    NoteCraftWithoutOdf("playerodf", defaultPlayerOdf);
     return true;
   }
   if (word == "network") {
     std::string mode;
     in >> mode;
+    if (!mode.empty() && mode != "server" && mode != "client") {
+      return fail("network is 'server' or 'client', not '" + mode + "'");
+    }
     networkOn = true;
     server = mode != "client";
     return true;
@@ -275,10 +308,18 @@ bool World::AddMapLine(const std::string& raw, std::string* error) {
     std::string label;
     bool player = false;
     while (in >> word) {
-      if (word == "heading") in >> heading;
-      else if (word == "label") in >> label;
-      else if (word == "player") player = true;
-      else return fail("unknown object option " + word);
+      if (word == "heading") {
+        std::string degrees;
+        in >> degrees;
+        if (!ParseFiniteNumber(degrees, heading))
+          return fail("heading needs a number of degrees, not '" + degrees + "'");
+      } else if (word == "label") {
+        if (!(in >> label)) return fail("label needs a text");
+      } else if (word == "player") {
+        player = true;
+      } else {
+        return fail("unknown object option " + word);
+      }
     }
     float y = terrain ? terrain(x, z) : terrainHeight;
     Handle h = PlaceMapObject(odf, team, MatrixAt(x, y, z, heading), label);
@@ -287,6 +328,13 @@ bool World::AddMapLine(const std::string& raw, std::string* error) {
     return true;
   }
   return fail("unknown line '" + word + "'");
+}
+
+// A player's craft that no ODF names is a map's to give: the plug-ins meet it
+// when they build it.
+void World::NoteCraftWithoutOdf(const std::string& setting, const std::string& odf) {
+  if (odf.empty() || files_->OdfExists(odf)) return;
+  console.push_back("map.txt: " + setting + " " + odf + " names no ODF of the map or the shared data");
 }
 
 void World::AddPath(const std::string& name, std::vector<std::pair<float, float>> points) {

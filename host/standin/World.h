@@ -284,9 +284,16 @@ class World {
   // file of the same name wins. False when the folder holds no file.
   bool LoadSharedData(const std::string& folder);
   // Reads a map folder: every file into the file store, and "map.txt" (if any)
-  // for the TRN name, terrain height, paths and the map's own objects.
+  // for the TRN name, terrain height, paths and the map's own objects. False
+  // (the reason on the console) when the folder holds no file, its map.txt is
+  // no file written by hand (ReadHandWrittenFile) or a line of it is refused,
+  // each named "map.txt:<line>: <reason>".
   bool LoadMapFolder(const std::string& folder);
-  // One line of the map description (see data/README.md); false for a bad line.
+  // One line of the map description (see data/README.md); false, with the
+  // reason, for a line that cannot mean what it says: it changes nothing. A
+  // line a map may hold though the plug-ins then meet bad input (a path
+  // without points, a TRN file or a player's craft that no file gives) is
+  // taken with a console note.
   bool AddMapLine(const std::string& line, std::string* error = nullptr);
   void AddPath(const std::string& name, std::vector<std::pair<float, float>> points);
   const Path* FindPath(std::string_view name) const;
@@ -538,6 +545,7 @@ class World {
   std::optional<int> misreportedTickRate;
 
  private:
+  void NoteCraftWithoutOdf(const std::string& setting, const std::string& odf);
   Handle NewHandle() { return nextHandle_++; }
   Handle Create(std::string_view odf, int team, const Matrix& where, const std::string& label);
   void KeepScrapWithinCapacity();

@@ -1,7 +1,8 @@
 # A saved game file as a person uses it: the runner writes ORLA01's game at
 # a frame of its win, plays it again from the file to the same win, and
 # refuses the file once it is damaged (the mission's own message, exit code
-# 3) or once its run no longer plays as it did (exit code 3).
+# 3), once its run no longer plays as it did (exit code 3), or when it does
+# not read as a saved game file (exit code 1, naming the line).
 #
 #   cmake -DQXRUN=<qxrun> -DMAP=<orla01 folder> -DWORK=<scratch folder> -P SavedGameFile.cmake
 
@@ -45,6 +46,15 @@ if(other STREQUAL text)
 endif()
 file(WRITE ${WORK}/orla01-other.sav "${other}")
 run_qxrun(3 "cannot be rebuilt" --load-from ${WORK}/orla01-other.sav)
+
+# A fingerprint that no run gives is the file's fault, not the run's: refused naming its line.
+string(REGEX REPLACE "\nfingerprint [0-9a-f]+\n" "\nfingerprint 3c5e0d21\n" short "${text}")
+if(short STREQUAL text)
+  message(FATAL_ERROR "the saved game has no fingerprint line")
+endif()
+file(WRITE ${WORK}/orla01-short-fingerprint.sav "${short}")
+run_qxrun(1 "orla01-short-fingerprint.sav line [0-9]+: the fingerprint is 16 hex digits"
+          --load-from ${WORK}/orla01-short-fingerprint.sav)
 
 # Not a saved game at all: the runner's own refusal, naming the line.
 file(WRITE ${WORK}/not-a-save.sav "hello\n")

@@ -6,6 +6,8 @@
 #include <climits>
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "host/StandInFixture.h"
 
@@ -191,4 +193,55 @@ TEST_F(BadInputTest, MapIntegersThatAreNoWholeNumbersAreRefused) {
     EXPECT_EQ(set, r.error[0] == '\0' ? 1u : 0u);
   }
   EXPECT_EQ(world.ifaceInts["options.play.difficulty"], INT_MIN) << "the int range's end is a whole number";
+}
+
+// A map line that cannot mean what it says is refused with the reason and
+// changes nothing. One that a map may hold though the plug-ins then meet bad
+// input (a path without points, a TRN file or a player's craft that no file
+// of the map or the product gives) is taken, with a console note.
+TEST_F(BadInputTest, MapLinesThatCannotMeanWhatTheySayAreRefusedOthersTakenWithANote) {
+  struct Row {
+    const char* line;
+    const char* error;  // "" when the line is taken
+    const char* note;   // the console note of a line taken, "" for none
+  } rows[] = {
+      {"path odd 0 0 10", "path odd: 3 coordinates, not pairs of x and z", ""},
+      {"path nan 0 0 nan 5", "path nan: 'nan' is not a coordinate (a finite number)", ""},
+      {"path huge 0 0 1e39 5", "path huge: '1e39' is not a coordinate (a finite number)", ""},
+      {"path base 5 5", "path base: the map has a path of that name already", ""},
+      {"path nothing", "", "map.txt: path nothing has no points"},
+      {"path two 0 0 10 -10.5", "", ""},
+      {"object avtank 1 at 0 0 heading nan", "heading needs a number of degrees, not 'nan'", ""},
+      {"object avtank 1 at 0 0 heading 1e39", "heading needs a number of degrees, not '1e39'", ""},
+      {"object avtank 1 at 0 0 heading", "heading needs a number of degrees, not ''", ""},
+      {"object avtank 1 at 0 0 label", "label needs a text", ""},
+      {"object avtank 1 at 0 0 heading 90 label tank player", "", ""},
+      {"network bogus", "network is 'server' or 'client', not 'bogus'", ""},
+      {"network client", "", ""},
+      {"team 1 race longword", "race needs one letter, not 'longword'", ""},
+      {"team 1 race 7", "race needs one letter, not '7'", ""},
+      {"team 1 race s", "", ""},
+      {"trn absent.trn", "", "map.txt: trn absent.trn is no file of the map or the shared data"},
+      {"trn MAP.TRN", "", ""},
+      {"playerodf nocraft", "", "map.txt: playerodf nocraft names no ODF of the map or the shared data"},
+      {"team 2 odf avtank nocraft", "", "map.txt: team 2 odf nocraft names no ODF of the map or the shared data"},
+      {"playerodf AVTANK", "", ""},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.line);
+    qxs::World map;
+    map.Files().Add("avtank.odf", "[GameObjectClass]\nclassLabel = wingman\n");
+    map.Files().Add("map.trn", "[World]\nWorldLetter = a\n");
+    map.AddPath("base", {{1.0f, 2.0f}});
+    std::string error;
+    EXPECT_EQ(map.AddMapLine(r.line, &error), r.error[0] == '\0');
+    EXPECT_EQ(error, r.error);
+    EXPECT_EQ(map.console, r.note[0] == '\0' ? std::vector<std::string>{} : std::vector<std::string>{r.note});
+    if (r.error[0] == '\0') continue;
+    EXPECT_EQ(map.PathNames(), std::vector<std::string>{"base"}) << "a refused line changes nothing";
+    EXPECT_EQ(map.FindPath("base")->points, (std::vector<std::pair<float, float>>{{1.0f, 2.0f}}));
+    EXPECT_EQ(map.ObjectCount(), 0);
+    EXPECT_FALSE(map.networkOn);
+    EXPECT_EQ(map.teams[1].race, 0);
+  }
 }

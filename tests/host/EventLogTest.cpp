@@ -233,6 +233,33 @@ TEST_F(EventLogTest, BuildingsShowTheirHeadingCamerasTheirHeightAndOffsets) {
   EXPECT_EQ(world.log.Last("CameraObject")->Arg(2), "1 5 3");
 }
 
+// The log is text: a character argument that is not printable (a team
+// without a race letter gives 0) is written as an escape; a printable one as
+// it is, a backslash included.
+TEST_F(EventLogTest, ACharacterThatIsNotPrintableIsWrittenAsAnEscape) {
+  struct Case {
+    char race;
+    const char* written;
+  } cases[] = {{'a', "a"},        {'\0', "\\0"},     {'\x07', "\\x07"}, {'\n', "\\x0a"},
+               {'\x7f', "\\x7f"}, {'\xe9', "\\xe9"}, {'\\', "\\"},      {' ', " "}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.written);
+    for (bool readFirst : {false, true}) {
+      world.log.Clear();
+      SetMPTeamRace(0, c.race);
+      if (readFirst) {
+        ASSERT_EQ(world.log.Events().size(), 1u);
+        EXPECT_EQ(world.log.Events()[0].Arg(1), c.written);
+      }
+      std::ostringstream printed;
+      world.log.Print(printed);
+      EXPECT_EQ(printed.str().substr(printed.str().find("SetMPTeamRace")),
+                "SetMPTeamRace(0, " + std::string(c.written) + ")\n")
+          << (readFirst ? "read before printing" : "printed unread");
+    }
+  }
+}
+
 TEST_F(EventLogTest, QueriesAndCallsThatChangeNothingAreNotLogged) {
   world.Find(h)->carrier = other;
   Handle a = h, b = other;

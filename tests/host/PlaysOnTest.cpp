@@ -253,7 +253,7 @@ TEST_F(SavedGameFileTest, FloatsKeepTheirBits) {
   const float values[] = {
       0.1f, -0.0f, 1e-40f, std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::infinity(), 99999.0f};
   qxs::SavedGameFile file;
-  file.fingerprint = "x";
+  file.fingerprint = "0123456789abcdef";
   file.bytes.resize(sizeof values);
   std::memcpy(file.bytes.data(), values, sizeof values);
   file.records = {{'f', 6, sizeof values}};
@@ -266,7 +266,9 @@ TEST_F(SavedGameFileTest, FloatsKeepTheirBits) {
 
 // A file that is not a whole saved game is refused, naming the line.
 TEST_F(SavedGameFileTest, AFileThatDoesNotReadIsRefusedNamingTheLine) {
-  const std::string head = "qxrun saved game\nframe 3\nfingerprint ab\n";
+  const std::string frame = "frame 3\nfingerprint 0123456789abcdef\n";
+  const std::string head = "qxrun saved game\n" + frame;
+  const std::string run = "qxrun saved game\nmodule /m.so\nivar a=1\nivar a=2\n";  // ivar alone may repeat
   struct Case {
     const char* what;
     std::string text;
@@ -281,7 +283,21 @@ TEST_F(SavedGameFileTest, AFileThatDoesNotReadIsRefusedNamingTheLine) {
       {"half a byte", head + "record r 2\nabc\nend\n", "line 5: 'abc' is not bytes in hex"},
       {"an unknown record", head + "record q 1\n1\nend\n", "line 4: a record is"},
       {"text after the end", head + "end\nmore\n", "line 5: text after \"end\""},
-      {"no frame", "qxrun saved game\nfingerprint ab\nend\n", "line 3: no frame or no fingerprint"},
+      {"no frame", "qxrun saved game\nfingerprint 0123456789abcdef\nend\n", "line 3: no frame or no fingerprint"},
+      {"a setting given twice", run + "module /n.so\n" + frame + "end\n", "line 5: 'module' is given twice"},
+      {"the frame given twice", head + "frame 4\nend\n", "line 4: 'frame' is given twice"},
+      {"the fingerprint given twice", head + "fingerprint 0123456789abcdef\nend\n",
+       "line 4: 'fingerprint' is given twice"},
+      {"an unknown setting", run + "modul /n.so\n" + frame + "end\n",
+       "line 5: unknown setting 'modul' (module, map, shared, scenario, ivar, clock, fresh-load)"},
+      {"a bool of 2", head + "record b 2\n1 2\nend\n", "line 5: '2' is not a bool (0 or 1)"},
+      {"a bool of 255", head + "record b 1\n255\nend\n", "line 5: '255' is not a bool (0 or 1)"},
+      {"a float of 7 hex digits", head + "record f 1\n0x7f80000\nend\n", "line 5: '0x7f80000' is not a float"},
+      {"a float in hex notation", head + "record f 1\n-0x1p3\nend\n", "line 5: '-0x1p3' is not a float"},
+      {"a short fingerprint", "qxrun saved game\nframe 3\nfingerprint ab\nend\n",
+       "line 3: the fingerprint is 16 hex digits (0-9, a-f)"},
+      {"a fingerprint in capitals", "qxrun saved game\nframe 3\nfingerprint 0123456789ABCDEF\nend\n",
+       "line 3: the fingerprint is 16 hex digits (0-9, a-f)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
