@@ -337,7 +337,6 @@ class Deathmatch : public DLLBase {
   void DeclareSurvivingGroup();
   void EndGame();
   void ShowTime(const char* what, int seconds, bool timeLeft);
-  int Rate() const;
   int DrawHillPoint(int points);
   void SeekNewRabbit();
   bool SearchForRabbit();

@@ -3,11 +3,11 @@
 #include <cstdio>
 
 #include "Deathmatch.h"
+#include "TimeBase.h"
 
 namespace {
 
 constexpr float kGameoverDelay = 10.0f;
-constexpr int kStartingTickRate = 10;
 constexpr int kCockpitWarnSeconds = 300;
 constexpr int kCockpitAlertSeconds = 60;
 
@@ -29,18 +29,17 @@ bool IsReminderTime(const Clock& c) {
 
 }  // namespace
 
-// A rate the host never set (0 or below) counts as the rate the clock starts with.
-int Deathmatch::Rate() const { return tickRate > 0 ? tickRate : kStartingTickRate; }
-
+// Without a tick rate no second comes round: the timer box shows nothing,
+// while a time limit a saved game brings still runs out.
 void Deathmatch::UpdateGameTimer() {
   CountUp(ints[kFrameCounter]);
-  const int rate = Rate();
   if (ints[kFramesLeft] <= 0) {
-    if (ints[kFrameCounter] % rate == 0) ShowTime("Mission Time", ints[kFrameCounter] / rate, false);
+    if (ComesRoundEvery(ints[kFrameCounter], 1, tickRate))
+      ShowTime("Mission Time", ints[kFrameCounter] / tickRate, false);
     return;
   }
   --ints[kFramesLeft];
-  if (ints[kFramesLeft] % rate == 0) ShowTime("Time Left", ints[kFramesLeft] / rate, true);
+  if (ComesRoundEvery(ints[kFramesLeft], 1, tickRate)) ShowTime("Time Left", ints[kFramesLeft] / tickRate, true);
   if (ints[kFramesLeft] == 0) {
     NoteGameoverByTimelimit();
     DoGameover(kGameoverDelay);

@@ -7,6 +7,7 @@
 
 #include "Colours.h"
 #include "Deathmatch.h"
+#include "TimeBase.h"
 
 namespace {
 
@@ -132,8 +133,10 @@ void Deathmatch::UpdateLootTeam(int t) {
     bools[kGoalAboard + t] = false;
     ints[kLandingFrames + t] = 0;
   }
-  // A clock a saved game left past the period wraps as one that reached it.
-  if (ints[kLanderClock + t] >= kLanderClockSeconds * tickRate) ints[kLanderClock + t] = 0;
+  // A clock a saved game left past the period wraps as one that reached it;
+  // without a tick rate there is no period, and the clock never comes round.
+  const int period = PeriodFrames(kLanderClockSeconds, tickRate);
+  if (period > 0 && ints[kLanderClock + t] >= period) ints[kLanderClock + t] = 0;
   if (!IsAround(lander) && !bools[kNoLanderOdf + t] && ints[kLanderClock + t] == 0) DropLander(t);
   if (!IsAround(lander) || bools[kNoLanderOdf + t]) return;
 

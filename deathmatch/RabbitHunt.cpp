@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "Deathmatch.h"
+#include "TimeBase.h"
 
 namespace {
 
@@ -60,12 +61,11 @@ void Deathmatch::UpdateRabbit() {
   if (ints[kFramesWithoutRabbit] > 1) SeekNewRabbit();
   if (!IsAround(handles[kRabbit])) return;
   TrackHunter();
-  const int tick = std::max(1, tickRate);
   const int frame = ints[kFrameCounter];
-  if (frame % (kRabbitScoreSeconds * tick) == 0 && (CountPlayers() > 1 || ints[kBotsPresent] > 0)) {
+  if (ComesRoundEvery(frame, kRabbitScoreSeconds, tickRate) && (CountPlayers() > 1 || ints[kBotsPresent] > 0)) {
     AddScore(handles[kRabbit], 1);
   }
-  if (frame % tick == 0) ShowRabbit();
+  if (ComesRoundEvery(frame, 1, tickRate)) ShowRabbit();
 }
 
 // A rabbit player who lost his object without dying stays the rabbit; else

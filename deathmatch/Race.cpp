@@ -2,11 +2,11 @@
 // passing the last one completes a lap (or, one way, the race). Laps score,
 // the leader is announced, finishers get placing points, and the first
 // finisher ends the game ten seconds later.
-#include <algorithm>
 #include <cstdio>
 
 #include "Colours.h"
 #include "Deathmatch.h"
+#include "TimeBase.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ void Deathmatch::ShowCheckpoints() {
 }
 
 void Deathmatch::UpdateRace() {
-  if (!RaceMarkersRefreshed() || ints[kFrameCounter] % std::max(1, tickRate) == 0) {
+  if (!RaceMarkersRefreshed() || ComesRoundEvery(ints[kFrameCounter], 1, tickRate)) {
     RaceMarkersRefreshed() = true;
     ShowCheckpoints();
   }

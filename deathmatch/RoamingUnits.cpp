@@ -5,6 +5,7 @@
 
 #include "Deathmatch.h"
 #include "Placement.h"
+#include "TimeBase.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ void Deathmatch::UpdateRoamingUnits() {
     Handle unit = handles[kRoamer + k];
     if (!IsAlive(unit)) handles[kRoamer + k] = 0;
   }
-  if (ints[kFrameCounter] % (static_cast<long long>(kBuildPeriodSeconds) * Rate()) != 0) return;
+  if (!ComesRoundEvery(ints[kFrameCounter], kBuildPeriodSeconds, tickRate)) return;
   if (ints[kRoamersPresent] < ints[kRoamersWanted]) {
     RespawnRoamingUnit(ints[kRoamersPresent]);
     ++ints[kRoamersPresent];

@@ -7,6 +7,7 @@
 
 #include "Colours.h"
 #include "Deathmatch.h"
+#include "TimeBase.h"
 
 namespace {
 
@@ -15,6 +16,7 @@ constexpr float kDestroy = 1e20f;
 constexpr int kCaptureUnit = 20;  // flag points per capture
 constexpr int kSurvivorBonus = 100;
 constexpr int kGroups = 2;
+constexpr long long kLivesGraceSeconds = 5;  // the players' time to come before nobody's lives end a game
 
 // One "to win" warning: given once when exactly `left` remains.
 struct Warning {
@@ -152,7 +154,7 @@ void Deathmatch::CheckLivesEndings(int teamsWithLives) {
   if (bools[kGameOver] || ints[kLivesPerPlayer] <= 0 || !ImServer()) return;
   if (teamsWithLives > 1) bools[kSurvivorsArmed] = true;
   if (teamsWithLives == 0) {
-    if (ints[kFrameCounter] > 5LL * Rate()) {
+    if (ints[kFrameCounter] > PeriodFrames(kLivesGraceSeconds, tickRate)) {
       NoteGameoverWithCustomMessage("Everyone is out of Lives.");
       EndGame();
     }

@@ -108,9 +108,10 @@ class Roaming {
 
   void EndWaitWhenDue(int t, int n) {
     if (!e_.Bool(kRoamerWaiting, t, n)) return;
-    // A period of 0 frames (a tick rate of 0, or no hand-over delay) ends the wait at once.
+    // A wait of no frames (a tick rate of 0 or below) never comes round: the
+    // unit holds where it waits.
     const long long period = e_.Int(kRoamerWait, t, n);
-    if (period != 0 && e_.updateCount() % period != 0) return;
+    if (period == 0 || e_.updateCount() % period != 0) return;
     e_.Bool(kRoamerMoving, t, n) = false;
     e_.Bool(kRoamerWaiting, t, n) = false;
   }

@@ -18,8 +18,12 @@ CameraStepState gCamera;
 
 float Length(const Vector& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
 
-// The host's rate, or the usual 10 should it ever report none.
-float StepsPerSecond() { return gCamera.rate > 0 ? static_cast<float>(gCamera.rate) : 10.0f; }
+// Without a tick rate (a host that reports 0 or below) there are no steps a
+// second to share a move among: the camera holds where it is.
+bool HasStepRate() { return gCamera.rate > 0; }
+float StepsPerSecond() { return static_cast<float>(gCamera.rate); }
+// A step's share of an amount per second.
+float PerStep(float perSecond) { return HasStepRate() ? perSecond / StepsPerSecond() : 0.0f; }
 
 void EndMove() {
   gCamera.done = true;
@@ -85,7 +89,7 @@ bool GlideCameraStep(const Vector& start, Handle object, Handle target, const Ve
   }
   // Each step covers half of its share of the way, so the offset moves at
   // half the given speed; the end time still follows the full speed.
-  float perStep = 0.5f / (duration * StepsPerSecond());
+  const float perStep = HasStepRate() ? 0.5f / (duration * StepsPerSecond()) : 0.0f;
   gCamera.step = Vector{d.x * perStep, d.y * perStep, d.z * perStep};
   if (!gCamera.timed) {
     gCamera.endTime = WholeSeconds(GameTime() + duration);
@@ -102,10 +106,9 @@ bool OrbitCameraStep(Handle object, float x0, float y0, float z0, Handle target,
     gCamera.active = true;
   }
   if (ShowStep(object, target)) EndMove();
-  float rate = StepsPerSecond();
-  gCamera.angle1 = Wrapped(gCamera.angle1) + (a + b) / rate;
-  gCamera.angle2 = Wrapped(gCamera.angle2) + (a + c) / rate;
-  gCamera.angle3 = Wrapped(gCamera.angle3) + (b + c) / rate;
+  gCamera.angle1 = Wrapped(gCamera.angle1) + PerStep(a + b);
+  gCamera.angle2 = Wrapped(gCamera.angle2) + PerStep(a + c);
+  gCamera.angle3 = Wrapped(gCamera.angle3) + PerStep(b + c);
   gCamera.offset =
       Vector{r * portable_sin(gCamera.angle1 * kRadiansPerDegree), r * portable_cos(gCamera.angle2 * kRadiansPerDegree),
              r * portable_cos(gCamera.angle3 * kRadiansPerDegree)};

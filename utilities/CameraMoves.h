@@ -27,7 +27,9 @@ struct CameraStepState {
 CameraStepState& CameraMoves();
 
 // One step of a glide from `start` to `end` (offsets from `object`) at `speed`
-// hundredths of a distance unit per second. True when the glide is over.
+// hundredths of a distance unit per second. True when the glide is over. A
+// tick rate of 0 or below moves the camera nothing a step; the glide still
+// ends at its time.
 bool GlideCameraStep(const Vector& start, Handle object, Handle target, const Vector& end, float speed);
 
 // One frame of an intro that glides the camera over a marker, from `start` to
@@ -68,8 +70,8 @@ void SetSky(std::span<const char* const> settings);
 Handle BuildIntroMarker(const GlideIntro& intro);
 
 // One step of an orbit at the distance of (x0, y0, z0) from `object`; a, b and
-// c are turning rates in degrees per second, combined in pairs. True when the
-// orbit is over.
+// c are turning rates in degrees per second, combined in pairs (a tick rate of
+// 0 or below turns nothing). True when the orbit is over.
 bool OrbitCameraStep(Handle object, float x0, float y0, float z0, Handle target, float a, float b, float c);
 
 // A camera height or distance that moves `perSecond` units each second, one

@@ -1,7 +1,9 @@
-// Seconds into frames at the engine's tick rate: the one conversion every
-// feature uses. The engine counts frames; ODF and mission times are seconds.
-// A tick rate of 0 or below (a faulty host, a damaged saved game) counts no
-// frames: a span is over at once and a period never comes round.
+// Seconds into frames at the tick rate: the one conversion every feature of
+// the engine, the deathmatch, the kit and the missions uses. They count
+// frames; ODF, session and mission times are seconds. A tick rate of 0 or
+// below (a faulty host, a damaged saved game) counts no frames: a span is
+// over at once, a period never comes round and an amount per second moves
+// nothing a frame, so that nothing comes every frame for want of a rate.
 #pragma once
 
 #include <algorithm>

@@ -11,7 +11,23 @@
 #include "Game.h"
 #include "World.h"
 
-class DeathmatchFixture : public ::testing::Test, public qxs::PluginEvents {
+// The world's object events and loss reports, handed to the deathmatch
+// object when there is one, as the host hands them to the plug-in.
+struct DeathmatchEvents : qxs::PluginEvents {
+  void ObjectAdded(Handle h) override {
+    if (dm) dm->ObjectAdded(h);
+  }
+  void ObjectRemoved(Handle h) override {
+    if (dm) dm->ObjectRemoved(h);
+  }
+  int OwnLoss(Handle h) override { return dm ? dm->OwnLoss(h) : 0; }
+  int KillNotice(Handle victim, Handle killer) override { return dm ? dm->KillNotice(victim, killer) : 0; }
+  int PersonKillNotice(Handle victim, Handle killer) override { return dm ? dm->PersonKillNotice(victim, killer) : 0; }
+
+  std::unique_ptr<Deathmatch> dm;
+};
+
+class DeathmatchFixture : public ::testing::Test, public DeathmatchEvents {
  protected:
   void SetUp() override {
     services = qxs::MakeHostServices();
@@ -60,17 +76,6 @@ class DeathmatchFixture : public ::testing::Test, public qxs::PluginEvents {
   }
   int Builds(const std::string& odf) { return world.log.Count("BuildObject", odf); }
 
-  void ObjectAdded(Handle h) override {
-    if (dm) dm->ObjectAdded(h);
-  }
-  void ObjectRemoved(Handle h) override {
-    if (dm) dm->ObjectRemoved(h);
-  }
-  int OwnLoss(Handle h) override { return dm ? dm->OwnLoss(h) : 0; }
-  int KillNotice(Handle victim, Handle killer) override { return dm ? dm->KillNotice(victim, killer) : 0; }
-  int PersonKillNotice(Handle victim, Handle killer) override { return dm ? dm->PersonKillNotice(victim, killer) : 0; }
-
   qxs::World world;
   HostServices services{};
-  std::unique_ptr<Deathmatch> dm;
 };

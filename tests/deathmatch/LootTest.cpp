@@ -3,6 +3,7 @@
 // the end of the game with its tie-breaker.
 #include <climits>
 #include <cmath>
+#include <string>
 
 #include "DeathmatchFixture.h"
 
@@ -216,6 +217,23 @@ TEST_F(LootTest, WithoutALanderOdfThePadNeverGetsOne) {
   EXPECT_TRUE(dm->Bool(DM::kNoLanderOdf + 1));
   EXPECT_EQ(Lander(), 0);
   EXPECT_EQ(world.log.Count("BuildObject", "avtrans_lnto"), 0);
+}
+
+// Without a tick rate the lander's minute never comes round: no pad gets a
+// lander, in the set-up frame or later, while its clock counts on.
+TEST_F(LootTest, NoLanderComesWithoutATickRate) {
+  for (int rate : {0, -5}) {
+    SCOPED_TRACE("tick rate " + std::to_string(rate));
+    Fresh();
+    world.tickRate = rate;
+    Session(1);
+    ASSERT_EQ(dm->TickRate(), rate);
+    ASSERT_TRUE(world.Find(dm->Hnd(DM::kLootTransport + 1)));
+    EXPECT_EQ(Builds("avtrans_lnto"), 0) << "in the set-up frame";
+    for (int k = 0; k < 1300; ++k) Frame();
+    EXPECT_EQ(Builds("avtrans_lnto"), 0);
+    EXPECT_EQ(dm->Int(DM::kLanderClock + 1), 1301);
+  }
 }
 
 TEST_F(LootTest, AGoalOffTheMapIsReplacedInTheField) {

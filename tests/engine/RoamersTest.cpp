@@ -210,7 +210,9 @@ TEST_F(RoamersTest, AUnitThatDoesNotRoamStaysWhereItIs) {
   EXPECT_EQ(Built("QXRDummytap"), 0);
 }
 
-TEST_F(RoamersTest, AWaitOfNoFramesEndsAtTheNextUpdate) {
+// Without a tick rate the wait's five minutes never come round: the unit
+// holds where it arrived rather than taking a new goal every other update.
+TEST_F(RoamersTest, AWaitOfNoFramesNeverEnds) {
   engine->tickRate = 0;
   Roamer("svturr", 0, 0);
   Build("abbunk", 2, At(1000, 0));
@@ -219,9 +221,10 @@ TEST_F(RoamersTest, AWaitOfNoFramesEndsAtTheNextUpdate) {
   Frame();
   ASSERT_TRUE(Waiting());
   EXPECT_EQ(engine->Int(kRoamerWait, 1, 0), 0);
-  Draws({{0.5f, 3}, {0.5f, 3}});
-  Frame();
-  EXPECT_FALSE(Waiting());
+  const int markers = Built("QXRDummytap");
+  Frames(50);
+  EXPECT_TRUE(Waiting());
+  EXPECT_EQ(Built("QXRDummytap"), markers) << "no new goal";
 }
 
 TEST_F(RoamersTest, AUnitLostOnItsWayTakesItsGoalMarkerAlong) {
