@@ -258,8 +258,14 @@ void Deathmatch::CheckModeState(PartReader& reader) const {
   for (const Unused& u : unused) {
     if (!u.inUse) ExpectZero(blocks, reader, u.run, u.what, u.why);
   }
-  // A spawn fills a team's lives, and a death takes one while any are left.
+  // The hill's path is read, and its point chosen, only in king of the hill.
   char part[kMessageSize];
+  if (!IsKingOfTheHill() && (!hillPath.empty() || ints[kHillPointIndex] > 0)) {
+    std::snprintf(part, sizeof part, "hill path (%d points, hill point %d, outside king of the hill)",
+                  static_cast<int>(hillPath.size()), ints[kHillPointIndex]);
+    reader.Fail(part);
+  }
+  // A spawn fills a team's lives, and a death takes one while any are left.
   for (int t = 0; t < kDmTeams && lives != 0 && reader.Ok(); ++t) {
     const int left = ints[kLivesLeft + t];
     if (left == 0 || left == lives || (lives > 0 && left > 0 && left < lives)) continue;
@@ -297,9 +303,9 @@ void Deathmatch::CheckTeamState(PartReader& reader) const {
                   ints[kLastTauntFrame], frame);
     reader.Fail(part);
   }
-  if (ints[kFramesLeft] > 0 && ints[kTimeLimitMinutes] <= 0) {
-    std::snprintf(part, sizeof part, "frames left, int %d (%d, with no time limit: int 0 is %d)", kFramesLeft,
-                  ints[kFramesLeft], ints[kTimeLimitMinutes]);
+  if (ints[kFramesLeft] != 0 && ints[kTimeLimitMinutes] == 0) {
+    std::snprintf(part, sizeof part, "frames left, int %d (%d, with no time limit: int %d is 0)", kFramesLeft,
+                  ints[kFramesLeft], kTimeLimitMinutes);
     reader.Fail(part);
   }
 }

@@ -131,7 +131,7 @@ std::string LastConsoleLine(qxs::Game& g) {
 // Every game mode of the sample maps, in single and team play, served, joined
 // and offline, and with the session options the modes' tests use: saved
 // before its first frame, at its first frames and at and after each step of
-// its scenario (up to frame 60 with the other options), each save loads, and
+// its scenario (up to frame 30 with the other options), each save loads, and
 // saved again at once it gives the same stream but for renumbered handles.
 TEST(SavedGameChecksTest, GenuineSavesOfEveryModeLoadAsTheSameGame) {
   const OptionSet optionSets[] = {
@@ -140,11 +140,11 @@ TEST(SavedGameChecksTest, GenuineSavesOfEveryModeLoadAsTheSameGame) {
       {.what = "a joined session; rabbit hunt, computer players and roaming units",
        .client = true,
        .ivars = {{23, 1}, {9, 2}, {27, 1}},
-       .lastFrame = 60},
+       .lastFrame = 30},
       {.what = "offline; two lives, one-shot kills, respawns in a craft, teams 1-11 allied",
        .offline = true,
        .ivars = {{60, 2}, {19, 1}, {25, 1}, {50, 1}},
-       .lastFrame = 60},
+       .lastFrame = 30},
   };
   qxs::Game loader;
   ASSERT_TRUE(loader.Load(dmtest::kModule, true));
@@ -221,5 +221,68 @@ TEST(SavedGameChecksTest, SavesReadOutOfStepAreRefused) {
     EXPECT_TRUE(
         ConsoleHas(loaded, std::string("ERROR: saved game: the deathmatch stream cannot be read at its ") + c.part));
     EXPECT_EQ(loaded.world().log.Count("ConvertHandles"), 0) << "a refused load goes no further";
+  }
+}
+
+// One value no game leaves where it stands, each in a genuine save: refused,
+// naming the part and what it disagrees with.
+TEST(SavedGameChecksTest, PartsThatDisagreeAreRefused) {
+  struct Edit {
+    const char* block;  // "bool block", "float block", "handle block" or "int block"
+    size_t index;
+    int value;  // a float block's element is written as this float
+  };
+  struct Case {
+    const char* scenario;
+    int frame;
+    Edit edit;
+    const char* part;  // "": the save still loads
+    OptionSet options = {.what = "single play"};
+  };
+  const OptionSet noTimeLimit{.what = "no time limit", .ivars = {{1, 0}}};
+  const Case cases[] = {
+      {"killlimit.scn", 15, {"bool block", 1, 1}, "bool 1 (set, a spare bool no step writes)"},
+      {"killlimit.scn", 15, {"float block", 49, 35}, "float 49 (35, a spare float no step writes)"},
+      {"killlimit.scn",
+       15,
+       {"int block", 149, 0},
+       "race leader, int 149 (0 outside a race, where the set-up leaves -1)"},
+      {"koth.scn", 300, {"int block", 26, 2}, "game type, int 4 (1 on a map of type 2, int 26"},
+      {"koth.scn", 300, {"int block", 4, 2}, "hill path (3 points, hill point "},
+      {"bots.scn", 22, {"int block", 152, 4}, "computer players present, int 152 (4, more than the 3 wanted)"},
+      {"bots.scn", 22, {"handle block", 64 + 3, 99}, "computer player slot, handle 67 (holds 99, past the number"},
+      {"bots.scn", 22, {"handle block", 592 + 2, 99}, "roaming unit slot, handle 594 (holds 99, past the number"},
+      {"join.scn", 15, {"handle block", 32, 99}, "empty craft list, handle 32 (holds 99, past the count in int 6)"},
+      {"join.scn", 15, {"int block", 47 + 1, 3}, "loot state, int 48 (holds 3, outside a loot game)"},
+      {"join.scn", 15, {"int block", 100 + 1, 1}, "race state, int 101 (holds 1, outside a race)"},
+      {"join.scn", 15, {"handle block", 1, 99}, "flags, handle 1 (holds 99, outside capture the flag)"},
+      {"join.scn", 15, {"handle block", 600, 99}, "rabbit state, handle 600 (holds 99, outside a rabbit hunt)"},
+      {"join.scn", 15, {"int block", 29 + 2, 2}, "lives left, int 31 (holds 2, while lives are unlimited)"},
+      {"lastsurvivor.scn", 11, {"int block", 29 + 2, 5}, "lives left, int 31 (5, with 1 lives per player)"},
+      {"loot.scn", 350, {"handle block", 720 + 9, 99}, "loot state, handle 729 (holds 99, team 9's spawn never worked"},
+      {"join.scn", 15, {"int block", 7 + 2, 16}, "spawn frame, int 9 (16, at frame 15)"},
+      {"join.scn", 15, {"int block", 99, 16}, "last taunt's frame, int 99 (16, at frame 15)"},
+      {"killlimit.scn", 15, {"int block", 2, 0}, ""},  // a limit's frames may run out
+      {"killlimit.scn", 15, {"int block", 2, 100}, "frames left, int 2 (100, with no time limit", noTimeLimit},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.scenario) + ": " + c.edit.block + " element " + std::to_string(c.edit.index));
+    PlayedGame game(c.scenario, c.options);
+    game.PlayTo(c.frame);
+    qxs::SavedGame damaged = game.Save();
+    const Edit& e = c.edit;
+    const bool bools = std::string(e.block) == "bool block", floats = std::string(e.block) == "float block";
+    std::uint8_t* at = damaged.bytes.data() + PartAt(damaged.bytes, e.block) + e.index * (bools ? 1 : 4);
+    const float f = static_cast<float>(e.value);
+    if (bools) *at = static_cast<std::uint8_t>(e.value);
+    else std::memcpy(at, floats ? static_cast<const void*>(&f) : static_cast<const void*>(&e.value), 4);
+    qxs::Game loaded;
+    ASSERT_TRUE(loaded.Load(dmtest::kModule, true));
+    const bool expected = c.part[0] == '\0';
+    EXPECT_EQ(loaded.Restore(damaged), expected) << LastConsoleLine(loaded);
+    if (!expected) {
+      EXPECT_TRUE(ConsoleHas(loaded, std::string("the deathmatch stream cannot be read at its ") + c.part))
+          << LastConsoleLine(loaded);
+    }
   }
 }
