@@ -141,9 +141,9 @@ TEST(SavedGameChecksTest, GenuineSavesOfEveryModeLoadAsTheSameGame) {
        .client = true,
        .ivars = {{23, 1}, {9, 2}, {27, 1}},
        .lastFrame = 30},
-      {.what = "offline; two lives, one-shot kills, respawns in a craft, teams 1-11 allied",
+      {.what = "offline; two lives, one-shot kills, respawns in a craft, teams 1-11 allied, 150 loot goals",
        .offline = true,
-       .ivars = {{60, 2}, {19, 1}, {25, 1}, {50, 1}},
+       .ivars = {{60, 2}, {19, 1}, {25, 1}, {50, 1}, {64, 150}},
        .lastFrame = 30},
   };
   qxs::Game loader;
