@@ -26,7 +26,6 @@ constexpr int kPriority = 1;
 constexpr float kDetourShare = 1.2f;
 constexpr float kDetourRadius = 100.0f;
 constexpr int kGoalCheckPeriodFrames = 32;
-constexpr int kMostGoalChecks = 150;
 constexpr float kGoalReachedDistance = 2.0f;
 
 constexpr float kFarthest = 1e10f;
@@ -212,8 +211,8 @@ void Deathmatch::CheckComputerPlayerGoals() {
     Handle goal = handles[kBotTarget + k];
     if (bools[kBotHeadingForPickup + k]) {
       int& checks = ints[kBotGoalChecks + k];
-      checks = std::min(checks, kMostGoalChecks) + 1;
-      if (!IsAlive(goal) || checks > kMostGoalChecks || ObjectDistance(bot, goal) < kGoalReachedDistance) {
+      checks = std::min(checks, kMostBotGoalChecks) + 1;
+      if (!IsAlive(goal) || checks > kMostBotGoalChecks || ObjectDistance(bot, goal) < kGoalReachedDistance) {
         RetargetComputerPlayer(k);
       }
     } else if ((!bools[kRabbitHunt] || bot == handles[kRabbit]) && !IsAlive(goal)) {

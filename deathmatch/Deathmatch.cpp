@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -121,56 +120,6 @@ void Deathmatch::TakeRespawnPoints(PartReader& reader) {
   }
   table.count = count;
   BoundRespawnTimes(table);
-}
-
-// Values that serve as indexes or loop bounds have their ranges, and no
-// game leaves one outside: such a stream is damaged, or read out of step.
-void Deathmatch::CheckLoadedBlocks(PartReader& reader) {
-  struct Bound {
-    int index, count, low, high;
-    const char* name;
-  };
-  const int lastHillPoint = std::max(-1, static_cast<int>(hillPath.size()) - 1);
-  const int checkpoints = std::clamp(ints[kCheckpointCount], 0, kMaxCheckpoints);
-  // clang-format off
-  const Bound bounds[] = {
-      {kEmptyCraftCount,    1,        0,  kEmptyCraftCapacity, "empty craft count"},
-      {kHillPointIndex,     1,        -1, lastHillPoint,       "hill point"},
-      {kFlagDefenders,      1,        0,  5,                   "flag defenders"},
-      {kLootGoalsToPlace,   1,        0,  kMaxLootGoals,       "loot goals to place"},
-      {kLootGoalsTracked,   1,        0,  kMaxLootGoals,       "loot goals tracked"},
-      {kRaceLeader,         1,        -1, kDmTeams - 1,        "race leader"},
-      {kComputerSkill,      1,        0,  4,                   "computer skill"},
-      {kBotsPresent,        1,        0,  kMaxBots,            "computer players present"},
-      {kBotsWanted,         1,        0,  kMaxBots,            "computer players wanted"},
-      {kRoamersPresent,     1,        0,  kMaxRoamers,         "roaming units present"},
-      {kRoamersWanted,      1,        0,  kMaxRoamers,         "roaming units wanted"},
-      {kRabbitTeam,         1,        -1, kDmTeams - 1,        "rabbit's team"},
-      {kPreviousRabbitTeam, 1,        -1, kDmTeams - 1,        "previous rabbit's team"},
-      {kHunterTeam,         1,        -1, kDmTeams - 1,        "hunter's team"},
-      {kCheckpointCount,    1,        0,  kMaxCheckpoints,     "checkpoint count"},
-      {kFinishers,          1,        0,  kDmTeams,            "finishers"},
-      {kNextCheckpoint,     kDmTeams, 0,  checkpoints + 1,     "next checkpoint"},
-      {kCheckpointsPassed,  kDmTeams, 0,  INT_MAX,             "checkpoints passed"},
-      {kLapsDone,           kDmTeams, 0,  INT_MAX,             "laps done"},
-      {kFrameCounter,       1,        0,  INT_MAX,             "frame counter"},
-  };
-  // clang-format on
-  char part[kNameSize * 2];
-  for (const Bound& b : bounds) {
-    for (int k = 0; k < b.count; ++k) {
-      std::snprintf(part, sizeof part, "%s, int %d", b.name, b.index + k);
-      reader.Bounded(part, ints[b.index + k], b.low, b.high);
-    }
-  }
-  // Each frame sets the session up, when it is not, before its timer step
-  // counts the frame.
-  if (ints[kFrameCounter] > 0 && !bools[kSessionSetUp]) {
-    std::snprintf(part, sizeof part, "session set-up (bool 0 is clear after %d frames)", ints[kFrameCounter]);
-    reader.Fail(part);
-  }
-  // The roaming units' ODF name is text: it ends inside its 64 characters.
-  reinterpret_cast<char*>(&ints[kRoamerOdf])[kNameSize - 1] = '\0';
 }
 
 bool Deathmatch::AfterLoad(bool fresh) {

@@ -193,6 +193,10 @@ class Deathmatch : public DLLBase {
   static constexpr int kMaxLootGoals = 100;
   static constexpr int kMaxBots = 256;
   static constexpr int kMaxRoamers = 8;
+  // A computer player's detour ends after this many goal checks.
+  static constexpr int kMostBotGoalChecks = 150;
+  // The spawn frame of a player whose coming death is no spawn kill.
+  static constexpr int kNoSpawnKillFrame = -4096;
   // The checkpoints are labelled map objects, so no map has more than its
   // object limit of them.
   static constexpr int kMaxCheckpoints = 3000;
@@ -287,6 +291,8 @@ class Deathmatch : public DLLBase {
   bool IsCaptureTheFlag() const;
   bool IsLoot() const;
   bool IsRace() const;
+  // The set-up plays deathmatch when the two disagree, and keeps both 0.
+  static bool TypesMismatch(int gameType, int mapType);
 
   // ---- the state ----
   int& Int(int k) { return ints[Checked(k, kIntCount)]; }
@@ -309,7 +315,14 @@ class Deathmatch : public DLLBase {
   void TakeRespawnPoints(PartReader& reader);
   static void CheckRespawnPoint(PartReader& reader, int k, const RespawnPoint& p);
   static void BoundRespawnTimes(RespawnPointTable& table);
+  // ---- what a loaded game holds (a value no game leaves is refused) ----
   void CheckLoadedBlocks(PartReader& reader);
+  void CheckLoadedFloats(PartReader& reader) const;
+  void CrossCheckLoadedParts(PartReader& reader) const;
+  void CheckSessionLatch(PartReader& reader) const;
+  void CheckCountedSlots(PartReader& reader) const;
+  void CheckModeState(PartReader& reader) const;
+  void CheckTeamState(PartReader& reader) const;
   void RemoveUnusedCheckpoints();
   void LeaveWhenOutOfLives();
   void LandPilots();

@@ -26,6 +26,10 @@ const SavedRecord& DeathmatchRecord() {
         MemberPart<Deathmatch, &Deathmatch::handles>("handle block", PartKind::kHandles),
         MemberPart<Deathmatch, &Deathmatch::ints>("int block", PartKind::kInts),
     };
+    const int floatBlock = r.Find("float block");
+    r.checks.push_back({.needs = floatBlock, .before = floatBlock + 1, .run = [](void* o, PartReader& reader) {
+                          Of(o).CheckLoadedFloats(reader);
+                        }});
     const int intBlock = r.Find("int block");
     AddPointList<std::pair<float, float>>(
         r, [](void* o) -> std::vector<std::pair<float, float>>& { return Of(o).hillPath; },
@@ -72,6 +76,7 @@ const SavedRecord& DeathmatchRecord() {
                         }});
     r.checks.push_back({.needs = intBlock, .before = afterLetter, .run = [](void* o, PartReader& reader) {
                           Of(o).CheckLoadedBlocks(reader);
+                          if (reader.Ok()) Of(o).CrossCheckLoadedParts(reader);
                         }});
     r.checks.push_back({.needs = intBlock, .before = afterLetter, .run = [](void* o, PartReader& reader) {
                           if (reader.Ok())

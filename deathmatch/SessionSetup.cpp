@@ -56,14 +56,8 @@ int ModeOfGameType(int type) {
   }
 }
 
-// The game type and map type disagree when both are set, differ, and do not
-// name the same mode.
-bool TypesMismatch(int gameType, int mapType) {
-  return gameType != 0 && mapType != 0 && gameType != mapType && ModeOfGameType(gameType) != mapType;
-}
-
 bool IsRaceSession(int gameType, int mapType) {
-  if (TypesMismatch(gameType, mapType)) return false;
+  if (Deathmatch::TypesMismatch(gameType, mapType)) return false;
   return ModeOfGameType(gameType) == Deathmatch::kMapTypeRace || mapType == Deathmatch::kMapTypeRace;
 }
 
@@ -86,6 +80,12 @@ void SetDefaultAllies(const char* trn) {
 }
 
 }  // namespace
+
+// The game type and map type disagree when both are set, differ, and do not
+// name the same mode.
+bool Deathmatch::TypesMismatch(int gameType, int mapType) {
+  return gameType != 0 && mapType != 0 && gameType != mapType && ModeOfGameType(gameType) != mapType;
+}
 
 void Deathmatch::SessionSetup() {
   EnableHighTPS(tickRate);

@@ -65,7 +65,7 @@ void Deathmatch::TrackPlayerCraft(int team, Handle player) {
     return;
   }
   if (bools[kDirectRespawnOption]) {
-    ints[kSpawnFrame + team] = -4096;  // his coming death is no spawn kill
+    ints[kSpawnFrame + team] = kNoSpawnKillFrame;
     if (IsPlainDeathmatch()) AddScore(player, -1);
     SelfDamage(player, kDestroy);
   }

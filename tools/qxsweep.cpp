@@ -24,6 +24,14 @@
 // scenario goes on; when it then makes its opening's calls more often than
 // the undamaged save does in as many frames, it played its opening again.
 //
+// The sweep knows the damage it made: a swap moves the two parts and every
+// byte between them out of step, an insertion every byte after it. A variant
+// the module takes although its damage moved some part's bytes (they differ
+// from the bytes that stood there) is listed in the game's report as LOADED
+// OUT OF STEP, with the parts it moved, and counted per game in the summary.
+// It is reported rather than failed: a stream read out of step may hold only
+// values a genuine save may hold, and then no module can tell it apart.
+//
 // Each game runs in a worker process of its own (--jobs at once); --seconds
 // bounds the whole sweep, its save points included.
 //
@@ -124,9 +132,10 @@ struct SavePoint {
   int frame = 0;
   qxs::SavedGame saved;
   std::vector<qxs::SaveStream::Record> records;
-  std::vector<size_t> offsets;         // of each record
-  qxs::Scenario rest;                  // the scenario's steps still to come
-  std::map<std::string, int> opening;  // calls of the game's first frame: how often the undamaged load makes each
+  std::vector<size_t> offsets;           // of each record
+  qxs::Scenario rest;                    // the scenario's steps still to come
+  std::map<std::string, int> opening;    // calls of the game's first frame: how often the undamaged load makes each
+  std::vector<std::string> recordNames;  // of each record, as the variants name them
 };
 
 struct Variant {
@@ -144,6 +153,7 @@ enum class Result { Loaded, Refused, Replayed, Failed, Known };
 
 struct Tally {
   int variants = 0, run = 0, loaded = 0, refused = 0, replayed = 0, failed = 0, known = 0;
+  int outOfStep = 0;  // taken by the module although read out of step
   std::map<std::string, int> runByKind;
   bool unplayable = false;
 };
@@ -375,6 +385,17 @@ Layout LayoutOf(const SavePoint& p) {
   return l;
 }
 
+std::string RecordName(const Layout& l, size_t r) {
+  if (r < l.names.size()) return l.names[r];
+  return "record " + std::to_string(r - l.firstOwn);
+}
+
+// Each call of the save named as its variants name it.
+void NameRecords(SavePoint& p) {
+  const Layout l = LayoutOf(p);
+  for (size_t r = 0; r < p.records.size(); ++r) p.recordNames.push_back(RecordName(l, r));
+}
+
 class VariantList {
  public:
   explicit VariantList(const SavePoint& p) : p_(p) {}
@@ -415,11 +436,6 @@ class VariantList {
   }
   const SavePoint& p_;
 };
-
-std::string RecordName(const Layout& l, size_t r) {
-  if (r < l.names.size()) return l.names[r];
-  return "record " + std::to_string(r - l.firstOwn);
-}
 
 void CollectVariants(const SavePoint& p, VariantList& v) {
   const Layout l = LayoutOf(p);
@@ -509,6 +525,33 @@ std::vector<std::uint8_t> Damage(const Variant& v) {
       break;
   }
   return bytes;
+}
+
+// The parts a swap or an insertion moved out of step: those between its
+// first byte and the end of what it moved (a swap's second part; for an
+// insertion, the stream's end) whose bytes now differ where they stood.
+// Bytes moved over bytes of the same value (zeros over zeros) are read as
+// saved, and name nothing.
+std::string MovedParts(const Variant& v, const std::vector<std::uint8_t>& damaged) {
+  if (v.kind != Kind::Swap && v.kind != Kind::Insert) return "";
+  const SavePoint& p = *v.point;
+  const auto& saved = p.saved.bytes;
+  const size_t to = v.kind == Kind::Swap ? v.other + v.otherSize : saved.size();
+  std::vector<std::string> names;
+  for (size_t r = 0; r < p.records.size(); ++r) {
+    const size_t from = p.offsets[r], end = from + p.records[r].bytes;
+    if (end <= v.at || from >= to) continue;
+    if (std::equal(saved.begin() + static_cast<std::ptrdiff_t>(from), saved.begin() + static_cast<std::ptrdiff_t>(end),
+                   damaged.begin() + static_cast<std::ptrdiff_t>(from))) {
+      continue;
+    }
+    if (std::find(names.begin(), names.end(), p.recordNames[r]) == names.end()) names.push_back(p.recordNames[r]);
+  }
+  constexpr size_t kNamed = 4;
+  std::string out;
+  for (size_t k = 0; k < names.size() && k < kNamed; ++k) out += (k ? ", " : "") + names[k];
+  if (names.size() > kNamed) out += " and " + std::to_string(names.size() - kNamed) + " more";
+  return out;
 }
 
 // The sample: each kind's variants in an order drawn from the seed and the
@@ -635,6 +678,7 @@ Tally SweepTarget(const Options& o, const Target& t, Clock::time_point deadline,
     tally.unplayable = true;
     return tally;
   }
+  for (const auto& p : points) NameRecords(*p);
   VariantList all(*points.front());
   for (const auto& p : points) {
     VariantList list(*p);
@@ -673,8 +717,14 @@ Tally SweepTarget(const Options& o, const Target& t, Clock::time_point deadline,
                        : result == Result::Replayed ? "REPLAYED"
                        : result == Result::Known    ? "KNOWN"
                                                     : "FAILED";
-    report << t.name << " " << v.what << ": " << word << (what.empty() ? "" : ": " + what) << "\n";
+    // A load the module took although its damage moved bytes out of step.
+    const bool loaded = result == Result::Loaded || result == Result::Replayed;
+    const std::string moved = loaded ? MovedParts(v, Damage(v)) : "";
+    const bool outOfStep = !moved.empty();
+    report << t.name << " " << v.what << ": " << word << (what.empty() ? "" : ": " + what)
+           << (outOfStep ? "; LOADED OUT OF STEP: its damage moved " + moved : "") << "\n";
     ++tally.run;
+    if (outOfStep) ++tally.outOfStep;
     ++tally.runByKind[KindName(v.kind)];
     if (result == Result::Loaded) ++tally.loaded;
     if (result == Result::Refused) ++tally.refused;
@@ -690,7 +740,7 @@ Tally SweepTarget(const Options& o, const Target& t, Clock::time_point deadline,
   for (const auto& p : points) line << " " << p->frame;
   line << (t.scenario.empty() ? "" : " of " + t.scenario) << ": " << tally.loaded << " loaded as success, "
        << tally.refused << " refused, " << tally.replayed << " replayed the opening, " << tally.known << " known, "
-       << tally.failed << " failed";
+       << tally.failed << " failed; " << tally.outOfStep << " loaded although read out of step";
   std::cout << line.str() << "\n" << std::flush;
   return tally;
 }
@@ -700,7 +750,7 @@ void WriteTally(const std::string& file, const Tally& t) {
   std::ofstream out(file);
   out << "variants " << t.variants << "\nrun " << t.run << "\nloaded " << t.loaded << "\nrefused " << t.refused
       << "\nreplayed " << t.replayed << "\nfailed " << t.failed << "\nknown " << t.known << "\nunplayable "
-      << (t.unplayable ? 1 : 0) << "\n";
+      << (t.unplayable ? 1 : 0) << "\noutofstep " << t.outOfStep << "\n";
   for (const auto& [kind, count] : t.runByKind) out << "kind-" << kind << " " << count << "\n";
 }
 
@@ -719,6 +769,7 @@ Tally ReadTally(const std::string& file) {
     if (key == "failed") t.failed = value;
     if (key == "known") t.known = value;
     if (key == "unplayable") t.unplayable = value != 0;
+    if (key == "outofstep") t.outOfStep = value;
     if (key.starts_with("kind-")) t.runByKind[key.substr(5)] = value;
   }
   return t;
@@ -811,6 +862,7 @@ int main(int argc, char** argv) {
   Tally all;
   int notRun = 0;
   std::vector<std::string> unplayable;
+  std::string outOfStep;  // "<game> <count>" for each game that took such variants
   for (size_t k = 0; k < targets.size(); ++k) {
     const Tally& t = tallies[k];
     if (!finished[k]) {
@@ -825,6 +877,9 @@ int main(int argc, char** argv) {
     all.replayed += t.replayed;
     all.failed += t.failed;
     all.known += t.known;
+    all.outOfStep += t.outOfStep;
+    if (t.outOfStep > 0)
+      outOfStep += (outOfStep.empty() ? "" : ", ") + targets[k].name + " " + std::to_string(t.outOfStep);
     for (const auto& [kind, count] : t.runByKind) all.runByKind[kind] += count;
   }
   const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - start).count();
@@ -836,6 +891,10 @@ int main(int argc, char** argv) {
   }
   std::cout << "): " << all.loaded << " loaded as success, " << all.refused << " refused, " << all.replayed
             << " replayed the opening, " << all.known << " known, " << all.failed << " failed\n";
+  // Reported, not failed: a stream read out of step may hold only values a
+  // genuine save may hold, and then no module can tell it from one.
+  std::cout << "qxsweep: " << all.outOfStep << " variant(s) loaded although read out of step"
+            << (all.outOfStep > 0 ? " (listed in the reports as LOADED OUT OF STEP): " + outOfStep : "") << "\n";
   for (const std::string& name : unplayable)
     std::cout << "qxsweep: " << name << " could not be swept (see its report)\n";
   const int short_ = notRun + (all.variants - all.run);

@@ -2,6 +2,7 @@
 // save and load at any frame, damaged saved games, players joining.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -268,7 +269,7 @@ TEST_F(DeathmatchModuleTest, DamagedCountsLoadSafely) {
     int hill = IntAt(again.bytes, kHillCountAt);
     EXPECT_TRUE(hill == 0 || hill == 3);
     EXPECT_LE(SavedInt(again.bytes, 6), 32);
-    EXPECT_LE(SavedInt(again.bytes, 24), hill - 1);
+    EXPECT_LE(SavedInt(again.bytes, 24), std::max(0, hill - 1)) << "a point of the hill path, or 0 with none";
     EXPECT_LE(SavedInt(again.bytes, 153), 256);
     EXPECT_LE(SavedInt(again.bytes, 132), 3000) << "no map holds more checkpoints than objects";
     int respawns = IntAt(again.bytes, kHillCountAt + 4 + 8 * static_cast<size_t>(hill) + 16 + 64);
