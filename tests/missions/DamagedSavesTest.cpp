@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "KOR06Slots.h"
 #include "MissionHarness.h"
 #include "ORLA17Slots.h"
 #include "Scenario.h"
@@ -98,6 +99,12 @@ TEST(DamagedSavesTest, SavedIntsOutOfTheirRangesAreRefusedOrBounded) {
        "the mission's blocks cannot be read at its tank list length, int 3 (100000, outside 0-128)"},
       {"Training01Editor", "tran01", 95, 6, INT_MAX, &tran01::kCourseLists, false,
        "Tran01's course lists cannot be read at its point index, int 6 (2147483647, outside 0-3)"},
+      {"KOR06", "kor06", 25, kor06::kNextMinePath, 6, nullptr, false,
+       "the mission's blocks cannot be read at its mine cycle position, int 3 (6, outside 0-5)"},
+      {"KOR06", "kor06", 25, kor06::kNextMinePath, -1, nullptr, false,
+       "the mission's blocks cannot be read at its mine cycle position, int 3 (-1, outside 0-5)"},
+      {"KOR06", "kor06", 25, kor06::kNextMinePath, 100, nullptr, false,
+       "the mission's blocks cannot be read at its mine cycle position, int 3 (100, outside 0-5)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.module) + " int " + std::to_string(c.index) + " = " + std::to_string(c.value));
