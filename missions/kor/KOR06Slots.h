@@ -59,4 +59,14 @@ inline constexpr SavedIntRange kSavedRanges[] = {
 };
 constexpr const auto& DeclaredSavedRanges(Int /*block*/) { return kSavedRanges; }
 
+// What every game saved past its first frame holds, and what one latch says
+// of another: a load refuses a game that breaks one.
+inline constexpr SavedImplication kSavedImplications[] = {
+    {FromFrame(1), IsSet(kSetPiecesBuilt), "set pieces built on the first frame"},
+    {FromFrame(1), NotZero(kNextMinelayerCheck), "minelayer check timed on the first frame"},
+    {FromFrame(1), NotZero(kPlanChange), "plan change timed at set-up"},
+    {IsSet(kWinPending), IsSet(kWon), "target destroyed with the win pending"},
+};
+constexpr const auto& DeclaredImplications(Bool /*block*/) { return kSavedImplications; }
+
 }  // namespace kor06
