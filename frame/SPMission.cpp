@@ -204,6 +204,9 @@ SavedRecord SPMission::BlocksRecord() {
   r.checks.push_back({.needs = blocks - 1, .before = blocks, .run = [](void* o, PartReader& reader) {
                         static_cast<const SPMission*>(o)->CheckAgainstTheEngine(reader);
                       }});
+  r.checks.push_back({.needs = blocks - 1, .before = blocks, .run = [](void* o, PartReader& reader) {
+                        static_cast<const SPMission*>(o)->CheckImplications(reader);
+                      }});
   return r;
 }
 
@@ -224,6 +227,89 @@ void SPMission::CheckAgainstTheEngine(PartReader& reader) const {
   if (InRange(reserved.firstFrameDone, v.boolCount) && v.bools[reserved.firstFrameDone] != parked) {
     std::snprintf(part, sizeof part, "first frame's set-up (bool %d is %d, the rules engine's helpers %s)",
                   reserved.firstFrameDone, v.bools[reserved.firstFrameDone], parked ? "parked" : "not parked");
+    reader.Fail(part);
+  }
+}
+
+// Each fact reads the blocks as saved: the handles before they are converted,
+// so that a slot that held no object holds 0. The frame count has been found
+// to be the engine's by then, so that a fact about it is the game's own.
+bool SPMission::Holds(const SavedFact& fact) const {
+  const VariableBlocks& v = variables;
+  auto within = [](const SavedFact& f, int count) { return f.first >= 0 && f.first <= f.last && f.last < count; };
+  switch (fact.kind) {
+    case SavedFact::Kind::kFrameCountAtLeast:
+      return InRange(reserved.frameCount, v.intCount) && v.ints[reserved.frameCount] >= fact.value;
+    case SavedFact::Kind::kBoolSet:
+      return within(fact, v.boolCount) && v.bools[fact.first];
+    case SavedFact::Kind::kBoolClear:
+      return within(fact, v.boolCount) && !v.bools[fact.first];
+    case SavedFact::Kind::kIntAtLeast:
+      return within(fact, v.intCount) && v.ints[fact.first] >= fact.value;
+    case SavedFact::Kind::kFloatsNoneZero:
+      return within(fact, v.floatCount) &&
+             std::none_of(v.floats + fact.first, v.floats + fact.last + 1, [](float f) { return f == 0.0f; });
+    case SavedFact::Kind::kHandlesEmpty:
+      return within(fact, v.handleCount) &&
+             std::all_of(v.handles + fact.first, v.handles + fact.last + 1, [](Handle h) { return h == 0; });
+  }
+  return false;
+}
+
+// What the saved game holds where the fact looks, in a console line's words.
+void SPMission::DescribeAsSaved(const SavedFact& fact, char* text, size_t size) const {
+  const VariableBlocks& v = variables;
+  const bool one = fact.first == fact.last;
+  switch (fact.kind) {
+    case SavedFact::Kind::kFrameCountAtLeast:
+      if (InRange(reserved.frameCount, v.intCount)) {
+        std::snprintf(text, size, "the frame count is %d", v.ints[reserved.frameCount]);
+      } else {
+        std::snprintf(text, size, "no frame count is kept");
+      }
+      return;
+    case SavedFact::Kind::kBoolSet:
+    case SavedFact::Kind::kBoolClear:
+      std::snprintf(text, size, "bool %d is %s", fact.first, v.bools[fact.first] ? "set" : "clear");
+      return;
+    case SavedFact::Kind::kIntAtLeast:
+      std::snprintf(text, size, "int %d holds %d", fact.first, v.ints[fact.first]);
+      return;
+    case SavedFact::Kind::kFloatsNoneZero:
+      for (int k = fact.first; k <= fact.last; ++k) {
+        if (v.floats[k] != 0.0f) continue;
+        std::snprintf(text, size, "float %d is 0", k);
+        return;
+      }
+      std::snprintf(text, size, "none of floats %d-%d is 0", fact.first, fact.last);
+      return;
+    case SavedFact::Kind::kHandlesEmpty:
+      for (int k = fact.first; k <= fact.last; ++k) {
+        if (v.handles[k] == 0) continue;
+        std::snprintf(text, size, "handle %d holds %d", k, v.handles[k]);
+        return;
+      }
+      if (one) {
+        std::snprintf(text, size, "handle %d holds 0", fact.first);
+      } else {
+        std::snprintf(text, size, "handles %d-%d hold 0", fact.first, fact.last);
+      }
+      return;
+  }
+}
+
+// Every declared implication, in its order; the first that a saved game
+// breaks names the load's failure.
+void SPMission::CheckImplications(PartReader& reader) const {
+  for (int k = 0; k < implicationCount_ && reader.Ok(); ++k) {
+    const SavedImplication& implication = implications_[k];
+    if (!Holds(implication.when) || Holds(implication.then)) continue;
+    char then[kMessageSize / 4];
+    char when[kMessageSize / 4];
+    DescribeAsSaved(implication.then, then, sizeof then);
+    DescribeAsSaved(implication.when, when, sizeof when);
+    char part[kMessageSize];
+    std::snprintf(part, sizeof part, "%.100s (%s while %s)", implication.name, then, when);
     reader.Fail(part);
   }
 }

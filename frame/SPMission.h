@@ -40,6 +40,37 @@ struct SavedIntRange {
   const char* name;
 };
 
+// What a saved game holds in the mission's blocks, as a load reads it: the
+// frame count at least a number, a bool set or clear, an int at least a
+// number, a run of floats none of which is 0.0, a run of handle slots that
+// all hold 0. `first` to `last` are the slots (one slot: both alike).
+struct SavedFact {
+  enum class Kind : unsigned char {
+    kFrameCountAtLeast,
+    kBoolSet,
+    kBoolClear,
+    kIntAtLeast,
+    kFloatsNoneZero,
+    kHandlesEmpty
+  };
+  Kind kind = Kind::kBoolSet;
+  int first = 0;
+  int last = 0;
+  int value = 0;  // kFrameCountAtLeast, kIntAtLeast
+};
+
+// What one part of a genuine saved game implies about another: wherever
+// `when` holds, `then` holds too (a set piece's latch is set on every frame
+// after the first; a timer is armed once the opening is over; a run of
+// handle slots is empty until the step that fills them has set its latch).
+// A saved game where it does not was damaged, or is read out of step, and
+// is not loaded. Each mission declares its own beside its slot names.
+struct SavedImplication {
+  SavedFact when;
+  SavedFact then;
+  const char* name;
+};
+
 class PartReader;
 
 // A mission's four blocks as a saved record: "bools", "floats", "handles"
@@ -109,6 +140,13 @@ class SPMission : public DLLBase {
     savedRanges_ = ranges;
     savedRangeCount_ = static_cast<int>(N);
   }
+  // The implications a load checks, once every block has been read and the
+  // frame count has been checked against the engine's.
+  template <size_t N>
+  void CheckImplicationsOnLoad(const SavedImplication (&implications)[N]) {
+    implications_ = implications;
+    implicationCount_ = static_cast<int>(N);
+  }
 
   RulesEngine engine;
   VariableBlocks variables;
@@ -118,6 +156,9 @@ class SPMission : public DLLBase {
   void ClearVariables(float floatValue);
   SavedRecord BlocksRecord();
   void CheckAgainstTheEngine(PartReader& reader) const;
+  void CheckImplications(PartReader& reader) const;
+  bool Holds(const SavedFact& fact) const;
+  void DescribeAsSaved(const SavedFact& fact, char* text, size_t size) const;
   void BoundLoadedDifficulty();
   void ConvertMissionHandles();
   bool KeepsValue(int index) const;
@@ -133,4 +174,6 @@ class SPMission : public DLLBase {
   int keptRangeCount = 0;
   const SavedIntRange* savedRanges_ = nullptr;
   int savedRangeCount_ = 0;
+  const SavedImplication* implications_ = nullptr;
+  int implicationCount_ = 0;
 };

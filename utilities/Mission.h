@@ -22,6 +22,7 @@
 #include "OdfLookup.h"
 #include "Placement.h"
 #include "SPMission.h"
+#include "SavedFacts.h"
 #include "SetPieces.h"
 #include "SlotFiling.h"
 #include "SlotKinds.h"
@@ -82,6 +83,7 @@ class Mission : public SPMission {
         ReservedSlots{Reserved::kFirstFrameDone, Reserved::kTickRate, Reserved::kFrameCount, Reserved::kDifficulty});
     KeepDeclaredMessageIds();
     CheckDeclaredRanges();
+    CheckDeclaredImplications();
   }
 
   // The handle slots that hold message ids rather than objects, declared in
@@ -116,6 +118,47 @@ class Mission : public SPMission {
   static constexpr bool RangesFitTheInts(const SavedIntRange (&ranges)[N]) {
     for (const SavedIntRange& r : ranges) {
       if (r.slot < 0 || r.slot >= kInts || r.low > r.high) return false;
+    }
+    return true;
+  }
+
+  // What one part of a saved game implies about another, declared in the
+  // slots header (SavedFacts.h) and found there by the bool block's type:
+  //
+  //   inline constexpr SavedImplication kSavedImplications[] = {
+  //       {FromFrame(1), IsSet(kBaseBuilt), "base built on the first frame"}};
+  //   constexpr const auto& DeclaredImplications(Bool) { return kSavedImplications; }
+  //
+  // A load checks each, once the frame count is found to be the engine's.
+  void CheckDeclaredImplications() {
+    if constexpr (requires(BoolSlot s) { DeclaredImplications(s); }) {
+      static_assert(
+          ImplicationsFitTheBlocks(DeclaredImplications(BoolSlot{})),
+          "an implication names a slot of the mission's blocks, and a frame count only where it counts frames");
+      CheckImplicationsOnLoad(DeclaredImplications(BoolSlot{}));
+    }
+  }
+  static constexpr bool FactFitsTheBlocks(const SavedFact& f) {
+    const bool run = f.first >= 0 && f.first <= f.last;
+    switch (f.kind) {
+      case SavedFact::Kind::kFrameCountAtLeast:
+        return Reserved::kFrameCount != ReservedSlots::kNoSlot;
+      case SavedFact::Kind::kBoolSet:
+      case SavedFact::Kind::kBoolClear:
+        return run && f.last < kBools;
+      case SavedFact::Kind::kIntAtLeast:
+        return run && f.last < kInts;
+      case SavedFact::Kind::kFloatsNoneZero:
+        return run && f.last < kFloats;
+      case SavedFact::Kind::kHandlesEmpty:
+        return run && f.last < kHandles;
+    }
+    return false;
+  }
+  template <size_t N>
+  static constexpr bool ImplicationsFitTheBlocks(const SavedImplication (&implications)[N]) {
+    for (const SavedImplication& i : implications) {
+      if (!FactFitsTheBlocks(i.when) || !FactFitsTheBlocks(i.then) || !i.name) return false;
     }
     return true;
   }

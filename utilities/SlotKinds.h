@@ -45,6 +45,12 @@ constexpr int SlotCountOf() {
   }
 }
 
+// The last slot of E's block, which a slots header may leave unnamed.
+template <SlotEnum E>
+constexpr E LastSlotOf() {
+  return static_cast<E>(SlotCountOf<E>() - 1);
+}
+
 // The slot k places after `first`, of the same block (kFirstTank + k would be
 // a plain number). A slot outside the block stops a constant expression and
 // a debug build.

@@ -82,4 +82,13 @@ enum Int : int {
 static_assert(kFirstFrameDone == CampaignSlots::kFirstFrameDone && kTickRate == CampaignSlots::kTickRate &&
               kFrameCount == CampaignSlots::kFrameCount && kDifficulty == CampaignSlots::kDifficulty);
 
+// What every game saved past its first frame holds: a load refuses a game
+// that breaks one.
+inline constexpr SavedImplication kSavedImplications[] = {
+    {FromFrame(1), IsSet(kSetPiecesBuilt), "set pieces built on the first frame"},
+    {FromFrame(1), NoneZero(kConvoyDeparture, kCavalryArrival), "convoy and cavalry timers set at set-up"},
+    {FromFrame(1), NoneZero(kFirstReinforcement, LastSlotOf<Float>()), "reinforcement timers set at set-up"},
+};
+constexpr const auto& DeclaredImplications(Bool /*block*/) { return kSavedImplications; }
+
 }  // namespace kor01

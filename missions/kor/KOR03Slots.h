@@ -64,4 +64,25 @@ enum Int : int {
 static_assert(kFirstFrameDone == CampaignSlots::kFirstFrameDone && kTickRate == CampaignSlots::kTickRate &&
               kFrameCount == CampaignSlots::kFrameCount && kDifficulty == CampaignSlots::kDifficulty);
 
+// What every game saved past its first frame holds, and what one latch says
+// of another: a load refuses a game that breaks one.
+inline constexpr SavedImplication kSavedImplications[] = {
+    {FromFrame(1), IsSet(kSetPiecesBuilt), "set pieces built on the first frame"},
+    {FromFrame(1), NoneZero(kDeadline, kNextSquadOrders), "timers set at set-up"},
+    {IsSet(kFirstRunnerMayGainEscorts), IsSet(kRecyclerDestroyed), "enemy recycler destroyed before the runners"},
+    {IsSet(kHomeReached), IsSet(kRecyclerDestroyed), "enemy recycler destroyed before the way home"},
+    {IsSet(kPatrolContactMessage), IsSet(kPatrolFoundEnemy), "patrol's contact before its message"},
+    {IsSet(kPatrolFoundEnemy), IsSet(kPatrolReleased), "patrol released before its contact"},
+    {IsClear(kRunnersReleased), EmptySlots(kFirstRunner, Nth(kFirstRunner, 3)), "runners built with their release"},
+    {IsClear(kFirstRunnersEscorts), EmptySlots(kFirstEscort, Nth(kFirstEscort, 1)), "runner 1's escorts"},
+    {IsClear(Nth(kFirstRunnersEscorts, 1)), EmptySlots(Nth(kFirstEscort, 2), Nth(kFirstEscort, 3)),
+     "runner 2's escorts"},
+    {IsClear(Nth(kFirstRunnersEscorts, 2)), EmptySlots(Nth(kFirstEscort, 4), Nth(kFirstEscort, 5)),
+     "runner 3's escorts"},
+    {IsClear(kFourthRunnersEscorts), EmptySlots(Nth(kFirstEscort, 6), Nth(kFirstEscort, 7)), "runner 4's escorts"},
+    {IsClear(kPatrolReleased), EmptySlots(kFirstPatrolUnit, kEnemyNearSecondPatrolUnit),
+     "patrol built with its release"},
+};
+constexpr const auto& DeclaredImplications(Bool /*block*/) { return kSavedImplications; }
+
 }  // namespace kor03

@@ -20,7 +20,6 @@ namespace {
 
 using namespace kor04;
 
-constexpr int kTugsNeededAtStart = 5;
 constexpr int kBridgeGroupSize = 3;
 constexpr int kRocketTankCount = 4;
 

@@ -10,6 +10,7 @@ namespace kor04 {
 // The tug table: tug k (from 0) is handle kFirstTug + k, its relic handle
 // kFirstRelic + k, and it has one bool in each of the three columns.
 inline constexpr int kTugPlaces = 10;
+inline constexpr int kTugsNeededAtStart = 5;
 
 enum Bool : int {
   kFirstFrameDone = 0,
@@ -70,5 +71,17 @@ inline constexpr SavedIntRange kSavedRanges[] = {
     {kTugsRegistered, 0, kTugPlaces, "tug list length"},
 };
 constexpr const auto& DeclaredSavedRanges(Int /*block*/) { return kSavedRanges; }
+
+// What every game saved past its first frame holds, and what one latch says
+// of another: a load refuses a game that breaks one.
+inline constexpr SavedImplication kSavedImplications[] = {
+    {FromFrame(1), IsSet(kSetPiecesBuilt), "set pieces built on the first frame"},
+    {FromFrame(1), NoneZero(kFirstFighter, kCounterAttack), "timers set at set-up"},
+    {FromFrame(1), AtLeast(kTugsNeeded, kTugsNeededAtStart), "tugs needed, set at set-up"},
+    {IsSet(kBridgeGroupDestroyed), IsSet(kBridgeReached), "bridge reached before its group fell"},
+    {IsClear(kCounterAttackLaunched), EmptySlots(kFirstRocketTank, Nth(kFirstRocketTank, 3)),
+     "rocket tanks sent with the counter-attack"},
+};
+constexpr const auto& DeclaredImplications(Bool /*block*/) { return kSavedImplications; }
 
 }  // namespace kor04

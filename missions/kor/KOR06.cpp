@@ -42,7 +42,6 @@ constexpr int kWorkingPaths = 3;
 constexpr const char* kWorkingPathStarts[kWorkingPaths] = {"m1", "m2", "m3"};
 constexpr const char* kWorkingPathRoutes[kWorkingPaths] = {"s1", "s2", "s3"};
 // The paths the minelayers are sent along in turn, shared by all three.
-constexpr int kMineCycleLength = 6;
 constexpr const char* kMineCycle[kMineCycleLength] = {"s1", "s2", "s3", "m1", "m2", "m3"};
 
 // clang-format off
@@ -249,10 +248,9 @@ void KOR06::SendInterceptors() {
   for (const char* path : {"counter1", "counter2"}) Attack(BuildEnemy("bvraz", path), player_, 1);
 }
 
-// A saved game may hold any position: one outside the cycle starts it over.
+// A load keeps the position within the cycle (kSavedRanges).
 void KOR06::SendNextMinePath(Handle minelayer) {
   int& next = ints_[kNextMinePath];
-  if (next < 0 || next >= kMineCycleLength) next = 0;
   Mine(minelayer, kMineCycle[next], 1);
   next = (next + 1) % kMineCycleLength;
 }

@@ -42,12 +42,31 @@ enum Int : int {
   kTickRate = 0,
   kFrameCount = 1,
   kDifficulty = 2,
-  kNextMinePath = 3,  // the minelaying cycle's position, 0 to 5
+  kNextMinePath = 3,  // the minelaying cycle's position: 0 to kMineCycleLength - 1
   kWinMessage = 4,
   kIntCount = 5
 };
 
 static_assert(kFirstFrameDone == CampaignSlots::kFirstFrameDone && kTickRate == CampaignSlots::kTickRate &&
               kFrameCount == CampaignSlots::kFrameCount && kDifficulty == CampaignSlots::kDifficulty);
+
+// The minelayers' paths, taken in turn: "s1", "s2", "s3", "m1", "m2", "m3".
+inline constexpr int kMineCycleLength = 6;
+
+// The saved ints that have ranges: a load refuses a game outside them.
+inline constexpr SavedIntRange kSavedRanges[] = {
+    {kNextMinePath, 0, kMineCycleLength - 1, "mine cycle position"},
+};
+constexpr const auto& DeclaredSavedRanges(Int /*block*/) { return kSavedRanges; }
+
+// What every game saved past its first frame holds, and what one latch says
+// of another: a load refuses a game that breaks one.
+inline constexpr SavedImplication kSavedImplications[] = {
+    {FromFrame(1), IsSet(kSetPiecesBuilt), "set pieces built on the first frame"},
+    {FromFrame(1), NotZero(kNextMinelayerCheck), "minelayer check timed on the first frame"},
+    {FromFrame(1), NotZero(kPlanChange), "plan change timed at set-up"},
+    {IsSet(kWinPending), IsSet(kWon), "target destroyed with the win pending"},
+};
+constexpr const auto& DeclaredImplications(Bool /*block*/) { return kSavedImplications; }
 
 }  // namespace kor06

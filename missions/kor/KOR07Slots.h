@@ -186,4 +186,19 @@ static_assert(kFirstFrameDone == CampaignSlots::kFirstFrameDone && kTickRate == 
 inline constexpr HandleSlotRun<HandleSlot> kMessageIdSlots[] = {{kPowerOrdered, 2}};
 constexpr const auto& DeclaredMessageIds(HandleSlot /*block*/) { return kMessageIdSlots; }
 
+// What every game saved past its first frame holds, and what one latch says
+// of another: a load refuses a game that breaks one.
+inline constexpr SavedImplication kSavedImplications[] = {
+    {FromFrame(1), IsSet(kSetPiecesBuilt), "set pieces built on the first frame"},
+    {FromFrame(1), IsSet(kSetAtStartA), "bool set at set-up"},
+    {FromFrame(1), IsSet(kSetAtStartB), "bool set at set-up"},
+    {FromFrame(1), NoneZero(kSoldierOutAt, kTurretOrdersAt), "timers set at set-up"},
+    {IsClear(kSoldiersBuilt), EmptySlots(kFirstSoldier, Nth(kFirstSoldier, 2)), "soldiers built with their latch"},
+    {IsClear(kEnemyFactoryBuilt), EmptySlots(kEnemyFactory, kEnemyFactory), "enemy factory built with its latch"},
+    {IsClear(kSuppliesBuilt), EmptySlots(kSupplyScavenger1, Nth(kFirstRepair, 1)), "supplies built with their latch"},
+    {IsClear(kBarracksDropoff), EmptySlots(kBarracksTurretTank, kBarracksTurretTank),
+     "barracks turret tank built with the drop-off"},
+};
+constexpr const auto& DeclaredImplications(Bool /*block*/) { return kSavedImplications; }
+
 }  // namespace kor07

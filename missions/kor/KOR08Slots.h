@@ -193,4 +193,15 @@ inline constexpr SavedIntRange kSavedRanges[] = {
 };
 constexpr const auto& DeclaredSavedRanges(Int /*block*/) { return kSavedRanges; }
 
+// What every game saved past its first frame holds: a load refuses a game
+// that breaks one.
+inline constexpr SavedImplication kSavedImplications[] = {
+    {FromFrame(1), IsSet(kSetPiecesBuilt), "set pieces built on the first frame"},
+    {FromFrame(1), NotZero(kBasePhaseAfter), "base phase timed at set-up"},
+    {FromFrame(1), NoneZero(kSiloChainAt, kRig2CountAt), "timers set at set-up"},
+    {FromFrame(1), NoneZero(kBasePhaseStart, kDefectorFollowAt), "timers set at set-up"},
+    {FromFrame(1), AtLeast(kSetAtStart, 1), "int set at set-up"},
+};
+constexpr const auto& DeclaredImplications(Bool /*block*/) { return kSavedImplications; }
+
 }  // namespace kor08

@@ -61,4 +61,23 @@ static_assert(kFirstFrameDone == CampaignSlots::kFirstFrameDone && kTickRate == 
 inline constexpr HandleSlotRun<HandleSlot> kMessageIdSlots[] = {{kWaitedMessage, 1}};
 constexpr const auto& DeclaredMessageIds(HandleSlot /*block*/) { return kMessageIdSlots; }
 
+// What every game saved past its first frame holds, and what one latch says
+// of another: a load refuses a game that breaks one.
+inline constexpr SavedImplication kSavedImplications[] = {
+    {FromFrame(1), IsSet(kSetPiecesBuilt), "set pieces built on the first frame"},
+    {FromFrame(1), NoneZero(kNextHealing, kAmbushAt), "timers set at set-up"},
+    {IsSet(kRecyclerHandedOver), NotZero(kNextFighter), "fighter timer set as the recycler is handed over"},
+    {IsSet(kMarkedScrapReached), IsSet(kFirstScavengerFiled), "first scavenger filed before it reaches the scrap"},
+    {IsSet(kFighterPhase), IsSet(kFirstFighterFiled), "first fighter filed before the fighter phase"},
+    {IsSet(kRepeatingFighters), IsSet(kFighterPhase), "fighter phase begun before the repeating fighters"},
+    {IsSet(kScavengerFallsBack), IsSet(kRepeatingFighters), "repeating fighters before the scavenger falls back"},
+    {IsSet(kSecondScavengerSent), IsSet(kOpeningObjectivesClosed),
+     "opening objectives closed before the second scavenger"},
+    {IsSet(kWon), IsSet(kSecondScavengerSent), "second scavenger sent before the win"},
+    {IsClear(kFirstScavengerFiled), EmptySlots(kFirstScavenger, kFirstScavenger),
+     "first scavenger filed with its latch"},
+    {IsClear(kSecondScavengerSent), EmptySlots(kSecondScavenger, kSecondScavenger), "second scavenger built when sent"},
+};
+constexpr const auto& DeclaredImplications(Bool /*block*/) { return kSavedImplications; }
+
 }  // namespace orla01

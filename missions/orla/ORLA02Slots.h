@@ -173,4 +173,30 @@ inline constexpr SavedIntRange kSavedRanges[] = {
 };
 constexpr const auto& DeclaredSavedRanges(Int /*block*/) { return kSavedRanges; }
 
+// What every game saved past its first frame holds, and what one latch says
+// of another: a load refuses a game that breaks one.
+inline constexpr SavedImplication kSavedImplications[] = {
+    {FromFrame(1), IsSet(kSetPiecesBuilt), "set pieces built on the first frame"},
+    {FromFrame(1), NoneZero(kNextTowerRegeneration, kPadDeadline), "timers set at set-up"},
+    {IsSet(kBaseCutSceneBegun), IsSet(kAllClear), "all clear before the enemy base's cut-scene"},
+    {IsSet(kBaseCutSceneEnded), IsSet(kBaseCutSceneBegun), "enemy base's cut-scene begun before it ends"},
+    {IsSet(kTransportsAtPad), IsSet(kBaseUnitsRemoved),
+     "cut-scene's units removed before the transports reach the pad"},
+    {IsSet(kPlayerAtPad), IsSet(kTransportsAtPad), "transports at the pad before the player"},
+    {IsSet(kWon), IsSet(kPlayerAtPad), "player at the pad before the win"},
+    {IsClear(kFirstWaveSent), EmptySlots(kFirstWave, Nth(kFirstWave, 1)), "first wave built when sent"},
+    {IsClear(kSecondWaveSent), EmptySlots(kSecondWave, Nth(kSecondWave, 1)), "second wave built when sent"},
+    {IsClear(kThirdWaveSent), EmptySlots(kWaveApc, kWaveFighter), "third wave built when sent"},
+    {IsClear(kReinforcementsBuilt), EmptySlots(kReinforcementFighter, kReinforcementTank),
+     "reinforcements built with their latch"},
+    {IsClear(kDepartureWaveSent), EmptySlots(kDepartureFighter, kDepartureTankTwo), "departure wave built when sent"},
+    {IsClear(kBaseCutSceneBegun), EmptySlots(kBaseRecycler, kBaseSoldierTwo),
+     "enemy base's cut-scene units built as it begins"},
+    {IsClear(kBaseCutSceneEnded), EmptySlots(kTransportOne, kTransportTwo), "transports built as the cut-scene ends"},
+    {IsClear(kBaseCutSceneEnded), EmptySlots(kLander, kLander), "lander built as the cut-scene ends"},
+    {IsClear(kTransportsAtPad), EmptySlots(kPadTanks, Nth(kPadPairTanks, 1)),
+     "tanks sent once the transports are at the pad"},
+};
+constexpr const auto& DeclaredImplications(Bool /*block*/) { return kSavedImplications; }
+
 }  // namespace orla02

@@ -130,4 +130,37 @@ inline constexpr SavedIntRange kSavedRanges[] = {
 };
 constexpr const auto& DeclaredSavedRanges(Int /*block*/) { return kSavedRanges; }
 
+// What every game saved past its first frame holds, and what one latch says
+// of another: a load refuses a game that breaks one.
+inline constexpr SavedImplication kSavedImplications[] = {
+    {FromFrame(1), IsSet(kSetPiecesBuilt), "set pieces built on the first frame"},
+    {FromFrame(1), IsSet(kRelicAtSite), "relic moved to its site on the first frame"},
+    {FromFrame(1), NoneZero(kWaveAt, kLateGuardsAt), "wave and guard timers set at set-up"},
+    {FromFrame(1), NoneZero(kNextReminder, kFirstDiscoveryTest), "timers set at set-up"},
+    {FromFrame(1), AtLeast(kWaveState, 1), "wave state set at set-up"},
+    {IsSet(kSixGuardsPlaced), IsSet(kRelicGuardsPlaced), "relic guards placed with the six"},
+    {IsSet(kRelicRevealed), IsSet(kRelicGuardsPlaced), "relic guards placed before the reveal"},
+    {IsSet(kRelicDelivered), IsSet(kRelicRevealed), "relic site revealed before the delivery"},
+    {IsSet(kEnemyTugSent), IsSet(kRelicDiscovered), "relic discovered before the enemy tug"},
+    {IsSet(kEnemyTugCarriesRelic), IsSet(kEnemyTugSent), "enemy tug sent before it carries the relic"},
+    {IsSet(kEnemyTugHome), IsSet(kEnemyTugCarriesRelic), "enemy tug carries the relic home"},
+    {IsSet(kEnemyTugCameraOver), IsSet(kEnemyTugHome), "enemy tug home before its camera ends"},
+    {IsSet(kDiscoveryCameraOver), IsSet(kRelicDiscovered), "relic discovered before its camera ends"},
+    {IsSet(kWon), IsSet(kRelicDelivered), "relic delivered before the win"},
+    {IsSet(kWon), IsSet(kEnemyBeaten), "enemy beaten before the win"},
+    {IsClear(kSixGuardsPlaced), EmptySlots(kFirstRelicGuard, Nth(kFirstRelicGuard, kRelicGuards - 1)),
+     "six relic guards placed with their latch"},
+    {IsClear(kRelicGuardsPlaced), EmptySlots(kFirstLateGuard, Nth(kFirstLateGuard, 1)), "late relic guards"},
+    {IsClear(kEnemyTugSent), EmptySlots(kEnemyTug, Nth(kFirstEscort, 1)), "enemy tug and escorts built when sent"},
+    {IsClear(kRelicRevealed), EmptySlots(kNavRelic, kNavRelic), "relic's nav camera built with the reveal"},
+    {IsClear(kFirstEnemyTurretPlaced), EmptySlots(kFirstEnemyTurret, kFirstEnemyTurret), "enemy turret 1"},
+    {IsClear(Nth(kFirstEnemyTurretPlaced, 1)), EmptySlots(Nth(kFirstEnemyTurret, 1), Nth(kFirstEnemyTurret, 1)),
+     "enemy turret 2"},
+    {IsClear(Nth(kFirstEnemyTurretPlaced, 2)), EmptySlots(Nth(kFirstEnemyTurret, 2), Nth(kFirstEnemyTurret, 2)),
+     "enemy turret 3"},
+    {IsClear(Nth(kFirstEnemyTurretPlaced, 3)), EmptySlots(Nth(kFirstEnemyTurret, 3), Nth(kFirstEnemyTurret, 3)),
+     "enemy turret 4"},
+};
+constexpr const auto& DeclaredImplications(Bool /*block*/) { return kSavedImplications; }
+
 }  // namespace orla03

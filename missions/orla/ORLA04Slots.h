@@ -120,4 +120,19 @@ static_assert(kFirstAttackWaveSent + kAttackWaves == kFirstAttackOrder);
 inline constexpr HandleSlotRun<HandleSlot> kMessageIdSlots[] = {{kIntroMessage, 1}};
 constexpr const auto& DeclaredMessageIds(HandleSlot /*block*/) { return kMessageIdSlots; }
 
+// What every game saved past its first frame holds, and what one latch says
+// of another: a load refuses a game that breaks one.
+inline constexpr SavedImplication kSavedImplications[] = {
+    {FromFrame(1), IsSet(kIntroStarted), "intro started on the first frame"},
+    {FromFrame(1), NoneZero(kFirstDefenceWaveTime, kRaiderWindowEnd), "timers set at set-up"},
+    {FromFrame(1), NoneZero(kStructureCameraEnd, kFirstHarassAt), "timers set at set-up"},
+    {IsSet(kIntroOver), IsSet(kBaseBuilt), "base built as the intro ends"},
+    {IsSet(kBaseBuilt), IsSet(kIntroOver), "intro over before the base is built"},
+    {IsSet(kBaseBuilt), NoneZero(kFirstMineRearm, Nth(kFirstMineRearm, kMineSpots - 1)),
+     "mine timers set with the base"},
+    {IsSet(kWavesScheduled), IsSet(kFirstApproachMessage), "approach message before the waves are scheduled"},
+    {IsSet(kStructureCameraOver), IsSet(kStructureCameraStarted), "structure camera started before it ends"},
+};
+constexpr const auto& DeclaredImplications(Bool /*block*/) { return kSavedImplications; }
+
 }  // namespace orla04

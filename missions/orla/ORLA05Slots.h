@@ -217,4 +217,18 @@ inline constexpr SavedIntRange kSavedRanges[] = {
 };
 constexpr const auto& DeclaredSavedRanges(Int /*block*/) { return kSavedRanges; }
 
+// What every game saved past its first frame holds: a load refuses a game
+// that breaks one.
+inline constexpr SavedImplication kSavedImplications[] = {
+    {FromFrame(1), IsClear(kSetPiecesPending), "set pieces built on the first frame"},
+    {FromFrame(1), NoneZero(kIdentificationMessageAt, kNextMessagesAt), "timers set at set-up"},
+    {FromFrame(1), NotZero(kCountdownDeadline), "countdown deadline set at set-up"},
+    {FromFrame(1), NoneZero(kMessageVAt, kOpeningEnd), "timers set at set-up"},
+    {FromFrame(1), NoneZero(kFirstCounterAttackAt, Nth(kFirstCounterAttackAt, 2)),
+     "counter-attack timers set at set-up"},
+    {FromFrame(1), NoneZero(kFirstReinforcementTest, kNextStampReminder), "timers set at set-up"},
+    {FromFrame(1), NoneZero(kNextTReminder, kRecyclerApproachDeadline), "timers set at set-up"},
+};
+constexpr const auto& DeclaredImplications(Bool /*block*/) { return kSavedImplications; }
+
 }  // namespace orla05

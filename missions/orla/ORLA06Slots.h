@@ -149,4 +149,14 @@ static_assert(kFirstFrameDone == CampaignSlots::kFirstFrameDone && kTickRate == 
 inline constexpr HandleSlotRun<HandleSlot> kMessageIdSlots[] = {{kIntroMessage, 1}};
 constexpr const auto& DeclaredMessageIds(HandleSlot /*block*/) { return kMessageIdSlots; }
 
+// What every game saved past its first frame holds, and what one latch says
+// of another: a load refuses a game that breaks one.
+inline constexpr SavedImplication kSavedImplications[] = {
+    {FromFrame(1), IsSet(kIntroStarted), "intro started on the first frame"},
+    {FromFrame(1), NoneZero(kCrewOutAt, kNextOutpostCheck), "timers set at set-up"},
+    {IsSet(kIntroOver), IsSet(kBaseBuilt), "base built as the intro ends"},
+    {IsSet(kBaseBuilt), IsSet(kIntroOver), "intro over before the base is built"},
+};
+constexpr const auto& DeclaredImplications(Bool /*block*/) { return kSavedImplications; }
+
 }  // namespace orla06

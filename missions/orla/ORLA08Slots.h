@@ -150,4 +150,15 @@ static_assert(kFirstFrameDone == CampaignSlots::kFirstFrameDone && kTickRate == 
 inline constexpr HandleSlotRun<HandleSlot> kMessageIdSlots[] = {{kWaitedMessage, 1}};
 constexpr const auto& DeclaredMessageIds(HandleSlot /*block*/) { return kMessageIdSlots; }
 
+// What every game saved past its first frame holds, and what one latch says
+// of another: a load refuses a game that breaks one.
+inline constexpr SavedImplication kSavedImplications[] = {
+    {FromFrame(1), IsSet(kIntroStarted), "intro started on the first frame"},
+    {FromFrame(1), NoneZero(kVoiceAAt, kNextAlienObjectCheck), "timers set at set-up"},
+    {FromFrame(1), NotZero(kVoiceCNCheck), "voice timer set at set-up"},
+    {IsSet(kIntroOver), IsSet(kBaseBuilt), "base built as the intro ends"},
+    {IsSet(kBaseBuilt), IsSet(kIntroOver), "intro over before the base is built"},
+};
+constexpr const auto& DeclaredImplications(Bool /*block*/) { return kSavedImplications; }
+
 }  // namespace orla08

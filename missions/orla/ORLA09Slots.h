@@ -116,4 +116,16 @@ static_assert(kFirstNearestPost + kRouteCount <= kEnemyCarries && kFirstRouteTak
 inline constexpr HandleSlotRun<HandleSlot> kMessageIdSlots[] = {{kWaitedMessage, 1}};
 constexpr const auto& DeclaredMessageIds(HandleSlot /*block*/) { return kMessageIdSlots; }
 
+// What every game saved past its first frame holds, and what one latch says
+// of another: a load refuses a game that breaks one.
+inline constexpr SavedImplication kSavedImplications[] = {
+    {FromFrame(1), IsSet(kOpeningCameraStarted), "opening camera started on the first frame"},
+    {FromFrame(1), NoneZero(kRelicTakenCameraEnd, kUnusedTimer6), "timers set at set-up"},
+    {FromFrame(1), NotZero(kNextArtilleryStrike), "artillery strike timed at set-up"},
+    {IsSet(kOpeningCameraDone), IsSet(kBaseBuilt), "base built as the opening camera ends"},
+    {IsSet(kBaseBuilt), IsSet(kOpeningCameraDone), "opening camera over before the base is built"},
+    {IsSet(kBaseBuilt), NoneZero(kNextArtillery1Arrival, kNextRelicRepair), "timers set with the base"},
+};
+constexpr const auto& DeclaredImplications(Bool /*block*/) { return kSavedImplications; }
+
 }  // namespace orla09

@@ -68,4 +68,13 @@ enum Int : int { kTickRate = 0, kFrameCount = 1, kDifficulty = 2, kIntCount = 4 
 static_assert(kFirstFrameDone == CampaignSlots::kFirstFrameDone && kTickRate == CampaignSlots::kTickRate &&
               kFrameCount == CampaignSlots::kFrameCount && kDifficulty == CampaignSlots::kDifficulty);
 
+// What every game saved past its first frame holds, and what one latch says
+// of another: a load refuses a game that breaks one.
+inline constexpr SavedImplication kSavedImplications[] = {
+    {FromFrame(1), IsSet(kMapBuilt), "map built on the first frame"},
+    {FromFrame(1), NoneZero(kLanderRemovalAt, kLastStrikeAt), "timers set at set-up"},
+    {FromFrame(1), NoneZero(kDefectionAt, kSetOffAt), "timers set at set-up"},
+};
+constexpr const auto& DeclaredImplications(Bool /*block*/) { return kSavedImplications; }
+
 }  // namespace orla10

@@ -173,4 +173,13 @@ enum Int : int {
 static_assert(kFirstFrameDone == CampaignSlots::kFirstFrameDone && kTickRate == CampaignSlots::kTickRate &&
               kFrameCount == CampaignSlots::kFrameCount && kDifficulty == CampaignSlots::kDifficulty);
 
+// What every game saved past its first frame holds: a load refuses a game
+// that breaks one.
+inline constexpr SavedImplication kSavedImplications[] = {
+    {FromFrame(1), IsSet(kBaseBuilt), "base built on the first frame"},
+    {FromFrame(1), NoneZero(kUploadEnd, kNextNavTest), "timers set at set-up"},
+    {FromFrame(1), NotZero(kAttackOrderEnd), "attack order timer set at set-up"},
+};
+constexpr const auto& DeclaredImplications(Bool /*block*/) { return kSavedImplications; }
+
 }  // namespace orla11

@@ -114,4 +114,12 @@ static_assert(kFirstSilo + kSilos <= kEnemyFactory && kFirstTurret + kTurrets ==
               kFirstEnemyScavenger + kEnemyScavengers == kFirstRefittedScavenger &&
               kFirstPlayerScavenger + kPlayerScavengers == kHandleCount);
 
+// What every game saved past its first frame holds: a load refuses a game
+// that breaks one.
+inline constexpr SavedImplication kSavedImplications[] = {
+    {FromFrame(1), IsSet(kBaseBuilt), "base built on the first frame"},
+    {FromFrame(1), NoneZero(kFirstStrikeAt, kNextScrapCheck), "timers set at set-up"},
+};
+constexpr const auto& DeclaredImplications(Bool /*block*/) { return kSavedImplications; }
+
 }  // namespace orla12

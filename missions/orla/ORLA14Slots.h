@@ -101,4 +101,20 @@ inline constexpr SavedIntRange kSavedRanges[] = {
 };
 constexpr const auto& DeclaredSavedRanges(Int /*block*/) { return kSavedRanges; }
 
+// What every game saved past its first frame holds, and what one latch says
+// of another: a load refuses a game that breaks one.
+inline constexpr SavedImplication kSavedImplications[] = {
+    {FromFrame(1), IsSet(kMapBuilt), "map built on the first frame"},
+    {FromFrame(1), NotZero(kNextMine), "mine timer set at set-up"},
+    {FromFrame(1), NoneZero(kSecondOpeningMessageAt, kNorthWestHintAt), "opening timers set on the first frame"},
+    {FromFrame(1), NoneZero(kNorthWestShotEnd, kSecondRaidAt), "timers set on the first frame"},
+    {FromFrame(1), NotZero(kNextRouteCheck), "route check timed on the first frame"},
+    {IsSet(kNorthWestCamera), IsSet(kNorthWestReached), "north-west geyser reached before its camera"},
+    {IsClear(kNorthWestReached), EmptySlots(kGivenScavenger, kGivenScavenger),
+     "scavenger given at the north-west geyser"},
+    {IsSet(kMineFieldLaid), IsSet(kArtifactShot), "artifact shot before its mine field"},
+    {IsSet(kTwoSilosBuilt), AtLeast(kSilosBuilt, 2), "two silos built"},
+};
+constexpr const auto& DeclaredImplications(Bool /*block*/) { return kSavedImplications; }
+
 }  // namespace orla14

@@ -67,4 +67,13 @@ static_assert(kFirstGuard + kGuardCount == kFirstTower && kFirstTower + kTowerCo
 inline constexpr HandleSlotRun<HandleSlot> kMessageIdSlots[] = {{kFirstOpeningMessage, 2}};
 constexpr const auto& DeclaredMessageIds(HandleSlot /*block*/) { return kMessageIdSlots; }
 
+// What every game saved past its first frame holds, and what one latch says
+// of another: a load refuses a game that breaks one.
+inline constexpr SavedImplication kSavedImplications[] = {
+    {FromFrame(1), IsSet(kMapBuilt), "map built on the first frame"},
+    {FromFrame(1), NoneZero(kNextWave, kUnusedFloat8), "timers set at set-up"},
+    {FromFrame(1), AtLeast(kNextWaveType, 1), "next wave's type, drawn on the first frame"},
+};
+constexpr const auto& DeclaredImplications(Bool /*block*/) { return kSavedImplications; }
+
 }  // namespace orla15

@@ -51,8 +51,6 @@ constexpr int kMineDamage = 10000;
 constexpr int kDemolitionDamage = 200000;
 constexpr int kStartingScrap = 40;
 constexpr int kHardDifficulty = 2;
-constexpr int kGuardsWhenHard = 3;
-constexpr int kGuardsOtherwise = 2;
 
 constexpr const char* kMinefieldApproaches[] = {"pt1", "pt2", "pt3"};
 

@@ -8,6 +8,8 @@ namespace orla16 {
 
 inline constexpr int kTowers = 7;
 inline constexpr int kGuardSlotsPerTower = 5;
+inline constexpr int kGuardsWhenHard = 3;  // guards per tower
+inline constexpr int kGuardsOtherwise = 2;
 inline constexpr int kFactories = 4;
 inline constexpr int kCrystals = 3;
 inline constexpr int kMines = 64;
@@ -97,5 +99,35 @@ inline constexpr SavedIntRange kSavedRanges[] = {
     {kNextMine, 0, kMines, "next mine"},
 };
 constexpr const auto& DeclaredSavedRanges(Int /*block*/) { return kSavedRanges; }
+
+// What every game saved past its first frame holds, and what one latch says
+// of another: a load refuses a game that breaks one.
+inline constexpr SavedImplication kSavedImplications[] = {
+    {FromFrame(1), IsSet(kBaseBuilt), "base built on the first frame"},
+    {FromFrame(1), IsSet(kOpeningStarted), "opening camera started on the first frame"},
+    {FromFrame(1), NoneZero(kNextFactoryAmbushTest, Nth(kFirstDemolition, kFactories - 1)), "timers set at set-up"},
+    {FromFrame(1), AtLeast(kTowerCount, kTowers), "tower count set at set-up"},
+    {FromFrame(1), AtLeast(kGuardsPerTower, kGuardsOtherwise), "guards per tower set at set-up"},
+    {IsSet(kAllTowersDown), IsSet(kMinefieldLaid), "minefield laid by the fall of the last tower"},
+    {IsSet(kDetonating), IsSet(kAllTowersDown), "all towers down before the detonation"},
+    {IsSet(kTowerFallCameraOver), IsSet(kAllTowersDown), "all towers down before their camera ends"},
+    {IsSet(kFirstFactoryDemolished), IsSet(kWon), "crystals destroyed before factory 1 is demolished"},
+    {IsSet(Nth(kFirstFactoryDemolished, 1)), IsSet(kWon), "crystals destroyed before factory 2 is demolished"},
+    {IsSet(Nth(kFirstFactoryDemolished, 2)), IsSet(kWon), "crystals destroyed before factory 3 is demolished"},
+    {IsSet(Nth(kFirstFactoryDemolished, 3)), IsSet(kWon), "crystals destroyed before factory 4 is demolished"},
+    {IsClear(kMinefieldLaid), EmptySlots(kFirstMine, Nth(kFirstMine, kMines - 1)), "mines laid with the minefield"},
+    {IsClear(kFactoryAmbushSent), EmptySlots(kFirstAmbushCraft, Nth(kFirstAmbushCraft, kFactories - 1)),
+     "factory ambush built when sent"},
+    {IsClear(kAllTowersDown), EmptySlots(kTowerFallMessage, kTowerFallMessage), "tower-fall message's id"},
+    {IsClear(kWon), EmptySlots(kWinGeyser, kWinGeyser), "win camera's geyser built with the win"},
+    {IsClear(kFirstGuardsSpawned), EmptySlots(kFirstGuard, Nth(kFirstGuard, 4)), "tower 1's guards"},
+    {IsClear(Nth(kFirstGuardsSpawned, 1)), EmptySlots(Nth(kFirstGuard, 5), Nth(kFirstGuard, 9)), "tower 2's guards"},
+    {IsClear(Nth(kFirstGuardsSpawned, 2)), EmptySlots(Nth(kFirstGuard, 10), Nth(kFirstGuard, 14)), "tower 3's guards"},
+    {IsClear(Nth(kFirstGuardsSpawned, 3)), EmptySlots(Nth(kFirstGuard, 15), Nth(kFirstGuard, 19)), "tower 4's guards"},
+    {IsClear(Nth(kFirstGuardsSpawned, 4)), EmptySlots(Nth(kFirstGuard, 20), Nth(kFirstGuard, 24)), "tower 5's guards"},
+    {IsClear(Nth(kFirstGuardsSpawned, 5)), EmptySlots(Nth(kFirstGuard, 25), Nth(kFirstGuard, 29)), "tower 6's guards"},
+    {IsClear(Nth(kFirstGuardsSpawned, 6)), EmptySlots(Nth(kFirstGuard, 30), Nth(kFirstGuard, 34)), "tower 7's guards"},
+};
+constexpr const auto& DeclaredImplications(Bool /*block*/) { return kSavedImplications; }
 
 }  // namespace orla16

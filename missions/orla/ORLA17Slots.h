@@ -132,4 +132,13 @@ inline constexpr SavedIntRange kSavedRanges[] = {
 };
 constexpr const auto& DeclaredSavedRanges(Int /*block*/) { return kSavedRanges; }
 
+// What every game saved past its first frame holds: a load refuses a game
+// that breaks one.
+inline constexpr SavedImplication kSavedImplications[] = {
+    {FromFrame(1), IsSet(kMapBuilt), "map built on the first frame"},
+    {FromFrame(1), NoneZero(kTakeOffEnd, kEvacuationCommandsEnd), "take-off timers set at set-up"},
+    {FromFrame(1), NoneZero(kFirstTimedAlien, kNextNearestEnemy), "timers set at set-up and on the first frame"},
+};
+constexpr const auto& DeclaredImplications(Bool /*block*/) { return kSavedImplications; }
+
 }  // namespace orla17

@@ -45,4 +45,26 @@ static_assert(kLastEggStep == 7 && kFirstEggScrapMine == kFirstEggGeyser + kEggG
 inline constexpr HandleSlotRun<HandleSlot> kMessageIdSlots[] = {{kRewardLine1, kRewardLine2 - kRewardLine1 + 1}};
 constexpr const auto& DeclaredMessageIds(HandleSlot /*block*/) { return kMessageIdSlots; }
 
+// What one latch of a saved game says of another and of the handle slots
+// its step fills: a load refuses a game that breaks one. The sandbox counts
+// no frames, so its latches answer for one another.
+inline constexpr SavedImplication kSavedImplications[] = {
+    {IsSet(kScrapFieldsLaid), IsSet(kBasesBuilt), "bases built before the scrap fields"},
+    {IsSet(kFirstEggStep), IsSet(kBasesBuilt), "bases built before the first egg step"},
+    {IsSet(Nth(kFirstEggStep, 1)), IsSet(kFirstEggStep), "egg step 1 seen before step 2"},
+    {IsSet(Nth(kFirstEggStep, 2)), IsSet(Nth(kFirstEggStep, 1)), "egg step 2 seen before step 3"},
+    {IsSet(Nth(kFirstEggStep, 3)), IsSet(Nth(kFirstEggStep, 2)), "egg step 3 seen before step 4"},
+    {IsSet(kLastEggStep), IsSet(Nth(kFirstEggStep, 3)), "egg step 4 seen before step 5"},
+    {IsSet(kEggActivated), IsSet(kLastEggStep), "egg steps seen before the egg"},
+    {IsSet(kRewardLine1Started), IsSet(kEggActivated), "egg activated before the reward"},
+    {IsSet(kRewardLine2Started), IsSet(kRewardLine1Started), "first reward line before the second"},
+    {IsSet(kRewardGiven), IsSet(kRewardLine2Started), "reward lines before the reward"},
+    {IsClear(kEggActivated), EmptySlots(kTeam5Recycler, Nth(kFirstEggScrapMine, kEggScrapMines - 1)),
+     "egg's recyclers, geysers and scrap mines built with it"},
+    {IsClear(kRewardLine1Started), EmptySlots(kRewardLine1, kRewardLine1), "first reward line's id"},
+    {IsClear(kRewardLine2Started), EmptySlots(kRewardLine2, kRewardLine2), "second reward line's id"},
+    {IsClear(kRewardGiven), EmptySlots(kRewardedPlayer, kRewardedPlayer), "player rewarded with the reward"},
+};
+constexpr const auto& DeclaredImplications(Bool /*block*/) { return kSavedImplications; }
+
 }  // namespace playground01

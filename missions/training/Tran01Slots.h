@@ -104,4 +104,12 @@ inline const SavedRecord kCourseLists = [] {
   return r;
 }();
 
+// What every game saved past its first frame holds: a load refuses a game
+// that breaks one.
+inline constexpr SavedImplication kSavedImplications[] = {
+    {FromFrame(1), IsSet(kBuilt), "course built on the first frame"},
+    {FromFrame(1), NotZero(kTolerance), "tolerance set at set-up"},
+};
+constexpr const auto& DeclaredImplications(Bool /*block*/) { return kSavedImplications; }
+
 }  // namespace tran01

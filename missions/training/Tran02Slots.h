@@ -37,4 +37,18 @@ enum Int : int {
 static_assert(kFirstFrameDone == CampaignSlots::kFirstFrameDone && kTickRate == CampaignSlots::kTickRate &&
               kFrameCount == CampaignSlots::kFrameCount && kDifficulty == CampaignSlots::kDifficulty);
 
+// What every game saved past its first frame holds, and what one latch says
+// of another: a load refuses a game that breaks one.
+inline constexpr SavedImplication kSavedImplications[] = {
+    {FromFrame(1), IsSet(kBuilt), "turret and drones built on the first frame"},
+    {FromFrame(1), NoneZero(kPromptAt, kReminderAt), "timers set at set-up"},
+    {IsSet(kSelected), IsSet(kSelectionOpen), "selection step opened before the turret is selected"},
+    {IsSet(kDeselectedAtRange), IsSet(kSelected), "turret selected before it is deselected"},
+    {IsSet(kAtRange), IsSet(kSelected), "turret selected before it reaches the range"},
+    {IsSet(kSelectedAgain), IsSet(kAtRange), "turret at the range before it is selected again"},
+    {IsSet(kEngaged), IsSet(kSelectedAgain), "turret selected again before the engage order"},
+    {IsSet(kWon), IsSet(kEngaged), "engage order before the win"},
+};
+constexpr const auto& DeclaredImplications(Bool /*block*/) { return kSavedImplications; }
+
 }  // namespace tran02

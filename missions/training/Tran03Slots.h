@@ -30,4 +30,22 @@ enum Int : int { kTickRate = 0, kFrameCount = 1, kDifficulty = 2, kIntCount = 4 
 static_assert(kFirstFrameDone == CampaignSlots::kFirstFrameDone && kTickRate == CampaignSlots::kTickRate &&
               kFrameCount == CampaignSlots::kFrameCount && kDifficulty == CampaignSlots::kDifficulty);
 
+// What every game saved past its first frame holds, and what one latch says
+// of another: a load refuses a game that breaks one.
+inline constexpr SavedImplication kSavedImplications[] = {
+    {FromFrame(1), IsSet(kBuilt), "recycler and fighter built on the first frame"},
+    {FromFrame(1), NotZero(kUnused), "float set at set-up"},
+    {IsClear(kScavengerFiled), EmptySlots(kScavenger, kScavenger), "scavenger filed with its latch"},
+    {IsSet(kUndeployed), IsSet(kRecyclerSelected), "recycler selected before it is undeployed"},
+    {IsSet(kNearGoal), IsSet(kUndeployed), "recycler undeployed before it nears the goal"},
+    {IsSet(kSelectedNearGoal), IsSet(kNearGoal), "recycler near the goal before it is selected there"},
+    {IsSet(kDeployedAtGoal), IsSet(kNearGoal), "recycler near the goal before it deploys there"},
+    {IsSet(kSelectedAfterDeploying), IsSet(kDeployedAtGoal), "recycler deployed before it is selected again"},
+    {IsSet(kAttackLaunched), IsSet(kDeployedAtGoal), "recycler deployed before the attack"},
+    {IsSet(kAttackLaunched), IsSet(kScavengerFiled), "scavenger filed before the attack"},
+    {IsSet(kFighterDestroyed), IsSet(kAttackLaunched), "attack launched before the fighter falls"},
+    {IsSet(kWon), IsSet(kFighterDestroyed), "fighter destroyed before the win"},
+};
+constexpr const auto& DeclaredImplications(Bool /*block*/) { return kSavedImplications; }
+
 }  // namespace tran03

@@ -48,4 +48,26 @@ enum Int : int { kTickRate = 0, kFrameCount = 1, kDifficulty = 2, kIntCount = 13
 static_assert(kFirstFrameDone == CampaignSlots::kFirstFrameDone && kTickRate == CampaignSlots::kTickRate &&
               kFrameCount == CampaignSlots::kFrameCount && kDifficulty == CampaignSlots::kDifficulty);
 
+// What every game saved past its first frame holds, and what one latch says
+// of another: a load refuses a game that breaks one.
+inline constexpr SavedImplication kSavedImplications[] = {
+    {FromFrame(1), IsSet(kBuilt), "exercise built on the first frame"},
+    {IsSet(kRecyclerDeployed), IsSet(kRecyclerSelected), "recycler selected before it deploys"},
+    {IsSet(kRecyclerSelectedAgain), IsSet(kRecyclerDeployed), "recycler deployed before it is selected again"},
+    {IsSet(kRecyclerSelectedAgain), IsSet(kRecyclerSelectedAgainToo), "both marks of the recycler selected again"},
+    {IsSet(kRecyclerSelectedAgainToo), IsSet(kRecyclerSelectedAgain), "both marks of the recycler selected again"},
+    {IsSet(kRecyclerDeselected), IsSet(kRecyclerSelectedAgain), "recycler selected again before it is let go"},
+    {IsSet(kRecyclerDeselected), NotZero(kStepTimer), "step timer set as the recycler is let go"},
+    {IsSet(kCameraSelected), IsSet(kRecyclerDeselected), "recycler let go before the camera is selected"},
+    {IsSet(kFighterLessonStarted), IsSet(kCameraSelected), "camera selected before the fighter lesson"},
+    {IsSet(kFighterLessonStarted), IsSet(kFighterFiled), "fighter filed before its lesson"},
+    {IsSet(kFighterSelected), IsSet(kFighterLessonStarted), "fighter lesson started before the fighter is selected"},
+    {IsSet(kFighterDeselectionLineGiven), IsSet(kFighterSelected), "fighter selected before it is let go"},
+    {IsSet(kFighterShotAt), IsSet(kFighterSelected), "fighter selected before it is shot at"},
+    {IsSet(kNearSecondDrone), IsSet(kFirstDroneDestroyed), "first drone destroyed before the second is neared"},
+    {IsSet(kSecondDroneTargeted), IsSet(kNearSecondDrone), "second drone neared before it is targeted"},
+    {IsSet(kFighterSelectedAtDrone), IsSet(kSecondDroneTargeted), "second drone targeted before the fighter is sent"},
+};
+constexpr const auto& DeclaredImplications(Bool /*block*/) { return kSavedImplications; }
+
 }  // namespace tran04

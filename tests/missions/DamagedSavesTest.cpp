@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "KOR06Slots.h"
 #include "MissionHarness.h"
 #include "ORLA17Slots.h"
 #include "Scenario.h"
@@ -98,6 +99,12 @@ TEST(DamagedSavesTest, SavedIntsOutOfTheirRangesAreRefusedOrBounded) {
        "the mission's blocks cannot be read at its tank list length, int 3 (100000, outside 0-128)"},
       {"Training01Editor", "tran01", 95, 6, INT_MAX, &tran01::kCourseLists, false,
        "Tran01's course lists cannot be read at its point index, int 6 (2147483647, outside 0-3)"},
+      {"KOR06", "kor06", 25, kor06::kNextMinePath, 6, nullptr, false,
+       "the mission's blocks cannot be read at its mine cycle position, int 3 (6, outside 0-5)"},
+      {"KOR06", "kor06", 25, kor06::kNextMinePath, -1, nullptr, false,
+       "the mission's blocks cannot be read at its mine cycle position, int 3 (-1, outside 0-5)"},
+      {"KOR06", "kor06", 25, kor06::kNextMinePath, 100, nullptr, false,
+       "the mission's blocks cannot be read at its mine cycle position, int 3 (100, outside 0-5)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.module) + " int " + std::to_string(c.index) + " = " + std::to_string(c.value));
@@ -132,6 +139,24 @@ qxs::SavedGame Inserted(qxs::SavedGame saved, size_t at, size_t size, std::uint8
   return saved;
 }
 
+// A saved game with the `size` bytes at `at` and the `otherSize` bytes at
+// `other` (further on) exchanged, as the corruption sweep swaps two parts:
+// the stream keeps its length, and what lies between moves.
+qxs::SavedGame SwappedSpans(qxs::SavedGame saved, size_t at, size_t size, size_t other, size_t otherSize) {
+  const auto& b = saved.bytes;
+  auto part = [&](size_t from, size_t to) {
+    return std::vector<std::uint8_t>(b.begin() + static_cast<std::ptrdiff_t>(from),
+                                     b.begin() + static_cast<std::ptrdiff_t>(to));
+  };
+  std::vector<std::uint8_t> out = part(0, at);
+  for (const auto& piece : {part(other, other + otherSize), part(at + size, other), part(at, at + size),
+                            part(other + otherSize, b.size())}) {
+    out.insert(out.end(), piece.begin(), piece.end());
+  }
+  saved.bytes = std::move(out);
+  return saved;
+}
+
 // A saved game with records r and s (r before s) exchanged.
 qxs::SavedGame Swapped(qxs::SavedGame saved, const std::vector<qxs::SaveStream::Record>& records, size_t r, size_t s) {
   std::vector<size_t> at;
@@ -140,18 +165,7 @@ qxs::SavedGame Swapped(qxs::SavedGame saved, const std::vector<qxs::SaveStream::
     at.push_back(offset);
     offset += record.bytes;
   }
-  const auto& b = saved.bytes;
-  auto part = [&](size_t from, size_t to) {
-    return std::vector<std::uint8_t>(b.begin() + static_cast<std::ptrdiff_t>(from),
-                                     b.begin() + static_cast<std::ptrdiff_t>(to));
-  };
-  std::vector<std::uint8_t> out = part(0, at[r]);
-  for (const auto& piece : {part(at[s], at[s] + records[s].bytes), part(at[r] + records[r].bytes, at[s]),
-                            part(at[r], at[r] + records[r].bytes), part(at[s] + records[s].bytes, b.size())}) {
-    out.insert(out.end(), piece.begin(), piece.end());
-  }
-  saved.bytes = std::move(out);
-  return saved;
+  return SwappedSpans(std::move(saved), at[r], records[r].bytes, at[s], records[s].bytes);
 }
 
 }  // namespace
@@ -223,5 +237,125 @@ TEST(DamagedSavesTest, ASaveReadOutOfStepIsRefused) {
     EXPECT_TRUE(ConsoleHas(run.world(), "; it is not loaded.") || ConsoleHas(run.world(), "saved bytes unread"))
         << "refused, with the line that says why";
     EXPECT_EQ(run.log().Count("ConvertHandles"), 0) << "a refused load goes no further";
+  }
+}
+
+namespace {
+
+// Bytes of a saved part, found by the name its record's description gives
+// it: `from` bytes into the part, `size` long (kWholePart: to its end).
+struct Span {
+  static constexpr size_t kWholePart = 0;
+  const char* part;
+  size_t from;
+  size_t size;
+};
+
+}  // namespace
+
+// Two spans of unequal size exchanged, the stream keeping its length: the
+// blocks after the first span are read out of step until the second ends.
+// Zeros shifted into the bools clear a set piece's latch, handle slots of 0
+// shifted into the floats read as timers at 0.0, handles moved by a few
+// slots fill slots no step has filled yet. Each damaged save below loaded
+// before the missions declared what one part of a game implies about
+// another; each is now refused with one line naming the implication it
+// breaks. The same game saved whole still loads.
+TEST(DamagedSavesTest, SpansSwappedOutOfStepAreRefusedNamingTheImplication) {
+  constexpr size_t kWhole = Span::kWholePart;
+  struct Case {
+    const char* module;
+    const char* map;
+    int frame;
+    Span first;
+    Span second;
+    const char* part;  // what the console line names
+  } cases[] = {
+      {"ORLA14",
+       "orla14",
+       1190,
+       {"bools", 7, 15},
+       {"handles", 200, 62},
+       "map built on the first frame (bool 10 is clear while the frame count is 1190)"},
+      {"KOR04",
+       "kor04",
+       952,
+       {"bools", 14, 15},
+       {"handles", 5, 62},
+       "set pieces built on the first frame (bool 20 is clear while the frame count is 952)"},
+      {"ORLA15",
+       "orla15",
+       1000,
+       {"bools", 1, 15},
+       {"handles", 5, 62},
+       "map built on the first frame (bool 4 is clear while the frame count is 1000)"},
+      {"KOR03",
+       "kor03",
+       9,
+       {"floats", 0, kWhole},
+       {"handles", 0, kWhole},
+       "timers set at set-up (float 0 is 0 while the frame count is 9)"},
+      {"KOR04",
+       "kor04",
+       336,
+       {"floats", 0, kWhole},
+       {"handles", 0, kWhole},
+       "timers set at set-up (float 0 is 0 while the frame count is 336)"},
+      {"Training02Editor",
+       "tran02",
+       18,
+       {"floats", 0, kWhole},
+       {"handles", 0, kWhole},
+       "timers set at set-up (float 0 is 0 while the frame count is 18)"},
+      {"Training03Editor",
+       "tran03",
+       17,
+       {"floats", 0, kWhole},
+       {"handles", 0, kWhole},
+       "float set at set-up (float 0 is 0 while the frame count is 17)"},
+      {"Sandbox01",
+       "playground01",
+       7,
+       {"handles", 0, kWhole},
+       {"ints", 0, kWhole},
+       "player rewarded with the reward (handle 0 holds 10 while bool 12 is clear)"},
+      {"KOR07Editor",
+       "kor07",
+       60,
+       {"handles", 0, kWhole},
+       {"ints", 0, kWhole},
+       "enemy factory built with its latch (handle 10 holds 64 while bool 51 is clear)"},
+      {"ORLA16",
+       "orla16",
+       18,
+       {"floats", 63, 42},
+       {"handles", 1066, 21},
+       "timers set at set-up (float 16 is 0 while the frame count is 18)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.module) + " at frame " + std::to_string(c.frame));
+    MissionRun run(MissionSetup{Deliverable(c.module), SampleMap(c.map), {}});
+    ASSERT_TRUE(run.Ready()) << run.Error();
+    PlayScenarioTo(run, c.map, c.frame);
+    const qxs::SavedGame saved = run.game().Save();
+    ASSERT_TRUE(saved.saveResult);
+    const SavedBlocks blocks(run.world().stream.Records(), saved.bytes);
+    const StreamPart* first = blocks.Part(c.first.part);
+    const StreamPart* second = blocks.Part(c.second.part);
+    ASSERT_TRUE(first && second);
+    const size_t firstSize = c.first.size == kWhole ? first->bytes - c.first.from : c.first.size;
+    const size_t secondSize = c.second.size == kWhole ? second->bytes - c.second.from : c.second.size;
+    ASSERT_NE(firstSize, secondSize) << "spans of unequal size";
+    ASSERT_LE(first->offset + c.first.from + firstSize, second->offset + c.second.from);
+    ASSERT_LE(c.second.from + secondSize, second->bytes);
+    const qxs::SavedGame damaged =
+        SwappedSpans(saved, first->offset + c.first.from, firstSize, second->offset + c.second.from, secondSize);
+
+    EXPECT_FALSE(run.LoadSaved(damaged));
+    EXPECT_EQ(run.ConsoleLines("ERROR: saved game"),
+              std::vector<std::string>{std::string("ERROR: saved game: the mission's blocks cannot be read at its ") +
+                                       c.part + "; it is not loaded."});
+    EXPECT_EQ(run.log().Count("ConvertHandles"), 0) << "a refused load goes no further";
+    EXPECT_TRUE(run.LoadSaved(saved)) << "the game saved whole loads";
   }
 }

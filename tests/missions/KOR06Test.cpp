@@ -91,7 +91,7 @@ class KOR06Test : public ::testing::Test {
 TEST(KOR06Layout, SlotsSitWhereTheSavedGameHasThem) {
   using namespace kor06;
   ExpectPinned(
-      SlotPins{.readElsewhere = {},
+      SlotPins{.readElsewhere = {{"kNextMinePath", kNextMinePath, 3}},
                .unseenByTheSavedBytes = {{"kWinPending", kWinPending, 2},
                                          {"kLost", kLost, 3},
                                          {"kSetPiecesBuilt", kSetPiecesBuilt, 5},
@@ -175,7 +175,7 @@ TEST_F(KOR06Test, IdleMinelayersShareTheSixPathCycle) {
 }
 
 // The interceptors come once, at the first check that finds a minelayer
-// shot by an enemy; a saved cycle position out of range starts the cycle over.
+// shot by an enemy.
 TEST_F(KOR06Test, InterceptorsComeOnceForTheFirstMinelayerShot) {
   ASSERT_TRUE(run->Apply("damage odf avmine 10 by player"));
   RunToFrame(11);

@@ -15,7 +15,9 @@
 // from lines, a fire-once latch, an ending after one message and one after two.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -197,4 +199,43 @@ TEST_F(SkeletonTest, AMapWithoutTheDepotIsLostAtOnce) {
   EXPECT_EQ(run->ConsoleLines("ERROR: ").size(), 2u) << "the depot and the missing ODF";
   EXPECT_TRUE(run->RunUntilDecided(100));
   EXPECT_EQ(run->Outcome().kind, qxs::Outcome::Lost);
+}
+
+// What the slots header says every game holds is checked as a game loads:
+// the set-piece latch cleared after the first frame, the warning timer at
+// 0.0 after it, the win message's slot filled while the win latch is clear.
+// Each is refused with one line naming the implication.
+TEST_F(SkeletonTest, ALoadRefusesWhatTheImplicationsRuleOut) {
+  struct Case {
+    const char* part;
+    size_t at;  // bytes into the part
+    std::vector<std::uint8_t> value;
+    const char* line;
+  };
+  const std::vector<std::uint8_t> zeroFloat(sizeof(float), 0);
+  const std::vector<std::uint8_t> handleSeven = {7, 0, 0, 0};
+  const Case cases[] = {
+      {"bools",
+       skeleton::kSetPiecesBuilt,
+       {0},
+       "set pieces built on the first frame (bool 1 is clear while the frame count is 5)"},
+      {"floats", sizeof(float) * skeleton::kWarningAt, zeroFloat,
+       "warning timer armed on the first frame (float 0 is 0 while the frame count is 5)"},
+      {"handles", sizeof(Handle) * skeleton::kWinMessage, handleSeven,
+       "win message started with the win (handle 4 holds 7 while bool 2 is clear)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    Open();
+    run->Frames(5);
+    qxs::SavedGame saved = run->game().Save();
+    const SavedBlocks blocks(run->world().stream.Records(), saved.bytes);
+    const StreamPart* part = blocks.Part(c.part);
+    ASSERT_TRUE(part);
+    std::memcpy(saved.bytes.data() + part->offset + c.at, c.value.data(), c.value.size());
+    EXPECT_FALSE(run->LoadSaved(saved));
+    EXPECT_EQ(run->ConsoleLines("ERROR: saved game"),
+              std::vector<std::string>{std::string("ERROR: saved game: the mission's blocks cannot be read at its ") +
+                                       c.line + "; it is not loaded."});
+  }
 }

@@ -149,4 +149,26 @@ concept DeclaresMessageIds = requires(S s) {
 };
 static_assert(DeclaresMessageIds<HandleSlot> && !DeclaresMessageIds<Float> && !DeclaresMessageIds<int>);
 
+// ---- saved implications: each fact takes slots of its own block ----
+template <typename S>
+concept LatchFact = requires(S s) {
+  IsSet(s);
+};
+static_assert(LatchFact<Bool> && !LatchFact<Float> && !LatchFact<HandleSlot> && !LatchFact<int>);
+template <typename S>
+concept TimerFact = requires(S s) {
+  NoneZero(s, s);
+};
+static_assert(TimerFact<Float> && !TimerFact<Bool> && !TimerFact<Int>);
+template <typename S>
+concept EmptyFact = requires(S s) {
+  EmptySlots(s, s);
+};
+static_assert(EmptyFact<HandleSlot> && !EmptyFact<Int> && !EmptyFact<Handle>);
+template <typename S>
+concept IntFact = requires(S s) {
+  AtLeast(s, 1);
+};
+static_assert(IntFact<Int> && !IntFact<Bool> && !IntFact<int>);
+
 }  // namespace
