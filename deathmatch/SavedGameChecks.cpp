@@ -5,9 +5,7 @@
 // console line; every value a game may hold is taken.
 #include <algorithm>
 #include <climits>
-#include <cmath>
 #include <cstdio>
-#include <limits>
 
 #include "Deathmatch.h"
 #include "SavedParts.h"
@@ -19,12 +17,6 @@ constexpr int kFirstSpareFloat = Deathmatch::kSpawnPosition + 3 * kDmTeams;
 constexpr int kSpareBools[] = {1, Deathmatch::kSpawnWorkedOut + kDmTeams};
 // A detour's checks are counted up to one past the most it is given.
 constexpr int kBotGoalChecksCounted = Deathmatch::kMostBotGoalChecks + 1;
-
-// A position, a radius or a map size: a finite number, and none so small
-// that only the bits of an int or a handle give it.
-bool IsKeptFloat(float f) {
-  return std::isfinite(f) && (f == 0.0f || std::fabs(f) >= std::numeric_limits<float>::min());
-}
 
 enum class Block { kBool, kInt, kHandle };
 

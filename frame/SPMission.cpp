@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <cassert>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <limits>
 #include <vector>
 
 #include "SavedCounters.h"
@@ -172,16 +170,13 @@ SavedRecord MissionBlocksRecord(const VariableBlocks& v, std::span<const SavedIn
   block("handles", PartKind::kHandles, v.handles, v.handleCount);
   block("ints", PartKind::kInts, v.ints, v.intCount);
   const int blocks = static_cast<int>(r.parts.size());
-  // Every float a time, a length or a count the mission keeps: a finite
-  // number, and not one smaller than any such (those are the bits of an int
-  // or a handle), so that a block read from the wrong place shows here.
+  // Every float a time, a length or a count the mission keeps, so that a
+  // block read from the wrong place shows here.
   r.checks.push_back({.needs = blocks - 1, .before = blocks, .run = [v](void*, PartReader& reader) {
                         char part[kMessageSize];
                         for (int k = 0; k < v.floatCount && reader.Ok(); ++k) {
                           const float f = v.floats[k];
-                          if (std::isfinite(f) && (f == 0.0f || std::fabs(f) >= std::numeric_limits<float>::min())) {
-                            continue;
-                          }
+                          if (IsKeptFloat(f)) continue;
                           std::snprintf(part, sizeof part, "float %d (%g, no time or length a mission keeps)", k,
                                         static_cast<double>(f));
                           reader.Fail(part);

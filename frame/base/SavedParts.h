@@ -6,7 +6,9 @@
 // out of step, or damaged, from the game that was saved.
 #pragma once
 
+#include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "HostFunctions.h"
 #include "HostLink.h"
@@ -94,3 +96,10 @@ class PartReader {
   char failed_[kMessageSize] = {};
   bool reported_ = false;
 };
+
+// A float a saved game keeps (a time, a length, a position, a count): a
+// finite number, and none so small that only the bits of an int or a handle
+// give it, so that a block read from the wrong place shows.
+inline bool IsKeptFloat(float f) {
+  return std::isfinite(f) && (f == 0.0f || std::fabs(f) >= std::numeric_limits<float>::min());
+}
