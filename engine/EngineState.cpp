@@ -127,3 +127,19 @@ void RulesEngine::CheckLoadedBlocks(PartReader& reader) {
     reader.Fail(part);
   }
 }
+
+// The engine sets the off-map point when it classifies an object or sets the
+// session up, and never moves it: a record holds that point, or nothing
+// before either. Any other value was read from another part's bytes.
+void RulesEngine::CheckOffMapPosition(PartReader& reader) {
+  const Vector& p = FarPosition;
+  const bool far = p.x == kFarPosition.x && p.y == kFarPosition.y && p.z == kFarPosition.z;
+  const bool unset = p.x == 0.0f && p.y == 0.0f && p.z == 0.0f;
+  const bool setUp = bools[layout::kSessionSetUp.first];
+  if (!reader.Ok() || far || (unset && !setUp)) return;
+  char part[kMessageSize];
+  std::snprintf(part, sizeof part, "off-map position (%g, %g, %g%s)", static_cast<double>(p.x),
+                static_cast<double>(p.y), static_cast<double>(p.z),
+                setUp ? " once the session is set up, not -4000, 0, -4000" : ", neither -4000, 0, -4000 nor unset");
+  reader.Fail(part);
+}

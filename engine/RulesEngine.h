@@ -98,6 +98,9 @@ class RulesEngine : public ZeroFilledAllocation {
   // The loaded record's counts within their ranges, and its session set-up
   // in step with its updates (run by the reader once the int block is read).
   void CheckLoadedBlocks(PartReader& reader);
+  // The off-map point as the engine sets it, or unset before the session
+  // (run by the reader once that part is read).
+  void CheckOffMapPosition(PartReader& reader);
 
   // ---- frame, session, objects ----
   void Update();

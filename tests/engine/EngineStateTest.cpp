@@ -55,7 +55,7 @@ class EngineStateTest : public ::testing::Test {
     e.LavaFadeColor = static_cast<unsigned>(random());
     fill(e.planName, sizeof e.planName);
     fill(e.LavaDamageEmitter, sizeof e.LavaDamageEmitter);
-    e.FarPosition = Vector{-4000.0f, 12.0f, -4000.0f};
+    e.FarPosition = kFarPosition;
     fill(e.savedOnFootWeapons, sizeof e.savedOnFootWeapons);
     // A record that has run updates has set its session up.
     e.updateCount() = std::max(e.updateCount(), 1);
@@ -307,6 +307,45 @@ TEST_F(EngineStateTest, SavedValuesOutOfTheirRangesRefuseTheLoad) {
       std::memcpy(&value, &loaded->ints[(r.at - IntAt(0)) / 4], 4);
       EXPECT_EQ(value, r.loaded);
     }
+    ASSERT_EQ(world.console.size(), r.line[0] ? 1u : 0u);
+    if (r.line[0]) {
+      EXPECT_EQ(world.console[0], std::string("ERROR: saved game: the rules engine record cannot be read at its ") +
+                                      r.line + "; it is not loaded.");
+    }
+  }
+}
+
+// The off-map point is a constant the engine sets when it classifies its
+// first object or sets the session up: a record holds it, or (before either)
+// nothing, so any other value there was read from another part's bytes.
+TEST_F(EngineStateTest, TheOffMapPositionIsTheFarPointOrNothingBeforeTheSession) {
+  struct Row {
+    bool setUp;
+    Vector position;
+    const char* line;  // "" when the load succeeds
+  } rows[] = {
+      {false, Vector{}, ""},
+      {false, kFarPosition, ""},
+      {true, kFarPosition, ""},
+      {true, Vector{}, "off-map position (0, 0, 0 once the session is set up, not -4000, 0, -4000)"},
+      {false, Vector{-4000.0f, 0.0f, 0.0f}, "off-map position (-4000, 0, 0, neither -4000, 0, -4000 nor unset)"},
+      {true, Vector{-4000.0f, 12.0f, -4000.0f},
+       "off-map position (-4000, 12, -4000 once the session is set up, not -4000, 0, -4000)"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.line);
+    auto saved = std::make_unique<RulesEngine>();
+    if (r.setUp) {
+      saved->updateCount() = 1;
+      saved->Bool(layout::kSessionSetUp) = saved->Bool(layout::kHelpersParked) = true;
+    }
+    saved->FarPosition = r.position;
+    world.stream.BeginWrite();
+    ASSERT_TRUE(saved->Save());
+    world.stream.SetBytes(world.stream.Bytes());
+    world.console.clear();
+    auto loaded = std::make_unique<RulesEngine>();
+    EXPECT_EQ(loaded->Load(false), r.line[0] == '\0');
     ASSERT_EQ(world.console.size(), r.line[0] ? 1u : 0u);
     if (r.line[0]) {
       EXPECT_EQ(world.console[0], std::string("ERROR: saved game: the rules engine record cannot be read at its ") +
