@@ -41,12 +41,12 @@ SavedRecord MakeEngineRecord() {
       {.needs = intBlock, .before = static_cast<int>(r.parts.size()), .run = [](void* o, PartReader& reader) {
          static_cast<RulesEngine*>(o)->CheckLoadedBlocks(reader);
        }});
-  // The off-map point after them, so that a record whose session and
-  // updates disagree is named for that.
+  // The tables after them, so that a record whose session and updates
+  // disagree is named for that.
   r.checks.push_back(
       {.needs = r.Find("off-map position"),
        .before = static_cast<int>(r.parts.size()),
-       .run = [](void* o, PartReader& reader) { static_cast<RulesEngine*>(o)->CheckOffMapPosition(reader); }});
+       .run = [](void* o, PartReader& reader) { static_cast<RulesEngine*>(o)->CheckLoadedTables(reader); }});
   for (int k = 0; k < kLavaFields; ++k) {
     AddPointList<std::pair<float, float>>(
         r, [k](void* o) -> LavaOutline& { return static_cast<RulesEngine*>(o)->lavaOutlines[k]; },

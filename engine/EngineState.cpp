@@ -128,6 +128,36 @@ void RulesEngine::CheckLoadedBlocks(PartReader& reader) {
   }
 }
 
+namespace {
+
+// Every element of a matrix the host gave (a position and its orientation) is
+// a float a saved game keeps; rows never given hold zeros.
+void CheckMatrixTable(const MatrixTable& table, const char* name, PartReader& reader) {
+  constexpr int kElements = static_cast<int>(sizeof(Matrix) / sizeof(float));
+  for (int t = 0; t < kEngineTeams && reader.Ok(); ++t) {
+    for (int n = 0; n < kListEntries && reader.Ok(); ++n) {
+      float elements[kElements];
+      std::memcpy(elements, &table[t][n], sizeof elements);
+      for (int k = 0; k < kElements; ++k) {
+        if (IsKeptFloat(elements[k])) continue;
+        char part[kMessageSize];
+        std::snprintf(part, sizeof part, "%s (team %d, entry %d, float %d holds %g, no position or orientation)", name,
+                      t, n, k, static_cast<double>(elements[k]));
+        reader.Fail(part);
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void RulesEngine::CheckLoadedTables(PartReader& reader) {
+  CheckMatrixTable(portalExitMatrix, "portal exit matrix table", reader);
+  CheckMatrixTable(replaceOnDeathMatrix, "replace-on-death matrix table", reader);
+  CheckOffMapPosition(reader);
+}
+
 // The engine sets the off-map point when it classifies an object or sets the
 // session up, and never moves it: a record holds that point, or nothing
 // before either. Any other value was read from another part's bytes.

@@ -98,8 +98,10 @@ class RulesEngine : public ZeroFilledAllocation {
   // The loaded record's counts within their ranges, and its session set-up
   // in step with its updates (run by the reader once the int block is read).
   void CheckLoadedBlocks(PartReader& reader);
-  // The off-map point as the engine sets it, or unset before the session
-  // (run by the reader once that part is read).
+  // The loaded tables that hold what no other bytes can: the matrix tables'
+  // floats and the off-map point as the engine sets it, or unset before the
+  // session (run by the reader once the tables are read).
+  void CheckLoadedTables(PartReader& reader);
   void CheckOffMapPosition(PartReader& reader);
 
   // ---- frame, session, objects ----

@@ -45,13 +45,19 @@ class EngineStateTest : public ::testing::Test {
         for (int n = value; n < c.high; ++n) e.handles[c.entries + c.high * k + n] = 0;
       }
     }
-    fill(&e.portalExitMatrix, sizeof e.portalExitMatrix);
+    // Matrices the host gave: positions and orientations, numbers all.
+    auto numbers = [&random](MatrixTable& table) {
+      for (auto& row : table.rows) {
+        for (Matrix& m : row) m.posit = Vector{static_cast<float>(random() % 1000) * 0.5f, 0.0f, -1.5f};
+      }
+    };
+    numbers(e.portalExitMatrix);
     for (NameTable* t : {&e.portalEffectIn, &e.portalEffectOut, &e.portalEffectVehicle, &e.portalUnitName,
                          &e.launchPadTransportName, &e.replaceOnDeathOdf, &e.commandPostWarningSound}) {
       fill(*t, sizeof *t);
     }
     fill(e.raceLetter, sizeof e.raceLetter);
-    fill(&e.replaceOnDeathMatrix, sizeof e.replaceOnDeathMatrix);
+    numbers(e.replaceOnDeathMatrix);
     e.LavaFadeColor = static_cast<unsigned>(random());
     fill(e.planName, sizeof e.planName);
     fill(e.LavaDamageEmitter, sizeof e.LavaDamageEmitter);
@@ -340,6 +346,40 @@ TEST_F(EngineStateTest, TheOffMapPositionIsTheFarPointOrNothingBeforeTheSession)
       saved->Bool(layout::kSessionSetUp) = saved->Bool(layout::kHelpersParked) = true;
     }
     saved->FarPosition = r.position;
+    world.stream.BeginWrite();
+    ASSERT_TRUE(saved->Save());
+    world.stream.SetBytes(world.stream.Bytes());
+    world.console.clear();
+    auto loaded = std::make_unique<RulesEngine>();
+    EXPECT_EQ(loaded->Load(false), r.line[0] == '\0');
+    ASSERT_EQ(world.console.size(), r.line[0] ? 1u : 0u);
+    if (r.line[0]) {
+      EXPECT_EQ(world.console[0], std::string("ERROR: saved game: the rules engine record cannot be read at its ") +
+                                      r.line + "; it is not loaded.");
+    }
+  }
+}
+
+// A matrix table holds what the host gave (numbers, however placed) or
+// zeros: bytes of a name or a letter read there are no position.
+TEST_F(EngineStateTest, AMatrixTableHoldsOnlyNumbers) {
+  struct Row {
+    MatrixTable RulesEngine::*table;
+    int team, entry;
+    const char* bytes;
+    const char* line;  // "" when the load succeeds
+  } rows[] = {
+      {&RulesEngine::portalExitMatrix, 3, 7, "", ""},
+      {&RulesEngine::portalExitMatrix, 3, 7, "abtowe",
+       "portal exit matrix table (team 3, entry 7, float 1 holds 3.63987e-41, no position or orientation)"},
+      {&RulesEngine::replaceOnDeathMatrix, 15, 127, "ab",
+       "replace-on-death matrix table (team 15, entry 127, float 0 holds 3.52917e-41, no position or orientation)"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.line);
+    auto saved = std::make_unique<RulesEngine>();
+    (*saved.*r.table)[r.team][r.entry] = kZeroMatrix;
+    std::memcpy(&(*saved.*r.table)[r.team][r.entry], r.bytes, std::strlen(r.bytes));
     world.stream.BeginWrite();
     ASSERT_TRUE(saved->Save());
     world.stream.SetBytes(world.stream.Bytes());
