@@ -101,6 +101,21 @@ class EngineStateTest : public ::testing::Test {
     return world.stream.Bytes();
   }
 
+  // Saves `saved` and loads it again: it loads, when `line` is empty, or is
+  // refused with that one line naming the part.
+  void ExpectLoadRefusedAt(RulesEngine& saved, const std::string& line) {
+    world.stream.BeginWrite();
+    ASSERT_TRUE(saved.Save());
+    world.stream.SetBytes(world.stream.Bytes());
+    world.console.clear();
+    auto loaded = std::make_unique<RulesEngine>();
+    EXPECT_EQ(loaded->Load(false), line.empty());
+    ASSERT_EQ(world.console.size(), line.empty() ? 0u : 1u);
+    if (!line.empty()) {
+      EXPECT_EQ(world.console[0],
+                "ERROR: saved game: the rules engine record cannot be read at its " + line + "; it is not loaded.");
+    }
+  }
   qxs::World world;
 };
 
@@ -346,17 +361,7 @@ TEST_F(EngineStateTest, TheOffMapPositionIsTheFarPointOrNothingBeforeTheSession)
       saved->Bool(layout::kSessionSetUp) = saved->Bool(layout::kHelpersParked) = true;
     }
     saved->FarPosition = r.position;
-    world.stream.BeginWrite();
-    ASSERT_TRUE(saved->Save());
-    world.stream.SetBytes(world.stream.Bytes());
-    world.console.clear();
-    auto loaded = std::make_unique<RulesEngine>();
-    EXPECT_EQ(loaded->Load(false), r.line[0] == '\0');
-    ASSERT_EQ(world.console.size(), r.line[0] ? 1u : 0u);
-    if (r.line[0]) {
-      EXPECT_EQ(world.console[0], std::string("ERROR: saved game: the rules engine record cannot be read at its ") +
-                                      r.line + "; it is not loaded.");
-    }
+    ExpectLoadRefusedAt(*saved, r.line);
   }
 }
 
@@ -380,17 +385,7 @@ TEST_F(EngineStateTest, AMatrixTableHoldsOnlyNumbers) {
     auto saved = std::make_unique<RulesEngine>();
     (*saved.*r.table)[r.team][r.entry] = kZeroMatrix;
     std::memcpy(&(*saved.*r.table)[r.team][r.entry], r.bytes, std::strlen(r.bytes));
-    world.stream.BeginWrite();
-    ASSERT_TRUE(saved->Save());
-    world.stream.SetBytes(world.stream.Bytes());
-    world.console.clear();
-    auto loaded = std::make_unique<RulesEngine>();
-    EXPECT_EQ(loaded->Load(false), r.line[0] == '\0');
-    ASSERT_EQ(world.console.size(), r.line[0] ? 1u : 0u);
-    if (r.line[0]) {
-      EXPECT_EQ(world.console[0], std::string("ERROR: saved game: the rules engine record cannot be read at its ") +
-                                      r.line + "; it is not loaded.");
-    }
+    ExpectLoadRefusedAt(*saved, r.line);
   }
 }
 
