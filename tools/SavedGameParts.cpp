@@ -114,3 +114,15 @@ const SavedRecord& SavedGameParts::RecordOf(const StreamPart& part) const {
   static const SavedRecord none;
   return none;
 }
+
+std::vector<std::uint8_t> SwappedSpans(std::span<const std::uint8_t> bytes, std::size_t at, std::size_t size,
+                                       std::size_t other, std::size_t otherSize) {
+  std::vector<std::uint8_t> out;
+  out.reserve(bytes.size());
+  for (const auto piece :
+       {bytes.subspan(0, at), bytes.subspan(other, otherSize), bytes.subspan(at + size, other - at - size),
+        bytes.subspan(at, size), bytes.subspan(other + otherSize)}) {
+    out.insert(out.end(), piece.begin(), piece.end());
+  }
+  return out;
+}

@@ -55,3 +55,10 @@ class SavedGameParts {
   std::vector<StreamPart> parts_;
   bool whole_ = false;
 };
+
+// The save's bytes with the `size` bytes at `at` and the `otherSize` bytes at
+// `other` (further on, apart from the first) exchanged: the stream keeps its
+// length, and what lies between moves, read out of step. The damage the
+// corruption sweep and the tests make by swapping two parts.
+std::vector<std::uint8_t> SwappedSpans(std::span<const std::uint8_t> bytes, std::size_t at, std::size_t size,
+                                       std::size_t other, std::size_t otherSize);

@@ -507,19 +507,9 @@ std::vector<std::uint8_t> Damage(const Variant& v) {
     case Kind::Insert:
       bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(v.at), v.size, static_cast<std::uint8_t>(v.value));
       break;
-    case Kind::Swap: {
-      const auto& b = v.point->saved.bytes;
-      std::vector<std::uint8_t> out(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(v.at));
-      out.insert(out.end(), b.begin() + static_cast<std::ptrdiff_t>(v.other),
-                 b.begin() + static_cast<std::ptrdiff_t>(v.other + v.otherSize));
-      out.insert(out.end(), b.begin() + static_cast<std::ptrdiff_t>(v.at + v.size),
-                 b.begin() + static_cast<std::ptrdiff_t>(v.other));
-      out.insert(out.end(), b.begin() + static_cast<std::ptrdiff_t>(v.at),
-                 b.begin() + static_cast<std::ptrdiff_t>(v.at + v.size));
-      out.insert(out.end(), b.begin() + static_cast<std::ptrdiff_t>(v.other + v.otherSize), b.end());
-      bytes = std::move(out);
+    case Kind::Swap:
+      bytes = SwappedSpans(bytes, v.at, v.size, v.other, v.otherSize);
       break;
-    }
     case Kind::Truncate:
       bytes.resize(v.at);
       break;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Deathmatch.h"
+#include "SavedGameParts.h"
 #include "ScenarioGame.h"
 
 namespace {
@@ -106,14 +107,8 @@ struct Span {
 
 // The stream with two spans exchanged, the first one earlier in it.
 Bytes Exchanged(const Bytes& b, Span first, Span second) {
-  const size_t a = PartAt(b, first.part) + first.from, c = PartAt(b, second.part) + second.from;
-  auto at = [&b](size_t k) { return b.begin() + static_cast<std::ptrdiff_t>(k); };
-  Bytes out(b.begin(), at(a));
-  out.insert(out.end(), at(c), at(c + second.size));
-  out.insert(out.end(), at(a + first.size), at(c));
-  out.insert(out.end(), at(a), at(a + first.size));
-  out.insert(out.end(), at(c + second.size), b.end());
-  return out;
+  return SwappedSpans(b, PartAt(b, first.part) + first.from, first.size, PartAt(b, second.part) + second.from,
+                      second.size);
 }
 
 bool ConsoleHas(qxs::Game& g, const std::string& text) {

@@ -14,6 +14,7 @@
 #include "KOR06Slots.h"
 #include "MissionHarness.h"
 #include "ORLA17Slots.h"
+#include "SavedGameParts.h"
 #include "Scenario.h"
 #include "Tran01Slots.h"
 
@@ -139,24 +140,6 @@ qxs::SavedGame Inserted(qxs::SavedGame saved, size_t at, size_t size, std::uint8
   return saved;
 }
 
-// A saved game with the `size` bytes at `at` and the `otherSize` bytes at
-// `other` (further on) exchanged, as the corruption sweep swaps two parts:
-// the stream keeps its length, and what lies between moves.
-qxs::SavedGame SwappedSpans(qxs::SavedGame saved, size_t at, size_t size, size_t other, size_t otherSize) {
-  const auto& b = saved.bytes;
-  auto part = [&](size_t from, size_t to) {
-    return std::vector<std::uint8_t>(b.begin() + static_cast<std::ptrdiff_t>(from),
-                                     b.begin() + static_cast<std::ptrdiff_t>(to));
-  };
-  std::vector<std::uint8_t> out = part(0, at);
-  for (const auto& piece : {part(other, other + otherSize), part(at + size, other), part(at, at + size),
-                            part(other + otherSize, b.size())}) {
-    out.insert(out.end(), piece.begin(), piece.end());
-  }
-  saved.bytes = std::move(out);
-  return saved;
-}
-
 // A saved game with records r and s (r before s) exchanged.
 qxs::SavedGame Swapped(qxs::SavedGame saved, const std::vector<qxs::SaveStream::Record>& records, size_t r, size_t s) {
   std::vector<size_t> at;
@@ -165,7 +148,8 @@ qxs::SavedGame Swapped(qxs::SavedGame saved, const std::vector<qxs::SaveStream::
     at.push_back(offset);
     offset += record.bytes;
   }
-  return SwappedSpans(std::move(saved), at[r], records[r].bytes, at[s], records[s].bytes);
+  saved.bytes = SwappedSpans(saved.bytes, at[r], records[r].bytes, at[s], records[s].bytes);
+  return saved;
 }
 
 }  // namespace
@@ -348,8 +332,9 @@ TEST(DamagedSavesTest, SpansSwappedOutOfStepAreRefusedNamingTheImplication) {
     ASSERT_NE(firstSize, secondSize) << "spans of unequal size";
     ASSERT_LE(first->offset + c.first.from + firstSize, second->offset + c.second.from);
     ASSERT_LE(c.second.from + secondSize, second->bytes);
-    const qxs::SavedGame damaged =
-        SwappedSpans(saved, first->offset + c.first.from, firstSize, second->offset + c.second.from, secondSize);
+    qxs::SavedGame damaged = saved;
+    damaged.bytes =
+        SwappedSpans(saved.bytes, first->offset + c.first.from, firstSize, second->offset + c.second.from, secondSize);
 
     EXPECT_FALSE(run.LoadSaved(damaged));
     EXPECT_EQ(run.ConsoleLines("ERROR: saved game"),
