@@ -570,7 +570,8 @@ std::vector<Variant> Sample(VariantList& all, int size, unsigned seed, const std
 
 // ------------------------------------------------------ running a variant
 
-[[noreturn]] void RunVariant(const Options& o, const Target& t, const Variant& v, const std::string& errorFile) {
+[[noreturn]] void RunVariant(const Options& o, const Target& t, const Variant& v,
+                             const std::vector<std::uint8_t>& damagedBytes, const std::string& errorFile) {
   const int fd = open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (fd >= 0) {
     dup2(fd, STDERR_FILENO);
@@ -580,7 +581,7 @@ std::vector<Variant> Sample(VariantList& all, int size, unsigned seed, const std
   if (devNull >= 0) dup2(devNull, STDOUT_FILENO);
   alarm(static_cast<unsigned>(o.hangSeconds));
   qxs::SavedGame damaged = v.point->saved;
-  damaged.bytes = Damage(v);
+  damaged.bytes = damagedBytes;
   int code = kRefusedExit;
   {
     qxs::Game game;
@@ -689,9 +690,10 @@ Tally SweepTarget(const Options& o, const Target& t, Clock::time_point deadline,
   for (size_t k = 0; k < sample.size() && TimeLeft(deadline); ++k) {
     const Variant& v = sample[k];
     const std::string errorFile = (scratch / (std::to_string(k) + ".err")).string();
+    const std::vector<std::uint8_t> damaged = Damage(v);
     std::fflush(nullptr);
     const pid_t pid = fork();
-    if (pid == 0) RunVariant(o, t, v, errorFile);
+    if (pid == 0) RunVariant(o, t, v, damaged, errorFile);
     if (pid < 0) break;
     int status = 0;
     waitpid(pid, &status, 0);
@@ -709,7 +711,7 @@ Tally SweepTarget(const Options& o, const Target& t, Clock::time_point deadline,
                                                     : "FAILED";
     // A load the module took although its damage moved bytes out of step.
     const bool loaded = result == Result::Loaded || result == Result::Replayed;
-    const std::string moved = loaded ? MovedParts(v, Damage(v)) : "";
+    const std::string moved = loaded ? MovedParts(v, damaged) : "";
     const bool outOfStep = !moved.empty();
     report << t.name << " " << v.what << ": " << word << (what.empty() ? "" : ": " + what)
            << (outOfStep ? "; LOADED OUT OF STEP: its damage moved " + moved : "") << "\n";
