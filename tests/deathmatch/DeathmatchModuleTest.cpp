@@ -11,6 +11,7 @@
 #include "Deathmatch.h"
 #include "Game.h"
 #include "Scenario.h"
+#include "ScenarioGame.h"
 
 namespace {
 
@@ -35,12 +36,7 @@ int SavedInt(const std::vector<std::uint8_t>& bytes, int k) {
   return IntAt(bytes, kIntsAt + 4 * static_cast<size_t>(k));
 }
 
-bool ConsoleHas(qxs::Game& g, const std::string& text) {
-  for (const std::string& line : g.world().console) {
-    if (line.find(text) != std::string::npos) return true;
-  }
-  return false;
-}
+using dmtest::ConsoleHas;
 
 class DeathmatchModuleTest : public ::testing::Test {
  protected:

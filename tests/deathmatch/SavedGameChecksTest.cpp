@@ -111,10 +111,7 @@ Bytes Exchanged(const Bytes& b, Span first, Span second) {
                       second.size);
 }
 
-bool ConsoleHas(qxs::Game& g, const std::string& text) {
-  return std::any_of(g.world().console.begin(), g.world().console.end(),
-                     [&](const std::string& line) { return line.find(text) != std::string::npos; });
-}
+using dmtest::ConsoleHas;
 
 std::string LastConsoleLine(qxs::Game& g) {
   const auto& console = g.world().console;

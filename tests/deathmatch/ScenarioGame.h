@@ -17,6 +17,14 @@ inline const std::string kMap = std::string(QX_DATA_DIR) + "/deathmatch";
 inline const std::string kRaceMap = std::string(QX_DATA_DIR) + "/race";
 inline const std::string kShared = std::string(QX_DATA_DIR) + "/common";
 
+// Whether a console line of the game holds `text`.
+inline bool ConsoleHas(qxs::Game& g, const std::string& text) {
+  for (const std::string& line : g.world().console) {
+    if (line.find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
 // A copy of the module loaded over the product's files and the map.
 inline std::unique_ptr<qxs::Game> OpenGame(const std::string& map, bool teamplay) {
   auto g = std::make_unique<qxs::Game>();
