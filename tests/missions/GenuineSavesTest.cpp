@@ -3,14 +3,13 @@
 // floats still 0.0 until the first frame's set-up). The checks a load makes
 // (the saved ranges, the implications the slots header declares, the
 // engine's record) refuse a game no mission saves, never one it does: each
-// mission's win scenario is played both ways and saved at its first frames
-// and along its steps, and each save is loaded into a fresh copy of the
-// module. The MissionSpec cases load games begun with the fresh load at their
-// chosen frames and play them to their endings.
+// mission's main scenario (MainScenarioFile) is played both ways and saved
+// at its first frames and along its steps, and each save is loaded into a
+// fresh copy of the module. The MissionSpec cases load games begun with the
+// fresh load at their chosen frames and play them to their endings.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -21,19 +20,6 @@
 using namespace mission_harness;
 
 namespace {
-
-namespace fs = std::filesystem;
-
-// The map's win scenario, else its first scenario; "" for none.
-std::string WinScenarioOf(const std::string& map) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(SampleMap(map))) {
-    if (entry.path().extension() == ".scn") names.push_back(entry.path().stem().string());
-  }
-  std::sort(names.begin(), names.end());
-  if (std::count(names.begin(), names.end(), "win")) return "win";
-  return names.empty() ? "" : names.front();
-}
 
 // The first frames, where the set-up and the first frame's build happen,
 // then frames spread to the scenario's last step.
@@ -52,7 +38,7 @@ class GenuineSavesTest : public ::testing::TestWithParam<mission_list::Entry> {}
 TEST_P(GenuineSavesTest, LoadWithAndWithoutTheFreshLoad) {
   const mission_list::Entry& e = GetParam();
   qxs::Scenario scenario;
-  ASSERT_TRUE(scenario.Parse(SampleScenario(e.map, WinScenarioOf(e.map))));
+  ASSERT_TRUE(scenario.LoadFile(SampleMap(e.map) + "/" + MainScenarioFile(e.map)));
   const std::vector<int> frames = SaveFrames(scenario);
   for (const bool freshLoad : {true, false}) {
     SCOPED_TRACE(freshLoad ? "begun with the fresh load" : "begun without the fresh load");
@@ -84,7 +70,7 @@ TEST_P(GenuineSavesTest, LoadWithAndWithoutTheFreshLoad) {
 std::vector<mission_list::Entry> SinglePlayerMissions() {
   std::vector<mission_list::Entry> missions = mission_list::OneBuildPerMap(mission_list::OfThisBuild());
   std::erase_if(missions, [](const mission_list::Entry& e) {
-    return e.kind != mission_list::Kind::Mission || WinScenarioOf(e.map).empty();
+    return e.kind != mission_list::Kind::Mission || MainScenarioFile(e.map).empty();
   });
   return missions;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -37,6 +38,25 @@ std::string Deliverable(const std::string& name) {
 }
 
 std::string SampleMap(const std::string& folder) { return std::string(QX_DATA_DIR) + "/" + folder; }
+
+std::vector<std::string> SampleScenarioFiles(const std::string& folder) {
+  namespace fs = std::filesystem;
+  std::vector<std::string> files;
+  std::error_code ec;
+  for (fs::directory_iterator it(SampleMap(folder), ec), end; !ec && it != end; it.increment(ec)) {
+    if (it->path().extension() == ".scn") files.push_back(it->path().filename().string());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+std::string MainScenarioFile(const std::string& folder) {
+  const std::vector<std::string> files = SampleScenarioFiles(folder);
+  if (std::count(files.begin(), files.end(), "win.scn")) return "win.scn";
+  const auto win = std::find_if(files.begin(), files.end(), [](const std::string& f) { return f.starts_with("win"); });
+  if (win != files.end()) return *win;
+  return files.empty() ? "" : files.front();
+}
 
 std::string SampleScenario(const std::string& folder, const std::string& name) {
   std::ifstream in(SampleMap(folder) + "/" + name + ".scn");

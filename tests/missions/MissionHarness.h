@@ -73,6 +73,12 @@ std::string Deliverable(const std::string& name);
 std::string SampleMap(const std::string& folder);
 // The text of a scenario file of a sample map ("kor01", "win"); "" when it is missing.
 std::string SampleScenario(const std::string& folder, const std::string& name);
+// The scenario files of a sample map ("lose-time.scn", "win.scn"), sorted;
+// none when there is no such folder.
+std::vector<std::string> SampleScenarioFiles(const std::string& folder);
+// The scenario that plays a sample map's mission through: "win.scn", else its
+// first win*.scn, else its first scenario; "" when it has none.
+std::string MainScenarioFile(const std::string& folder);
 
 // What a save writes, read back by part: the engine's record, the mission's
 // four blocks (bools, floats, handles, ints) and the record a mission saves

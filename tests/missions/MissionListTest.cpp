@@ -45,16 +45,6 @@ std::string FileText(const std::string& file) {
   return text.str();
 }
 
-std::vector<std::string> ScenariosOf(const std::string& map) {
-  std::vector<std::string> files;
-  if (!fs::is_directory(kData + "/" + map)) return files;
-  for (const auto& entry : fs::directory_iterator(kData + "/" + map)) {
-    if (entry.path().extension() == ".scn") files.push_back(entry.path().filename().string());
-  }
-  std::sort(files.begin(), files.end());
-  return files;
-}
-
 bool AnyStartsWith(const std::vector<std::string>& files, const std::string& beginning) {
   return std::any_of(files.begin(), files.end(), [&](const std::string& f) { return f.starts_with(beginning); });
 }
@@ -88,7 +78,7 @@ TEST_P(MissionListTest, HasASampleMapWithScenariosThatReachItsEndings) {
   for (const mission_list::Entry& e : Builds()) {
     SCOPED_TRACE(e.deliverable + " on data/" + e.map);
     EXPECT_TRUE(fs::exists(kData + "/" + e.map + "/map.txt"));
-    const std::vector<std::string> scenarios = ScenariosOf(e.map);
+    const std::vector<std::string> scenarios = SampleScenarioFiles(e.map);
     EXPECT_FALSE(scenarios.empty());
     if (IsNetworkGame()) continue;  // a network game ends by the host's game over
     const Unending* exception = Exception();
@@ -100,7 +90,7 @@ TEST_P(MissionListTest, HasASampleMapWithScenariosThatReachItsEndings) {
 TEST_P(MissionListTest, HasAGoldenLogOfEveryScenario) {
   const std::string golden = FileText(QX_GOLDEN_FILE);
   for (const mission_list::Entry& e : Builds()) {
-    for (const std::string& scenario : ScenariosOf(e.map)) {
+    for (const std::string& scenario : SampleScenarioFiles(e.map)) {
       EXPECT_NE(golden.find("\n" + e.map + "/" + scenario + " "), std::string::npos)
           << e.map << "/" << scenario << " has no golden log; add it with QX_UPDATE_GOLDEN_LOGS=1";
     }

@@ -16,7 +16,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -30,8 +29,6 @@
 using namespace mission_harness;
 
 namespace {
-
-namespace fs = std::filesystem;
 
 const std::string kPinFile = QX_SAVED_BYTES_FILE;
 constexpr const char* kNoScenario = "-";
@@ -87,18 +84,10 @@ std::vector<Pin> PinsOf(const mission_list::Entry& e) {
   return pins;
 }
 
-// The scenario a new mission is pinned on: win.scn, else its first win*.scn,
-// else its first scenario.
+// The scenario a new mission is pinned on: its main scenario.
 std::string ScenarioToPin(const std::string& map) {
-  std::vector<std::string> files;
-  for (const auto& entry : fs::directory_iterator(SampleMap(map))) {
-    if (entry.path().extension() == ".scn") files.push_back(entry.path().filename().string());
-  }
-  std::sort(files.begin(), files.end());
-  if (std::count(files.begin(), files.end(), "win.scn")) return "win.scn";
-  const auto win = std::find_if(files.begin(), files.end(), [](const std::string& f) { return f.starts_with("win"); });
-  if (win != files.end()) return *win;
-  return files.empty() ? kNoScenario : files.front();
+  const std::string file = MainScenarioFile(map);
+  return file.empty() ? kNoScenario : file;
 }
 
 qxs::Scenario ScenarioOf(const std::string& map, const std::string& file) {
