@@ -70,8 +70,9 @@ void SetSky(std::span<const char* const> settings);
 Handle BuildIntroMarker(const GlideIntro& intro);
 
 // One step of an orbit at the distance of (x0, y0, z0) from `object`; a, b and
-// c are turning rates in degrees per second, combined in pairs (a tick rate of
-// 0 or below turns nothing). True when the orbit is over.
+// c are turning rates in degrees per second, combined in pairs, shared among
+// the steps a second of the rate the last glide received (10 until a glide
+// has run; a rate of 0 or below turns nothing). True when the orbit is over.
 bool OrbitCameraStep(Handle object, float x0, float y0, float z0, Handle target, float a, float b, float c);
 
 // A camera height or distance that moves `perSecond` units each second, one
