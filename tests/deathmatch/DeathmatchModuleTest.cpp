@@ -448,3 +448,74 @@ TEST_F(DeathmatchModuleTest, AStreamReadOutOfStepIsRefused) {
     EXPECT_EQ(g->world().log.Count("ConvertHandles"), 0) << "a refused load goes no further";
   }
 }
+
+// The deathmatch saves no rules-engine record, so a loaded game's engine
+// starts afresh and builds its hidden helpers again, while those it built
+// before the save stay in the world: no host function finds an object by its
+// ODF and team for the plug-in to take them over or remove them. A stray
+// helper keeps doing what it is there for: a team on first-edition pilot
+// rules whose pilots run out still has a "QXRlimitpilots" marker (what lets
+// the host build for it), and the hold of a recycler that is gone still
+// gives its team scrap capacity. The uninterrupted game has neither.
+TEST_F(DeathmatchModuleTest, HelpersBuiltBeforeALoadStayInTheWorld) {
+  constexpr int kPilotTeam = 2;
+  constexpr int kHoldTeam = 3;
+  auto play = [&](bool loadOnTheWay) {
+    auto g = std::make_unique<qxs::Game>();
+    Open(*g);
+    qxs::FileStore& files = g->world().Files();
+    files.Add("pxrecy.odf",
+              "[GameObjectClass]\nclassLabel = recycler\nQXRClasslabel = recycler\nUseQX1Pilots = true\n"
+              "pilotHold = 1\n");
+    files.Add("pxtank.odf", "[GameObjectClass]\nclassLabel = wingman\npilotCost = 1\n");
+    files.Add("hxrecy.odf", "[GameObjectClass]\nclassLabel = recycler\nQXRClasslabel = recycler\nScrapHold = hxhold\n");
+    files.Add("hxhold.odf", "[GameObjectClass]\nmaxHealth = 1\nscrapCapacity = 40\n");
+    // Team 2's pilot marker is built in the first frame, before the save;
+    // after it, a recycler puts the team on first-edition pilot rules with
+    // one pilot, and a unit takes that pilot. Team 3's recycler and its hold
+    // stand at the save; the recycler is destroyed after it.
+    qxs::Scenario scenario;
+    std::string error;
+    EXPECT_TRUE(
+        scenario.Parse("at 2 build hxrecy 3 at 100 -300\n"
+                       "at 8 kill odf hxrecy\n"
+                       "at 10 build pxrecy 2 at -100 -300\n"
+                       "at 12 build pxtank 2 at -100 -250\n",
+                       &error))
+        << error;
+    g->StartNew();
+    for (int f = 0; f < 20; ++f) {
+      if (f == 5 && loadOnTheWay) {
+        const qxs::SavedGame saved = g->Save();
+        bool ok = false;
+        g = Loaded(saved, &ok);
+        EXPECT_TRUE(ok);
+      }
+      scenario.ApplyDue(*g);
+      g->Frame();
+    }
+    return g;
+  };
+  auto standing = [](qxs::Game& g, const std::string& odf, int team) {
+    int count = 0;
+    for (Handle h : g.world().Handles()) {
+      const qxs::Object* o = g.world().Find(h);
+      if (o->odf == odf && o->team == team) ++count;
+    }
+    return count;
+  };
+  auto uninterrupted = play(false);
+  auto loaded = play(true);
+  for (qxs::Game* g : {uninterrupted.get(), loaded.get()}) {
+    SCOPED_TRACE(g == loaded.get() ? "loaded" : "uninterrupted");
+    const qxs::Event* stop = g->world().log.Last("SetCommand");
+    ASSERT_NE(stop, nullptr) << "the pilots ran out: production stops";
+    EXPECT_EQ(g->world().Find(std::stoi(stop->Arg(0)))->odf, "pxrecy");
+  }
+  EXPECT_EQ(standing(*uninterrupted, "QXRlimitpilots", kPilotTeam), 0);
+  EXPECT_EQ(standing(*loaded, "QXRlimitpilots", kPilotTeam), 1) << "the marker built before the save";
+  EXPECT_EQ(standing(*uninterrupted, "hxhold", kHoldTeam), 0);
+  EXPECT_EQ(standing(*loaded, "hxhold", kHoldTeam), 1) << "the hold outlives its recycler";
+  EXPECT_EQ(uninterrupted->world().ScrapCapacity(kHoldTeam), 0);
+  EXPECT_EQ(loaded->world().ScrapCapacity(kHoldTeam), 40);
+}
