@@ -129,15 +129,18 @@ void Deathmatch::CheckLoadedBlocks(PartReader& reader) {
 // Every float is a spawn position, a radius or the map's size from its TRN
 // file: a block read from the wrong place (the bits of ints or handles, or
 // floats a few bytes off) shows here. Floats 48-50 are written by no step.
+// The checkpoint radius and the map's size are kept as the TRN file gave
+// them, however small.
 void Deathmatch::CheckLoadedFloats(PartReader& reader) const {
   char part[kMessageSize];
   for (int k = 0; k < kFloatCount && reader.Ok(); ++k) {
     const float f = floats[k];
     const bool spare = k >= kFirstSpareFloat && k < kCheckpointRadius;
+    const bool asGiven = k == kCheckpointRadius || k == kMapWidth || k == kMapDepth;
     if (spare && f != 0.0f) {
       std::snprintf(part, sizeof part, "float %d (%g, a spare float no step writes)", k, static_cast<double>(f));
       reader.Fail(part);
-    } else if (!IsKeptFloat(f)) {
+    } else if (asGiven ? !IsKeptAsGiven(f) : !IsKeptFloat(f)) {
       std::snprintf(part, sizeof part, "float %d (%g, no position, radius or map size a game keeps)", k,
                     static_cast<double>(f));
       reader.Fail(part);

@@ -11,6 +11,7 @@
 
 #include "Colours.h"
 #include "Deathmatch.h"
+#include "SavedParts.h"
 #include "TeamPlans.h"
 
 namespace {
@@ -118,6 +119,12 @@ void Deathmatch::ReadMapOptions(const char* trn) {
   GetODFFloat(trn, "DLL", "CTFDefenderMaxRadius", &floats[kDefenderMaxRadius], 50.0f);
   GetODFFloat(trn, "DLL", "LootGoalMinRadius", &floats[kLootGoalMinRadius], 0.0f);
   GetODFFloat(trn, "DLL", "LootGoalMaxRadius", &floats[kLootGoalMaxRadius], 250.0f);
+  // These radii only go to the host's placement near a point, where a tiny
+  // one and 0 place alike; the checkpoint radius and the map's size are
+  // compared as read, and kept so.
+  for (int k : {kDefenderMinRadius, kDefenderMaxRadius, kLootGoalMinRadius, kLootGoalMaxRadius}) {
+    floats[k] = KeptFloat(floats[k]);
+  }
   char key[32];
   char plan[kTrnTextSize];
   for (int t = 0; t < kDmTeams; ++t) {

@@ -8,6 +8,7 @@
 
 #include "Colours.h"
 #include "Deathmatch.h"
+#include "SavedParts.h"
 #include "TeamPlans.h"
 
 namespace {
@@ -75,11 +76,13 @@ Vector Deathmatch::SpawnPosition(int team) const {
   return Vector{p[0], p[1], p[2]};
 }
 
+// The place the host gave, as the saved floats keep it.
 void Deathmatch::SetSpawnPosition(int team, const Vector& p) {
+  const Vector kept = KeptVector(p);
   float* f = &floats[kSpawnPosition + 3 * team];
-  f[0] = p.x;
-  f[1] = p.y;
-  f[2] = p.z;
+  f[0] = kept.x;
+  f[1] = kept.y;
+  f[2] = kept.z;
 }
 
 void Deathmatch::SetupTeamSpawn(int team) {

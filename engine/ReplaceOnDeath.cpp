@@ -6,6 +6,7 @@
 
 #include "FeatureLists.h"
 #include "RulesEngine.h"
+#include "SavedParts.h"
 
 namespace {
 
@@ -39,9 +40,10 @@ void RulesEngine::UpdateReplaceOnDeath() {
     for (int n = 0; n < objects.Count(t); ++n) {
       const Handle h = objects.Entry(t, n);
       if (!IsAround(h)) continue;
-      Matrix& where = replaceOnDeathMatrix[t][n];
+      Matrix where;
       GetPosition(h, where);
       where.posit.y += Float(kReplaceHeight, t, n);
+      replaceOnDeathMatrix[t][n] = KeptMatrix(where);
     }
   }
 }

@@ -18,6 +18,7 @@
 #include "PowerAnimation.h"
 #include "PowerRule.h"
 #include "RulesEngine.h"
+#include "SavedParts.h"
 #include "TimeBase.h"
 #include "Vectors.h"
 
@@ -265,7 +266,7 @@ class Teleporters {
     if (!IsAround(destination)) return;
     const ExitSettings exit = ExitSettingsOf(destination);
     e_.Hnd(kPortalDestinationTap, t, n) = GetTap(destination, 1);
-    e_.portalExitMatrix[t][n] = PortalFrame(destination);
+    e_.portalExitMatrix[t][n] = KeptMatrix(PortalFrame(destination));
     SendTravellers(t, n, charged && powered, exit);
   }
 

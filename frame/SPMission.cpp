@@ -90,6 +90,11 @@ void SPMission::KeepAudioIdsInHandles(int first, int count) {
   if (keptRangeCount < kMaxKeptRanges) keptRanges[keptRangeCount++] = KeptRange{first, count};
 }
 
+void SPMission::TakeFloatAsGiven(int index) {
+  assert(floatsAsGivenCount_ < kMaxFloatsAsGiven && "raise kMaxFloatsAsGiven");
+  if (floatsAsGivenCount_ < kMaxFloatsAsGiven) floatsAsGiven_[floatsAsGivenCount_++] = index;
+}
+
 bool SPMission::KeepsValue(int index) const {
   for (int k = 0; k < keptRangeCount; ++k) {
     if (index >= keptRanges[k].first && index - keptRanges[k].first < keptRanges[k].count) return true;
@@ -157,7 +162,8 @@ bool SPMission::LoadState(bool fresh) {
   return trailingReader.Report();
 }
 
-SavedRecord MissionBlocksRecord(const VariableBlocks& v, std::span<const SavedIntRange> ranges) {
+SavedRecord MissionBlocksRecord(const VariableBlocks& v, std::span<const SavedIntRange> ranges,
+                                std::span<const int> asGiven) {
   SavedRecord r{.name = "the mission's blocks"};
   auto block = [&r](const char* name, PartKind kind, void* first, int count) {
     if (count <= 0) return;
@@ -172,11 +178,12 @@ SavedRecord MissionBlocksRecord(const VariableBlocks& v, std::span<const SavedIn
   const int blocks = static_cast<int>(r.parts.size());
   // Every float a time, a length or a count the mission keeps, so that a
   // block read from the wrong place shows here.
-  r.checks.push_back({.needs = blocks - 1, .before = blocks, .run = [v](void*, PartReader& reader) {
+  r.checks.push_back({.needs = blocks - 1, .before = blocks, .run = [v, asGiven](void*, PartReader& reader) {
                         char part[kMessageSize];
                         for (int k = 0; k < v.floatCount && reader.Ok(); ++k) {
                           const float f = v.floats[k];
-                          if (IsKeptFloat(f)) continue;
+                          const bool given = std::find(asGiven.begin(), asGiven.end(), k) != asGiven.end();
+                          if (given ? IsKeptAsGiven(f) : IsKeptFloat(f)) continue;
                           std::snprintf(part, sizeof part, "float %d (%g, no time or length a mission keeps)", k,
                                         static_cast<double>(f));
                           reader.Fail(part);
@@ -194,7 +201,8 @@ SavedRecord MissionBlocksRecord(const VariableBlocks& v, std::span<const SavedIn
 }
 
 SavedRecord SPMission::BlocksRecord() {
-  SavedRecord r = MissionBlocksRecord(variables, {savedRanges_, static_cast<size_t>(savedRangeCount_)});
+  SavedRecord r = MissionBlocksRecord(variables, {savedRanges_, static_cast<size_t>(savedRangeCount_)},
+                                      {floatsAsGiven_, static_cast<size_t>(floatsAsGivenCount_)});
   const int blocks = static_cast<int>(r.parts.size());
   r.checks.push_back({.needs = blocks - 1, .before = blocks, .run = [](void* o, PartReader& reader) {
                         static_cast<const SPMission*>(o)->CheckAgainstTheEngine(reader);

@@ -75,9 +75,14 @@ class PartReader;
 
 // A mission's four blocks as a saved record: "bools", "floats", "handles"
 // and "ints", in that order (a block of no elements is not saved). A load
-// takes each float only as a value a mission keeps, and each ranged int only
-// within its range.
-SavedRecord MissionBlocksRecord(const VariableBlocks& blocks, std::span<const SavedIntRange> ranges);
+// takes each float only as a value a mission keeps (any finite number in the
+// float slots `asGiven`, which keep a value as the host gave it), and each
+// ranged int only within its range.
+SavedRecord MissionBlocksRecord(const VariableBlocks& blocks, std::span<const SavedIntRange> ranges,
+                                std::span<const int> asGiven = {});
+
+// The most float slots a mission keeps as the host gave them.
+inline constexpr int kMaxFloatsAsGiven = 8;
 
 // The difficulty the options offer: 0 (easy) to 2 (hard). A saved game may
 // hold any value; a loaded one outside these is brought back into them.
@@ -140,6 +145,9 @@ class SPMission : public DLLBase {
     savedRanges_ = ranges;
     savedRangeCount_ = static_cast<int>(N);
   }
+  // A float slot that keeps a value as the host gave it: a load takes any
+  // finite number there.
+  void TakeFloatAsGiven(int index);
   // The implications a load checks, once every block has been read and the
   // frame count has been checked against the engine's.
   template <size_t N>
@@ -176,4 +184,6 @@ class SPMission : public DLLBase {
   int savedRangeCount_ = 0;
   const SavedImplication* implications_ = nullptr;
   int implicationCount_ = 0;
+  int floatsAsGiven_[kMaxFloatsAsGiven] = {};
+  int floatsAsGivenCount_ = 0;
 };

@@ -84,6 +84,7 @@ class Mission : public SPMission {
     KeepDeclaredMessageIds();
     CheckDeclaredRanges();
     CheckDeclaredImplications();
+    TakeDeclaredFloatsAsGiven();
   }
 
   // The handle slots that hold message ids rather than objects, declared in
@@ -159,6 +160,31 @@ class Mission : public SPMission {
   static constexpr bool ImplicationsFitTheBlocks(const SavedImplication (&implications)[N]) {
     for (const SavedImplication& i : implications) {
       if (!FactFitsTheBlocks(i.when) || !FactFitsTheBlocks(i.then) || !i.name) return false;
+    }
+    return true;
+  }
+
+  // The float slots that keep a value as the host gave it and compare it as
+  // it is (a reading of the host's clock set against the clock in the same
+  // frame), declared in the slots header and found there by the block's type:
+  //
+  //   inline constexpr Float kFloatsAsGiven[] = {kRevealAt};
+  //   constexpr const auto& DeclaredFloatsAsGiven(Float) { return kFloatsAsGiven; }
+  //
+  // A load takes any finite number there, one too small for a normal float
+  // included; a value the mission keeps as 0 when the host gives it a tiny
+  // one (KeptFloat) needs no such slot.
+  void TakeDeclaredFloatsAsGiven() {
+    if constexpr (requires(FloatSlot s) { DeclaredFloatsAsGiven(s); }) {
+      static_assert(SlotsFitTheFloats(DeclaredFloatsAsGiven(FloatSlot{})), "a float taken as given is of the block");
+      for (FloatSlot k : DeclaredFloatsAsGiven(FloatSlot{})) TakeFloatAsGiven(static_cast<int>(k));
+    }
+  }
+  template <size_t N>
+  static constexpr bool SlotsFitTheFloats(const FloatSlot (&slots)[N]) {
+    if (N > kMaxFloatsAsGiven) return false;
+    for (FloatSlot k : slots) {
+      if (static_cast<int>(k) < 0 || static_cast<int>(k) >= kFloats) return false;
     }
     return true;
   }

@@ -103,3 +103,28 @@ class PartReader {
 inline bool IsKeptFloat(float f) {
   return std::isfinite(f) && (f == 0.0f || std::fabs(f) >= std::numeric_limits<float>::min());
 }
+
+// A value the host or a file gave, as a saved game keeps it. Either may give
+// a number too small for a normal float (a subnormal); it is kept as 0, which
+// no position, orientation, radius or distance can be told apart from, so
+// that IsKeptFloat goes on refusing such floats, which a block read from the
+// wrong place gives.
+inline float KeptFloat(float f) { return std::fpclassify(f) == FP_SUBNORMAL ? 0.0f : f; }
+inline Vector KeptVector(const Vector& v) { return Vector{KeptFloat(v.x), KeptFloat(v.y), KeptFloat(v.z)}; }
+inline Matrix KeptMatrix(const Matrix& m) {
+  Matrix kept;
+  kept.right = KeptVector(m.right);
+  kept.rightw = KeptFloat(m.rightw);
+  kept.up = KeptVector(m.up);
+  kept.upw = KeptFloat(m.upw);
+  kept.front = KeptVector(m.front);
+  kept.frontw = KeptFloat(m.frontw);
+  kept.posit = KeptVector(m.posit);
+  kept.positw = KeptFloat(m.positw);
+  return kept;
+}
+
+// A value the host or a file gave that a game compares as it was given (a
+// reading of the host's clock set against the clock, a radius or a size set
+// against 0): kept as it is, so a load takes any finite number there.
+inline bool IsKeptAsGiven(float f) { return std::isfinite(f); }

@@ -69,4 +69,11 @@ inline constexpr SavedImplication kSavedImplications[] = {
 };
 constexpr const auto& DeclaredImplications(Bool /*block*/) { return kSavedImplications; }
 
+// The reinforcement points' first checks are due at the host's clock as it
+// read on the first frame, set against it in the same frame: a load takes
+// them however small.
+inline constexpr Float kFloatsAsGiven[] = {kFirstReinforcementCheck, Nth(kFirstReinforcementCheck, 1),
+                                           Nth(kFirstReinforcementCheck, 2), Nth(kFirstReinforcementCheck, 3)};
+constexpr const auto& DeclaredFloatsAsGiven(Float /*block*/) { return kFloatsAsGiven; }
+
 }  // namespace kor06

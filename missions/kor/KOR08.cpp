@@ -15,6 +15,7 @@
 #include "ObjectFacts.h"
 #include "Placement.h"
 #include "Replacement.h"
+#include "SavedParts.h"
 #include "SetPieces.h"
 #include "SlotFiling.h"
 #include "TeamPlans.h"
@@ -364,10 +365,11 @@ void KOR08::RunSiloChain() {
 void KOR08::OrderSiloDropoff() {
   ArmTimer(kSiloDropoffAt, 5.0f);
   const int scrap = EnemyScrap();
+  // Kept as saved: a distance too small for a normal float is 0.
   if (Alive(kRig1)) {
-    floats_[kRigToCentreTapDistance] = Distance(kRig1, kTempGeyserTap);
+    floats_[kRigToCentreTapDistance] = KeptFloat(Distance(kRig1, kTempGeyserTap));
   } else if (Alive(kRig2)) {
-    floats_[kRigToCentreTapDistance] = Distance(kRig2, kTempGeyserTap);
+    floats_[kRigToCentreTapDistance] = KeptFloat(Distance(kRig2, kTempGeyserTap));
   }
   if (scrap < 9) {
     for (HandleSlot rig : {kRig1, kRig2}) {

@@ -163,4 +163,9 @@ inline constexpr SavedImplication kSavedImplications[] = {
 };
 constexpr const auto& DeclaredImplications(Bool /*block*/) { return kSavedImplications; }
 
+// The guards' reveal time is the host's clock as it read when they were
+// placed, set against it in the same frame: a load takes it however small.
+inline constexpr Float kFloatsAsGiven[] = {kRevealAt};
+constexpr const auto& DeclaredFloatsAsGiven(Float /*block*/) { return kFloatsAsGiven; }
+
 }  // namespace orla03

@@ -182,4 +182,9 @@ inline constexpr SavedImplication kSavedImplications[] = {
 };
 constexpr const auto& DeclaredImplications(Bool /*block*/) { return kSavedImplications; }
 
+// The first tower repair is due at the host's clock as it read on the first
+// frame, set against it in the same frame: a load takes it however small.
+inline constexpr Float kFloatsAsGiven[] = {kNextTowerRepair};
+constexpr const auto& DeclaredFloatsAsGiven(Float /*block*/) { return kFloatsAsGiven; }
+
 }  // namespace orla11

@@ -117,4 +117,9 @@ inline constexpr SavedImplication kSavedImplications[] = {
 };
 constexpr const auto& DeclaredImplications(Bool /*block*/) { return kSavedImplications; }
 
+// The first mine is due at the host's clock as it read when the artifact was
+// first shot, set against it in the same frame: a load takes it however small.
+inline constexpr Float kFloatsAsGiven[] = {kNextMine};
+constexpr const auto& DeclaredFloatsAsGiven(Float /*block*/) { return kFloatsAsGiven; }
+
 }  // namespace orla14

@@ -35,7 +35,9 @@ struct OptionSet {
   bool client = false;   // this machine joined the session: it does not serve it
   bool offline = false;  // no network
   std::vector<std::pair<int, int>> ivars{};
-  int lastFrame = 1000;  // the frames played, at most
+  int lastFrame = 1000;                                      // the frames played, at most
+  std::vector<std::pair<std::string, std::string>> files{};  // files of the map given instead, by name
+  std::vector<std::string> mapLines{};                       // more lines of the map's description
 };
 
 // A game of the sample maps played frame by frame, as the host drives it.
@@ -48,6 +50,11 @@ class PlayedGame {
     if (o.client) w.server = false;
     if (o.offline) w.networkOn = false;
     for (const auto& [k, v] : o.ivars) w.sessionInts["network.session.ivar" + std::to_string(k)] = v;
+    for (const auto& [name, text] : o.files) w.Files().Add(name, text);
+    for (const std::string& line : o.mapLines) {
+      std::string error;
+      EXPECT_TRUE(w.AddMapLine(line, &error)) << line << ": " << error;
+    }
     game_->StartNew();
   }
   void Frame() {
@@ -70,6 +77,34 @@ class PlayedGame {
     return frames;
   }
   qxs::SavedGame Save() { return game_->Save(); }
+  // Saves the game and goes on in a fresh copy of the module that loads it.
+  bool SaveAndLoad() {
+    const qxs::SavedGame saved = Save();
+    auto loaded = std::make_unique<qxs::Game>();
+    if (!loaded->Load(dmtest::kModule, true) || !loaded->Restore(saved)) {
+      ADD_FAILURE() << LastConsole(*loaded);
+      return false;
+    }
+    game_ = std::move(loaded);
+    return true;
+  }
+  // How the game stands, in terms a load keeps: the game-over note and its
+  // frame, the scores and the messages shown, and the objects built.
+  std::string Standing() {
+    const qxs::World& w = game_->world();
+    const qxs::Event* over = w.log.First("DoGameover");
+    std::string text = w.gameoverNote + " @" + std::to_string(over ? over->frame : -1);
+    for (int t = 0; t < 4; ++t) text += " " + std::to_string(w.teams[t].score);
+    text += " lines " + std::to_string(w.messageBox.size());
+    // A load builds the pilot-limit markers again (the deathmatch saves no
+    // rules-engine record); every other build counts.
+    const int builds = w.log.Count("BuildObject") - w.log.Count("BuildObject", "QXRlimitpilots");
+    return text + " builds " + std::to_string(builds);
+  }
+  static std::string LastConsole(qxs::Game& g) {
+    const auto& console = g.world().console;
+    return console.empty() ? "" : console.back();
+  }
 
  private:
   qxs::Scenario scenario_;
@@ -153,6 +188,71 @@ TEST(SavedGameChecksTest, GenuineSavesOfEveryModeLoadAsTheSameGame) {
                                                    << LastConsoleLine(loader);
         EXPECT_EQ(AllButHandles(loader.Save().bytes), AllButHandles(saved.bytes)) << "saved at frame " << frame;
       }
+    }
+  }
+}
+
+// A map may give any finite number, one too small for a normal float
+// included. The spawn positions the host gives are kept as 0 (no place can
+// tell it from 0); the TRN's checkpoint radius and map size are kept as read,
+// as the race and the loot field compare them (a racer standing on a
+// checkpoint passes it within a radius of 1e-40, never within 0; a field of
+// width 1e-40 has bounds, one of 0 none). Such games save and load, and go
+// on as the uninterrupted game.
+TEST(SavedGameChecksTest, TinyNumbersAMapGivesLoadAndPlayAsTheSameGame) {
+  // The sample maps' TRN files with these lines in [DLL] and [Size].
+  auto dmTrn = [](const std::string& dll, const std::string& size) {
+    return "[World]\nWorldLetter = a\n[Size]\n" + size + "[DLL]\nAllowScrap = false\nRespawnAtLowAltitude = false\n" +
+           "SetStartingAIP12 = dmbots.aip\n" + dll + "[DefaultAllies]\nEntry1 = 12_13\n";
+  };
+  const std::string size = "Width = 1024\nDepth = 1024\n";
+  const std::string raceTrn = "[World]\nWorldLetter = a\n[Size]\n" + size + "[DLL]\nRaceHoldPoints = true\n";
+  struct Case {
+    const char* what;
+    const char* scenario;
+    OptionSet options;
+    std::vector<int> saveAt;
+    int frames;
+  } cases[] = {
+      {"a loot field 1e-40 wide",
+       "loot.scn",
+       {.what = "", .files = {{"deathmatch.trn", dmTrn("", "Width = 1e-40\nDepth = 1024\n")}}},
+       {5, 720},
+       900},
+      {"loot goals 1e-40 from the field",
+       "loot.scn",
+       {.what = "", .files = {{"deathmatch.trn", dmTrn("LootGoalMinRadius = 1e-40\n", size)}}},
+       {5, 720},
+       900},
+      {"flag defenders 1e-40 from the spawn",
+       "capturelimit.scn",
+       {.what = "",
+        .ivars = {{52, 2}},
+        .files = {{"deathmatch.trn", dmTrn("CTFDefenderMinRadius = 1e-40\nCTFDefenderMaxRadius = 1e-40\n", size)}}},
+       {5, 15},
+       200},
+      {"checkpoints of radius 1e-40",
+       "race.scn",
+       {.what = "", .files = {{"race.trn", raceTrn + "CheckpointRadius = 1e-40\n"}}},
+       {5, 45},
+       200},
+      {"team 1's spawn point at x = 1e-39",
+       "race.scn",
+       {.what = "", .mapLines = {"object pspwn_1 1 at 1e-39 -200"}},
+       {5, 45},
+       200},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PlayedGame whole(c.scenario, c.options);
+    whole.PlayTo(c.frames);
+    for (int at : c.saveAt) {
+      SCOPED_TRACE("saved and loaded at frame " + std::to_string(at));
+      PlayedGame game(c.scenario, c.options);
+      game.PlayTo(at);
+      if (!game.SaveAndLoad()) continue;
+      game.PlayTo(c.frames);
+      EXPECT_EQ(game.Standing(), whole.Standing());
     }
   }
 }
