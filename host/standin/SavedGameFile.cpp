@@ -13,6 +13,8 @@
 #include <sstream>
 #include <string_view>
 
+#include "WholeNumber.h"
+
 namespace qxs {
 
 namespace {
@@ -97,9 +99,8 @@ bool AppendValue(char type, const std::string& token, std::vector<std::uint8_t>&
     if (!ReadHexBits(token, bits)) {
       // Bits are written as 0x and 8 digits; any other hex would read as a
       // number ("0x7f80000" as 133693440), far from the bits meant.
-      char* end = nullptr;
-      const float value = std::strtof(token.c_str(), &end);
-      if (token.empty() || token.find_first_of("xX") != std::string::npos || *end != '\0' || !std::isfinite(value)) {
+      float value = 0.0f;
+      if (!ParseFiniteNumber(token, value)) {
         why = "'" + token + "' is not a float (a finite decimal number, or 0x and 8 hex digits)";
         return false;
       }

@@ -199,7 +199,7 @@ bool World::AddMapLine(const std::string& raw, std::string* error) {
     for (std::string number; in >> number;) {
       float value = 0.0f;
       if (!ParseFiniteNumber(number, value)) {
-        return fail("path " + name + ": '" + number + "' is not a coordinate (a finite number)");
+        return fail("path " + name + ": '" + number + "' is not a coordinate (" + kFiniteNumberWords + ")");
       }
       coordinates.push_back(value);
     }
@@ -294,7 +294,12 @@ bool World::AddMapLine(const std::string& raw, std::string* error) {
     if (!(in >> odf >> team >> where) || team < 0 || team >= kTeams) return fail("object needs odf, team, place");
     float x = 0, z = 0, heading = 0;
     if (where == "at") {
-      if (!(in >> x >> z)) return fail("at needs x and z");
+      std::string xText, zText;
+      if (!(in >> xText >> zText)) return fail("at needs x and z");
+      for (const std::string* text : {&xText, &zText}) {
+        if (!ParseFiniteNumber(*text, text == &xText ? x : z))
+          return fail("at: '" + *text + "' is not a coordinate (" + kFiniteNumberWords + ")");
+      }
     } else if (where == "path") {
       std::string name;
       in >> name;
@@ -311,8 +316,9 @@ bool World::AddMapLine(const std::string& raw, std::string* error) {
       if (word == "heading") {
         std::string degrees;
         in >> degrees;
+        if (degrees.empty()) return fail("heading needs a number of degrees, not ''");
         if (!ParseFiniteNumber(degrees, heading))
-          return fail("heading needs a number of degrees, not '" + degrees + "'");
+          return fail("heading: '" + degrees + "' is not a number of degrees (" + kFiniteNumberWords + ")");
       } else if (word == "label") {
         if (!(in >> label)) return fail("label needs a text");
       } else if (word == "player") {
