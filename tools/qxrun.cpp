@@ -373,7 +373,8 @@ std::vector<std::pair<std::string, std::string>> SettingsOf(const Options& o, co
 }
 
 // The options of the run a saved game file names; false (with the reason)
-// when a setting does not read.
+// when a setting the run needs is missing or an ivar does not read (the file's
+// reading has already refused a clock or fresh-load that does not).
 bool OptionsOf(const qxs::SavedGameFile& file, Options& o, std::string& why) {
   o.plugin = file.Get("module");
   o.map = file.Get("map");

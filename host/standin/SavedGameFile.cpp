@@ -13,6 +13,8 @@
 #include <sstream>
 #include <string_view>
 
+#include "WholeNumber.h"
+
 namespace qxs {
 
 namespace {
@@ -66,6 +68,22 @@ std::string SettingNames() {
   return names;
 }
 
+// The settings whose values have a form of their own: the clock, whole seconds
+// as `--clock` takes them (a negative one would read as the real calendar's),
+// and whether the run began with the host's fresh load.
+bool SettingReads(const std::string& key, const std::string& value, std::string& why) {
+  int seconds = 0;
+  if (key == "clock" && (!ParseWholeNumber(value, seconds) || seconds < 0)) {
+    why = "the clock is a whole number of seconds from 0 to " + std::to_string(INT32_MAX) + ", not '" + value + "'";
+    return false;
+  }
+  if (key == "fresh-load" && value != "yes" && value != "no") {
+    why = "fresh-load is 'yes' or 'no', not '" + value + "'";
+    return false;
+  }
+  return true;
+}
+
 bool ReadHexBits(const std::string& text, std::uint32_t& out) {
   if (text.size() != 10 || text.compare(0, 2, "0x") != 0) return false;
   const auto [end, error] = std::from_chars(text.data() + 2, text.data() + text.size(), out, 16);
@@ -97,9 +115,8 @@ bool AppendValue(char type, const std::string& token, std::vector<std::uint8_t>&
     if (!ReadHexBits(token, bits)) {
       // Bits are written as 0x and 8 digits; any other hex would read as a
       // number ("0x7f80000" as 133693440), far from the bits meant.
-      char* end = nullptr;
-      const float value = std::strtof(token.c_str(), &end);
-      if (token.empty() || token.find_first_of("xX") != std::string::npos || *end != '\0' || !std::isfinite(value)) {
+      float value = 0.0f;
+      if (!ParseFiniteNumber(token, value)) {
         why = "'" + token + "' is not a float (a finite decimal number, or 0x and 8 hex digits)";
         return false;
       }
@@ -341,6 +358,7 @@ bool ReadSavedGameFile(const std::string& path, SavedGameFile& game, std::string
       if (!IsFingerprint(value)) return fail("the fingerprint is 16 hex digits (0-9, a-f)");
       game.fingerprint = value;
     } else if (IsSetting(key)) {
+      if (!SettingReads(key, value, why)) return fail(why);
       game.settings.emplace_back(key, value);
     } else {
       return fail("unknown setting '" + key + "' (" + SettingNames() + ")");

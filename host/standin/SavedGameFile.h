@@ -52,7 +52,8 @@ std::string Fingerprint(const EventLog& log);
 bool WriteSavedGameFile(const std::string& path, const SavedGameFile& game, std::string* error);
 // Reads and checks the file whole; false, with the reason naming the line,
 // when it is not a saved game this format describes (a setting it does not
-// know or given twice included). The plug-in's stream is
+// know or given twice included, a clock that is no whole number of seconds
+// from 0 to INT32_MAX, a fresh-load other than yes or no). The plug-in's stream is
 // not judged here: that is for the plug-in's load.
 bool ReadSavedGameFile(const std::string& path, SavedGameFile& game, std::string* error);
 

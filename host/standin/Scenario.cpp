@@ -59,7 +59,7 @@ class StepCheck {
   bool Real(const char* what) {
     float value = 0.0f;
     if (!More()) return Fail(std::string("no ") + what);
-    if (!ReadReal(w_[at_], value)) return Fail(std::string(what) + " '" + w_[at_] + "' is not a finite number");
+    if (!ReadReal(w_[at_], value)) return Fail(std::string(what) + " '" + w_[at_] + "' is not " + kFiniteNumberWords);
     ++at_;
     return true;
   }

@@ -2,13 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <system_error>
-
-#include "WholeNumber.h"
 
 namespace qxs {
 
@@ -34,23 +31,6 @@ int IntKey(const IniFile* ini, const char* section, const char* key, int fallbac
 std::string StringKey(const IniFile* ini, const char* section, const char* key) {
   const std::string* v = ini ? ini->Find(section, key) : nullptr;
   return v ? *v : std::string();
-}
-
-Matrix MatrixAt(float x, float y, float z, float headingDegrees) {
-  Matrix m;
-  float a = headingDegrees * 3.14159265f / 180.0f;
-  m.front = Vector{std::sin(a), 0.0f, std::cos(a)};
-  m.right = Vector{std::cos(a), 0.0f, -std::sin(a)};
-  m.posit = Vector{x, y, z};
-  return m;
-}
-
-// A length of time written in full: a finite number of 0 or more.
-bool ParseSeconds(const std::string& text, float& out) {
-  float value = 0.0f;
-  if (!ParseFiniteNumber(text, value) || value < 0.0f) return false;
-  out = value;
-  return true;
 }
 
 // "CLASS_" and the label in capitals; none for no label.
@@ -147,194 +127,6 @@ bool World::LoadMapFolder(const std::string& folder) {
     }
   }
   return ok;
-}
-
-bool World::AddMapLine(const std::string& raw, std::string* error) {
-  auto fail = [&](const std::string& why) {
-    if (error) *error = why;
-    return false;
-  };
-  std::string line = raw.substr(0, raw.find('#'));
-  std::istringstream in(line);
-  std::string word;
-  if (!(in >> word)) return true;
-  if (word == "trn") {
-    if (!(in >> trnName)) return fail("trn needs a file name");
-    // A map may name a TRN file the installation lacks: the plug-ins meet that.
-    if (!files_->Exists(trnName))
-      console.push_back("map.txt: trn " + trnName + " is no file of the map or the shared data");
-    return true;
-  }
-  if (word == "terrain") {
-    if (!(in >> terrainHeight)) return fail("terrain needs a height");
-    return true;
-  }
-  if (word == "tickrate") {
-    // Any rate the host could write through EnableHighTPS reaches the plug-in;
-    // the clock itself cannot run at one that is not positive.
-    int rate = 0;
-    std::string rest;
-    if (!(in >> rate) || in >> rest) return fail("tickrate needs a whole number");
-    tickRate = rate;
-    if (rate <= 0) {
-      console.push_back("map.txt: tickrate " + std::to_string(rate) +
-                        " is given to the plug-in as it is; the clock runs at 10 frames a second");
-    }
-    return true;
-  }
-  if (word == "audio") {
-    std::string file, seconds, rest;
-    float length = 0.0f;
-    if (!(in >> file >> seconds) || in >> rest || !ParseSeconds(seconds, length)) {
-      return fail("audio needs a file name and its length in seconds (a number of 0 or more)");
-    }
-    SetAudioLength(file, length);
-    return true;
-  }
-  if (word == "path") {
-    std::string name;
-    if (!(in >> name)) return fail("path needs a name");
-    if (FindPath(name)) return fail("path " + name + ": the map has a path of that name already");
-    std::vector<float> coordinates;
-    for (std::string number; in >> number;) {
-      float value = 0.0f;
-      if (!ParseFiniteNumber(number, value)) {
-        return fail("path " + name + ": '" + number + "' is not a coordinate (a finite number)");
-      }
-      coordinates.push_back(value);
-    }
-    if (coordinates.size() % 2 != 0) {
-      return fail("path " + name + ": " + std::to_string(coordinates.size()) + " coordinates, not pairs of x and z");
-    }
-    // A path without points is bad input the plug-ins must meet, not a slip of the map's.
-    if (coordinates.empty()) console.push_back("map.txt: path " + name + " has no points");
-    std::vector<std::pair<float, float>> points;
-    for (size_t k = 0; k < coordinates.size(); k += 2) points.emplace_back(coordinates[k], coordinates[k + 1]);
-    AddPath(name, std::move(points));
-    return true;
-  }
-  if (word == "team") {
-    int t;
-    std::string key;
-    if (!(in >> t >> key) || t < 0 || t >= kTeams) return fail("team needs a number 0-15 and a key");
-    Team& team = teams[t];
-    if (key == "race") {
-      std::string r;
-      in >> r;
-      if (r.size() != 1 || !std::isalpha(static_cast<unsigned char>(r[0]))) {
-        return fail("race needs one letter, not '" + r + "'");
-      }
-      team.race = r[0];
-    } else if (key == "power") {
-      if (!(in >> team.power >> team.maxPower)) return fail("power needs two numbers");
-    } else if (key == "scrap") {
-      if (!(in >> team.scrap)) return fail("scrap needs a number");
-    } else if (key == "name") {
-      std::getline(in >> std::ws, team.playerName);
-      if (team.playerName.empty()) return fail("name needs a text");
-    } else if (key == "odf") {
-      int sets = 0;
-      while (sets < kVehicleSets && in >> team.playerOdf[sets]) ++sets;
-      if (team.playerOdf[0].empty()) return fail("odf needs an ODF name");
-      for (int set = 0; set < sets; ++set) {
-        NoteCraftWithoutOdf("team " + std::to_string(t) + " odf", team.playerOdf[set]);
-      }
-    } else if (key == "ally") {
-      int other;
-      while (in >> other) {
-        if (other < 0 || other >= kTeams) return fail("ally team out of range");
-        team.allied[other] = teams[other].allied[t] = true;
-      }
-    } else {
-      return fail("unknown team key " + key);
-    }
-    return true;
-  }
-  if (word == "ivar" || word == "svar" || word == "iface") {
-    std::string name, value;
-    if (!(in >> name >> value)) return fail(word + " needs a name and a value");
-    if (word == "svar") {
-      sessionStrings[name] = value;
-      return true;
-    }
-    int number = 0;
-    if (!ParseWholeNumber(value, number)) return fail(word + " " + name + ": '" + value + "' is not a whole number");
-    (word == "ivar" ? sessionInts : ifaceInts)[name] = number;
-    return true;
-  }
-  if (word == "teamplay") {
-    teamplay = true;
-    return true;
-  }
-  if (word == "localteam") {
-    int team = 0;
-    if (!(in >> team) || team < 0 || team >= kTeams) return fail("localteam needs a team 0-15");
-    localTeam = team;
-    return true;
-  }
-  if (word == "playerodf") {
-    if (!(in >> defaultPlayerOdf)) return fail("playerodf needs an ODF name");
-    NoteCraftWithoutOdf("playerodf", defaultPlayerOdf);
-    return true;
-  }
-  if (word == "network") {
-    std::string mode;
-    in >> mode;
-    if (!mode.empty() && mode != "server" && mode != "client") {
-      return fail("network is 'server' or 'client', not '" + mode + "'");
-    }
-    networkOn = true;
-    server = mode != "client";
-    return true;
-  }
-  if (word == "object") {
-    // object <odf> <team> (at <x> <z> | path <name>) [heading <deg>] [label <text>] [player]
-    std::string odf, where;
-    int team;
-    if (!(in >> odf >> team >> where) || team < 0 || team >= kTeams) return fail("object needs odf, team, place");
-    float x = 0, z = 0, heading = 0;
-    if (where == "at") {
-      if (!(in >> x >> z)) return fail("at needs x and z");
-    } else if (where == "path") {
-      std::string name;
-      in >> name;
-      const Path* p = FindPath(name);
-      if (!p || p->points.empty()) return fail("no path " + name);
-      x = p->points[0].first;
-      z = p->points[0].second;
-    } else {
-      return fail("object place must be 'at' or 'path'");
-    }
-    std::string label;
-    bool player = false;
-    while (in >> word) {
-      if (word == "heading") {
-        std::string degrees;
-        in >> degrees;
-        if (!ParseFiniteNumber(degrees, heading))
-          return fail("heading needs a number of degrees, not '" + degrees + "'");
-      } else if (word == "label") {
-        if (!(in >> label)) return fail("label needs a text");
-      } else if (word == "player") {
-        player = true;
-      } else {
-        return fail("unknown object option " + word);
-      }
-    }
-    float y = terrain ? terrain(x, z) : terrainHeight;
-    Handle h = PlaceMapObject(odf, team, MatrixAt(x, y, z, heading), label);
-    if (!h) return fail("no ODF " + odf);
-    if (player) SetPlayer(team, h);
-    return true;
-  }
-  return fail("unknown line '" + word + "'");
-}
-
-// A player's craft that no ODF names is a map's to give: the plug-ins meet it
-// when they build it.
-void World::NoteCraftWithoutOdf(const std::string& setting, const std::string& odf) {
-  if (odf.empty() || files_->OdfExists(odf)) return;
-  console.push_back("map.txt: " + setting + " " + odf + " names no ODF of the map or the shared data");
 }
 
 void World::AddPath(const std::string& name, std::vector<std::pair<float, float>> points) {

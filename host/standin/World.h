@@ -545,7 +545,6 @@ class World {
   std::optional<int> misreportedTickRate;
 
  private:
-  void NoteCraftWithoutOdf(const std::string& setting, const std::string& odf);
   Handle NewHandle() { return nextHandle_++; }
   Handle Create(std::string_view odf, int team, const Matrix& where, const std::string& label);
   void KeepScrapWithinCapacity();

@@ -29,32 +29,35 @@ set(won "outcome: won at 17.10 \\(called in frame 171, in effect in frame 171\\)
 run_qxrun(0 "${won}" ORLA01 --map ${MAP} --scenario ${MAP}/win.scn --save-at 125 --save-to ${saved})
 run_qxrun(0 "~Loaded.*${won}" --load-from ${saved})
 
-# The mission's ints, its last block, taken away: the plug-in cannot read them.
+# Writes ${WORK}/<name>.sav, the saved game with what <regex> matches
+# replaced; the saved game must hold it (<what> names it).
+function(edited_copy name regex replacement what)
+  string(REGEX REPLACE "${regex}" "${replacement}" edited "${text}")
+  if(edited STREQUAL text)
+    message(FATAL_ERROR "the saved game has no ${what}")
+  endif()
+  file(WRITE ${WORK}/${name}.sav "${edited}")
+endfunction()
 file(READ ${saved} text)
-string(REGEX REPLACE "record i [0-9]+\n[-0-9 \n]*end\n$" "end\n" cut "${text}")
-if(cut STREQUAL text)
-  message(FATAL_ERROR "the saved game ends in no ints record")
-endif()
-file(WRITE ${WORK}/orla01-cut.sav "${cut}")
+
+# The mission's ints, its last block, taken away: the plug-in cannot read them.
+edited_copy(orla01-cut "record i [0-9]+\n[-0-9 \n]*end\n$" "end\n" "ints record at its end")
 run_qxrun(3 "was not loaded.*console: ERROR: saved game: the mission's blocks cannot be read at its ints"
           --load-from ${WORK}/orla01-cut.sav)
 
 # A run that no longer plays as it did: the world cannot be rebuilt.
-string(REPLACE "/win.scn\n" "/lose-player.scn\n" other "${text}")
-if(other STREQUAL text)
-  message(FATAL_ERROR "the saved game names no win.scn")
-endif()
-file(WRITE ${WORK}/orla01-other.sav "${other}")
+edited_copy(orla01-other "/win\\.scn\n" "/lose-player.scn\n" "win.scn")
 run_qxrun(3 "cannot be rebuilt" --load-from ${WORK}/orla01-other.sav)
 
 # A fingerprint that no run gives is the file's fault, not the run's: refused naming its line.
-string(REGEX REPLACE "\nfingerprint [0-9a-f]+\n" "\nfingerprint 3c5e0d21\n" short "${text}")
-if(short STREQUAL text)
-  message(FATAL_ERROR "the saved game has no fingerprint line")
-endif()
-file(WRITE ${WORK}/orla01-short-fingerprint.sav "${short}")
+edited_copy(orla01-short-fingerprint "\nfingerprint [0-9a-f]+\n" "\nfingerprint 3c5e0d21\n" "fingerprint line")
 run_qxrun(1 "orla01-short-fingerprint.sav line [0-9]+: the fingerprint is 16 hex digits"
           --load-from ${WORK}/orla01-short-fingerprint.sav)
+
+# A clock before the calendar's start would read as the real clock: refused naming its line.
+edited_copy(orla01-negative-clock "\nclock [0-9]+\n" "\nclock -5\n" "clock line")
+run_qxrun(1 "orla01-negative-clock.sav line [0-9]+: the clock is a whole number of seconds from 0 to 2147483647, not '-5'"
+          --load-from ${WORK}/orla01-negative-clock.sav)
 
 # Not a saved game at all: the runner's own refusal, naming the line.
 file(WRITE ${WORK}/not-a-save.sav "hello\n")

@@ -195,8 +195,9 @@ TEST_F(BadInputTest, MapIntegersThatAreNoWholeNumbersAreRefused) {
   EXPECT_EQ(world.ifaceInts["options.play.difficulty"], INT_MIN) << "the int range's end is a whole number";
 }
 
-// A map line that cannot mean what it says is refused with the reason and
-// changes nothing. One that a map may hold though the plug-ins then meet bad
+// A map line that cannot mean what it says (a value that does not read
+// whole, a word left over, an object option given twice) is refused with the
+// reason and changes nothing. One that a map may hold though the plug-ins then meet bad
 // input (a path without points, a TRN file or a player's craft that no file
 // of the map or the product gives) is taken, with a console note.
 TEST_F(BadInputTest, MapLinesThatCannotMeanWhatTheySayAreRefusedOthersTakenWithANote) {
@@ -206,21 +207,50 @@ TEST_F(BadInputTest, MapLinesThatCannotMeanWhatTheySayAreRefusedOthersTakenWithA
     const char* note;   // the console note of a line taken, "" for none
   } rows[] = {
       {"path odd 0 0 10", "path odd: 3 coordinates, not pairs of x and z", ""},
-      {"path nan 0 0 nan 5", "path nan: 'nan' is not a coordinate (a finite number)", ""},
-      {"path huge 0 0 1e39 5", "path huge: '1e39' is not a coordinate (a finite number)", ""},
+      {"path nan 0 0 nan 5", "path nan: 'nan' is not a coordinate (a finite decimal number within the float range)",
+       ""},
+      {"path huge 0 0 1e39 5", "path huge: '1e39' is not a coordinate (a finite decimal number within the float range)",
+       ""},
+      {"path hex 0x10 5", "path hex: '0x10' is not a coordinate (a finite decimal number within the float range)", ""},
+      {"path junk 1.5x 5", "path junk: '1.5x' is not a coordinate (a finite decimal number within the float range)",
+       ""},
+      {"path tiny 1e-40 -1e-50", "", ""},
       {"path base 5 5", "path base: the map has a path of that name already", ""},
       {"path nothing", "", "map.txt: path nothing has no points"},
       {"path two 0 0 10 -10.5", "", ""},
-      {"object avtank 1 at 0 0 heading nan", "heading needs a number of degrees, not 'nan'", ""},
-      {"object avtank 1 at 0 0 heading 1e39", "heading needs a number of degrees, not '1e39'", ""},
-      {"object avtank 1 at 0 0 heading", "heading needs a number of degrees, not ''", ""},
+      {"object avtank 1 at 0 0 heading nan",
+       "heading: 'nan' is not a number of degrees (a finite decimal number within the float range)", ""},
+      {"object avtank 1 at 0 0 heading 1e39",
+       "heading: '1e39' is not a number of degrees (a finite decimal number within the float range)", ""},
+      {"object avtank 1 at 1e-40 0 heading 1e-40", "", ""},
+      {"object avtank 1 at 0 0 heading", "heading needs a number of degrees", ""},
       {"object avtank 1 at 0 0 label", "label needs a text", ""},
       {"object avtank 1 at 0 0 heading 90 label tank player", "", ""},
+      {"object avtank 1 at 0 0 heading 90 heading 45", "object: 'heading' is given twice", ""},
+      {"object avtank 1 at 0 0 label a label b", "object: 'label' is given twice", ""},
+      {"object avtank 1 at 0 0 player player", "object: 'player' is given twice", ""},
+      {"object avtank 1 at 0", "at needs x and z", ""},
       {"network bogus", "network is 'server' or 'client', not 'bogus'", ""},
+      {"network server client", "'client' is left over after 'network server'", ""},
       {"network client", "", ""},
+      {"terrain 0x10", "terrain: '0x10' is not a height (a finite decimal number within the float range)", ""},
+      {"terrain 5 junk", "'junk' is left over after 'terrain 5'", ""},
+      {"localteam 2 3", "'3' is left over after 'localteam 2'", ""},
+      {"localteam 2x", "localteam needs a team 0-15", ""},
+      {"teamplay now", "'now' is left over after 'teamplay'", ""},
+      {"ivar x 1 junk", "'junk' is left over after 'ivar x 1'", ""},
       {"team 1 race longword", "race needs one letter, not 'longword'", ""},
       {"team 1 race 7", "race needs one letter, not '7'", ""},
+      {"team 1 race a b", "'b' is left over after 'team 1 race a'", ""},
       {"team 1 race s", "", ""},
+      {"team 1 scrap 5 junk", "'junk' is left over after 'team 1 scrap 5'", ""},
+      {"team 1 scrap 1.5", "scrap needs a number", ""},
+      {"team 1 power 5", "power needs two numbers", ""},
+      {"team 1 ally 2 x", "ally needs teams 0-15", ""},
+      {"team 1 name Host of the Game", "", ""},
+      {"team 2 odf nocraft nocraft nocraft nocraft",
+       "'nocraft' is left over after 'team 2 odf nocraft nocraft nocraft'", ""},
+      {"trn a.trn b.trn", "'b.trn' is left over after 'trn a.trn'", ""},
       {"trn absent.trn", "", "map.txt: trn absent.trn is no file of the map or the shared data"},
       {"trn MAP.TRN", "", ""},
       {"playerodf nocraft", "", "map.txt: playerodf nocraft names no ODF of the map or the shared data"},
@@ -242,6 +272,13 @@ TEST_F(BadInputTest, MapLinesThatCannotMeanWhatTheySayAreRefusedOthersTakenWithA
     EXPECT_EQ(map.FindPath("base")->points, (std::vector<std::pair<float, float>>{{1.0f, 2.0f}}));
     EXPECT_EQ(map.ObjectCount(), 0);
     EXPECT_FALSE(map.networkOn);
+    EXPECT_FALSE(map.teamplay);
+    EXPECT_EQ(map.localTeam, 1);
+    EXPECT_EQ(map.terrainHeight, 0.0f);
+    EXPECT_EQ(map.trnName, "");
+    EXPECT_TRUE(map.sessionInts.empty());
     EXPECT_EQ(map.teams[1].race, 0);
+    EXPECT_EQ(map.teams[1].scrap, 0);
+    EXPECT_FALSE(map.teams[1].allied[2]);
   }
 }

@@ -298,6 +298,14 @@ TEST_F(SavedGameFileTest, AFileThatDoesNotReadIsRefusedNamingTheLine) {
        "line 3: the fingerprint is 16 hex digits (0-9, a-f)"},
       {"a fingerprint in capitals", "qxrun saved game\nframe 3\nfingerprint 0123456789ABCDEF\nend\n",
        "line 3: the fingerprint is 16 hex digits (0-9, a-f)"},
+      {"a clock that is no number", run + "clock abc\n" + frame + "end\n",
+       "line 5: the clock is a whole number of seconds from 0 to 2147483647, not 'abc'"},
+      {"a clock before the calendar's start", run + "clock -5\n" + frame + "end\n",
+       "line 5: the clock is a whole number of seconds from 0 to 2147483647, not '-5'"},
+      {"a clock beyond the int range", run + "clock 2147483648\n" + frame + "end\n",
+       "line 5: the clock is a whole number of seconds from 0 to 2147483647, not '2147483648'"},
+      {"a fresh load neither yes nor no", run + "fresh-load maybe\n" + frame + "end\n",
+       "line 5: fresh-load is 'yes' or 'no', not 'maybe'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -336,11 +336,14 @@ TEST(ScenarioTest, ArgumentsAreCheckedWhenTheScenarioIsRead) {
       {"at 0 score player 99999999999", "score: points '99999999999' is not a whole number"},
       {"at 0 score player", "score: no points"},
       {"at 0 team player 1e30", "team: team '1e30' is not a whole number"},
-      {"at 0 damage player inf", "damage: amount 'inf' is not a finite number"},
-      {"at 0 damage player 1e39", "damage: amount '1e39' is not a finite number"},
+      {"at 0 damage player inf", "damage: amount 'inf' is not a finite decimal number within the float range"},
+      {"at 0 damage player 1e39", "damage: amount '1e39' is not a finite decimal number within the float range"},
       {"at 0 damage player", "damage: no amount"},
-      {"at 0 move player at 5 nan", "move: z 'nan' is not a finite number"},
-      {"at 0 move player near label x 1e40", "move: distance '1e40' is not a finite number"},
+      {"at 0 move player at 5 nan", "move: z 'nan' is not a finite decimal number within the float range"},
+      {"at 0 move player near label x 1e40",
+       "move: distance '1e40' is not a finite decimal number within the float range"},
+      {"at 0 move player at 0x10 0", "move: x '0x10' is not a finite decimal number within the float range"},
+      {"at 0 move player at 1.5x 0", "move: x '1.5x' is not a finite decimal number within the float range"},
       {"at 0 move handle -1 at 0 0", "move: handle '-1' is not a whole number"},
       {"at 0 kill team 99", "kill: team '99' is not a whole number from 0 to 15"},
       {"at 0 kill player extra", "kill: unexpected 'extra'"},
@@ -363,8 +366,11 @@ TEST(ScenarioTest, ArgumentsAreCheckedWhenTheScenarioIsRead) {
     EXPECT_NE(error.find(r.error), std::string::npos) << error;
   }
   qxs::Scenario names;
-  EXPECT_TRUE(names.Parse("at 3 join 7 4 Long Player Name\nat 4 score team 4 -20\nat 5 team player -3\n"))
-      << "a name of several words; negative points; a team the host brings into range";
+  EXPECT_TRUE(
+      names.Parse("at 3 join 7 4 Long Player Name\nat 4 score team 4 -20\nat 5 team player -3\n"
+                  "at 6 move player at 1e-40 -1e-50\n"))
+      << "a name of several words; negative points; a team the host brings into range; numbers too small for a "
+         "normal float";
 }
 
 TEST(ScenarioTest, EverySampleScenarioReads) {
