@@ -46,11 +46,23 @@ struct Blocks {
   int At(Block b, int k) const {
     return b == Block::kBool ? static_cast<int>(bools[k]) : b == Block::kInt ? ints[k] : handles[k];
   }
+  bool AllZero(const Run& run) const {
+    switch (run.block) {
+      case Block::kBool:
+        return ::AllZero(bools + run.first, run.count);
+      case Block::kInt:
+        return ::AllZero(ints + run.first, run.count);
+      case Block::kHandle:
+        break;
+    }
+    return ::AllZero(handles + run.first, run.count);
+  }
 };
 
 // The first element of `run` that is not 0 is refused as "<what>, <block>
 // <n> (holds <v>, <why>)".
 void ExpectZero(const Blocks& blocks, PartReader& reader, const Run& run, const char* what, const char* why) {
+  if (!reader.Ok() || blocks.AllZero(run)) return;
   for (int k = run.first; k < run.first + run.count && reader.Ok(); ++k) {
     const int v = blocks.At(run.block, k);
     if (v == 0) continue;
@@ -109,16 +121,15 @@ void Deathmatch::CheckLoadedBlocks(PartReader& reader) {
       {kFrameCounter,        1,        0,               INT_MAX,               "frame counter"},
   };
   // clang-format on
-  char part[kNameSize * 2];
   for (const Bound& b : bounds) {
-    for (int k = 0; k < b.count; ++k) {
-      std::snprintf(part, sizeof part, "%s, int %d", b.name, b.index + k);
-      reader.Bounded(part, ints[b.index + k], b.low, b.high);
+    for (int slot = b.index; slot < b.index + b.count; ++slot) {
+      reader.Bounded(IntSlotName{b.name, slot}, ints[slot], b.low, b.high);
     }
   }
   // Each frame sets the session up, when it is not, before its timer step
   // counts the frame.
   if (ints[kFrameCounter] > 0 && !bools[kSessionSetUp]) {
+    char part[kMessageSize];
     std::snprintf(part, sizeof part, "session set-up (bool 0 is clear after %d frames)", ints[kFrameCounter]);
     reader.Fail(part);
   }
@@ -283,6 +294,9 @@ void Deathmatch::CheckTeamState(PartReader& reader) const {
                         {Block::kBool, kGoalAboard + t, 1},    {Block::kHandle, kLootTransport + t, 1},
                         {Block::kHandle, kLander + t, 1},      {Block::kHandle, kHauler + t, 1},
                         {Block::kHandle, kTurret + 2 * t, 2}};
+    if (std::all_of(std::begin(loot), std::end(loot), [&blocks](const Run& run) { return blocks.AllZero(run); })) {
+      continue;
+    }
     std::snprintf(part, sizeof part, "team %d's spawn never worked out (bool %d)", t, kSpawnWorkedOut + t);
     for (const Run& run : loot) ExpectZero(blocks, reader, run, "loot state", part);
   }

@@ -86,15 +86,16 @@ bool RulesEngine::Load(bool fresh) {
 // read out of step (a handle block shifted by a few places moves handles
 // into the empty ends of the lists).
 void RulesEngine::CheckEntriesPastTheCount(PartReader& reader, const SavedCount& c, int k) {
-  if (!reader.Ok()) return;
   const int first = c.entries + c.high * k;
-  for (int n = ints[c.ints.first + k]; n < c.high; ++n) {
+  const int count = ints[c.ints.first + k];
+  if (!reader.Ok() || AllZero(handles + first + count, c.high - count)) return;
+  for (int n = count; n < c.high; ++n) {
     if (handles[first + n] == 0) continue;
     char team[kNameSize] = "";
     if (c.ints.count > 1) std::snprintf(team, sizeof team, " of team %d", k);
     char part[kMessageSize];
-    std::snprintf(part, sizeof part, "%s%s (handle %d, past its %d entries, holds %d)", c.name, team, first + n,
-                  ints[c.ints.first + k], handles[first + n]);
+    std::snprintf(part, sizeof part, "%s%s (handle %d, past its %d entries, holds %d)", c.name, team, first + n, count,
+                  handles[first + n]);
     reader.Fail(part);
     return;
   }
@@ -104,15 +105,17 @@ void RulesEngine::CheckEntriesPastTheCount(PartReader& reader, const SavedCount&
 // and no play leaves one there: the record is damaged, or read out of step.
 // So is one whose updates ran without the session set-up they start with.
 void RulesEngine::CheckLoadedBlocks(PartReader& reader) {
-  char part[kMessageSize];
   for (const SavedCount& c : kSavedCounts) {
     for (int k = 0; k < c.ints.count; ++k) {
-      if (c.ints.count == 1) {
-        std::snprintf(part, sizeof part, "%s, int %d", c.name, c.ints.first);
-      } else {
-        std::snprintf(part, sizeof part, "%s of team %d, int %d", c.name, k, c.ints.first + k);
-      }
-      reader.Bounded(part, ints[c.ints.first + k], c.low, c.high);
+      const int slot = c.ints.first + k;
+      auto name = [&c, k, slot](char* text, size_t size) {
+        if (c.ints.count == 1) {
+          IntSlotName{c.name, slot}(text, size);
+        } else {
+          std::snprintf(text, size, "%s of team %d, int %d", c.name, k, slot);
+        }
+      };
+      reader.Bounded(name, ints[slot], c.low, c.high);
       if (c.entries != SavedCount::kNoEntries) CheckEntriesPastTheCount(reader, c, k);
     }
   }
@@ -121,6 +124,7 @@ void RulesEngine::CheckLoadedBlocks(PartReader& reader) {
   const int updates = ints[layout::kUpdateCount.first];
   const bool setUp = bools[layout::kSessionSetUp.first];
   if (reader.Ok() && (setUp != (updates > 0) || (setUp && !bools[layout::kHelpersParked.first]))) {
+    char part[kMessageSize];
     std::snprintf(part, sizeof part, "session set-up (bools %d and %d are %d and %d after %d updates)",
                   layout::kSessionSetUp.first, layout::kHelpersParked.first, bools[layout::kSessionSetUp.first],
                   bools[layout::kHelpersParked.first], updates);

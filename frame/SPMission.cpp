@@ -190,11 +190,10 @@ SavedRecord MissionBlocksRecord(const VariableBlocks& v, std::span<const SavedIn
                         }
                       }});
   r.checks.push_back({.needs = blocks - 1, .before = blocks, .run = [v, ranges](void*, PartReader& reader) {
-                        char part[kMessageSize];
                         for (const SavedIntRange& range : ranges) {
                           if (!InRange(range.slot, v.intCount)) continue;
-                          std::snprintf(part, sizeof part, "%s, int %d", range.name, range.slot);
-                          reader.Bounded(part, v.ints[range.slot], range.low, range.high);
+                          const IntSlotName name{range.name, range.slot};
+                          reader.Bounded(name, v.ints[range.slot], range.low, range.high);
                         }
                       }});
   return r;

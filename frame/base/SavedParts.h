@@ -7,11 +7,32 @@
 #pragma once
 
 #include <cmath>
+#include <concepts>
+#include <cstddef>
 #include <cstdio>
 #include <limits>
+#include <type_traits>
 
 #include "HostFunctions.h"
 #include "HostLink.h"
+
+// Writes a part's name into `text` (`size` bytes): called only when the part
+// is refused.
+template <typename Name>
+concept PartNamer = std::invocable<const Name&, char*, size_t>;
+
+// A part named in so many words.
+struct PlainName {
+  const char* part;
+  void operator()(char* text, size_t size) const { std::snprintf(text, size, "%s", part); }
+};
+
+// Int `slot` of a block, named as "<name>, int <slot>".
+struct IntSlotName {
+  const char* name;
+  int slot;
+  void operator()(char* text, size_t size) const { std::snprintf(text, size, "%s, int %d", name, slot); }
+};
 
 class PartReader {
  public:
@@ -44,8 +65,15 @@ class PartReader {
   }
   // A value read that has a range: one outside it is damage, and nothing
   // after it is read.
-  bool Within(const char* part, int value, int low, int high) {
-    if (Ok() && (value < low || value > high)) {
+  bool Within(const char* part, int value, int low, int high) { return Within(PlainName{part}, value, low, high); }
+  // The same with a name made up for the part, written by `name(text, size)`
+  // only when the value is outside: a load checks hundreds of values, and
+  // formatting each one's name would cost more than the whole load.
+  template <PartNamer Name>
+  bool Within(const Name& name, int value, int low, int high) {
+    if (Ok() && (value < low || value > high)) [[unlikely]] {
+      char part[kMessageSize];
+      name(part, sizeof part);
       char what[kMessageSize];  // a part's name is short; %.200s keeps the bounds in view
       std::snprintf(what, sizeof what, "%.200s (%d, outside %d-%d)", part, value, low, high);
       Fail(what);
@@ -55,11 +83,12 @@ class PartReader {
   // The same for a value that stays in use: one outside its range is also
   // brought into it, so that a mission whose load was refused, and that a
   // host runs all the same, never reaches outside a table with it.
-  bool Bounded(const char* part, int& value, int low, int high) {
-    const bool within = value >= low && value <= high;
-    if (!within) {
+  bool Bounded(const char* part, int& value, int low, int high) { return Bounded(PlainName{part}, value, low, high); }
+  template <PartNamer Name>
+  bool Bounded(const Name& name, int& value, int low, int high) {
+    if (value < low || value > high) [[unlikely]] {
       const int bounded = value < low ? low : high;
-      Within(part, value, low, high);
+      Within(name, value, low, high);
       value = bounded;
     }
     return Ok();
@@ -128,3 +157,16 @@ inline Matrix KeptMatrix(const Matrix& m) {
 // reading of the host's clock set against the clock, a radius or a size set
 // against 0): kept as it is, so a load takes any finite number there.
 inline bool IsKeptAsGiven(float f) { return std::isfinite(f); }
+
+// Whether the `count` values from `first` all hold 0, as the unused runs of a
+// saved block do. Every value is looked at, with no way out at the first one
+// that is not 0, so that the compiler tests many at once: a load looks at
+// thousands, nearly always all 0.
+template <typename T>
+bool AllZero(const T* first, int count) {
+  // Bools are gathered as bytes, which the compiler tests many at once too.
+  using Bits = std::conditional_t<std::is_same_v<T, bool>, unsigned char, T>;
+  Bits any{};
+  for (int k = 0; k < count; ++k) any |= static_cast<Bits>(first[k]);
+  return any == Bits{};
+}

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -241,4 +242,49 @@ TEST_F(SavedRecordTest, AWalkEndsAtACutOrAtACountOutOfRange) {
   EXPECT_EQ(both[record.parts.size()].offset, twice.size() / 2);
   EXPECT_EQ(record.Find("table count"), 5);
   EXPECT_EQ(record.Find("table count", 2), -1);
+}
+
+// A part's name is written only for the value the reader refuses: values
+// within their ranges, and any after the first refusal, never name theirs;
+// each is still brought into its range.
+TEST_F(SavedRecordTest, APartIsNamedOnlyWhenItsValueIsRefused) {
+  int named = 0;
+  auto slot = [&named](int k) {
+    return [&named, k](char* text, size_t size) {
+      ++named;
+      IntSlotName{"counted list", k}(text, size);
+    };
+  };
+  int values[] = {0, 5, 9, 12, -4};
+  PartReader reader("the sample");
+  for (int k = 0; k < 5; ++k) reader.Bounded(slot(k), values[k], 0, 9);
+  EXPECT_EQ(named, 1);
+  EXPECT_FALSE(reader.Report());
+  EXPECT_EQ(world.console.back(), Refused("counted list, int 3 (12, outside 0-9)"));
+  EXPECT_EQ(values[3], 9);
+  EXPECT_EQ(values[4], 0);
+}
+
+// Every value of a run is looked at, the last as much as the first.
+TEST(SavedPartsTest, AllZeroLooksAtEveryValue) {
+  const int ints[] = {0, 0, 0, INT_MIN, 0, 0, 0, -1};
+  const bool bools[] = {false, false, true};
+  struct Row {
+    const char* what;
+    bool allZero;
+    bool expected;
+  };
+  // clang-format off
+  const Row rows[] = {
+      {"no values",                   AllZero(ints + 3, 0),  true},
+      {"zeros before the lowest int", AllZero(ints, 3),      true},
+      {"the lowest int last",         AllZero(ints, 4),      false},
+      {"-1 last of eight",            AllZero(ints, 8),      false},
+      {"-1 alone",                    AllZero(ints + 7, 1),  false},
+      {"zeros between",               AllZero(ints + 4, 3),  true},
+      {"a bool set last",             AllZero(bools, 3),     false},
+      {"bools clear",                 AllZero(bools, 2),     true},
+  };
+  // clang-format on
+  for (const Row& r : rows) EXPECT_EQ(r.allZero, r.expected) << r.what;
 }
