@@ -11,8 +11,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -108,13 +106,6 @@ TEST(TinyValuesTest, TheEngineKeepsPositionsTheHostGives) {
   }
 }
 
-std::string SampleText(const std::string& map, const std::string& file) {
-  std::ifstream in(SampleMap(map) + "/" + file);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // A host that measures KOR08's rigs as standing on the geyser taps, 1e-40
 // away: the mission keeps that distance (measured when the silo chain finds
 // no scrap, in frame 1073) as 0, which no rig can tell from it, so its saves
@@ -128,7 +119,7 @@ float RigsOnTheTap(Handle& a, Handle& b) {
 }
 
 TEST(TinyValuesTest, KOR08KeepsARigDistanceTheHostGives) {
-  Play play{.scenario = SampleText("kor08", "win.scn"),
+  Play play{.scenario = SampleScenario("kor08", "win"),
             .everyFrame = [](MissionRun& run) { run.game().exports()->services->GetObjectDistance = RigsOnTheTap; }};
   const RunRecord whole = ExpectSameOutcomeWhenSavedAt(
       MissionSetup{.module = Deliverable("KOR08Editor"), .map = SampleMap("kor08"), .prepare = {}}, play, {1075, 1085});
