@@ -79,14 +79,9 @@ class PlayedGame {
   qxs::SavedGame Save() { return game_->Save(); }
   // Saves the game and goes on in a fresh copy of the module that loads it.
   bool SaveAndLoad() {
-    const qxs::SavedGame saved = Save();
-    auto loaded = std::make_unique<qxs::Game>();
-    if (!loaded->Load(dmtest::kModule, true) || !loaded->Restore(saved)) {
-      ADD_FAILURE() << LastConsole(*loaded);
-      return false;
-    }
-    game_ = std::move(loaded);
-    return true;
+    bool restored = false;
+    game_ = dmtest::LoadedCopy(Save(), &restored);
+    return restored;
   }
   // How the game stands, in terms a load keeps: the game-over note and its
   // frame, the scores and the messages shown, and the objects built.
@@ -100,10 +95,6 @@ class PlayedGame {
     // rules-engine record); every other build counts.
     const int builds = w.log.Count("BuildObject") - w.log.Count("BuildObject", "QXRlimitpilots");
     return text + " builds " + std::to_string(builds);
-  }
-  static std::string LastConsole(qxs::Game& g) {
-    const auto& console = g.world().console;
-    return console.empty() ? "" : console.back();
   }
 
  private:
@@ -147,11 +138,7 @@ Bytes Exchanged(const Bytes& b, Span first, Span second) {
 }
 
 using dmtest::ConsoleHas;
-
-std::string LastConsoleLine(qxs::Game& g) {
-  const auto& console = g.world().console;
-  return console.empty() ? "" : console.back();
-}
+using dmtest::LastConsoleLine;
 
 }  // namespace
 

@@ -25,6 +25,24 @@ inline bool ConsoleHas(qxs::Game& g, const std::string& text) {
   return false;
 }
 
+// The game's last console line, "" when it has none.
+inline std::string LastConsoleLine(qxs::Game& g) {
+  const auto& console = g.world().console;
+  return console.empty() ? "" : console.back();
+}
+
+// A fresh copy of the module that loads the saved game, as a player loading
+// it would; a load refused fails the test, with what the module said, and
+// `restored` (when given) says whether the load was taken.
+inline std::unique_ptr<qxs::Game> LoadedCopy(const qxs::SavedGame& saved, bool* restored = nullptr) {
+  auto loaded = std::make_unique<qxs::Game>();
+  std::string error;
+  const bool taken = loaded->Load(kModule, true, &error) && loaded->Restore(saved, &error);
+  EXPECT_TRUE(taken) << error << "\n" << LastConsoleLine(*loaded);
+  if (restored) *restored = taken;
+  return loaded;
+}
+
 // A copy of the module loaded over the product's files and the map.
 inline std::unique_ptr<qxs::Game> OpenGame(const std::string& map, bool teamplay) {
   auto g = std::make_unique<qxs::Game>();
@@ -50,11 +68,7 @@ inline std::unique_ptr<qxs::Game> PlayScenario(const std::string& map, const std
     if (f == saveAt) {
       qxs::SavedGame saved = game->Save();
       EXPECT_TRUE(saved.saveResult);
-      auto loaded = std::make_unique<qxs::Game>();
-      std::string error;
-      EXPECT_TRUE(loaded->Load(kModule, true, &error)) << error;
-      EXPECT_TRUE(loaded->Restore(saved));
-      game = std::move(loaded);
+      game = LoadedCopy(saved);
     }
     EXPECT_TRUE(scenario.ApplyDue(*game)) << "frame " << f;
     game->Frame();
