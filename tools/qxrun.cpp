@@ -89,16 +89,6 @@ CLI::Validator WholeNumber(int low, int high) {
       "");
 }
 
-// "name=value" with a whole number for the value.
-bool ParseSessionInt(const std::string& text, std::pair<std::string, int>& out) {
-  size_t equals = text.find('=');
-  if (equals == 0 || equals == std::string::npos) return false;
-  int value = 0;
-  if (!qxs::ParseWholeNumber(text.substr(equals + 1), value)) return false;
-  out = {text.substr(0, equals), value};
-  return true;
-}
-
 void DefineOptions(CLI::App& app, Options& o) {
   app.add_option("plug-in", o.plugin, "a module path, or a deliverable's or a mission's name (ORLA01, Tran04)")
       ->type_name("");
@@ -141,7 +131,7 @@ void DefineOptions(CLI::App& app, Options& o) {
                           ->check(CLI::Validator(
                               [](std::string& text) -> std::string {
                                 std::pair<std::string, int> setting;
-                                return ParseSessionInt(text, setting)
+                                return qxs::ParseSessionInt(text, setting)
                                            ? ""
                                            : "--ivar takes NAME=VALUE with a whole number for the value";
                               },
@@ -203,7 +193,7 @@ int ParseArgs(int argc, char** argv, Options& o) {
   }
   for (const std::string& text : o.sessionIntTexts) {
     std::pair<std::string, int> setting;
-    ParseSessionInt(text, setting);
+    qxs::ParseSessionInt(text, setting);
     o.sessionInts.push_back(setting);
   }
   return kGoOn;
@@ -373,8 +363,8 @@ std::vector<std::pair<std::string, std::string>> SettingsOf(const Options& o, co
 }
 
 // The options of the run a saved game file names; false (with the reason)
-// when a setting the run needs is missing or an ivar does not read (the file's
-// reading has already refused a clock or fresh-load that does not).
+// when a setting the run needs is missing (the file's reading has already
+// refused, naming its line, a clock, an ivar or a fresh-load that does not read).
 bool OptionsOf(const qxs::SavedGameFile& file, Options& o, std::string& why) {
   o.plugin = file.Get("module");
   o.map = file.Get("map");
@@ -391,10 +381,7 @@ bool OptionsOf(const qxs::SavedGameFile& file, Options& o, std::string& why) {
   o.clock = clock;
   for (const std::string& text : file.All("ivar")) {
     std::pair<std::string, int> setting;
-    if (!ParseSessionInt(text, setting)) {
-      why = "ivar '" + text + "' is not NAME=VALUE";
-      return false;
-    }
+    qxs::ParseSessionInt(text, setting);
     o.sessionInts.push_back(setting);
   }
   return true;

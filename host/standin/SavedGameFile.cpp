@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "TextLines.h"
 #include "WholeNumber.h"
 
 namespace qxs {
@@ -70,11 +71,17 @@ std::string SettingNames() {
 
 // The settings whose values have a form of their own: the clock, whole seconds
 // as `--clock` takes them (a negative one would read as the real calendar's),
-// and whether the run began with the host's fresh load.
+// a session integer as `--ivar` takes it, and whether the run began with the
+// host's fresh load.
 bool SettingReads(const std::string& key, const std::string& value, std::string& why) {
   int seconds = 0;
   if (key == "clock" && (!ParseWholeNumber(value, seconds) || seconds < 0)) {
     why = "the clock is a whole number of seconds from 0 to " + std::to_string(INT32_MAX) + ", not '" + value + "'";
+    return false;
+  }
+  std::pair<std::string, int> sessionInt;
+  if (key == "ivar" && !ParseSessionInt(value, sessionInt)) {
+    why = "ivar '" + value + "' is not NAME=VALUE with a whole number for the value";
     return false;
   }
   if (key == "fresh-load" && value != "yes" && value != "no") {
@@ -176,24 +183,25 @@ void WriteRecord(std::ostream& out, const SaveStream::Record& r, const std::uint
 // Reads the file's lines, comments and blank lines dropped, with their numbers.
 class Lines {
  public:
-  explicit Lines(const std::string& text) : in_(text) {}
+  explicit Lines(const std::string& text) : text_(text) {}
   bool Next(std::string& line) {
-    while (std::getline(in_, line)) {
-      ++number_;
-      line = line.substr(0, line.find('#'));
-      const size_t first = line.find_first_not_of(" \t\r");
-      if (first == std::string::npos) continue;
-      const size_t last = line.find_last_not_of(" \t\r");
-      line = line.substr(first, last - first + 1);
+    std::string_view read;
+    while (text_.Next(read)) {
+      read = read.substr(0, read.find('#'));
+      const size_t first = read.find_first_not_of(" \t");
+      if (first == std::string_view::npos) continue;
+      const size_t last = read.find_last_not_of(" \t");
+      line = std::string(read.substr(first, last - first + 1));
       return true;
     }
     return false;
   }
-  int Number() const { return number_; }
+  int Number() const { return text_.Number(); }
+  // Why the file stopped before its end, "" when it did not: a line that is not text.
+  const std::string& Why() const { return text_.Why(); }
 
  private:
-  std::istringstream in_;
-  int number_ = 0;
+  TextLines text_;
 };
 
 bool ReadText(const std::string& path, std::string& text, std::string& why) {
@@ -311,8 +319,11 @@ bool ReadSavedGameFile(const std::string& path, SavedGameFile& game, std::string
   }
   game = SavedGameFile{};
   Lines lines(text);
+  // A line that is not text ends the file where it stands, whatever was expected there.
   auto fail = [&](const std::string& reason) {
-    if (error) *error = path + " line " + std::to_string(lines.Number()) + ": " + reason;
+    if (error) {
+      *error = path + " line " + std::to_string(lines.Number()) + ": " + (lines.Why().empty() ? reason : lines.Why());
+    }
     return false;
   };
   std::string line;

@@ -5,6 +5,7 @@
 
 #include "FileStore.h"
 #include "Game.h"
+#include "TextLines.h"
 #include "WholeNumber.h"
 
 namespace qxs {
@@ -166,17 +167,15 @@ bool CheckStep(const std::vector<std::string>& w, std::string& why) {
 }  // namespace
 
 bool Scenario::Parse(const std::string& text, std::string* error) {
-  std::istringstream in(text);
-  std::string line;
-  int number = 0;
+  TextLines lines(text);
+  std::string_view line;
   auto fail = [&](const std::string& why) {
-    if (error) *error = "line " + std::to_string(number) + ": " + why;
+    if (error) *error = "line " + std::to_string(lines.Number()) + ": " + why;
     return false;
   };
-  while (std::getline(in, line)) {
-    ++number;
-    line = line.substr(0, line.find('#'));
-    std::istringstream words(line);
+  while (lines.Next(line)) {
+    const int number = lines.Number();
+    std::istringstream words(std::string(line.substr(0, line.find('#'))));
     std::string at;
     if (!(words >> at)) continue;
     ScenarioStep step;
@@ -192,6 +191,7 @@ bool Scenario::Parse(const std::string& text, std::string* error) {
     if (!CheckStep(step.words, why)) return fail(step.words[0] + ": " + why);
     steps_.push_back(std::move(step));
   }
+  if (!lines.Why().empty()) return fail(lines.Why());
   std::stable_sort(steps_.begin(), steps_.end(),
                    [](const ScenarioStep& a, const ScenarioStep& b) { return a.frame < b.frame; });
   return true;

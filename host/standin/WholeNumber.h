@@ -1,6 +1,7 @@
 // The one way the stand-in and its runner read a whole number from text: a
-// whole decimal number, with at most a leading '+', nothing after it, within
-// the int range. "abc", "1.5", "0x10" and "99999999999" are not numbers.
+// whole decimal number with at most one sign, a leading '+' or '-', nothing
+// after it, within the int range. "abc", "1.5", "0x10", "+-1" and
+// "99999999999" are not numbers.
 // And the one way they read a real number: a decimal number written in full,
 // finite, within the float range, however small ("1e-40" is a number, and
 // so is "1e-50", which reads as 0); "nan", "inf", "1e39", "0x10" and "1.5x"
@@ -13,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 namespace qxs {
 
@@ -20,12 +22,30 @@ namespace qxs {
 inline bool ParseWholeNumber(std::string_view text, int& out, bool* tooLarge = nullptr) {
   const char* first = text.data();
   const char* last = first + text.size();
-  if (first != last && *first == '+') ++first;
+  if (first != last && *first == '+') {
+    ++first;
+    // from_chars would read a '-' after it: "+-1" is no number, not -1.
+    if (first != last && *first == '-') {
+      if (tooLarge) *tooLarge = false;
+      return false;
+    }
+  }
   int value = 0;
   const auto [end, error] = std::from_chars(first, last, value);
   if (tooLarge) *tooLarge = error == std::errc::result_out_of_range && end == last;
   if (first == last || error != std::errc() || end != last) return false;
   out = value;
+  return true;
+}
+
+// A session integer as it is set: "NAME=VALUE", a name of one character or
+// more and a whole number for the value ("a=1"; not "=1", "a=b" or "a= 1").
+inline bool ParseSessionInt(std::string_view text, std::pair<std::string, int>& out) {
+  const size_t equals = text.find('=');
+  if (equals == 0 || equals == std::string_view::npos) return false;
+  int value = 0;
+  if (!ParseWholeNumber(text.substr(equals + 1), value)) return false;
+  out = {std::string(text.substr(0, equals)), value};
   return true;
 }
 

@@ -4,8 +4,10 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
-#include <sstream>
+#include <string_view>
 #include <system_error>
+
+#include "TextLines.h"
 
 namespace qxs {
 
@@ -114,19 +116,19 @@ bool World::LoadMapFolder(const std::string& folder) {
     console.push_back(why);
     return false;
   }
-  std::istringstream in(text);
-  std::string line;
-  int number = 0;
+  TextLines lines(text);
+  std::string_view line;
   bool ok = true;
-  while (std::getline(in, line)) {
-    ++number;
+  while (lines.Next(line)) {
     std::string error;
-    if (!AddMapLine(line, &error)) {
-      console.push_back("map.txt:" + std::to_string(number) + ": " + error);
+    if (!AddMapLine(std::string(line), &error)) {
+      console.push_back("map.txt:" + std::to_string(lines.Number()) + ": " + error);
       ok = false;
     }
   }
-  return ok;
+  if (lines.Why().empty()) return ok;
+  console.push_back("map.txt:" + std::to_string(lines.Number()) + ": " + lines.Why());
+  return false;
 }
 
 void World::AddPath(const std::string& name, std::vector<std::pair<float, float>> points) {

@@ -59,6 +59,11 @@ edited_copy(orla01-negative-clock "\nclock [0-9]+\n" "\nclock -5\n" "clock line"
 run_qxrun(1 "orla01-negative-clock.sav line [0-9]+: the clock is a whole number of seconds from 0 to 2147483647, not '-5'"
           --load-from ${WORK}/orla01-negative-clock.sav)
 
+# A session integer that is no NAME=VALUE with a whole number: refused naming its line.
+edited_copy(orla01-two-signs "\nclock " "\nivar network.session.ivar3=+-1\nclock " "clock line")
+run_qxrun(1 "orla01-two-signs.sav line [0-9]+: ivar 'network.session.ivar3=\\+-1' is not NAME=VALUE"
+          --load-from ${WORK}/orla01-two-signs.sav)
+
 # Not a saved game at all: the runner's own refusal, naming the line.
 file(WRITE ${WORK}/not-a-save.sav "hello\n")
 run_qxrun(1 "not-a-save.sav line 1: not a saved game" --load-from ${WORK}/not-a-save.sav)

@@ -519,3 +519,67 @@ TEST_F(DeathmatchModuleTest, HelpersBuiltBeforeALoadStayInTheWorld) {
   EXPECT_EQ(uninterrupted->world().ScrapCapacity(kHoldTeam), 0);
   EXPECT_EQ(loaded->world().ScrapCapacity(kHoldTeam), 40);
 }
+
+// The engine saves nothing of a deathmatch, and the host reports no object to
+// a loaded game: after a load the engine knows no object placed before the
+// save, so none of its rules for an object run for them, and its session
+// set-up runs again. A bunker placed with the map is replaced by a ruin when
+// it dies and two portals of one channel show it, in the uninterrupted game;
+// after a load neither, so the kill of the ruin that reaches the kill limit
+// never comes and the game does not end.
+TEST_F(DeathmatchModuleTest, AfterALoadTheEngineKnowsNoObjectOfBefore) {
+  auto play = [&](bool loadOnTheWay) {
+    auto g = std::make_unique<qxs::Game>();
+    Open(*g);
+    qxs::World& w = g->world();
+    w.Files().Add("bunker.odf", "[GameObjectClass]\nclassLabel = wingman\nmaxHealth = 900\nReplaceOnDeath = ruin\n");
+    w.Files().Add("ruin.odf", "[GameObjectClass]\nclassLabel = wingman\n");
+    w.Files().Add("portal.odf",
+                  "[GameObjectClass]\nclassLabel = teleportal\nQXRClasslabel = portal\nmaxAmmo = 100\n"
+                  "[TeleportalClass]\nTeleporterChannel = 3\n");
+    for (const char* line : {"object bunker 2 at 100 -300 label bunkA", "object portal 1 at -300 -300 label portA",
+                             "object portal 1 at -600 300 label portB"}) {
+      std::string error;
+      EXPECT_TRUE(w.AddMapLine(line, &error)) << line << ": " << error;
+    }
+    qxs::Scenario scenario;
+    std::string error;
+    EXPECT_TRUE(
+        scenario.Parse("at 0 set ivar network.session.ivar0 2\n"
+                       "at 2 join 2 2 Rival\n"
+                       "at 10 kill label bunkA by player\n"
+                       "at 20 kill odf ruin by player\n",
+                       &error))
+        << error;
+    g->StartNew();
+    for (int f = 0; f < 130; ++f) {
+      if (f == 5 && loadOnTheWay) g = dmtest::LoadedCopy(g->Save());
+      scenario.ApplyDue(*g);  // after a load there is no ruin to kill
+      g->Frame();
+    }
+    return g;
+  };
+  auto channelShown = [](qxs::Game& g) {
+    int shown = 0;
+    for (const qxs::Event* e : g.world().log.All("SetObjectiveName")) shown += e->Arg(1) == "Channel 3";
+    return shown;
+  };
+  auto uninterrupted = play(false);
+  auto loaded = play(true);
+
+  const qxs::EventLog& whole = uninterrupted->world().log;
+  const qxs::Event* ruin = whole.First("BuildObject", "ruin");
+  ASSERT_NE(ruin, nullptr);
+  EXPECT_EQ(ruin->frame, 11);
+  const qxs::Event* over = whole.First("DoGameover");
+  ASSERT_NE(over, nullptr);
+  EXPECT_EQ(over->frame, 21);
+  EXPECT_GT(channelShown(*uninterrupted), 0);
+  EXPECT_EQ(whole.Count("BuildObject", "QXRlimitpilots"), 16);
+
+  const qxs::EventLog& afterLoad = loaded->world().log;
+  EXPECT_EQ(afterLoad.Count("BuildObject", "ruin"), 0) << "the bunker of before is not replaced";
+  EXPECT_EQ(afterLoad.Count("DoGameover"), 0) << "the game never ends";
+  EXPECT_EQ(channelShown(*loaded), 0) << "the portals of before show no channel";
+  EXPECT_EQ(afterLoad.Count("BuildObject", "QXRlimitpilots"), 32) << "the set-up ran again: 16 markers more";
+}

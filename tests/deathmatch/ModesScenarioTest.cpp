@@ -2,7 +2,10 @@
 // in single and team play, and carried on alike after a save and load.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -148,4 +151,50 @@ TEST_F(ModesScenarioTest, RabbitHuntEndsWhenItsTimeRunsOut) {
                                 "through the ten seconds before the game ends";
   EXPECT_EQ(p.scores[2], 0);
   ExpectSameAfterLoads("rabbit.scn", false, 700, p, {100, 599});
+}
+
+// The sample map and its kill-limit scenario written by an editor on another
+// system, with CR LF line ends, or with a byte-order mark before map.txt's
+// first line, play the game of the files as shipped, call for call: the host's
+// name on the message box and in the game-over note is "Host", no more.
+TEST_F(ModesScenarioTest, TheMapAndScenarioPlayAlikeWhateverTheirLineEnds) {
+  namespace fs = std::filesystem;
+  auto logOf = [](const std::string& map) {
+    std::unique_ptr<qxs::Game> game = dmtest::PlayScenario(map, "killlimit.scn", false, 140);
+    EXPECT_EQ(game->world().gameoverNote, "kill limit: Host");
+    std::ostringstream text;
+    game->world().log.Print(text);
+    return text.str();
+  };
+  auto readAll = [](const fs::path& file) {
+    std::ostringstream text;
+    text << std::ifstream(file, std::ios::binary).rdbuf();
+    return text.str();
+  };
+  auto withCrLf = [](const std::string& lf) {
+    std::string out;
+    for (char c : lf) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return out;
+  };
+  const std::string shipped = logOf(dmtest::kMap);
+  const fs::path copy = fs::temp_directory_path() / "qx-deathmatch-line-ends";
+  const std::string map = readAll(fs::path(dmtest::kMap) / "map.txt");
+  const std::string scenario = readAll(fs::path(dmtest::kMap) / "killlimit.scn");
+  struct Spelling {
+    const char* what;
+    std::string map;
+    std::string scenario;
+  } spellings[] = {
+      {"CR LF", withCrLf(map), withCrLf(scenario)},
+      {"a byte-order mark", "\xEF\xBB\xBF" + map, "\xEF\xBB\xBF" + scenario},
+  };
+  for (const Spelling& s : spellings) {
+    SCOPED_TRACE(s.what);
+    fs::remove_all(copy);
+    fs::copy(dmtest::kMap, copy);
+    std::ofstream(copy / "map.txt", std::ios::binary | std::ios::trunc) << s.map;
+    std::ofstream(copy / "killlimit.scn", std::ios::binary | std::ios::trunc) << s.scenario;
+    EXPECT_EQ(logOf(copy.string()), shipped);
+  }
+  fs::remove_all(copy);
 }

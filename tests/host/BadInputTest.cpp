@@ -142,7 +142,7 @@ TEST_F(BadInputTest, TeamsOutsideZeroToFifteenChangeNothing) {
 // when it is one the clock cannot run at; a local team outside 0-15 is refused.
 TEST_F(BadInputTest, AnyWholeTickRateReachesThePluginABadLocalTeamIsRefused) {
   std::string error;
-  for (const char* line : {"tickrate", "tickrate 1.5", "tickrate ten", "tickrate 99999999999"}) {
+  for (const char* line : {"tickrate", "tickrate 1.5", "tickrate ten", "tickrate 99999999999", "tickrate +-10"}) {
     EXPECT_FALSE(world.AddMapLine(line, &error)) << line;
     EXPECT_EQ(error, "tickrate needs a whole number");
   }
@@ -178,6 +178,9 @@ TEST_F(BadInputTest, MapIntegersThatAreNoWholeNumbersAreRefused) {
       {"ivar network.session.ivar3 abc", "ivar network.session.ivar3: 'abc' is not a whole number"},
       {"iface options.play.difficulty 1.5", "iface options.play.difficulty: '1.5' is not a whole number"},
       {"iface options.play.difficulty 0x10", "iface options.play.difficulty: '0x10' is not a whole number"},
+      {"ivar network.session.ivar3 +-1", "ivar network.session.ivar3: '+-1' is not a whole number"},
+      {"ivar network.session.ivar3 -+1", "ivar network.session.ivar3: '-+1' is not a whole number"},
+      {"iface options.play.difficulty ++1", "iface options.play.difficulty: '++1' is not a whole number"},
       {"ivar network.session.ivar3 +12", ""},
       {"iface options.play.difficulty -2147483648", ""},
   };
@@ -246,6 +249,11 @@ TEST_F(BadInputTest, MapLinesThatCannotMeanWhatTheySayAreRefusedOthersTakenWithA
       {"team 1 scrap 5 junk", "'junk' is left over after 'team 1 scrap 5'", ""},
       {"team 1 scrap 1.5", "scrap needs a number", ""},
       {"team 1 power 5", "power needs two numbers", ""},
+      {"team 1 scrap +-1", "scrap needs a number", ""},
+      {"team 1 power +-1 10", "power needs two numbers", ""},
+      {"team 1 power 5 +-1", "power needs two numbers", ""},
+      {"team +-0 race a", "team needs a number 0-15 and a key", ""},
+      {"object avtank +-0 at 70 70", "object needs odf, team, place", ""},
       {"team 1 ally 2 x", "ally needs teams 0-15", ""},
       {"team 1 name Host of the Game", "", ""},
       {"team 2 odf nocraft nocraft nocraft nocraft",

@@ -306,6 +306,8 @@ TEST_F(SavedGameFileTest, AFileThatDoesNotReadIsRefusedNamingTheLine) {
        "line 5: the clock is a whole number of seconds from 0 to 2147483647, not '2147483648'"},
       {"a fresh load neither yes nor no", run + "fresh-load maybe\n" + frame + "end\n",
        "line 5: fresh-load is 'yes' or 'no', not 'maybe'"},
+      {"a clock with two signs", run + "clock +-0\n" + frame + "end\n",
+       "line 5: the clock is a whole number of seconds from 0 to 2147483647, not '+-0'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -314,6 +316,18 @@ TEST_F(SavedGameFileTest, AFileThatDoesNotReadIsRefusedNamingTheLine) {
     std::string error;
     EXPECT_FALSE(qxs::ReadSavedGameFile(path, read, &error));
     EXPECT_NE(error.find(c.error), std::string::npos) << error;
+  }
+  // A session integer is NAME=VALUE with a whole number, as --ivar takes it.
+  for (const char* ivar : {"x", "=1", "a=b", "a=1=2", "a= 1", "a=99999999999", "a=+-1", "a="}) {
+    SCOPED_TRACE(ivar);
+    Write(run + "ivar " + ivar + "\n" + frame + "end\n");
+    qxs::SavedGameFile read;
+    std::string error;
+    EXPECT_FALSE(qxs::ReadSavedGameFile(path, read, &error));
+    EXPECT_NE(
+        error.find("line 5: ivar '" + std::string(ivar) + "' is not NAME=VALUE with a whole number for the value"),
+        std::string::npos)
+        << error;
   }
   std::string error;
   qxs::SavedGameFile read;
