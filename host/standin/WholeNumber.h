@@ -22,14 +22,9 @@ namespace qxs {
 inline bool ParseWholeNumber(std::string_view text, int& out, bool* tooLarge = nullptr) {
   const char* first = text.data();
   const char* last = first + text.size();
-  if (first != last && *first == '+') {
-    ++first;
-    // from_chars would read a '-' after it: "+-1" is no number, not -1.
-    if (first != last && *first == '-') {
-      if (tooLarge) *tooLarge = false;
-      return false;
-    }
-  }
+  // A leading '+' is skipped but before a '-', which from_chars would read
+  // as the sign ("+-1" as -1): left with the '+', from_chars refuses it.
+  if (last - first > 1 && first[0] == '+' && first[1] != '-') ++first;
   int value = 0;
   const auto [end, error] = std::from_chars(first, last, value);
   if (tooLarge) *tooLarge = error == std::errc::result_out_of_range && end == last;

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Deathmatch.h"
@@ -65,6 +67,36 @@ class DeathmatchModuleTest : public ::testing::Test {
     qxs::SavedGame damaged = saved;
     damaged.bytes = std::move(bytes);
     return Loaded(damaged, result);
+  }
+  // What a test adds to the sample map before its game starts.
+  struct Additions {
+    std::vector<std::pair<std::string, std::string>> files;  // name, text
+    std::vector<std::string> mapLines;
+    std::string scenario;
+  };
+  // A new game on the sample map with the additions, played through their
+  // scenario for `frames` frames; with loadAt >= 0 it is saved at that frame
+  // and a fresh copy of the module carries on from the load. A step that
+  // finds nothing to act on (an object of before the load) is skipped.
+  std::unique_ptr<qxs::Game> PlayWith(const Additions& additions, int frames, int loadAt) {
+    auto g = std::make_unique<qxs::Game>();
+    Open(*g);
+    qxs::World& w = g->world();
+    for (const auto& [name, text] : additions.files) w.Files().Add(name, text);
+    for (const std::string& line : additions.mapLines) {
+      std::string error;
+      EXPECT_TRUE(w.AddMapLine(line, &error)) << line << ": " << error;
+    }
+    qxs::Scenario scenario;
+    std::string error;
+    EXPECT_TRUE(scenario.Parse(additions.scenario, &error)) << error;
+    g->StartNew();
+    for (int f = 0; f < frames; ++f) {
+      if (f == loadAt) g = dmtest::LoadedCopy(g->Save());
+      scenario.ApplyDue(*g);
+      g->Frame();
+    }
+    return g;
   }
   void KingOfTheHill() {
     game.world().sessionInts["network.session.ivar7"] = 1;
@@ -460,42 +492,21 @@ TEST_F(DeathmatchModuleTest, AStreamReadOutOfStepIsRefused) {
 TEST_F(DeathmatchModuleTest, HelpersBuiltBeforeALoadStayInTheWorld) {
   constexpr int kPilotTeam = 2;
   constexpr int kHoldTeam = 3;
-  auto play = [&](bool loadOnTheWay) {
-    auto g = std::make_unique<qxs::Game>();
-    Open(*g);
-    qxs::FileStore& files = g->world().Files();
-    files.Add("pxrecy.odf",
-              "[GameObjectClass]\nclassLabel = recycler\nQXRClasslabel = recycler\nUseQX1Pilots = true\n"
-              "pilotHold = 1\n");
-    files.Add("pxtank.odf", "[GameObjectClass]\nclassLabel = wingman\npilotCost = 1\n");
-    files.Add("hxrecy.odf", "[GameObjectClass]\nclassLabel = recycler\nQXRClasslabel = recycler\nScrapHold = hxhold\n");
-    files.Add("hxhold.odf", "[GameObjectClass]\nmaxHealth = 1\nscrapCapacity = 40\n");
-    // Team 2's pilot marker is built in the first frame, before the save;
-    // after it, a recycler puts the team on first-edition pilot rules with
-    // one pilot, and a unit takes that pilot. Team 3's recycler and its hold
-    // stand at the save; the recycler is destroyed after it.
-    qxs::Scenario scenario;
-    std::string error;
-    EXPECT_TRUE(
-        scenario.Parse("at 2 build hxrecy 3 at 100 -300\n"
-                       "at 8 kill odf hxrecy\n"
-                       "at 10 build pxrecy 2 at -100 -300\n"
-                       "at 12 build pxtank 2 at -100 -250\n",
-                       &error))
-        << error;
-    g->StartNew();
-    for (int f = 0; f < 20; ++f) {
-      if (f == 5 && loadOnTheWay) {
-        const qxs::SavedGame saved = g->Save();
-        bool ok = false;
-        g = Loaded(saved, &ok);
-        EXPECT_TRUE(ok);
-      }
-      scenario.ApplyDue(*g);
-      g->Frame();
-    }
-    return g;
-  };
+  // Team 2's pilot marker is built in the first frame, before the save;
+  // after it, a recycler puts the team on first-edition pilot rules with
+  // one pilot, and a unit takes that pilot. Team 3's recycler and its hold
+  // stand at the save; the recycler is destroyed after it.
+  const Additions additions{
+      {{"pxrecy.odf",
+        "[GameObjectClass]\nclassLabel = recycler\nQXRClasslabel = recycler\nUseQX1Pilots = true\npilotHold = 1\n"},
+       {"pxtank.odf", "[GameObjectClass]\nclassLabel = wingman\npilotCost = 1\n"},
+       {"hxrecy.odf", "[GameObjectClass]\nclassLabel = recycler\nQXRClasslabel = recycler\nScrapHold = hxhold\n"},
+       {"hxhold.odf", "[GameObjectClass]\nmaxHealth = 1\nscrapCapacity = 40\n"}},
+      {},
+      "at 2 build hxrecy 3 at 100 -300\n"
+      "at 8 kill odf hxrecy\n"
+      "at 10 build pxrecy 2 at -100 -300\n"
+      "at 12 build pxtank 2 at -100 -250\n"};
   auto standing = [](qxs::Game& g, const std::string& odf, int team) {
     int count = 0;
     for (Handle h : g.world().Handles()) {
@@ -504,8 +515,8 @@ TEST_F(DeathmatchModuleTest, HelpersBuiltBeforeALoadStayInTheWorld) {
     }
     return count;
   };
-  auto uninterrupted = play(false);
-  auto loaded = play(true);
+  auto uninterrupted = PlayWith(additions, 20, -1);
+  auto loaded = PlayWith(additions, 20, 5);
   for (qxs::Game* g : {uninterrupted.get(), loaded.get()}) {
     SCOPED_TRACE(g == loaded.get() ? "loaded" : "uninterrupted");
     const qxs::Event* stop = g->world().log.Last("SetCommand");
@@ -528,44 +539,26 @@ TEST_F(DeathmatchModuleTest, HelpersBuiltBeforeALoadStayInTheWorld) {
 // after a load neither, so the kill of the ruin that reaches the kill limit
 // never comes and the game does not end.
 TEST_F(DeathmatchModuleTest, AfterALoadTheEngineKnowsNoObjectOfBefore) {
-  auto play = [&](bool loadOnTheWay) {
-    auto g = std::make_unique<qxs::Game>();
-    Open(*g);
-    qxs::World& w = g->world();
-    w.Files().Add("bunker.odf", "[GameObjectClass]\nclassLabel = wingman\nmaxHealth = 900\nReplaceOnDeath = ruin\n");
-    w.Files().Add("ruin.odf", "[GameObjectClass]\nclassLabel = wingman\n");
-    w.Files().Add("portal.odf",
-                  "[GameObjectClass]\nclassLabel = teleportal\nQXRClasslabel = portal\nmaxAmmo = 100\n"
-                  "[TeleportalClass]\nTeleporterChannel = 3\n");
-    for (const char* line : {"object bunker 2 at 100 -300 label bunkA", "object portal 1 at -300 -300 label portA",
-                             "object portal 1 at -600 300 label portB"}) {
-      std::string error;
-      EXPECT_TRUE(w.AddMapLine(line, &error)) << line << ": " << error;
-    }
-    qxs::Scenario scenario;
-    std::string error;
-    EXPECT_TRUE(
-        scenario.Parse("at 0 set ivar network.session.ivar0 2\n"
-                       "at 2 join 2 2 Rival\n"
-                       "at 10 kill label bunkA by player\n"
-                       "at 20 kill odf ruin by player\n",
-                       &error))
-        << error;
-    g->StartNew();
-    for (int f = 0; f < 130; ++f) {
-      if (f == 5 && loadOnTheWay) g = dmtest::LoadedCopy(g->Save());
-      scenario.ApplyDue(*g);  // after a load there is no ruin to kill
-      g->Frame();
-    }
-    return g;
-  };
+  const Additions additions{
+      {{"bunker.odf", "[GameObjectClass]\nclassLabel = wingman\nmaxHealth = 900\nReplaceOnDeath = ruin\n"},
+       {"ruin.odf", "[GameObjectClass]\nclassLabel = wingman\n"},
+       {"portal.odf",
+        "[GameObjectClass]\nclassLabel = teleportal\nQXRClasslabel = portal\nmaxAmmo = 100\n"
+        "[TeleportalClass]\nTeleporterChannel = 3\n"}},
+      {"object bunker 2 at 100 -300 label bunkA", "object portal 1 at -300 -300 label portA",
+       "object portal 1 at -600 300 label portB"},
+      // After a load there is no ruin to kill.
+      "at 0 set ivar network.session.ivar0 2\n"
+      "at 2 join 2 2 Rival\n"
+      "at 10 kill label bunkA by player\n"
+      "at 20 kill odf ruin by player\n"};
   auto channelShown = [](qxs::Game& g) {
     int shown = 0;
     for (const qxs::Event* e : g.world().log.All("SetObjectiveName")) shown += e->Arg(1) == "Channel 3";
     return shown;
   };
-  auto uninterrupted = play(false);
-  auto loaded = play(true);
+  auto uninterrupted = PlayWith(additions, 130, -1);
+  auto loaded = PlayWith(additions, 130, 5);
 
   const qxs::EventLog& whole = uninterrupted->world().log;
   const qxs::Event* ruin = whole.First("BuildObject", "ruin");

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ScenarioGame.h"
+#include "fixtures/OtherSystemsText.h"
 
 namespace {
 
@@ -171,11 +172,6 @@ TEST_F(ModesScenarioTest, TheMapAndScenarioPlayAlikeWhateverTheirLineEnds) {
     text << std::ifstream(file, std::ios::binary).rdbuf();
     return text.str();
   };
-  auto withCrLf = [](const std::string& lf) {
-    std::string out;
-    for (char c : lf) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
-    return out;
-  };
   const std::string shipped = logOf(dmtest::kMap);
   const fs::path copy = fs::temp_directory_path() / "qx-deathmatch-line-ends";
   const std::string map = readAll(fs::path(dmtest::kMap) / "map.txt");
@@ -185,8 +181,8 @@ TEST_F(ModesScenarioTest, TheMapAndScenarioPlayAlikeWhateverTheirLineEnds) {
     std::string map;
     std::string scenario;
   } spellings[] = {
-      {"CR LF", withCrLf(map), withCrLf(scenario)},
-      {"a byte-order mark", "\xEF\xBB\xBF" + map, "\xEF\xBB\xBF" + scenario},
+      {"CR LF", fixtures::WithCrLf(map), fixtures::WithCrLf(scenario)},
+      {"a byte-order mark", fixtures::kUtf8ByteOrderMark + map, fixtures::kUtf8ByteOrderMark + scenario},
   };
   for (const Spelling& s : spellings) {
     SCOPED_TRACE(s.what);

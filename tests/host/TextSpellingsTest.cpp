@@ -13,12 +13,14 @@
 #include "SavedGameFile.h"
 #include "Scenario.h"
 #include "World.h"
+#include "fixtures/OtherSystemsText.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kBom = "\xEF\xBB\xBF";
+using fixtures::kUtf8ByteOrderMark;
+using fixtures::WithCrLf;
 
 // `lf` (lines ended with LF) as another system writes it.
 struct Spelling {
@@ -26,17 +28,11 @@ struct Spelling {
   std::string (*write)(const std::string& lf);
 };
 
-std::string WithCrLf(const std::string& lf) {
-  std::string out;
-  for (char c : lf) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
-  return out;
-}
-
 const Spelling kSpellings[] = {
     {"LF", [](const std::string& lf) { return lf; }},
     {"CR LF", [](const std::string& lf) { return WithCrLf(lf); }},
-    {"a byte-order mark and LF", [](const std::string& lf) { return kBom + lf; }},
-    {"a byte-order mark and CR LF", [](const std::string& lf) { return kBom + WithCrLf(lf); }},
+    {"a byte-order mark and LF", [](const std::string& lf) { return kUtf8ByteOrderMark + lf; }},
+    {"a byte-order mark and CR LF", [](const std::string& lf) { return kUtf8ByteOrderMark + WithCrLf(lf); }},
     {"CR LF, the last line unended", [](const std::string& lf) { return WithCrLf(lf.substr(0, lf.size() - 1)); }},
 };
 
@@ -179,7 +175,7 @@ TEST_F(TextSpellingsTest, AFileThatIsNotTextSoIsRefusedNamingItsLine) {
 // A byte-order mark counts only where a file begins: anywhere else it is
 // text of the line, which no line kind takes.
 TEST_F(TextSpellingsTest, AByteOrderMarkAfterTheStartIsText) {
-  Write("map.txt", "ivar a 1\n" + std::string(kBom) + "ivar b 2\n");
+  Write("map.txt", "ivar a 1\n" + std::string(kUtf8ByteOrderMark) + "ivar b 2\n");
   qxs::World world;
   EXPECT_FALSE(world.LoadMapFolder(folder.string()));
   ASSERT_EQ(world.console.size(), 1u);
