@@ -61,9 +61,12 @@ class MapWords {
     return true;
   }
 
-  // The rest of the line as one text, as it is written.
+  // The rest of the line as one text, as it is written but for the blanks
+  // after its last word (those before a comment, or ending the line).
   std::string Rest() {
-    std::string text(line_.substr(at_));
+    size_t end = line_.size();
+    while (end > at_ && IsSpace(line_[end - 1])) --end;
+    std::string text(line_.substr(at_, end - at_));
     at_ = line_.size();
     return text;
   }

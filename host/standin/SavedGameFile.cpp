@@ -216,13 +216,15 @@ bool ReadText(const std::string& path, std::string& text, std::string& why) {
     why = "cannot read " + path + (ec ? ": " + ec.message() : ": larger than a saved game can be");
     return false;
   }
+  // Read by its size: an empty file reads as an empty text, which the reader
+  // then refuses for what it is.
   std::ifstream in(path, std::ios::binary);
-  std::ostringstream all;
-  if (!(all << in.rdbuf())) {
+  text.assign(static_cast<size_t>(size), '\0');
+  if (!in || !in.read(text.data(), static_cast<std::streamsize>(size)) ||
+      in.gcount() != static_cast<std::streamsize>(size)) {
     why = "cannot read " + path;
     return false;
   }
-  text = all.str();
   return true;
 }
 
@@ -319,16 +321,21 @@ bool ReadSavedGameFile(const std::string& path, SavedGameFile& game, std::string
   }
   game = SavedGameFile{};
   Lines lines(text);
-  // A line that is not text ends the file where it stands, whatever was expected there.
+  // A line that is not text ends the file where it stands, whatever was
+  // expected there. An empty file has no line: it is refused at its first.
   auto fail = [&](const std::string& reason) {
     if (error) {
-      *error = path + " line " + std::to_string(lines.Number()) + ": " + (lines.Why().empty() ? reason : lines.Why());
+      *error = path + " line " + std::to_string(std::max(1, lines.Number())) + ": " +
+               (lines.Why().empty() ? reason : lines.Why());
     }
     return false;
   };
   std::string line;
-  if (!lines.Next(line) || line != kFirstLine)
-    return fail("not a saved game (it begins \"" + std::string(kFirstLine) + "\")");
+  if (!lines.Next(line) || line != kFirstLine) {
+    const bool empty = lines.Number() == 0;  // nothing, or a byte-order mark alone
+    return fail(std::string(empty ? "the file is empty, not a saved game" : "not a saved game") + " (it begins \"" +
+                kFirstLine + "\")");
+  }
   bool haveFrame = false, ended = false;
   while (lines.Next(line)) {
     std::istringstream words(line);
@@ -375,6 +382,7 @@ bool ReadSavedGameFile(const std::string& path, SavedGameFile& game, std::string
       return fail("unknown setting '" + key + "' (" + SettingNames() + ")");
     }
   }
+  if (!lines.Why().empty()) return fail(lines.Why());  // a line after the end that is not text
   if (!ended) return fail("the file ends before its \"end\" line");
   if (!haveFrame || game.fingerprint.empty()) return fail("no frame or no fingerprint");
   return true;

@@ -199,7 +199,11 @@ bool Scenario::Parse(const std::string& text, std::string* error) {
 
 bool Scenario::LoadFile(const std::string& path, std::string* error) {
   std::string text;
-  return ReadHandWrittenFile(path, "a scenario", text, error) && Parse(text, error);
+  if (!ReadHandWrittenFile(path, "a scenario", text, error)) return false;
+  std::string why;
+  if (Parse(text, &why)) return true;
+  if (error) *error = path + " " + why;  // "FILE line N: ...", as a saved game file's refusal
+  return false;
 }
 
 Handle Scenario::Select(const World& world, const std::vector<std::string>& w, size_t& at) {

@@ -22,7 +22,7 @@ class Scenario {
  public:
   bool Parse(const std::string& text, std::string* error = nullptr);
   // A file written by hand (ReadHandWrittenFile): anything else is refused
-  // with the reason in `error`.
+  // with the reason in `error`, and a line Parse refuses as "FILE line N: ...".
   bool LoadFile(const std::string& path, std::string* error = nullptr);
   // Applies every step due at or before the world's current frame that has
   // not run yet. Gives false (with a console line) for a step that cannot be

@@ -67,3 +67,16 @@ run_qxrun(1 "orla01-two-signs.sav line [0-9]+: ivar 'network.session.ivar3=\\+-1
 # Not a saved game at all: the runner's own refusal, naming the line.
 file(WRITE ${WORK}/not-a-save.sav "hello\n")
 run_qxrun(1 "not-a-save.sav line 1: not a saved game" --load-from ${WORK}/not-a-save.sav)
+file(WRITE ${WORK}/empty.sav "")
+run_qxrun(1 "empty.sav line 1: the file is empty, not a saved game" --load-from ${WORK}/empty.sav)
+
+# A line after the end that is not text is refused as any line before it.
+string(ASCII 13 cr)
+file(WRITE ${WORK}/orla01-cr-after-end.sav "${text}x${cr}y\n")
+run_qxrun(1 "orla01-cr-after-end.sav line [0-9]+: a carriage return inside the line"
+          --load-from ${WORK}/orla01-cr-after-end.sav)
+
+# The scenario is read again for the load: a step it refuses names the scenario's file.
+file(WRITE ${WORK}/bad-step.scn "at 5 scrap 1 +-1\n")
+edited_copy(orla01-bad-scenario "\nscenario [^\n]*\n" "\nscenario ${WORK}/bad-step.scn\n" "scenario line")
+run_qxrun(1 "qxrun: /[^ ]*/bad-step.scn line 1: scrap: " --load-from ${WORK}/orla01-bad-scenario.sav)

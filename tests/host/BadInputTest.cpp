@@ -198,6 +198,32 @@ TEST_F(BadInputTest, MapIntegersThatAreNoWholeNumbersAreRefused) {
   EXPECT_EQ(world.ifaceInts["options.play.difficulty"], INT_MIN) << "the int range's end is a whole number";
 }
 
+// A player's name is the rest of its line: the blanks between its words are
+// kept, those after its last word (before a comment or the line's end) are not.
+TEST_F(BadInputTest, APlayersNameEndsAtItsLastCharacterThatIsNotABlank) {
+  struct Row {
+    const char* line;
+    const char* name;
+  } rows[] = {
+      {"team 1 name Host   # the server", "Host"},
+      {"team 1 name Host\t \t", "Host"},
+      {"team 1 name Host of  the\tGame \t# the host", "Host of  the\tGame"},
+      {"team 1 name \tHost", "Host"},
+      {"team 1 name Host#the server", "Host"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.line);
+    qxs::World map;
+    std::string error;
+    EXPECT_TRUE(map.AddMapLine(r.line, &error)) << error;
+    EXPECT_EQ(map.teams[1].playerName, r.name);
+  }
+  qxs::World map;
+  std::string error;
+  EXPECT_FALSE(map.AddMapLine("team 1 name \t  # no name", &error));
+  EXPECT_EQ(error, "name needs a text");
+}
+
 // A map line that cannot mean what it says (a value that does not read
 // whole, a word left over, an object option given twice) is refused with the
 // reason and changes nothing. One that a map may hold though the plug-ins then meet bad

@@ -283,6 +283,13 @@ TEST_F(SavedGameFileTest, AFileThatDoesNotReadIsRefusedNamingTheLine) {
       {"half a byte", head + "record r 2\nabc\nend\n", "line 5: 'abc' is not bytes in hex"},
       {"an unknown record", head + "record q 1\n1\nend\n", "line 4: a record is"},
       {"text after the end", head + "end\nmore\n", "line 5: text after \"end\""},
+      // A line after the end that is not text is refused as it is before the end.
+      {"a NUL after the end", head + "end\n" + std::string("x\0y\n", 4), "line 5: a NUL byte"},
+      {"a CR inside a line after the end", head + "end\nx\ry\n", "line 5: a carriage return inside the line"},
+      {"CR CR LF after the end", head + "end\n\r\r\n", "line 5: a carriage return inside the line"},
+      {"UTF-16 after the end", head + "end\n" + std::string("m\0o\0r\0e\0\n\0", 10), "line 5: a NUL byte"},
+      {"an empty file", "", "line 1: the file is empty, not a saved game"},
+      {"a byte-order mark alone", "\xEF\xBB\xBF", "line 1: the file is empty, not a saved game"},
       {"no frame", "qxrun saved game\nfingerprint 0123456789abcdef\nend\n", "line 3: no frame or no fingerprint"},
       {"a setting given twice", run + "module /n.so\n" + frame + "end\n", "line 5: 'module' is given twice"},
       {"the frame given twice", head + "frame 4\nend\n", "line 4: 'frame' is given twice"},

@@ -95,7 +95,7 @@ class TextSpellingsTest : public ::testing::Test {
 
 const std::string kMap =
     "# a map\n"
-    "team 1 name Host of the Game\n"
+    "team 1 name Host of the Game \t # the host\n"
     "ivar network.session.ivar0 2\n"
     "path base 1 2 3 4\n"
     "object avtank 1 at 0 0 label tank player\n";
@@ -163,7 +163,7 @@ TEST_F(TextSpellingsTest, AFileThatIsNotTextSoIsRefusedNamingItsLine) {
     qxs::Scenario scenario;
     std::string error;
     EXPECT_FALSE(scenario.LoadFile(Path("play.scn"), &error));
-    EXPECT_EQ(error, u.error);
+    EXPECT_EQ(error, Path("play.scn") + " " + u.error);
 
     Write("game.sav", u.write(kSavedGame));
     qxs::SavedGameFile saved;
