@@ -156,13 +156,14 @@ bool ReadHandWrittenFile(const std::string& path, std::string_view what, std::st
     return fail(path + " is larger than " + std::string(what) + " may be (" + std::to_string(kMostHandWrittenBytes) +
                 " bytes)");
   }
+  return ReadFileBytes(path, size, text) || fail("cannot read " + path);
+}
+
+bool ReadFileBytes(const std::string& path, std::uintmax_t size, std::string& text) {
   std::ifstream in(path, std::ios::binary);
   text.assign(static_cast<size_t>(size), '\0');
-  if (!in || !in.read(text.data(), static_cast<std::streamsize>(size)) ||
-      in.gcount() != static_cast<std::streamsize>(size)) {
-    return fail("cannot read " + path);
-  }
-  return true;
+  return in && in.read(text.data(), static_cast<std::streamsize>(size)) &&
+         in.gcount() == static_cast<std::streamsize>(size);
 }
 
 // The folder is listed with the C library rather than std::filesystem, whose

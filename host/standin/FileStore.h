@@ -54,6 +54,11 @@ inline constexpr std::uintmax_t kMostHandWrittenBytes = 1 << 20;
 // refused too; false, with the reason in `error`.
 bool ReadHandWrittenFile(const std::string& path, std::string_view what, std::string& text, std::string* error);
 
+// Reads the `size` bytes of a regular file whose size has been checked (an
+// empty file reads as an empty text); false when it cannot be opened or the
+// read falls short.
+bool ReadFileBytes(const std::string& path, std::uintmax_t size, std::string& text);
+
 class FileStore {
  public:
   // Adds every regular file of the folder (not its subfolders). Gives the number added.

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "FileStore.h"
 #include "TextLines.h"
 #include "WholeNumber.h"
 
@@ -216,12 +217,8 @@ bool ReadText(const std::string& path, std::string& text, std::string& why) {
     why = "cannot read " + path + (ec ? ": " + ec.message() : ": larger than a saved game can be");
     return false;
   }
-  // Read by its size: an empty file reads as an empty text, which the reader
-  // then refuses for what it is.
-  std::ifstream in(path, std::ios::binary);
-  text.assign(static_cast<size_t>(size), '\0');
-  if (!in || !in.read(text.data(), static_cast<std::streamsize>(size)) ||
-      in.gcount() != static_cast<std::streamsize>(size)) {
+  // An empty file reads as an empty text, which the reader then refuses for what it is.
+  if (!ReadFileBytes(path, size, text)) {
     why = "cannot read " + path;
     return false;
   }
