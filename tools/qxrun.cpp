@@ -486,5 +486,11 @@ int main(int argc, char** argv) {
   if (o.saveAt >= 0 && o.clock < 0) o.clock = static_cast<long long>(std::time(nullptr));
   Run run;
   if (int code = Open(o, argv[0], run); code != kGoOn) return code;
+  // A save its file cannot give back is refused before the run, not at its frame.
+  std::string error;
+  if (o.saveAt >= 0 && !qxs::CheckSavedGameSettings(SettingsOf(o, run), &error)) {
+    std::cerr << "qxrun: cannot save to " << o.saveTo << ": " << error << "; nothing was written\n";
+    return kSaveOrLoad;
+  }
   return PlayOn(o, run, o.FrameCap());
 }

@@ -68,6 +68,7 @@
 #include "EngineRecord.h"
 #include "Game.h"
 #include "MissionList.h"
+#include "PrivateFiles.h"
 #include "SavedCounts.h"
 #include "SavedGameParts.h"
 #include "Scenario.h"
@@ -685,8 +686,14 @@ Tally SweepTarget(const Options& o, const Target& t, Clock::time_point deadline,
     std::erase_if(sample, [&](const Variant& v) { return v.what.find(o.variant) == std::string::npos; });
   }
   tally.variants = static_cast<int>(sample.size());
-  const fs::path scratch = fs::temp_directory_path() / ("qxsweep-" + std::to_string(getpid()));
-  fs::create_directories(scratch);
+  // The variants' error files, in a folder of this worker's own that goes when the sweep of this game ends.
+  const qxs::PrivateFolder scratchFolder("qxsweep-");
+  if (!scratchFolder.Made()) {
+    report << t.name << ": CANNOT BE SWEPT: " << scratchFolder.Error() << "\n";
+    tally.unplayable = true;
+    return tally;
+  }
+  const fs::path& scratch = scratchFolder.Path();
   for (size_t k = 0; k < sample.size() && TimeLeft(deadline); ++k) {
     const Variant& v = sample[k];
     const std::string errorFile = (scratch / (std::to_string(k) + ".err")).string();
@@ -724,7 +731,6 @@ Tally SweepTarget(const Options& o, const Target& t, Clock::time_point deadline,
     if (result == Result::Known) ++tally.known;
     if (result == Result::Failed) ++tally.failed;
   }
-  fs::remove_all(scratch);
   report.flush();
   std::ostringstream line;
   line << t.name << ": " << tally.run << " of " << tally.variants << " sampled (of " << everyVariant

@@ -1,13 +1,13 @@
 #include "Game.h"
 
 #include <dlfcn.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 
 #include "Calls.h"
+#include "PrivateFiles.h"
 
 namespace qxs {
 
@@ -172,25 +172,26 @@ void Module::Close() {
 }
 
 bool Module::Open(const std::string& path, bool privateCopy, std::string* error) {
-  namespace fs = std::filesystem;
-  std::string load = path;
-  if (privateCopy) {
-    static int copies = 0;
-    fs::path dir = fs::temp_directory_path() / ("qxhost-" + std::to_string(getpid()));
-    std::error_code ec;
-    fs::create_directories(dir, ec);
-    load = (dir / (std::to_string(++copies) + "-" + fs::path(path).filename().string())).string();
-    fs::copy_file(path, load, fs::copy_options::overwrite_existing, ec);
-    if (ec) {
-      if (error) *error = "cannot copy " + path + ": " + ec.message();
-      return false;
-    }
+  if (!privateCopy) return OpenImage(path, path, error);
+  // The loader hands back the image it has for a name or a file it has
+  // loaded, so a fresh copy of the module is loaded from a new file under a
+  // new name. It is made in a folder of this process's own, which no other
+  // user can reach or replace between the copy and the load, and which goes
+  // as soon as the image is loaded (or refused): the loaded image stays mapped.
+  static int copies = 0;
+  PrivateFolder folder("qxhost-");
+  if (!folder.Made()) {
+    if (error) *error = "cannot copy " + path + ": " + folder.Error();
+    return false;
   }
-  library_ = dlopen(load.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (privateCopy) {
-    std::error_code ec;
-    fs::remove(load, ec);  // the loaded image stays mapped
-  }
+  const std::filesystem::path copy =
+      folder.Path() / (std::to_string(++copies) + "-" + std::filesystem::path(path).filename().string());
+  if (!CopyToNewFile(path, copy, error)) return false;
+  return OpenImage(copy.string(), path, error);
+}
+
+bool Module::OpenImage(const std::string& file, const std::string& path, std::string* error) {
+  library_ = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!library_) {
     if (error) *error = dlerror();
     return false;

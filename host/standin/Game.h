@@ -27,6 +27,9 @@ class Module {
   const std::string& Path() const { return path_; }
 
  private:
+  // Loads `file` as the module at `path`.
+  bool OpenImage(const std::string& file, const std::string& path, std::string* error);
+
   void* library_ = nullptr;
   GetMisnAPIFunction entry_ = nullptr;
   std::string path_;

@@ -1,5 +1,6 @@
 // Reading a map description (map.txt) line by line: every line kind reads
 // its words through one reader, so that a line reads whole or is refused.
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <map>
@@ -203,7 +204,7 @@ bool ReadPower(World& world, int t, MapWords& words) {
 bool ReadScrap(World& world, int t, MapWords& words) {
   int scrap = 0;
   if (!words.Whole(scrap, INT32_MIN, INT32_MAX, "scrap needs a number") || !words.End()) return false;
-  world.teams[t].scrap = scrap;
+  world.teams[t].scrap = std::max(0, scrap);  // a team holds no less than none, as a scenario's scrap step keeps it
   return true;
 }
 

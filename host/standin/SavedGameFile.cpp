@@ -8,12 +8,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string_view>
 
 #include "FileStore.h"
+#include "PrivateFiles.h"
 #include "TextLines.h"
 #include "WholeNumber.h"
 
@@ -88,6 +88,63 @@ bool SettingReads(const std::string& key, const std::string& value, std::string&
   if (key == "fresh-load" && value != "yes" && value != "no") {
     why = "fresh-load is 'yes' or 'no', not '" + value + "'";
     return false;
+  }
+  return true;
+}
+
+// A value as a message shows it: a control character escaped, so that the
+// message stays one line and shows what is there.
+std::string Shown(std::string_view value) {
+  static constexpr std::string_view kControls("\n\r\t\v\f\0", 6);
+  static constexpr std::string_view kLetters = "nrtvf0";
+  std::string shown;
+  for (char c : value) {
+    const size_t control = kControls.find(c);
+    if (control != std::string_view::npos) {
+      shown += '\\';
+      shown += kLetters[control];
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02x", static_cast<unsigned>(static_cast<unsigned char>(c)));
+      shown += hex;
+    } else {
+      shown += c;
+    }
+  }
+  return shown;
+}
+
+// What a setting's line "<key> <value>" cannot keep of its value: a '#'
+// starts a comment, a line end or a NUL ends or refuses the line, and the
+// reader drops the blanks at either end of a value.
+struct Unkept {
+  char c;
+  const char* name;
+  const char* why;
+};
+constexpr const char* kEndsALine = "a line of a saved game file cannot hold";
+constexpr const char* kDropped = "a saved game file drops from a value's ends";
+constexpr Unkept kNotInside[] = {{'#', "a '#'", "starts a comment in a saved game file"},
+                                 {'\n', "a line feed", kEndsALine},
+                                 {'\r', "a carriage return", kEndsALine},
+                                 {'\0', "a NUL byte", kEndsALine}};
+// Line ends are refused wherever they stand, so these are the other blanks.
+constexpr Unkept kNotAtAnEnd[] = {{' ', "a space", kDropped},
+                                  {'\t', "a tab", kDropped},
+                                  {'\v', "a vertical tab", kDropped},
+                                  {'\f', "a form feed", kDropped}};
+
+bool ValueWritable(const std::string& key, const std::string& value, std::string& why) {
+  auto refuse = [&](const char* where, const Unkept& u) {
+    why = key + " '" + Shown(value) + "' " + where + " " + u.name + ", which " + u.why;
+    return false;
+  };
+  for (const Unkept& u : kNotInside) {
+    if (value.find(u.c) != std::string::npos) return refuse("holds", u);
+  }
+  for (const Unkept& u : kNotAtAnEnd) {
+    if (!value.empty() && value.front() == u.c) return refuse("begins with", u);
+    if (!value.empty() && value.back() == u.c) return refuse("ends with", u);
   }
   return true;
 }
@@ -255,6 +312,21 @@ bool ReadValues(Lines& lines, SaveStream::Record& r, std::vector<std::uint8_t>& 
   return true;
 }
 
+bool SameRecords(const std::vector<SaveStream::Record>& a, const std::vector<SaveStream::Record>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](const SaveStream::Record& x, const SaveStream::Record& y) {
+                      return x.type == y.type && x.count == y.count && x.bytes == y.bytes;
+                    });
+}
+
+bool SameGame(const SavedGameFile& a, const SavedGameFile& b) {
+  return a.settings == b.settings && a.frame == b.frame && a.fingerprint == b.fingerprint && a.bytes == b.bytes &&
+         SameRecords(a.records, b.records);
+}
+
+// Reads a saved game file's text whole; `path` names it in a refusal.
+bool ParseSavedGame(const std::string& text, const std::string& path, SavedGameFile& game, std::string* error);
+
 }  // namespace
 
 std::vector<std::string> SavedGameFile::All(const std::string& key) const {
@@ -285,8 +357,25 @@ std::string Fingerprint(const EventLog& log) {
   return hex;
 }
 
+bool CheckSavedGameSettings(const std::vector<std::pair<std::string, std::string>>& settings, std::string* error) {
+  std::string why;
+  for (const auto& [key, value] : settings) {
+    if (!ValueWritable(key, value, why)) {
+      if (error) *error = why;
+      return false;
+    }
+  }
+  return true;
+}
+
 bool WriteSavedGameFile(const std::string& path, const SavedGameFile& game, std::string* error) {
-  std::ofstream out(path, std::ios::trunc);
+  auto fail = [&](const std::string& why) {
+    if (error) *error = "cannot save to " + path + ": " + why + "; nothing was written";
+    return false;
+  };
+  std::string why;
+  if (!CheckSavedGameSettings(game.settings, &why)) return fail(why);
+  std::ostringstream out;
   out << kFirstLine << "\n"
       << "# The run that made it (a runner plays it again to rebuild the world), its frame and a\n"
       << "# fingerprint of what it had done by then; then the plug-in's saved stream, record by\n"
@@ -302,12 +391,14 @@ bool WriteSavedGameFile(const std::string& path, const SavedGameFile& game, std:
     at += r.bytes;
   }
   out << "end\n";
-  out.close();
-  if (!out || at != game.bytes.size()) {
-    if (error) *error = out ? "the saved stream does not match its records" : "cannot write " + path;
-    return false;
-  }
-  return true;
+  if (at != game.bytes.size()) return fail("the saved stream does not match its records");
+  // What is written must be what the reader gives back: a save that
+  // loads as something else, or not at all, is no save.
+  const std::string text = out.str();
+  SavedGameFile back;
+  if (!ParseSavedGame(text, path, back, &why)) return fail("it would not read back: " + why);
+  if (!SameGame(back, game)) return fail("it would not read back as the game saved");
+  return ReplaceFileWhole(path, text, error);
 }
 
 bool ReadSavedGameFile(const std::string& path, SavedGameFile& game, std::string* error) {
@@ -316,6 +407,13 @@ bool ReadSavedGameFile(const std::string& path, SavedGameFile& game, std::string
     if (error) *error = why;
     return false;
   }
+  return ParseSavedGame(text, path, game, error);
+}
+
+namespace {
+
+bool ParseSavedGame(const std::string& text, const std::string& path, SavedGameFile& game, std::string* error) {
+  std::string why;
   game = SavedGameFile{};
   Lines lines(text);
   // A line that is not text ends the file where it stands, whatever was
@@ -384,5 +482,7 @@ bool ReadSavedGameFile(const std::string& path, SavedGameFile& game, std::string
   if (!haveFrame || game.fingerprint.empty()) return fail("no frame or no fingerprint");
   return true;
 }
+
+}  // namespace
 
 }  // namespace qxs

@@ -48,7 +48,15 @@ struct SavedGameFile {
 // What a run has done, as its event log says: equal logs give equal fingerprints.
 std::string Fingerprint(const EventLog& log);
 
-// False, with the reason, when the file cannot be written.
+// False, with the reason, when a setting's value cannot be kept by a saved
+// game file: its line "<key> <value>" would read back as another value (a
+// '#', a line end or a NUL in it, a blank at either end).
+bool CheckSavedGameSettings(const std::vector<std::pair<std::string, std::string>>& settings, std::string* error);
+// Writes the file whole, or leaves what stood at `path` as it was: refused,
+// with the reason, before anything is written when the text would not read
+// back as this game (CheckSavedGameSettings, a setting the reader does not
+// take, a stream that does not match its records); false, with the reason,
+// when the file cannot be written (ReplaceFileWhole).
 bool WriteSavedGameFile(const std::string& path, const SavedGameFile& game, std::string* error);
 // Reads and checks the file whole; false, with the reason naming the line,
 // when it is not a saved game this format describes (a setting it does not

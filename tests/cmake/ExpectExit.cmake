@@ -1,7 +1,9 @@
 # Runs a command and checks both its exit code and its output, which ctest's
-# own pass expressions cannot do together (they ignore the exit code).
+# own pass expressions cannot do together (they ignore the exit code). With
+# TEMP_FOLDER, the command runs with TMPDIR on that folder, made empty
+# first, and must leave it empty.
 #
-#   cmake -DEXPECT_EXIT=<code> -DEXPECT_TEXT=<regex> -P ExpectExit.cmake <command> [<arg>...]
+#   cmake -DEXPECT_EXIT=<code> -DEXPECT_TEXT=<regex> [-DTEMP_FOLDER=<folder>] -P ExpectExit.cmake <command> [<arg>...]
 set(command)
 set(collecting OFF)
 math(EXPR last "${CMAKE_ARGC} - 1")
@@ -12,8 +14,19 @@ foreach(k RANGE 1 ${last})
     set(collecting ON)
   endif()
 endforeach()
+if(DEFINED TEMP_FOLDER)
+  file(REMOVE_RECURSE ${TEMP_FOLDER})
+  file(MAKE_DIRECTORY ${TEMP_FOLDER})
+  list(PREPEND command ${CMAKE_COMMAND} -E env TMPDIR=${TEMP_FOLDER})
+endif()
 execute_process(COMMAND ${command} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
 message("${out}${err}")
+if(DEFINED TEMP_FOLDER)
+  file(GLOB_RECURSE left LIST_DIRECTORIES true ${TEMP_FOLDER}/*)
+  if(left)
+    message(FATAL_ERROR "the run left files in its temp folder: ${left}")
+  endif()
+endif()
 if(NOT code STREQUAL "${EXPECT_EXIT}")
   message(FATAL_ERROR "exit code ${code}, expected ${EXPECT_EXIT}")
 endif()

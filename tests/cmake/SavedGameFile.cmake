@@ -2,9 +2,13 @@
 # a frame of its win, plays it again from the file to the same win, and
 # refuses the file once it is damaged (the mission's own message, exit code
 # 3), once its run no longer plays as it did (exit code 3), or when it does
-# not read as a saved game file (exit code 1, naming the line).
+# not read as a saved game file (exit code 1, naming the line). A save its
+# reader could not give back is refused before anything is written, and a
+# save that fails part way keeps the file it was to replace (exit code 3).
+# Every run has a temp folder of its own, which it must leave empty.
 #
-#   cmake -DQXRUN=<qxrun> -DMAP=<orla01 folder> -DWORK=<scratch folder> -P SavedGameFile.cmake
+#   cmake -DQXRUN=<qxrun> -DMAP=<orla01 folder> -DCOMMON=<shared data folder> -DWORK=<scratch folder>
+#         -P SavedGameFile.cmake
 
 function(run_qxrun expected_code expected_text)
   execute_process(COMMAND ${QXRUN} ${ARGN} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
@@ -22,7 +26,9 @@ function(run_qxrun expected_code expected_text)
   endif()
 endfunction()
 
-file(MAKE_DIRECTORY ${WORK})
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK}/temp)
+set(ENV{TMPDIR} ${WORK}/temp)
 set(saved ${WORK}/orla01-125.sav)
 set(won "outcome: won at 17.10 \\(called in frame 171, in effect in frame 171\\), debriefing ORLA01wn.des")
 
@@ -80,3 +86,42 @@ run_qxrun(1 "orla01-cr-after-end.sav line [0-9]+: a carriage return inside the l
 file(WRITE ${WORK}/bad-step.scn "at 5 scrap 1 +-1\n")
 edited_copy(orla01-bad-scenario "\nscenario [^\n]*\n" "\nscenario ${WORK}/bad-step.scn\n" "scenario line")
 run_qxrun(1 "qxrun: /[^ ]*/bad-step.scn line 1: scrap: " --load-from ${WORK}/orla01-bad-scenario.sav)
+
+# A folder, a file or a session integer whose line the reader would read as
+# another value: refused before the run, and no file is written.
+file(COPY ${MAP}/ DESTINATION "${WORK}/C#maps/orla01")
+file(COPY ${COMMON}/ DESTINATION "${WORK}/C#maps/common")
+run_qxrun(3 "cannot save to [^\n]*/hash.sav: map '[^']*/C#maps/orla01' holds a '#', which starts a comment"
+          ORLA01 --map "${WORK}/C#maps/orla01" --scenario ${MAP}/win.scn --save-at 125 --save-to ${WORK}/hash.sav)
+file(COPY_FILE ${MAP}/win.scn "${WORK}/win.scn ")
+run_qxrun(3 "scenario '[^']*/win.scn ' ends with a space, which a saved game file drops"
+          ORLA01 --map ${MAP} --scenario "${WORK}/win.scn " --save-at 125 --save-to ${WORK}/blank.sav)
+run_qxrun(3 "ivar 'a#b=1' holds a '#'"
+          ORLA01 --map ${MAP} --scenario ${MAP}/win.scn --ivar "a#b=1" --save-at 125 --save-to ${WORK}/ivar.sav)
+foreach(refused hash blank ivar)
+  if(EXISTS ${WORK}/${refused}.sav)
+    message(FATAL_ERROR "a refused save wrote ${WORK}/${refused}.sav")
+  endif()
+endforeach()
+
+# A save that fails part way (here past a file size limit) keeps the earlier
+# save byte for byte and leaves nothing beside it.
+file(SHA256 ${saved} before)
+file(GLOB listed_before LIST_DIRECTORIES true ${WORK}/*)
+execute_process(COMMAND bash -c "trap '' XFSZ; ulimit -f 64; exec \"$0\" \"$@\"" ${QXRUN}
+                        ORLA01 --map ${MAP} --scenario ${MAP}/win.scn --save-at 60 --save-to ${saved}
+                RESULT_VARIABLE code OUTPUT_QUIET ERROR_VARIABLE err)
+if(NOT code STREQUAL "3" OR NOT err MATCHES "cannot write [^\n]*/orla01-125.sav: File too large")
+  message(FATAL_ERROR "a save past the file size limit: exit code ${code}, expected 3 and 'cannot write'\n${err}")
+endif()
+file(SHA256 ${saved} after)
+file(GLOB listed_after LIST_DIRECTORIES true ${WORK}/*)
+if(NOT after STREQUAL before OR NOT listed_after STREQUAL listed_before)
+  message(FATAL_ERROR "a failed save changed what was there: ${listed_after}")
+endif()
+run_qxrun(0 "~Loaded.*${won}" --load-from ${saved})
+
+file(GLOB_RECURSE left LIST_DIRECTORIES true ${WORK}/temp/*)
+if(left)
+  message(FATAL_ERROR "the runs left files in their temp folder: ${left}")
+endif()

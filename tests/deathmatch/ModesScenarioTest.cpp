@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "PrivateFiles.h"
 #include "ScenarioGame.h"
 #include "fixtures/OtherSystemsText.h"
 
@@ -173,7 +174,9 @@ TEST_F(ModesScenarioTest, TheMapAndScenarioPlayAlikeWhateverTheirLineEnds) {
     return text.str();
   };
   const std::string shipped = logOf(dmtest::kMap);
-  const fs::path copy = fs::temp_directory_path() / "qx-deathmatch-line-ends";
+  const qxs::PrivateFolder scratch("qx-deathmatch-line-ends-");
+  ASSERT_TRUE(scratch.Made()) << scratch.Error();
+  const fs::path copy = scratch.Path() / "map";
   const std::string map = readAll(fs::path(dmtest::kMap) / "map.txt");
   const std::string scenario = readAll(fs::path(dmtest::kMap) / "killlimit.scn");
   struct Spelling {
@@ -192,5 +195,4 @@ TEST_F(ModesScenarioTest, TheMapAndScenarioPlayAlikeWhateverTheirLineEnds) {
     std::ofstream(copy / "killlimit.scn", std::ios::binary | std::ios::trunc) << s.scenario;
     EXPECT_EQ(logOf(copy.string()), shipped);
   }
-  fs::remove_all(copy);
 }

@@ -4,6 +4,7 @@
 // keeps a saved game as a file a person can read, edit and load.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "Game.h"
+#include "PrivateFiles.h"
 #include "SavedGameFile.h"
 #include "Scenario.h"
 #include "fixtures/FreshProcess.h"
@@ -188,17 +190,86 @@ TEST(HostValuesTest, AScenarioFixesTheCalendarClock) {
   unsetenv(qxs::kClockVariable);
 }
 
+// ---- the module's fresh copies ----
+
+// Everything a folder holds, its sub-folders' entries and what each link names included.
+std::vector<std::string> Listing(const std::filesystem::path& folder) {
+  namespace fs = std::filesystem;
+  std::vector<std::string> entries;
+  for (const fs::directory_entry& e : fs::recursive_directory_iterator(folder)) {
+    const std::string name = e.path().lexically_relative(folder).string();
+    entries.push_back(e.is_symlink() ? name + " -> " + fs::read_symlink(e.path()).string() : name);
+  }
+  std::sort(entries.begin(), entries.end());
+  return entries;
+}
+
+// Sets TMPDIR for a scope, then puts back what it was.
+class TempFolderSet {
+ public:
+  explicit TempFolderSet(const std::filesystem::path& folder) {
+    if (const char* was = std::getenv("TMPDIR")) was_ = was;
+    setenv("TMPDIR", folder.c_str(), 1);
+  }
+  ~TempFolderSet() {
+    if (was_.empty()) unsetenv("TMPDIR");
+    else setenv("TMPDIR", was_.c_str(), 1);
+  }
+  TempFolderSet(const TempFolderSet&) = delete;
+  TempFolderSet& operator=(const TempFolderSet&) = delete;
+
+ private:
+  std::string was_;
+};
+
+// A fresh copy of a module is loaded from a place of its own: names another
+// user of the temp folder set out for it beforehand (links to a file of
+// theirs, where a predictable name would put the copy) are neither written
+// through nor taken away, and the copy leaves nothing behind, whether the
+// module is loaded or refused.
+TEST(ModuleCopyTest, AFreshCopyIsLoadedFromAPlaceOfItsOwnAndLeavesNothing) {
+  namespace fs = std::filesystem;
+  const qxs::PrivateFolder temp("qx-temp-");
+  ASSERT_TRUE(temp.Made()) << temp.Error();
+  const fs::path victim = temp.Path() / "victim";
+  std::ofstream(victim) << "keep";
+  const fs::path laid = temp.Path() / ("qxhost-" + std::to_string(getpid()));
+  fs::create_directory(laid);
+  for (int n = 1; n <= 1000; ++n) {
+    for (const char* module : {"ProbeMission.so", "not-a-module.so"}) {
+      fs::create_symlink(victim, laid / (std::to_string(n) + "-" + module));
+    }
+  }
+  const fs::path notAModule = temp.Path() / "not-a-module.so";
+  std::ofstream(notAModule) << "not a module";
+  const std::vector<std::string> before = Listing(temp.Path());
+  {
+    const TempFolderSet set(temp.Path());
+    qxs::Game loaded{qxs::World()};
+    EXPECT_TRUE(loaded.Load(kProbe, true));
+    qxs::Game refused{qxs::World()};
+    std::string error;
+    EXPECT_FALSE(refused.Load(notAModule.string(), true, &error));
+    EXPECT_FALSE(error.empty());
+    qxs::Game fromNoFile{qxs::World()};
+    EXPECT_FALSE(fromNoFile.Load((temp.Path() / "absent.so").string(), true, &error));
+    EXPECT_NE(error.find("absent.so"), std::string::npos) << error;
+  }
+  EXPECT_EQ(Listing(temp.Path()), before);
+  std::ifstream read(victim);
+  std::string kept;
+  read >> kept;
+  EXPECT_EQ(kept, "keep");
+}
+
 // ---- saved games as files ----
 
 class SavedGameFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    path = (std::filesystem::temp_directory_path() /
-            ("qx-saved-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt"))
-               .string();
+    ASSERT_TRUE(folder.Made()) << folder.Error();
+    path = (folder.Path() / "game.sav").string();
   }
-  void TearDown() override { std::filesystem::remove(path); }
   std::string Text() {
     std::ifstream in(path);
     std::ostringstream text;
@@ -206,7 +277,16 @@ class SavedGameFileTest : public ::testing::Test {
     return text.str();
   }
   void Write(const std::string& text) { std::ofstream(path, std::ios::trunc) << text; }
+  // The file written to `path` and read back.
+  qxs::SavedGameFile WrittenAndReadBack(const qxs::SavedGameFile& file) {
+    std::string error;
+    qxs::SavedGameFile read;
+    EXPECT_TRUE(qxs::WriteSavedGameFile(path, file, &error)) << error;
+    EXPECT_TRUE(qxs::ReadSavedGameFile(path, read, &error)) << error;
+    return read;
+  }
 
+  const qxs::PrivateFolder folder{"qx-saved-"};
   std::string path;
 };
 
@@ -257,11 +337,85 @@ TEST_F(SavedGameFileTest, FloatsKeepTheirBits) {
   file.bytes.resize(sizeof values);
   std::memcpy(file.bytes.data(), values, sizeof values);
   file.records = {{'f', 6, sizeof values}};
+  EXPECT_EQ(WrittenAndReadBack(file).bytes, file.bytes);
+}
+
+// A save whose file its own reader would not give back as saved is refused
+// before anything is written: the earlier file stays, and nothing is left beside it.
+TEST_F(SavedGameFileTest, ASaveItsReaderCannotGiveBackIsRefusedBeforeAnythingIsWritten) {
+  struct Case {
+    const char* what;
+    std::pair<std::string, std::string> setting;
+    std::string error;
+  } cases[] = {
+      {"a '#' in a folder",
+       {"map", "/x/C#maps/orla01"},
+       "map '/x/C#maps/orla01' holds a '#', which starts a comment in a saved game file"},
+      {"a blank ending a path",
+       {"scenario", "/x/win.scn "},
+       "scenario '/x/win.scn ' ends with a space, which a saved game file drops from a value's ends"},
+      {"a tab beginning a path", {"module", "\t/m.so"}, "module '\\t/m.so' begins with a tab"},
+      {"a vertical tab beginning a path", {"shared", "\v/common"}, "shared '\\v/common' begins with a vertical tab"},
+      {"a line feed",
+       {"shared", "/a\nb"},
+       "shared '/a\\nb' holds a line feed, which a line of a saved game file cannot hold"},
+      {"a carriage return", {"map", "/a\rb"}, "map '/a\\rb' holds a carriage return"},
+      {"a '#' in a session integer's name", {"ivar", "a#b=1"}, "ivar 'a#b=1' holds a '#'"},
+      {"a setting the reader does not know",
+       {"modul", "/m.so"},
+       "it would not read back: " + path + " line 6: unknown setting 'modul'"},
+      {"a clock the reader refuses",
+       {"clock", "-5"},
+       "it would not read back: " + path + " line 6: the clock is a whole number"},
+  };
+  Write("the earlier save\n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    qxs::SavedGameFile file;
+    file.settings = {c.setting};
+    file.frame = 3;
+    file.fingerprint = "0123456789abcdef";
+    std::string error;
+    EXPECT_FALSE(qxs::WriteSavedGameFile(path, file, &error));
+    EXPECT_EQ(error.find("cannot save to " + path + ": " + c.error), 0u) << error;
+    EXPECT_NE(error.find("; nothing was written"), std::string::npos) << error;
+    EXPECT_EQ(Text(), "the earlier save\n");
+    EXPECT_EQ(Listing(folder.Path()), std::vector<std::string>{"game.sav"});
+  }
+  // Blanks inside a value, and any character but those, are kept.
+  qxs::SavedGameFile file;
+  file.settings = {{"map", "/my maps/orla 01"}, {"scenario", "/x/a\tb\v.scn"}, {"ivar", "a b=1"}};
+  file.fingerprint = "0123456789abcdef";
+  EXPECT_EQ(WrittenAndReadBack(file).settings, file.settings);
+}
+
+// A save replaces the file a link names, not the link; a folder is not
+// written; a device is written in place and stays a device. A file replaced
+// keeps its mode.
+TEST_F(SavedGameFileTest, ASaveWhereNoPlainFileStandsReplacesNoneButAFile) {
+  namespace fs = std::filesystem;
+  qxs::SavedGameFile file;
+  file.fingerprint = "0123456789abcdef";
   std::string error;
-  ASSERT_TRUE(qxs::WriteSavedGameFile(path, file, &error)) << error;
-  qxs::SavedGameFile read;
-  ASSERT_TRUE(qxs::ReadSavedGameFile(path, read, &error)) << error;
-  EXPECT_EQ(read.bytes, file.bytes);
+  Write("the earlier save\n");
+  fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  const fs::path link = folder.Path() / "link.sav";
+  fs::create_symlink(path, link);
+  ASSERT_TRUE(qxs::WriteSavedGameFile(link.string(), file, &error)) << error;
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(Text().rfind("qxrun saved game\n", 0), 0u);
+  EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+  const fs::path sub = folder.Path() / "sub";
+  fs::create_directory(sub);
+  EXPECT_FALSE(qxs::WriteSavedGameFile(sub.string(), file, &error));
+  EXPECT_EQ(error, "cannot write " + sub.string() + ": Is a directory");
+  EXPECT_TRUE(fs::is_empty(sub));
+
+  ASSERT_TRUE(qxs::WriteSavedGameFile("/dev/null", file, &error)) << error;
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+  EXPECT_EQ(Listing(folder.Path()), (std::vector<std::string>{"game.sav", "link.sav -> " + path, "sub"}));
 }
 
 // A file that is not a whole saved game is refused, naming the line.
@@ -338,7 +492,7 @@ TEST_F(SavedGameFileTest, AFileThatDoesNotReadIsRefusedNamingTheLine) {
   }
   std::string error;
   qxs::SavedGameFile read;
-  EXPECT_FALSE(qxs::ReadSavedGameFile(std::filesystem::temp_directory_path().string(), read, &error));
+  EXPECT_FALSE(qxs::ReadSavedGameFile(folder.Path().string(), read, &error));
   EXPECT_NE(error.find("not a file"), std::string::npos) << error;
 }
 

@@ -3,6 +3,7 @@
 // that stays in the world dead, the values of the next random draws, a unit
 // standing idle, and the time it was last shot by an enemy.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Game.h"
@@ -118,6 +119,14 @@ TEST_F(ScenarioActionsTest, ScrapAndCapacity) {
     EXPECT_EQ(services.GetTeamScrapCapacity(1), c.capacity);
   }
   EXPECT_EQ(services.GetTeamScrapCapacity(2), 0) << "other teams keep theirs";
+  // map.txt keeps a scrap below 0 at 0, as the scrap step does, and takes any other as given.
+  const std::pair<const char*, int> mapLines[] = {
+      {"team 1 scrap -1", 0}, {"team 1 scrap -2147483648", 0}, {"team 1 scrap 0", 0}, {"team 1 scrap 500", 500}};
+  for (const auto& [line, scrap] : mapLines) {
+    SCOPED_TRACE(line);
+    ASSERT_TRUE(world().AddMapLine(line));
+    EXPECT_EQ(world().teams[1].scrap, scrap);
+  }
 }
 
 // Each value is the share of the range the draw asks, as the host's own

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "PrivateFiles.h"
 #include "SavedGameFile.h"
 #include "Scenario.h"
 #include "World.h"
@@ -78,19 +79,16 @@ const Unreadable kUnreadable[] = {
 class TextSpellingsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder = fs::temp_directory_path() /
-             ("qx-text-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    ASSERT_TRUE(scratch.Made()) << scratch.Error();
     std::ofstream(folder / "avtank.odf") << "[GameObjectClass]\nclassLabel = wingman\n";
   }
-  void TearDown() override { fs::remove_all(folder); }
   void Write(const std::string& name, const std::string& text) {
     std::ofstream(folder / name, std::ios::binary | std::ios::trunc) << text;
   }
   std::string Path(const std::string& name) const { return (folder / name).string(); }
 
-  fs::path folder;
+  const qxs::PrivateFolder scratch{"qx-text-"};
+  const fs::path folder = scratch.Path();
 };
 
 const std::string kMap =
