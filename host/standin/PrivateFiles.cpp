@@ -131,7 +131,10 @@ bool ReplaceFileWhole(const std::string& path, std::string_view bytes, std::stri
   const fs::path target = exists ? fs::canonical(path, ec) : fs::path(path);
   if (ec) return fail(ec.value());
   const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  std::string temp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+  std::string hidden = target.filename().string();
+  hidden.insert(0, 1, '.');
+  hidden += ".XXXXXX";
+  std::string temp = (folder / hidden).string();
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return fail(errno);
   const mode_t mode = exists ? (old.st_mode & 07777) : NewFileMode();
