@@ -325,7 +325,76 @@ bool SameGame(const SavedGameFile& a, const SavedGameFile& b) {
 }
 
 // Reads a saved game file's text whole; `path` names it in a refusal.
-bool ParseSavedGame(const std::string& text, const std::string& path, SavedGameFile& game, std::string* error);
+bool ParseSavedGame(const std::string& text, const std::string& path, SavedGameFile& game, std::string* error) {
+  std::string why;
+  game = SavedGameFile{};
+  Lines lines(text);
+  // A line that is not text ends the file where it stands, whatever was
+  // expected there. An empty file has no line: it is refused at its first.
+  auto fail = [&](const std::string& reason) {
+    if (error) {
+      *error = path + " line " + std::to_string(std::max(1, lines.Number())) + ": " +
+               (lines.Why().empty() ? reason : lines.Why());
+    }
+    return false;
+  };
+  std::string line;
+  if (!lines.Next(line) || line != kFirstLine) {
+    const bool empty = lines.Number() == 0;  // nothing, or a byte-order mark alone
+    return fail(std::string(empty ? "the file is empty, not a saved game" : "not a saved game") + " (it begins \"" +
+                kFirstLine + "\")");
+  }
+  bool haveFrame = false, ended = false;
+  while (lines.Next(line)) {
+    std::istringstream words(line);
+    std::string key;
+    words >> key;
+    if (ended) return fail("text after \"end\"");
+    if (key == "end" && line == "end") {
+      ended = true;
+      continue;
+    }
+    if (key == "record") {
+      std::string type, count;
+      long long n = -1;
+      if (!(words >> type >> count) || type.size() != 1 || std::string("bfir").find(type[0]) == std::string::npos ||
+          !ReadWhole(count, n) || n < 0 || n > static_cast<long long>(kMostBytes)) {
+        return fail("a record is \"record <b|f|i|r> <count>\"");
+      }
+      SaveStream::Record r{type[0], static_cast<int>(n), 0};
+      if (!ReadValues(lines, r, game.bytes, why)) return fail(why);
+      game.records.push_back(r);
+      continue;
+    }
+    if (!game.records.empty()) return fail("a record or \"end\" was expected, not '" + key + "'");
+    std::string value;
+    std::getline(words >> std::ws, value);
+    // A line given twice would leave which one counts to the reader.
+    const bool given = key == "frame"         ? haveFrame
+                       : key == "fingerprint" ? !game.fingerprint.empty()
+                                              : key != kRepeatedSetting && !game.All(key).empty();
+    if (given) return fail("'" + key + "' is given twice");
+    if (key == "frame") {
+      long long frame = -1;
+      if (!ReadWhole(value, frame) || frame < 0 || frame > INT32_MAX)
+        return fail("the frame is a whole number of 0 or more");
+      game.frame = static_cast<int>(frame);
+      haveFrame = true;
+    } else if (key == "fingerprint") {
+      if (!IsFingerprint(value)) return fail("the fingerprint is 16 hex digits (0-9, a-f)");
+      game.fingerprint = value;
+    } else if (IsSetting(key)) {
+      if (!SettingReads(key, value, why)) return fail(why);
+      game.settings.emplace_back(key, value);
+    } else {
+      return fail("unknown setting '" + key + "' (" + SettingNames() + ")");
+    }
+  }
+  if (!lines.Why().empty()) return fail(lines.Why());  // a line after the end that is not text
+  if (!ended) return fail("the file ends before its \"end\" line");
+  if (!haveFrame || game.fingerprint.empty()) return fail("no frame or no fingerprint");
+  return true;
+}
 
 }  // namespace
 
@@ -409,80 +478,5 @@ bool ReadSavedGameFile(const std::string& path, SavedGameFile& game, std::string
   }
   return ParseSavedGame(text, path, game, error);
 }
-
-namespace {
-
-bool ParseSavedGame(const std::string& text, const std::string& path, SavedGameFile& game, std::string* error) {
-  std::string why;
-  game = SavedGameFile{};
-  Lines lines(text);
-  // A line that is not text ends the file where it stands, whatever was
-  // expected there. An empty file has no line: it is refused at its first.
-  auto fail = [&](const std::string& reason) {
-    if (error) {
-      *error = path + " line " + std::to_string(std::max(1, lines.Number())) + ": " +
-               (lines.Why().empty() ? reason : lines.Why());
-    }
-    return false;
-  };
-  std::string line;
-  if (!lines.Next(line) || line != kFirstLine) {
-    const bool empty = lines.Number() == 0;  // nothing, or a byte-order mark alone
-    return fail(std::string(empty ? "the file is empty, not a saved game" : "not a saved game") + " (it begins \"" +
-                kFirstLine + "\")");
-  }
-  bool haveFrame = false, ended = false;
-  while (lines.Next(line)) {
-    std::istringstream words(line);
-    std::string key;
-    words >> key;
-    if (ended) return fail("text after \"end\"");
-    if (key == "end" && line == "end") {
-      ended = true;
-      continue;
-    }
-    if (key == "record") {
-      std::string type, count;
-      long long n = -1;
-      if (!(words >> type >> count) || type.size() != 1 || std::string("bfir").find(type[0]) == std::string::npos ||
-          !ReadWhole(count, n) || n < 0 || n > static_cast<long long>(kMostBytes)) {
-        return fail("a record is \"record <b|f|i|r> <count>\"");
-      }
-      SaveStream::Record r{type[0], static_cast<int>(n), 0};
-      if (!ReadValues(lines, r, game.bytes, why)) return fail(why);
-      game.records.push_back(r);
-      continue;
-    }
-    if (!game.records.empty()) return fail("a record or \"end\" was expected, not '" + key + "'");
-    std::string value;
-    std::getline(words >> std::ws, value);
-    // A line given twice would leave which one counts to the reader.
-    const bool given = key == "frame"         ? haveFrame
-                       : key == "fingerprint" ? !game.fingerprint.empty()
-                                              : key != kRepeatedSetting && !game.All(key).empty();
-    if (given) return fail("'" + key + "' is given twice");
-    if (key == "frame") {
-      long long frame = -1;
-      if (!ReadWhole(value, frame) || frame < 0 || frame > INT32_MAX)
-        return fail("the frame is a whole number of 0 or more");
-      game.frame = static_cast<int>(frame);
-      haveFrame = true;
-    } else if (key == "fingerprint") {
-      if (!IsFingerprint(value)) return fail("the fingerprint is 16 hex digits (0-9, a-f)");
-      game.fingerprint = value;
-    } else if (IsSetting(key)) {
-      if (!SettingReads(key, value, why)) return fail(why);
-      game.settings.emplace_back(key, value);
-    } else {
-      return fail("unknown setting '" + key + "' (" + SettingNames() + ")");
-    }
-  }
-  if (!lines.Why().empty()) return fail(lines.Why());  // a line after the end that is not text
-  if (!ended) return fail("the file ends before its \"end\" line");
-  if (!haveFrame || game.fingerprint.empty()) return fail("no frame or no fingerprint");
-  return true;
-}
-
-}  // namespace
 
 }  // namespace qxs

@@ -204,24 +204,6 @@ std::vector<std::string> Listing(const std::filesystem::path& folder) {
   return entries;
 }
 
-// Sets TMPDIR for a scope, then puts back what it was.
-class TempFolderSet {
- public:
-  explicit TempFolderSet(const std::filesystem::path& folder) {
-    if (const char* was = std::getenv("TMPDIR")) was_ = was;
-    setenv("TMPDIR", folder.c_str(), 1);
-  }
-  ~TempFolderSet() {
-    if (was_.empty()) unsetenv("TMPDIR");
-    else setenv("TMPDIR", was_.c_str(), 1);
-  }
-  TempFolderSet(const TempFolderSet&) = delete;
-  TempFolderSet& operator=(const TempFolderSet&) = delete;
-
- private:
-  std::string was_;
-};
-
 // A fresh copy of a module is loaded from a place of its own: names another
 // user of the temp folder set out for it beforehand (links to a file of
 // theirs, where a predictable name would put the copy) are neither written
@@ -244,7 +226,8 @@ TEST(ModuleCopyTest, AFreshCopyIsLoadedFromAPlaceOfItsOwnAndLeavesNothing) {
   std::ofstream(notAModule) << "not a module";
   const std::vector<std::string> before = Listing(temp.Path());
   {
-    const TempFolderSet set(temp.Path());
+    const KeepsTheVariable tmpdir("TMPDIR");
+    setenv("TMPDIR", temp.Path().c_str(), 1);
     qxs::Game loaded{qxs::World()};
     EXPECT_TRUE(loaded.Load(kProbe, true));
     qxs::Game refused{qxs::World()};
